@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The SQL scripts that create and upgrade the data file and create the two
+// exchange files. Each is one batch for SQLExecute; they are read from the
+// program's resources once and kept.
+namespace SchemaScripts {
+QString dbstruct();       // a new data file at schema version 7
+QString upSchema5to6();   // both engines
+QString upSchema6to7();   // file engine
+QString upSchema6to7pg(); // PostgreSQL
+QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
+QString CampExpstruct();  // campaign exchange file, attached as "expfile"
+} // namespace SchemaScripts

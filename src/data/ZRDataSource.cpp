@@ -1,0 +1,515 @@
+#include "data/ZRDataSource.h"
+
+#include "app/App.h"
+#include "data/ZRFileDB.h"
+#include "data/ZRServerDB.h"
+#include "data/kovoAccPrefs.h"
+#include "platform/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+namespace {
+QString preference(const char* key, bool encoded = false)
+{
+    return App::Prefs().GetPref(QString::fromLatin1(key), encoded);
+}
+} // namespace
+
+ZRDataSource::ZRDataSource(int sourceType, const QByteArray& encryptionKey, const QString& file)
+    : mSourceType(sourceType)
+{
+    switch (mSourceType) {
+    case ServerSource:
+        mServerSource = std::make_unique<ZRServerDB>();
+        configureServerFromPreferences(*mServerSource);
+        connectOrThrow();
+        readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
+        break;
+    case FileSource: {
+        mFileSource = std::make_unique<ZRFileDB>();
+        QString path = file;
+        if (path.isEmpty()) {
+            // A file source made without a file opens the default data file
+            // beside the program.
+            path = QDir(QCoreApplication::applicationDirPath())
+                       .absoluteFilePath(preference(kovoAccPrefs::kDefaultDataFile));
+        }
+        mFileSource->DatabaseName = path;
+        if (!encryptionKey.isEmpty())
+            mFileSource->setEncryptionKey(encryptionKey);
+        connectOrThrow();
+        readVersion(QStringLiteral("pragma user_version"), ZRSourceVersion::UserVersion);
+        break;
+    }
+    case MemorySource:
+        mFileSource = std::make_unique<ZRFileDB>();
+        if (!encryptionKey.isEmpty())
+            mFileSource->setEncryptionKey(encryptionKey);
+        connectOrThrow();
+        readVersion(QStringLiteral("pragma user_version"), ZRSourceVersion::UserVersion);
+        break;
+    default:
+        return;
+    }
+    setAutoCommit(false);
+}
+
+ZRDataSource::ZRDataSource() : ZRDataSource(ServerSource, QByteArray()) {}
+
+ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourceType)
+{
+    if (mSourceType == FileSource || mSourceType == MemorySource)
+        throw ZRExceptionNoFileDuplicate();
+    if (mSourceType != ServerSource)
+        return;
+    mServerSource = std::make_unique<ZRServerDB>();
+    mServerSource->Host = other.Host();
+    mServerSource->Port = other.Port();
+    mServerSource->DatabaseName = other.DatabaseName();
+    mServerSource->UserName = other.UserName();
+    mServerSource->Password = other.Password();
+    if (!mServerSource->Connect())
+        throw ZRExceptionConnectionError(QStringLiteral("Error getting an extra connection."));
+    mSourceVersion = other.mSourceVersion;
+    setAutoCommit(false);
+}
+
+ZRDataSource::~ZRDataSource() = default;
+
+void ZRDataSource::configureServerFromPreferences(ZRServerDB& server) const
+{
+    server.Host = preference(kovoAccPrefs::kServerHost);
+    server.Port = preference(kovoAccPrefs::kServerPort).toInt();
+    server.DatabaseName = preference(kovoAccPrefs::kServerDatabase).toLower();
+    server.UserName = preference(kovoAccPrefs::kServerUser);
+    server.Password = preference(kovoAccPrefs::kServerPassword, true);
+}
+
+void ZRDataSource::connectOrThrow()
+{
+    if (!Connect())
+        throw ZRExceptionConnectionError();
+}
+
+void ZRDataSource::readVersion(const QString& sql, int kind)
+{
+    RecordSet rs = SQLSelect(sql);
+    if (rs && rs.recordCount() > 0)
+        mSourceVersion = ZRSourceVersion(rs.text(0), kind);
+    else
+        mSourceVersion = ZRSourceVersion(QStringLiteral("0,0,0"), ZRSourceVersion::CommaTriple);
+}
+
+ZRDatabase* ZRDataSource::engine() const
+{
+    switch (mSourceType) {
+    case ServerSource:
+        return mServerSource.get();
+    case FileSource:
+    case MemorySource:
+        return mFileSource.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool ZRDataSource::Connect()
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db && db->Connect();
+}
+
+void ZRDataSource::CheckForNotifications()
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->CheckForNotifications();
+}
+
+int ZRDataSource::CreateLargeObject()
+{
+    QMutexLocker locker(&m_Lock);
+    return mSourceType == ServerSource && mServerSource ? mServerSource->CreateLargeObject() : 0;
+}
+
+void ZRDataSource::DeleteLargeObject(int id)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->DeleteLargeObject(id);
+}
+
+int ZRDataSource::OpenLargeObject(int id, bool writable)
+{
+    QMutexLocker locker(&m_Lock);
+    return mSourceType == ServerSource && mServerSource
+               ? mServerSource->OpenLargeObject(id, writable)
+               : -1;
+}
+
+void ZRDataSource::Listen(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->Listen(name);
+}
+
+void ZRDataSource::Unlisten(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->Unlisten(name);
+}
+
+void ZRDataSource::Notify(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->Notify(name);
+}
+
+void ZRDataSource::SQLExecute(const QString& sql)
+{
+    QMutexLocker locker(&m_Lock);
+    if (ZRDatabase* db = engine())
+        db->SQLExecute(sql);
+}
+
+RecordSet ZRDataSource::SQLSelect(const QString& sql)
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->SQLSelect(sql) : RecordSet();
+}
+
+void ZRDataSource::InsertRecord(const QString& table, const ZRDatabase::Fields& record)
+{
+    QMutexLocker locker(&m_Lock);
+    if (ZRDatabase* db = engine())
+        db->InsertRecord(table, record);
+}
+
+RecordSet ZRDataSource::TableSchema()
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->TableSchema() : RecordSet();
+}
+
+RecordSet ZRDataSource::FieldSchema(const QString& table)
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->FieldSchema(table) : RecordSet();
+}
+
+RecordSet ZRDataSource::IndexSchema(const QString& table)
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->IndexSchema(table) : RecordSet();
+}
+
+void ZRDataSource::Commit()
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    if (!db)
+        return;
+    db->Commit();
+    mTranstate = false;
+}
+
+void ZRDataSource::Rollback(const QString& savepoint)
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    if (!db)
+        return;
+    if (mSourceType == ServerSource && !savepoint.isEmpty())
+        db->SQLExecute(QStringLiteral("rollback to savepoint ") + savepoint);
+    else
+        db->Rollback();
+}
+
+QString ZRDataSource::GetProperty(const QString&) const
+{
+    return QString();
+}
+
+void ZRDataSource::Close()
+{
+    QMutexLocker locker(&m_Lock);
+    if (ZRDatabase* db = engine())
+        db->Close();
+}
+
+bool ZRDataSource::Error() const
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db && db->Error();
+}
+
+int ZRDataSource::ErrorCode() const
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->ErrorCode() : 0;
+}
+
+QString ZRDataSource::ErrorMessage() const
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    return db ? db->ErrorMessage() : QString();
+}
+
+QString ZRDataSource::DatabaseName() const
+{
+    ZRDatabase* db = engine();
+    return db ? db->DatabaseName : QString();
+}
+
+void ZRDataSource::setDatabaseName(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource) {
+        if (name.compare(QLatin1String("template0"), Qt::CaseInsensitive) == 0) {
+            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"));
+            return;
+        }
+        if (!mServerSource) {
+            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"));
+            return;
+        }
+        auto server = std::make_unique<ZRServerDB>();
+        configureServerFromPreferences(*server);
+        server->DatabaseName = name;
+        if (!server->Connect()) {
+            throw ZRExceptionConnectionError(QStringLiteral("Error Connecting to the Database.\n")
+                                             + server->ErrorMessage());
+        }
+        server->setAutoCommit(mServerSource->AutoCommit());
+        mServerSource = std::move(server);
+    } else if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource) {
+        mFileSource->DatabaseName = name;
+        if (!mFileSource->Connect()) {
+            throw ZRExceptionConnectionError(QStringLiteral("Error Connecting to the Database.\n")
+                                             + mFileSource->ErrorMessage());
+        }
+    }
+}
+
+QString ZRDataSource::Host() const
+{
+    ZRDatabase* db = engine();
+    return db ? db->Host : QString();
+}
+
+void ZRDataSource::setHost(const QString& host)
+{
+    if (ZRDatabase* db = engine())
+        db->Host = host;
+}
+
+QString ZRDataSource::Password() const
+{
+    ZRDatabase* db = engine();
+    return db ? db->Password : QString();
+}
+
+void ZRDataSource::setPassword(const QString& password)
+{
+    if (ZRDatabase* db = engine())
+        db->Password = password;
+}
+
+QString ZRDataSource::UserName() const
+{
+    ZRDatabase* db = engine();
+    return db ? db->UserName : QString();
+}
+
+void ZRDataSource::setUserName(const QString& user)
+{
+    if (ZRDatabase* db = engine())
+        db->UserName = user;
+}
+
+int ZRDataSource::Port() const
+{
+    return mSourceType == ServerSource && mServerSource ? mServerSource->Port : 0;
+}
+
+void ZRDataSource::setPort(int port)
+{
+    if (mSourceType == ServerSource && mServerSource)
+        mServerSource->Port = port;
+}
+
+void ZRDataSource::Begin()
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    if (!db)
+        return;
+    db->SQLExecute(QStringLiteral("begin "));
+    mTranstate = true;
+}
+
+void ZRDataSource::setAutoCommit(bool on)
+{
+    // Both engines keep the setting themselves: PostgreSQL servers since 7.4
+    // refuse "set autocommit", so the server connection opens its
+    // transactions the same way as the file engine does.
+    QMutexLocker locker(&m_Lock);
+    if (ZRDatabase* db = engine())
+        db->setAutoCommit(on);
+}
+
+void ZRDataSource::Savepoint(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    ZRDatabase* db = engine();
+    if (!db)
+        return;
+    if (mSourceType == ServerSource)
+        db->SQLExecute(QStringLiteral("savepoint ") + name);
+    else
+        db->SQLExecute(QStringLiteral("begin ") + name);
+    mTranstate = true;
+}
+
+void ZRDataSource::ReleaseSavepoint(const QString& name)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource && mServerSource && !name.isEmpty())
+        mServerSource->SQLExecute(QStringLiteral("release savepoint ") + name);
+}
+
+void ZRDataSource::setEncryptionKey(const QByteArray& key)
+{
+    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
+        mFileSource->setEncryptionKey(key);
+}
+
+bool ZRDataSource::AttachDatabase(const QString& file, const QString& alias, const QByteArray& key)
+{
+    QMutexLocker locker(&m_Lock);
+    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
+        return mFileSource->AttachDatabase(file, alias, key);
+    return false;
+}
+
+void ZRDataSource::DetachDatabase(const QString& alias)
+{
+    QMutexLocker locker(&m_Lock);
+    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
+        mFileSource->DetachDatabase(alias);
+}
+
+bool ZRDataSource::InTransaction() const
+{
+    return mTranstate;
+}
+
+void ZRDataSource::Vacuum()
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType == ServerSource) {
+        StartTransaction();
+        SQLExecute(QStringLiteral("vacuum analyze"));
+        Commit();
+    } else if (mSourceType == FileSource || mSourceType == MemorySource) {
+        Commit();
+        SQLExecute(QStringLiteral("vacuum"));
+    }
+}
+
+void ZRDataSource::StartTransaction()
+{
+    QMutexLocker locker(&m_Lock);
+    if (InTransaction())
+        Commit();
+    Begin();
+}
+
+void ZRDataSource::RestartTransaction()
+{
+    QMutexLocker locker(&m_Lock);
+    if (InTransaction())
+        Rollback();
+    Begin();
+}
+
+void ZRDataSource::EnsureTransaction()
+{
+    QMutexLocker locker(&m_Lock);
+    if (!InTransaction())
+        StartTransaction();
+}
+
+void ZRDataSource::BackupFileTo(const QString& file)
+{
+    QMutexLocker locker(&m_Lock);
+    if (mSourceType != FileSource || !mFileSource || file.isEmpty())
+        return;
+    const QString source = mFileSource->DatabaseName;
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
+        return;
+    mFileSource->Close();
+    // Copy beside the target first, so a failed copy never leaves half a file
+    // under the chosen name.
+    const QString partial = file + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (QFile::copy(source, partial)) {
+        QFile::remove(file);
+        QFile::rename(partial, file);
+    } else {
+        QFile::remove(partial);
+    }
+    mFileSource->Connect();
+}
+
+qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)
+{
+    QMutexLocker locker(&m_Lock);
+    QString sql;
+    if (mSourceType == ServerSource) {
+        sql = sequenceName.isEmpty()
+                  ? QStringLiteral("select lastval()")
+                  : QStringLiteral("select currval(%1)").arg(mServerSource->quoteLiteral(sequenceName));
+    } else if (mSourceType == FileSource || mSourceType == MemorySource) {
+        sql = QStringLiteral("select last_insert_rowid()");
+    } else {
+        return 0;
+    }
+    RecordSet rs = SQLSelect(sql);
+    return rs && rs.recordCount() > 0 ? static_cast<qint32>(rs.integer(0)) : 0;
+}
+
+QString ZRDataSource::EscapeString(const QString& text, bool)
+{
+    // Qt strings are Unicode throughout and are handed to both engines as
+    // UTF-8, so the conversion flag has nothing left to do.
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    escaped.replace(QLatin1String("\r\n"), QLatin1String("|"));
+    escaped.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    escaped.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return escaped;
+}
+
+QString ZRDataSource::UnEscapeString(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("''"), QLatin1String("'"));
+    plain.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return plain;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/RecordSet.h"
+#include "data/ZRDatabase.h"
+#include "data/ZRExceptions.h"
+#include "data/ZRSourceVersion.h"
+
+#include <QByteArray>
+#include <QRecursiveMutex>
+#include <QString>
+#include <memory>
+
+class ZRFileDB;
+class ZRServerDB;
+
+// The one class through which the program talks to its database: a
+// PostgreSQL server, an encrypted database file, or an in-memory database of
+// the file engine. Failures of statements are not thrown: read Error after
+// each one. Only a failed connection raises ZRExceptionConnectionError.
+//
+// Every operation holds the source's lock, so the interface thread and the
+// commission worker can share the one connection; a caller that runs several
+// statements that belong together (and reads Error between them) holds
+// Mutex() around them.
+class ZRDataSource
+{
+public:
+    enum SourceType { ServerSource = 1, FileSource = 2, MemorySource = 3 };
+
+    ZRDataSource(int sourceType, const QByteArray& encryptionKey, const QString& file = QString());
+    ZRDataSource();
+    // An extra connection to the same server. File sources cannot be opened
+    // twice and raise ZRExceptionNoFileDuplicate.
+    ZRDataSource(const ZRDataSource& other);
+    ZRDataSource& operator=(const ZRDataSource&) = delete;
+    virtual ~ZRDataSource();
+
+    virtual bool Connect();
+    virtual void CheckForNotifications();
+    virtual int CreateLargeObject();
+    virtual void DeleteLargeObject(int id);
+    virtual int OpenLargeObject(int id, bool writable);
+    virtual void Listen(const QString& name);
+    virtual void Unlisten(const QString& name);
+    virtual void Notify(const QString& name);
+    virtual void SQLExecute(const QString& sql);
+    virtual RecordSet SQLSelect(const QString& sql);
+    virtual void InsertRecord(const QString& table, const ZRDatabase::Fields& record);
+    virtual RecordSet TableSchema();
+    virtual RecordSet FieldSchema(const QString& table);
+    virtual RecordSet IndexSchema(const QString& table);
+    virtual void Commit();
+    virtual void Rollback(const QString& savepoint = QString());
+    virtual QString GetProperty(const QString& name) const;
+    virtual void Close();
+    virtual bool Error() const;
+    virtual int ErrorCode() const;
+    virtual QString ErrorMessage() const;
+    virtual QString DatabaseName() const;
+    virtual void setDatabaseName(const QString& name);
+    virtual QString Host() const;
+    virtual void setHost(const QString& host);
+    virtual QString Password() const;
+    virtual void setPassword(const QString& password);
+    virtual QString UserName() const;
+    virtual void setUserName(const QString& user);
+    virtual int Port() const;
+    virtual void setPort(int port);
+    virtual int SourceType() const { return mSourceType; }
+    virtual ZRSourceVersion Version() const { return mSourceVersion; }
+    virtual void Begin();
+    virtual void setAutoCommit(bool on);
+    virtual void Savepoint(const QString& name);
+    virtual void ReleaseSavepoint(const QString& name);
+    virtual void setEncryptionKey(const QByteArray& key);
+    virtual bool AttachDatabase(const QString& file, const QString& alias, const QByteArray& key);
+    virtual void DetachDatabase(const QString& alias);
+    virtual bool InTransaction() const;
+    virtual void Vacuum();
+    virtual void StartTransaction();
+    virtual void RestartTransaction();
+    virtual void EnsureTransaction();
+    virtual void BackupFileTo(const QString& file);
+    virtual qint32 LastInsertedID(const QString& sequenceName = QString());
+
+    // Free text for a quoted SQL literal: quotes doubled, line breaks as "|".
+    static QString EscapeString(const QString& text, bool convertToUtf8 = false);
+    static QString UnEscapeString(const QString& text);
+
+    // The lock every operation holds; see the class comment.
+    QRecursiveMutex& Mutex() const { return m_Lock; }
+
+private:
+    ZRDatabase* engine() const;
+    void connectOrThrow();
+    void readVersion(const QString& sql, int kind);
+    void configureServerFromPreferences(ZRServerDB& server) const;
+
+    std::unique_ptr<ZRServerDB> mServerSource;
+    std::unique_ptr<ZRFileDB> mFileSource;
+    int mSourceType = 0;
+    ZRSourceVersion mSourceVersion;
+    bool mTranstate = false;
+    mutable QRecursiveMutex m_Lock;
+};

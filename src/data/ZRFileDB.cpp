@@ -1,0 +1,260 @@
+#include "data/ZRFileDB.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QStringList>
+
+namespace {
+
+// Unicode-aware lower(), so that searches such as lower(locality) like ...
+// also match names with accents; the built-in one only folds ASCII.
+void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray lowered = QString::fromUtf8(text).toLower().toUtf8();
+    sqlite3_result_text(context, lowered.constData(), lowered.size(), SQLITE_TRANSIENT);
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), bytes.size(),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), text.size(),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+ZRFileDB::~ZRFileDB()
+{
+    Close();
+}
+
+bool ZRFileDB::Connect()
+{
+    Close();
+    clearError();
+    const QByteArray path = DatabaseName.isEmpty() ? QByteArray(":memory:") : DatabaseName.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.constData(), &m_Db, flags, nullptr) != SQLITE_OK) {
+        setErrorFromDb();
+        Close();
+        return false;
+    }
+    if (!m_Key.isEmpty() && sqlite3_key(m_Db, m_Key.constData(), m_Key.size()) != SQLITE_OK) {
+        setErrorFromDb();
+        Close();
+        return false;
+    }
+    // Opening always succeeds; only the first read tells a wrong key or a
+    // file that is not a database.
+    if (sqlite3_exec(m_Db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        setErrorFromDb();
+        Close();
+        return false;
+    }
+    sqlite3_exec(m_Db, "pragma foreign_keys=on", nullptr, nullptr, nullptr);
+    sqlite3_create_function(m_Db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            unicodeLower, nullptr, nullptr);
+    return true;
+}
+
+void ZRFileDB::Close()
+{
+    if (m_Db) {
+        sqlite3_close_v2(m_Db);
+        m_Db = nullptr;
+    }
+}
+
+bool ZRFileDB::InTransaction() const
+{
+    return m_Db && sqlite3_get_autocommit(m_Db) == 0;
+}
+
+void ZRFileDB::setErrorFromDb()
+{
+    if (m_Db)
+        setError(sqlite3_errcode(m_Db), QString::fromUtf8(sqlite3_errmsg(m_Db)));
+    else
+        setError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+}
+
+void ZRFileDB::execute(const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_Db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK)
+        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_free(message);
+}
+
+RecordSet ZRFileDB::readRows(sqlite3_stmt* statement)
+{
+    QStringList columns;
+    const int columnCount = sqlite3_column_count(statement);
+    for (int i = 0; i < columnCount; ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVector<QVariant> row(columnCount);
+        for (int i = 0; i < columnCount; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                row[i] = QVariant(static_cast<qint64>(sqlite3_column_int64(statement, i)));
+                break;
+            case SQLITE_FLOAT:
+                row[i] = QVariant(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+                row[i] = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                    sqlite3_column_bytes(statement, i));
+                break;
+            case SQLITE_BLOB:
+                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                                    sqlite3_column_bytes(statement, i));
+                break;
+            default:
+                break; // null
+            }
+        }
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        setErrorFromDb();
+        return {};
+    }
+    return RecordSet(columns, std::move(rows));
+}
+
+RecordSet ZRFileDB::select(const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        setErrorFromDb();
+        sqlite3_finalize(statement);
+        return {};
+    }
+    if (!statement) // blank text
+        return RecordSet(QStringList(), {});
+    RecordSet result = readRows(statement);
+    sqlite3_finalize(statement);
+    return result;
+}
+
+bool ZRFileDB::bindAndRun(sqlite3_stmt* statement, const QList<QVariant>& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
+            setErrorFromDb();
+            return false;
+        }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        setErrorFromDb();
+        return false;
+    }
+    return true;
+}
+
+void ZRFileDB::InsertRecord(const QString& table, const Fields& fields)
+{
+    clearError();
+    if (!m_Db || fields.isEmpty()) {
+        setError(SQLITE_MISUSE, QStringLiteral("nothing to insert"));
+        return;
+    }
+    QStringList names;
+    QStringList marks;
+    QList<QVariant> values;
+    for (const auto& [name, value] : fields) {
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(quoteIdentifier(table), names.join(QLatin1Char(',')),
+                                 marks.join(QLatin1Char(',')));
+    if (!AutoCommit() && !InTransaction())
+        execute(QStringLiteral("begin"));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
+        bindAndRun(statement, values);
+    else
+        setErrorFromDb();
+    sqlite3_finalize(statement);
+}
+
+RecordSet ZRFileDB::TableSchema()
+{
+    return SQLSelect(QStringLiteral("select name as TableName from sqlite_master "
+                                    "where type='table' and name not like 'sqlite\\_%' escape '\\' "
+                                    "order by name"));
+}
+
+RecordSet ZRFileDB::FieldSchema(const QString& table)
+{
+    return SQLSelect(QStringLiteral("pragma table_info(%1)").arg(quoteIdentifier(table)));
+}
+
+RecordSet ZRFileDB::IndexSchema(const QString& table)
+{
+    return SQLSelect(QStringLiteral("pragma index_list(%1)").arg(quoteIdentifier(table)));
+}
+
+bool ZRFileDB::AttachDatabase(const QString& file, const QString& alias, const QByteArray& key)
+{
+    clearError();
+    if (!m_Db) {
+        setError(SQLITE_MISUSE, QStringLiteral("not connected"));
+        return false;
+    }
+    // The file name and key are bound, never spliced into the statement.
+    const QString sql = QStringLiteral("attach database ? as %1 key ?").arg(quoteIdentifier(alias));
+    sqlite3_stmt* statement = nullptr;
+    bool attached = false;
+    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        const QByteArray path = file.toUtf8();
+        sqlite3_bind_text(statement, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, 2, key.constData(), key.size(), SQLITE_TRANSIENT);
+        attached = sqlite3_step(statement) == SQLITE_DONE;
+        if (!attached)
+            setErrorFromDb();
+    } else {
+        setErrorFromDb();
+    }
+    sqlite3_finalize(statement);
+    return attached;
+}
+
+void ZRFileDB::DetachDatabase(const QString& alias)
+{
+    clearError();
+    if (m_Db)
+        execute(QStringLiteral("detach database %1").arg(quoteIdentifier(alias)));
+}

@@ -1,0 +1,166 @@
+#include "data/ZRPrefsVol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+const QString kEntries = QStringLiteral("entries");
+const QString kFolders = QStringLiteral("folders");
+const QString kFileName = QStringLiteral("KovoAcc.Prefs");
+} // namespace
+
+class ZRPrefsVol::Session
+{
+public:
+    explicit Session(ZRPrefsVol& prefs) : m_Prefs(prefs), m_Opened(!prefs.mOpen)
+    {
+        if (m_Opened)
+            m_Prefs.Open();
+    }
+    ~Session()
+    {
+        if (m_Opened)
+            m_Prefs.Close();
+    }
+
+private:
+    ZRPrefsVol& m_Prefs;
+    bool m_Opened;
+};
+
+ZRPrefsVol::ZRPrefsVol(const QString& path)
+    : mEndOfLine(QStringLiteral("\n")), mRealFile(path.isEmpty() ? CreatePrefFile() : path)
+{
+}
+
+void ZRPrefsVol::Initialise()
+{
+    if (QFileInfo::exists(mRealFile))
+        return;
+    Open();
+    write();
+    SetDefaults();
+    Close();
+}
+
+QString ZRPrefsVol::CreatePrefFile() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+           + QLatin1Char('/') + kFileName;
+}
+
+bool ZRPrefsVol::Open()
+{
+    mDataFile = QJsonObject();
+    QFile file(mRealFile);
+    if (file.open(QIODevice::ReadOnly))
+        mDataFile = QJsonDocument::fromJson(file.readAll()).object();
+    mOpen = true;
+    return true;
+}
+
+void ZRPrefsVol::Close()
+{
+    mDataFile = QJsonObject();
+    mOpen = false;
+}
+
+bool ZRPrefsVol::write()
+{
+    QDir().mkpath(QFileInfo(mRealFile).absolutePath());
+    QSaveFile file(mRealFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(mDataFile).toJson());
+    return file.commit();
+}
+
+QString ZRPrefsVol::encodeValue(const QString& value, bool encoded) const
+{
+    if (encoded) {
+        const QByteArray base64 = value.toUtf8().toBase64();
+        QStringList lines;
+        for (qsizetype i = 0; i < base64.size(); i += 76)
+            lines << QString::fromLatin1(base64.mid(i, 76));
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString stored = value;
+    stored.replace(QLatin1String("\r\n"), QLatin1String("|"));
+    stored.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    stored.replace(mEndOfLine, QLatin1String("|"));
+    return stored;
+}
+
+QString ZRPrefsVol::decodeValue(const QString& stored, bool encoded) const
+{
+    if (encoded)
+        return QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1()));
+    QString value = stored;
+    value.replace(QLatin1Char('|'), mEndOfLine);
+    return value;
+}
+
+void ZRPrefsVol::DelPref(const QString& key)
+{
+    Session session(*this);
+    QJsonObject entries = mDataFile.value(kEntries).toObject();
+    if (!entries.contains(key))
+        return;
+    entries.remove(key);
+    mDataFile.insert(kEntries, entries);
+    write();
+}
+
+QString ZRPrefsVol::GetPref(const QString& key, bool encoded)
+{
+    Session session(*this);
+    const QJsonValue value = mDataFile.value(kEntries).toObject().value(key);
+    return value.isString() ? decodeValue(value.toString(), encoded) : QString();
+}
+
+bool ZRPrefsVol::SetPref(const QString& key, const QString& value, bool encoded)
+{
+    Session session(*this);
+    QJsonObject entries = mDataFile.value(kEntries).toObject();
+    entries.insert(key, encodeValue(value, encoded));
+    mDataFile.insert(kEntries, entries);
+    return write();
+}
+
+bool ZRPrefsVol::WinSetPref(const QString& window, const QString& key, const QString& value,
+                            bool encoded)
+{
+    Session session(*this);
+    QJsonObject folders = mDataFile.value(kFolders).toObject();
+    QJsonObject folder = folders.value(window).toObject();
+    folder.insert(key, encodeValue(value, encoded));
+    folders.insert(window, folder);
+    mDataFile.insert(kFolders, folders);
+    return write();
+}
+
+QString ZRPrefsVol::WinGetPref(const QString& window, const QString& key, bool encoded)
+{
+    Session session(*this);
+    const QJsonValue value =
+        mDataFile.value(kFolders).toObject().value(window).toObject().value(key);
+    return value.isString() ? decodeValue(value.toString(), encoded) : QString();
+}
+
+void ZRPrefsVol::WinDelPref(const QString& window, const QString& key)
+{
+    Session session(*this);
+    QJsonObject folders = mDataFile.value(kFolders).toObject();
+    QJsonObject folder = folders.value(window).toObject();
+    if (!folder.contains(key))
+        return;
+    folder.remove(key);
+    folders.insert(window, folder);
+    mDataFile.insert(kFolders, folders);
+    write();
+}

@@ -1,0 +1,238 @@
+#include "data/ZRServerDB.h"
+
+#include <libpq-fe.h>
+#include <libpq/libpq-fs.h>
+
+#include <QByteArrayList>
+
+namespace {
+
+// Type oids of the built-in numeric types, from pg_type.
+constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26;
+constexpr Oid kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+QVariant typedValue(PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column))
+        return {};
+    const QString text = QString::fromUtf8(PQgetvalue(result, row, column),
+                                           PQgetlength(result, row, column));
+    switch (PQftype(result, column)) {
+    case kInt8:
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return text.toLongLong();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return text.toDouble();
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+ZRServerDB::~ZRServerDB()
+{
+    Close();
+}
+
+bool ZRServerDB::Connect()
+{
+    Close();
+    clearError();
+    const QByteArray host = Host.toUtf8();
+    const QByteArray port = QByteArray::number(Port);
+    const QByteArray dbname = DatabaseName.toUtf8();
+    const QByteArray user = UserName.toUtf8();
+    const QByteArray password = Password.toUtf8();
+    const char* keywords[] = {"host", "port", "dbname", "user", "password",
+                              "client_encoding", nullptr};
+    const char* values[] = {host.constData(), port.constData(), dbname.constData(),
+                            user.constData(), password.constData(), "UTF8", nullptr};
+    m_Conn = PQconnectdbParams(keywords, values, 0);
+    if (PQstatus(m_Conn) != CONNECTION_OK) {
+        setErrorFromConnection();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void ZRServerDB::Close()
+{
+    if (m_Conn) {
+        PQfinish(m_Conn);
+        m_Conn = nullptr;
+    }
+}
+
+bool ZRServerDB::IsConnected() const
+{
+    return m_Conn && PQstatus(m_Conn) == CONNECTION_OK;
+}
+
+bool ZRServerDB::InTransaction() const
+{
+    if (!m_Conn)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_Conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+void ZRServerDB::setErrorFromConnection()
+{
+    QString message = m_Conn ? QString::fromUtf8(PQerrorMessage(m_Conn)).trimmed()
+                             : QStringLiteral("out of memory");
+    setError(-1, message);
+}
+
+void ZRServerDB::execute(const QString& sql)
+{
+    PGresult* result = PQexec(m_Conn, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        setError(static_cast<int>(status), QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+    PQclear(result);
+}
+
+RecordSet ZRServerDB::select(const QString& sql)
+{
+    PGresult* result = PQexec(m_Conn, sql.toUtf8().constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        setError(static_cast<int>(PQresultStatus(result)),
+                 QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+        PQclear(result);
+        return {};
+    }
+    QStringList columns;
+    const int columnCount = PQnfields(result);
+    for (int i = 0; i < columnCount; ++i)
+        columns << QString::fromUtf8(PQfname(result, i));
+    const int rowCount = PQntuples(result);
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        QVector<QVariant> row(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row[c] = typedValue(result, r, c);
+        rows.append(std::move(row));
+    }
+    PQclear(result);
+    return RecordSet(columns, std::move(rows));
+}
+
+void ZRServerDB::InsertRecord(const QString& table, const Fields& fields)
+{
+    clearError();
+    if (!IsConnected() || fields.isEmpty()) {
+        setError(-1, QStringLiteral("nothing to insert"));
+        return;
+    }
+    QStringList names;
+    QStringList marks;
+    QByteArrayList values;
+    for (const auto& [name, value] : fields) {
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("$%1").arg(marks.size() + 1);
+        values << (value.isNull() ? QByteArray() : value.toString().toUtf8());
+    }
+    std::vector<const char*> parameters;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        parameters.push_back(fields.at(i).second.isNull() ? nullptr : values.at(i).constData());
+
+    if (!AutoCommit() && !InTransaction())
+        execute(QStringLiteral("begin"));
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(quoteIdentifier(table), names.join(QLatin1Char(',')),
+                                 marks.join(QLatin1Char(',')));
+    PGresult* result = PQexecParams(m_Conn, sql.toUtf8().constData(), int(parameters.size()),
+                                    nullptr, parameters.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        setError(static_cast<int>(PQresultStatus(result)),
+                 QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+    PQclear(result);
+}
+
+RecordSet ZRServerDB::TableSchema()
+{
+    return SQLSelect(QStringLiteral("select table_name as TableName from information_schema.tables "
+                                    "where table_schema='public' and table_type='BASE TABLE' "
+                                    "order by table_name"));
+}
+
+RecordSet ZRServerDB::FieldSchema(const QString& table)
+{
+    return SQLSelect(QStringLiteral("select column_name as name, data_type as type, "
+                                    "is_nullable, column_default from information_schema.columns "
+                                    "where table_schema='public' and table_name=%1 "
+                                    "order by ordinal_position")
+                         .arg(quoteLiteral(table)));
+}
+
+RecordSet ZRServerDB::IndexSchema(const QString& table)
+{
+    return SQLSelect(QStringLiteral("select indexname as name, indexdef from pg_indexes "
+                                    "where schemaname='public' and tablename=%1 order by indexname")
+                         .arg(quoteLiteral(table)));
+}
+
+QString ZRServerDB::quoteLiteral(const QString& text) const
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString ZRServerDB::serverIdentifier(const QString& name) const
+{
+    return quoteIdentifier(name);
+}
+
+void ZRServerDB::CheckForNotifications()
+{
+    if (!IsConnected())
+        return;
+    PQconsumeInput(m_Conn);
+    while (PGnotify* notification = PQnotifies(m_Conn)) {
+        if (onNotification)
+            onNotification(QString::fromUtf8(notification->relname), notification->be_pid,
+                           QString::fromUtf8(notification->extra));
+        PQfreemem(notification);
+    }
+}
+
+int ZRServerDB::CreateLargeObject()
+{
+    return IsConnected() ? static_cast<int>(lo_creat(m_Conn, INV_READ | INV_WRITE)) : 0;
+}
+
+void ZRServerDB::DeleteLargeObject(int id)
+{
+    if (IsConnected())
+        lo_unlink(m_Conn, static_cast<Oid>(id));
+}
+
+int ZRServerDB::OpenLargeObject(int id, bool writable)
+{
+    if (!IsConnected())
+        return -1;
+    return lo_open(m_Conn, static_cast<Oid>(id), writable ? (INV_READ | INV_WRITE) : INV_READ);
+}
+
+void ZRServerDB::Listen(const QString& name)
+{
+    SQLExecute(QStringLiteral("listen ") + serverIdentifier(name));
+}
+
+void ZRServerDB::Unlisten(const QString& name)
+{
+    SQLExecute(QStringLiteral("unlisten ") + serverIdentifier(name));
+}
+
+void ZRServerDB::Notify(const QString& name)
+{
+    SQLExecute(QStringLiteral("notify ") + serverIdentifier(name));
+}

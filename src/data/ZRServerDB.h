@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/ZRDatabase.h"
+
+#include <functional>
+
+struct pg_conn;
+
+// A connection to a PostgreSQL server through libpq.
+class ZRServerDB : public ZRDatabase
+{
+public:
+    using NotificationHandler = std::function<void(const QString& name, int pid, const QString& payload)>;
+
+    ZRServerDB() = default;
+    ~ZRServerDB() override;
+    ZRServerDB(const ZRServerDB&) = delete;
+    ZRServerDB& operator=(const ZRServerDB&) = delete;
+
+    bool Connect() override;
+    void Close() override;
+    bool IsConnected() const override;
+
+    void InsertRecord(const QString& table, const Fields& fields) override;
+    RecordSet TableSchema() override;
+    RecordSet FieldSchema(const QString& table) override;
+    RecordSet IndexSchema(const QString& table) override;
+
+    void CheckForNotifications();
+    NotificationHandler onNotification;
+
+    int CreateLargeObject();
+    void DeleteLargeObject(int id);
+    // A descriptor for lo_read/lo_write on this connection, -1 on failure;
+    // valid until the transaction ends.
+    int OpenLargeObject(int id, bool writable);
+
+    void Listen(const QString& name);
+    void Unlisten(const QString& name);
+    void Notify(const QString& name);
+
+    // SQL string literal text with quotes doubled as the server expects.
+    QString quoteLiteral(const QString& text) const;
+
+protected:
+    bool InTransaction() const override;
+    void execute(const QString& sql) override;
+    RecordSet select(const QString& sql) override;
+
+private:
+    void setErrorFromConnection();
+    QString serverIdentifier(const QString& name) const;
+
+    pg_conn* m_Conn = nullptr;
+};

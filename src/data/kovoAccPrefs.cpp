@@ -1,0 +1,19 @@
+#include "data/kovoAccPrefs.h"
+
+kovoAccPrefs::kovoAccPrefs(const QString& path) : ZRPrefsVol(path)
+{
+    Initialise();
+}
+
+void kovoAccPrefs::SetDefaults()
+{
+    SetPref(QString::fromLatin1(kServerHost), QStringLiteral("192.168.1.10"));
+    SetPref(QString::fromLatin1(kServerPort), QStringLiteral("5432"));
+    SetPref(QString::fromLatin1(kServerUser), QStringLiteral("kovo"));
+    SetPref(QString::fromLatin1(kServerPassword), QStringLiteral("vantu"), true);
+    SetPref(QString::fromLatin1(kDefaultDataFile), QStringLiteral("KovoAccData.kdf"));
+    SetPref(QString::fromLatin1(kDefaultState), QStringLiteral("SA"));
+    SetPref(QString::fromLatin1(kStartWindow), QStringLiteral("Invoices"));
+    SetPref(QString::fromLatin1(kAutoQuantity), QStringLiteral("true"));
+    SetPref(QString::fromLatin1(kServerDatabase), QStringLiteral("KovoAccData").toLower());
+}

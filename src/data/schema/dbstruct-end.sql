@@ -1,0 +1,1 @@
+insert into options (opt,data) values ('schemav','7');

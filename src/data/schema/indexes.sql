@@ -1,0 +1,25 @@
+-- Indexes for every column that the program joins or filters on.
+create index if not exists options_opt on options (opt);
+create index if not exists campaigns_orderby on campaigns (orderby);
+create index if not exists products_campaign_brochure on products (campaign, brochure, page);
+create index if not exists products_description on products (description);
+create index if not exists specialitems_code on specialitems (code, listno);
+create index if not exists specialitems_product on specialitems (prodcode, campaign);
+create index if not exists customers_name on customers (name);
+create index if not exists customers_address on customers (stname, stnum);
+create index if not exists invoices_campaign on invoices (campaign, ordernumber);
+create index if not exists invoices_custid on invoices (custid, campaign);
+create index if not exists invoiceitems_invid on invoiceitems (invid);
+create index if not exists invoiceitems_product on invoiceitems (prodcode, campaign, brochure);
+create index if not exists invoiceitems_campaign on invoiceitems (campaign);
+create index if not exists invoiceitems_specialid on invoiceitems (specialid);
+create index if not exists payments_invid on payments (invid);
+create index if not exists maildrops_area on maildrops (area, stname, stnum);
+create index if not exists maildrops_address on maildrops (stname, stnum);
+create index if not exists maildrophistory_mdid on maildrophistory (mdid, campaign);
+create index if not exists maildrophistory_cid on maildrophistory (cid, campaign);
+create index if not exists maildrophistory_campaign on maildrophistory (campaign);
+create index if not exists commissions_brochure on commissions (brochure, low);
+create index if not exists postcodes_locality on postcodes (locality);
+create index if not exists postcodes_state on postcodes (state, locality);
+create index if not exists postcodes_pcode on postcodes (pcode);

@@ -1,0 +1,1 @@
+update options set data='7' where opt='schemav';

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// The one door to everything modal or environmental: message boxes, questions,
+// file dialogs, page-setup and print dialogs, the Option (Alt) key state and the
+// desktop's browser and mail program. Windows never open these themselves, so a
+// test can install a scripted double and drive every window offscreen.
+class Environment
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Environment() = default;
+
+    // The installed environment; the desktop one until a test installs another.
+    static Environment& current();
+    // Installs an environment (not owned); nullptr restores the desktop one.
+    static void install(Environment* environment);
+
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+
+    // Empty text when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption,
+                                 const QString& filter = {}) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption,
+                                 const QString& proposedName, const QString& filter = {}) = 0;
+
+    // True when the user accepted; the printer holds the choices.
+    virtual bool pageSetup(QWidget* parent, QPrinter* printer) = 0;
+    virtual bool printDialog(QWidget* parent, QPrinter* printer) = 0;
+
+    // Runs a modal window and returns its result code (QDialog::Accepted or Rejected).
+    virtual int runModal(QDialog* dialog) = 0;
+
+    // Whether the Option (Alt) modifier is held down right now.
+    virtual bool optionKeyDown() = 0;
+
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+// The real desktop: Qt's standard dialogs and QDesktopServices.
+class DesktopEnvironment : public Environment
+{
+public:
+    void showMessage(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedName,
+                         const QString& filter) override;
+    bool pageSetup(QWidget* parent, QPrinter* printer) override;
+    bool printDialog(QWidget* parent, QPrinter* printer) override;
+    int runModal(QDialog* dialog) override;
+    bool optionKeyDown() override;
+    bool openUrl(const QUrl& url) override;
+};

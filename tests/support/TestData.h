@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class App;
+
+// A private home for one test program: HOME and the XDG folders point into a
+// temporary folder, so tests never touch the real user's preferences,
+// documents or data files.
+class TestHome
+{
+public:
+    TestHome();
+    ~TestHome();
+    QString path() const { return m_Dir.path(); }
+    QString filePath(const QString& name) const { return m_Dir.filePath(name); }
+
+private:
+    QTemporaryDir m_Dir;
+    QByteArray m_OldHome;
+};
+
+// An App with its preferences in the test home and a new data file opened
+// (schema created). dataFileName is relative to the test home.
+std::unique_ptr<App> makeTestApp(const TestHome& home,
+                                 const QString& dataFileName = QStringLiteral("test.kdf"));
+
+// The folder for files that tests leave behind to be looked at (PDFs).
+QString testOutputDir();
+
+// Connection settings of the throwaway PostgreSQL server that
+// scripts/with-postgres.sh starts; empty host when it is not running.
+struct PgSettings
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString database;
+    static PgSettings fromEnvironment();
+};
+
+// Writes the server settings into the App's preferences, as the settings
+// window would.
+void usePgServer(const PgSettings& settings);
