@@ -3,8 +3,8 @@ create view vinvoicesdetailed as
 select id, custid, campaign, ordernumber, total, total-paidtotal as balance
 from (select i.id as id, i.custid as custid, i.campaign as campaign, i.ordernumber as ordernumber,
         coalesce((select sum(it.ttlprice) from invoiceitems it where it.invid=i.id),0)
-          + coalesce((select cast(o.data as double precision) from options o
-                      where o.opt='ServiceCharge' and o.data<>'' limit 1),0.5) as total,
+          + coalesce((select case when o.data='' then 0 else cast(o.data as double precision) end
+                      from options o where o.opt='ServiceCharge' limit 1),0.5) as total,
         coalesce((select sum(p.credit) from payments p where p.invid=i.id),0) as paidtotal
       from invoices i) totals;
 

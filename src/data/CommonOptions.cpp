@@ -1,0 +1,18 @@
+#include "data/CommonOptions.h"
+
+#include <QLocale>
+
+QString CommonOptions::DollarSign()
+{
+    return QLocale().currencySymbol(QLocale::CurrencySymbol);
+}
+
+QString CommonOptions::ThousandSeperator()
+{
+    return QLocale().groupSeparator();
+}
+
+QString CommonOptions::DecimalSeperator()
+{
+    return QLocale().decimalPoint();
+}

@@ -1,0 +1,203 @@
+#include "data/kovoOptions.h"
+
+#include "app/App.h"
+#include "data/SqlText.h"
+#include "data/ZRDataSource.h"
+
+#include <QLocale>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int kMillion = 1000000;
+
+RecordSet selectOption(ZRDataSource& data, const QString& key)
+{
+    return data.SQLSelect(QStringLiteral("select data from options where opt='%1'").arg(SqlQuoted(key)));
+}
+
+void commitOrRollback(ZRDataSource& data)
+{
+    if (data.Error())
+        data.Rollback();
+    else
+        data.Commit();
+}
+
+void insertOption(ZRDataSource& data, const QString& key, const QString& value)
+{
+    data.SQLExecute(QStringLiteral("insert into options (opt,data) values ('%1','%2')")
+                        .arg(SqlQuoted(key), SqlQuoted(value)));
+}
+
+QString textOption(const QString& key, const QString& fallback)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return fallback;
+    QMutexLocker locker(&data->Mutex());
+    RecordSet rs = selectOption(*data, key);
+    const QString value = rs && !rs.atEnd() ? rs.text(0) : QString();
+    if (!value.isEmpty())
+        return value;
+    insertOption(*data, key, fallback);
+    commitOrRollback(*data);
+    return fallback;
+}
+
+int integerOption(const QString& key, int fallback)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return fallback;
+    QMutexLocker locker(&data->Mutex());
+    RecordSet rs = selectOption(*data, key);
+    const int value = rs && !rs.atEnd() ? static_cast<int>(rs.integer(0)) : 0;
+    if (value != 0)
+        return value;
+    insertOption(*data, key, QString::number(fallback));
+    commitOrRollback(*data);
+    return fallback;
+}
+
+void setOption(const QString& key, const QString& value)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    QMutexLocker locker(&data->Mutex());
+    RecordSet rs = selectOption(*data, key);
+    if (rs && !rs.atEnd()) {
+        data->SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'")
+                             .arg(SqlQuoted(value), SqlQuoted(key)));
+    } else {
+        insertOption(*data, key, value);
+    }
+    commitOrRollback(*data);
+}
+
+} // namespace
+
+namespace kovoOptions {
+
+QString CommissionRates()
+{
+    return textOption(QStringLiteral("Commissions"),
+                      QStringLiteral("0|74.99|0|75.00|179.99|15|180.00|679.99|25|680.00|999999|35|"));
+}
+
+QString RepName() { return textOption(QStringLiteral("RepName"), QStringLiteral("Your Name Here")); }
+void RepName(const QString& value) { setOption(QStringLiteral("RepName"), value); }
+
+QString District() { return textOption(QStringLiteral("District"), QStringLiteral("111")); }
+void District(const QString& value) { setOption(QStringLiteral("District"), value); }
+
+int InactiveLimit()
+{
+    // Read as text, so that a stored 0 stays 0 rather than becoming the default.
+    return static_cast<int>(leadingNumber(textOption(QStringLiteral("Inactive"), QStringLiteral("5"))));
+}
+void InactiveLimit(int value) { setOption(QStringLiteral("Inactive"), QString::number(value)); }
+
+int ProdcodeLength() { return integerOption(QStringLiteral("ProdcodeLength"), 5); }
+void ProdcodeLength(int value) { setOption(QStringLiteral("ProdcodeLength"), QString::number(value)); }
+
+int RepAccNumber() { return integerOption(QStringLiteral("RepAccNumber"), 123456789); }
+void RepAccNumber(int value) { setOption(QStringLiteral("RepAccNumber"), QString::number(value)); }
+
+QString RepAddress() { return textOption(QStringLiteral("RepAddress"), QStringLiteral("Your Address Here")); }
+void RepAddress(const QString& value) { setOption(QStringLiteral("RepAddress"), value); }
+
+QString RepSuburb() { return textOption(QStringLiteral("RepSuburb"), QStringLiteral("Your Suburb Here")); }
+void RepSuburb(const QString& value) { setOption(QStringLiteral("RepSuburb"), value); }
+
+QString RepState() { return textOption(QStringLiteral("RepState"), QStringLiteral("SA")); }
+void RepState(const QString& value) { setOption(QStringLiteral("RepState"), value); }
+
+QString RepPostcode() { return textOption(QStringLiteral("RepPostcode"), QStringLiteral("5000")); }
+void RepPostcode(const QString& value) { setOption(QStringLiteral("RepPostcode"), value); }
+
+QString RepPhone1() { return textOption(QStringLiteral("RepPhone1"), QStringLiteral("08 8555 1234")); }
+void RepPhone1(const QString& value) { setOption(QStringLiteral("RepPhone1"), value); }
+
+QString RepPhone2() { return textOption(QStringLiteral("RepPhone2"), QStringLiteral("0400 123 456")); }
+void RepPhone2(const QString& value) { setOption(QStringLiteral("RepPhone2"), value); }
+
+QString RepeMail() { return textOption(QStringLiteral("RepeMail"), QStringLiteral("your.name@example.com")); }
+void RepeMail(const QString& value) { setOption(QStringLiteral("RepeMail"), value); }
+
+int DefaultOrderNumber() { return integerOption(QStringLiteral("DefaultOrderNumber"), 1); }
+void DefaultOrderNumber(int value) { setOption(QStringLiteral("DefaultOrderNumber"), QString::number(value)); }
+
+int MaxCampaignNumber() { return integerOption(QStringLiteral("MaxCampaign"), 18); }
+void MaxCampaignNumber(int value) { setOption(QStringLiteral("MaxCampaign"), QString::number(value)); }
+
+QString InvoiceNote()
+{
+    return textOption(QStringLiteral("InvoiceNote"),
+                      QStringLiteral("Thank you for purchasing from me. I hope we can do further "
+                                     "business in the future."));
+}
+void InvoiceNote(const QString& value) { setOption(QStringLiteral("InvoiceNote"), value); }
+
+int SpecialProdcodeStart()
+{
+    return integerOption(QStringLiteral("SpecialProdcodeStart"), 10) * kMillion;
+}
+
+void SpecialProdcodeStart(int value)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    QMutexLocker locker(&data->Mutex());
+    if (value < 1000)
+        value *= kMillion;
+    const QString key = QStringLiteral("SpecialProdcodeStart");
+    const QString stored = QString::number(value / kMillion);
+    RecordSet existing = selectOption(*data, key);
+    if (existing && !existing.atEnd()) {
+        data->SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'").arg(stored, key));
+    } else {
+        insertOption(*data, key, stored);
+    }
+
+    // Number new specials after any already in the band just above the start.
+    RecordSet used = data->SQLSelect(QStringLiteral("select count(*) from specials where id between %1 and %2")
+                                         .arg(value)
+                                         .arg(qint64(value) + 200));
+    if (used && !used.atEnd() && used.integer(0) > 0) {
+        RecordSet highest = data->SQLSelect(
+            QStringLiteral("select max(id) from specials where id between %1 and %2")
+                .arg(value)
+                .arg(qint64(value) + kMillion));
+        if (highest && !highest.atEnd())
+            value = static_cast<int>(highest.integer(0) + 1);
+    }
+    if (!data->Error())
+        data->SQLExecute(QStringLiteral("insert into specials (id,description) values (%1,'Start Value')")
+                             .arg(value));
+    commitOrRollback(*data);
+}
+
+double ServiceCharge()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return 0.5;
+    QMutexLocker locker(&data->Mutex());
+    RecordSet rs = selectOption(*data, QStringLiteral("ServiceCharge"));
+    if (rs && !rs.atEnd())
+        return rs.real(0);
+    insertOption(*data, QStringLiteral("ServiceCharge"), QStringLiteral("0.5"));
+    commitOrRollback(*data);
+    return 0.5;
+}
+
+void ServiceCharge(double value)
+{
+    // Shortest decimal text that reads back as the same number: 0.5, 1.25.
+    setOption(QStringLiteral("ServiceCharge"), QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+} // namespace kovoOptions
