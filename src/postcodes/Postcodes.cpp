@@ -1,0 +1,155 @@
+#include "postcodes/Postcodes.h"
+
+#include "data/ZRDataSource.h"
+#include "postcodes/ELFCSVParser.h"
+
+#include <QMutexLocker>
+
+namespace Postcodes {
+
+QString TitleCase(const QString& text)
+{
+    QString result = text;
+    bool startOfWord = true;
+    int lettersInWord = 0; // letters since the word began
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isLetter()) {
+            result[i] = startOfWord ? c.toUpper() : c.toLower();
+            startOfWord = false;
+            ++lettersInWord;
+        } else if (c.isDigit()) {
+            startOfWord = false; // "3rd", not "3Rd"
+            ++lettersInWord;
+        } else if (c == QLatin1Char('\'') || c == QChar(0x2019)) {
+            // O'Sullivan and D'Aguilar, but Smith's and Jacob's Well.
+            startOfWord = lettersInWord == 1;
+            lettersInWord = 0;
+        } else {
+            startOfWord = true;
+            lettersInWord = 0;
+        }
+    }
+    return result;
+}
+
+QString PrefixUpperBound(const QString& prefix)
+{
+    QList<uint> codePoints = prefix.toUcs4();
+    while (!codePoints.isEmpty() && codePoints.last() >= 0x10FFFF)
+        codePoints.removeLast();
+    if (codePoints.isEmpty())
+        return QString();
+    uint next = codePoints.last() + 1;
+    if (next >= 0xD800 && next <= 0xDFFF) // surrogates are not characters
+        next = 0xE000;
+    codePoints.last() = next;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                             codePoints.size());
+}
+
+QString SearchSQL(const QString& suburb, const QString& state)
+{
+    if (suburb.size() < kShortestSuburb)
+        return QString();
+    // A range on the lower-cased locality rather than "like 'abc%'": the
+    // expression index on lower(locality) answers it directly, and a "%" or
+    // "_" typed in a suburb is matched as itself, not as a wildcard.
+    const QString from = suburb.toLower();
+    const QString to = PrefixUpperBound(from);
+    QString sql = QStringLiteral("select pcode,state,locality from postcodes")
+                  + QStringLiteral(" where lower(locality)>='")
+                  + ZRDataSource::EscapeString(from, true) + QLatin1Char('\'');
+    if (!to.isEmpty())
+        sql += QStringLiteral(" and lower(locality)<'") + ZRDataSource::EscapeString(to, true)
+               + QLatin1Char('\'');
+    const QString wantedState = state.trimmed().toUpper();
+    if (!wantedState.isEmpty())
+        sql += QStringLiteral(" and state='") + ZRDataSource::EscapeString(wantedState, true)
+               + QLatin1Char('\'');
+    sql += QStringLiteral(" order by locality,state,pcode");
+    return sql;
+}
+
+QList<Match> Find(ZRDataSource* data, const QString& suburb, const QString& state)
+{
+    QList<Match> matches;
+    const QString sql = SearchSQL(suburb, state);
+    if (!data || sql.isEmpty())
+        return matches;
+    RecordSet rs = data->SQLSelect(sql);
+    if (!rs)
+        return matches;
+    matches.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        matches.append({rs.text(0), rs.text(1), ZRDataSource::UnEscapeString(rs.text(2))});
+    return matches;
+}
+
+QString Importer::InsertSQL(const QString& pcode, const QString& locality, const QString& state,
+                            const QString& comments)
+{
+    auto quoted = [](const QString& value) {
+        return QLatin1Char('\'') + ZRDataSource::EscapeString(value, true) + QLatin1Char('\'');
+    };
+    return QStringLiteral("insert into postcodes (Pcode,Locality,State,Comments) values (")
+           + quoted(pcode) + QLatin1Char(',') + quoted(TitleCase(locality)) + QLatin1Char(',')
+           + quoted(state) + QLatin1Char(',') + quoted(comments) + QLatin1Char(')');
+}
+
+Importer::Result Importer::Import(const QString& file, const Progress& progress)
+{
+    m_Imported = 0;
+    ELFCSVParser csv(file, true);
+    // A file that yields no postcode at all (missing, empty, only a header,
+    // or fewer columns than a postcode needs) must not empty the table.
+    if (csv.Eof() || csv.FieldCount() < kColumnsUsed)
+        return Result::NoRecords;
+    if (!m_Data)
+        return Result::Failed;
+
+    // The line count is known before the first insert, so the progress runs
+    // to the end for a file of any length.
+    const int maximum = qMax(1, csv.RecordCountEstimate());
+    if (progress)
+        progress(0, maximum);
+
+    // The statements belong together; keep the commission worker out of the
+    // connection until the table is whole again.
+    QMutexLocker locker(&m_Data->Mutex());
+    m_Data->StartTransaction();
+    m_Data->SQLExecute(QStringLiteral("delete from postcodes"));
+    bool failed = m_Data->Error();
+    int count = 0;
+    while (!failed && !csv.Eof()) {
+        QString values[kColumnsUsed];
+        for (int column = 1; column <= kColumnsUsed; ++column) {
+            if (const auto field = csv.IdxField(column))
+                values[column - 1] = field->StringValue();
+        }
+        m_Data->SQLExecute(InsertSQL(values[0], values[1], values[2], values[3]));
+        if (m_Data->Error()) {
+            failed = true;
+            break;
+        }
+        ++count;
+        if (progress)
+            progress(count, maximum);
+        csv.MoveNext();
+    }
+    if (!failed) {
+        m_Data->Commit();
+        failed = m_Data->Error();
+    }
+    if (failed) {
+        m_Data->Rollback();
+        return Result::Failed;
+    }
+    m_Data->Vacuum();
+    if (m_Data->Error())
+        return Result::Failed;
+    m_Imported = count;
+    return Result::Imported;
+}
+
+} // namespace Postcodes
