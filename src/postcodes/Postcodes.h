@@ -63,10 +63,6 @@ public:
 
     // Records inserted by the last successful Import.
     int importedCount() const { return m_Imported; }
-    // The insert statement of one record.
-    static QString InsertSQL(const QString& pcode, const QString& locality,
-                             const QString& state, const QString& comments);
-
     // Columns used, by position: postcode, locality, state, comments.
     static constexpr int kColumnsUsed = 4;
 
