@@ -1,15 +1,21 @@
 // Postcode import and suburb lookup on a postcode file the size of the postal
 // service's (17,000 lines), made here deterministically so every run measures
 // the same thing. Targets: the import under one second, a lookup under 10 ms.
+// The import is measured on a new data file and on a copy of the large data
+// file, whose vacuum at the end of the import is the larger part there.
 
+#include "BenchSupport.h"
+
+#include "app/App.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "postcodes/ELFCSVParser.h"
 #include "postcodes/Postcodes.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -108,20 +114,40 @@ QByteArray postcodeFile(int lines)
     return bytes;
 }
 
-// A new encrypted data file with the full schema, and the postcode file
-// beside it.
+// The 17,000-line postcode file in the run's work folder, written once.
+QString postcodeCsv()
+{
+    static const QString path = [] {
+        const QString csv = QDir(KovoBench::workFolder()).filePath(QStringLiteral("postcodes17000.csv"));
+        QFile file(csv);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(postcodeFile(kPostcodeLines));
+        return csv;
+    }();
+    return path;
+}
+
+// The whole import as the import window runs it: read the file, replace the
+// table in one transaction, vacuum.
+bool importPostcodes(ZRDataSource* data)
+{
+    Postcodes::Importer importer(data);
+    int steps = 0;
+    const bool ok = importer.Import(postcodeCsv(), [&](int, int) { ++steps; })
+                    == Postcodes::Importer::Result::Imported;
+    return ok && importer.importedCount() == kPostcodeLines && steps == kPostcodeLines + 1;
+}
+
+// A new encrypted data file with the full schema (opened without an App, so
+// it can live beside the one App the other benchmarks may hold).
 class PostcodeBench
 {
 public:
     PostcodeBench()
     {
-        m_Csv = m_Dir.filePath(QStringLiteral("postcodes.csv"));
-        QFile file(m_Csv);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(postcodeFile(kPostcodeLines));
-        file.close();
-        m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(),
-                                                m_Dir.filePath(QStringLiteral("bench.kdf")));
+        const QString file = QDir(KovoBench::workFolder()).filePath(QStringLiteral("postcodes-%1.kdf").arg(++s_Files));
+        QFile::remove(file);
+        m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), file);
         m_Data->Begin();
         m_Data->SQLExecute(SchemaScripts::dbstruct());
         m_Data->Commit();
@@ -129,16 +155,7 @@ public:
     ~PostcodeBench() { m_Data->Close(); }
 
     ZRDataSource* data() const { return m_Data.get(); }
-    const QString& csv() const { return m_Csv; }
-
-    bool import()
-    {
-        Postcodes::Importer importer(m_Data.get());
-        int steps = 0;
-        const bool ok = importer.Import(m_Csv, [&](int, int) { ++steps; })
-                        == Postcodes::Importer::Result::Imported;
-        return ok && importer.importedCount() == kPostcodeLines && steps == kPostcodeLines + 1;
-    }
+    bool import() { return importPostcodes(m_Data.get()); }
 
     // One instance for the lookups, with the table filled once.
     static PostcodeBench& filled()
@@ -150,8 +167,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_Dir;
-    QString m_Csv;
+    static inline int s_Files = 0;
     std::unique_ptr<ZRDataSource> m_Data;
 };
 
@@ -174,8 +190,6 @@ void BM_PostcodeFileRead(benchmark::State& state)
 }
 BENCHMARK(BM_PostcodeFileRead)->Unit(benchmark::kMillisecond);
 
-// The whole import as the import window runs it: read the file, replace the
-// table in one transaction, vacuum.
 void BM_PostcodeImport17000(benchmark::State& state)
 {
     PostcodeBench bench;
@@ -188,6 +202,32 @@ void BM_PostcodeImport17000(benchmark::State& state)
     state.counters["lines"] = kPostcodeLines;
 }
 BENCHMARK(BM_PostcodeImport17000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same into a copy of the large data file, through the App, as the
+// representative with years of invoices would run it.
+void BM_PostcodeImport17000LargeDataFile(benchmark::State& state)
+{
+    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("postcodes-import.kdf"));
+    if (copy.isEmpty()) {
+        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
+        return;
+    }
+    std::unique_ptr<App> app = KovoBench::openApp(copy);
+    if (!app) {
+        state.SkipWithError("The data file did not open.");
+        return;
+    }
+    postcodeCsv();
+    for (auto _ : state) {
+        if (!importPostcodes(App::DataSource())) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+    }
+    state.counters["lines"] = kPostcodeLines;
+    state.counters["file_MB"] = double(QFileInfo(copy).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PostcodeImport17000LargeDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the address forms ask when the suburb field is left: a prefix of the
 // suburb in the user's letter case, with or without the state.

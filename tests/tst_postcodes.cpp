@@ -154,6 +154,7 @@ private slots:
     void importsTheFile();
     void importReplacesTheWholeTable();
     void progressMaximumIsTheRecordCount();
+    void importCompactsOnlyWhenWorthIt();
     void failingInsertRollsBackToTheOldTable();
     void fileWithoutPostcodesLeavesTheTable_data();
     void fileWithoutPostcodesLeavesTheTable();
@@ -313,6 +314,21 @@ void TestPostcodes::progressMaximumIsTheRecordCount()
     window->biImport->click();
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.last(), 0);
+
+    // A much shorter list afterwards leaves most of the file free: the
+    // import compacts it.
+    const int pagesBefore = count(QStringLiteral("pragma page_count"));
+    importFixture();
+    QCOMPARE(count(QStringLiteral("pragma freelist_count")), 0);
+    QVERIFY(count(QStringLiteral("pragma page_count")) * 2 < pagesBefore);
+}
+
+void TestPostcodes::importCompactsOnlyWhenWorthIt()
+{
+    importFixture();
+    QVERIFY(!Postcodes::Importer::WorthVacuuming(App::DataSource()));
+    execute(QStringLiteral("delete from postcodes"));
+    QVERIFY(Postcodes::Importer::WorthVacuuming(App::DataSource()));
 }
 
 void TestPostcodes::failingInsertRollsBackToTheOldTable()

@@ -53,9 +53,8 @@ void ClosePostcodes(QPointer<wPostcodeList>& slot)
     }
 }
 
-wPostcodeImport* ImportPostcodes(const QString& file, QWidget* parent)
+wPostcodeImport* ImportPostcodes(const QString& file)
 {
-    Q_UNUSED(parent) // the import window is a window of its own, not a child
     QPointer<wPostcodeImport> window = new wPostcodeImport;
     QObject::connect(window, &wPostcodeImport::imported, qApp, [] { refreshOpenLists(); });
     if (file.isEmpty())

@@ -27,7 +27,7 @@ void ClosePostcodes(QPointer<wPostcodeList>& slot);
 // one first; cancelling that closes the window again. Returns the window
 // while it is open, or null. When the import succeeds every open postcode
 // list refreshes itself.
-wPostcodeImport* ImportPostcodes(const QString& file = QString(), QWidget* parent = nullptr);
+wPostcodeImport* ImportPostcodes(const QString& file = QString());
 
 // The one lookup window, created hidden when missing.
 wSelectPostcode* SelectPostcode(QPointer<wSelectPostcode>& slot);

@@ -115,6 +115,23 @@ void appendValues(QString& sql, const QString& pcode, const QString& locality,
 
 } // namespace
 
+bool Importer::WorthVacuuming(ZRDataSource* data)
+{
+    if (data->SourceType() == ZRDataSource::ServerSource)
+        return true; // the server's vacuum also refreshes its statistics
+    auto pragma = [data](const char* name) -> qint64 {
+        RecordSet rs = data->SQLSelect(QStringLiteral("pragma ") + QLatin1String(name));
+        return rs && !rs.atEnd() ? rs.integer(0) : 0;
+    };
+    // The pages the delete freed are taken again by the inserts of the same
+    // transaction, so after an import of a list of about the same size
+    // there is nothing to win, while a vacuum rewrites the whole data file
+    // (seconds for a file of years of invoices).
+    const qint64 freePages = pragma("freelist_count");
+    const qint64 pages = pragma("page_count");
+    return pages > 0 && freePages * 4 > pages;
+}
+
 Importer::Result Importer::Import(const QString& file, const Progress& progress)
 {
     m_Imported = 0;
@@ -180,9 +197,11 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress)
         m_Data->Rollback();
         return Result::Failed;
     }
-    m_Data->Vacuum();
-    if (m_Data->Error())
-        return Result::Failed;
+    if (WorthVacuuming(m_Data)) {
+        m_Data->Vacuum();
+        if (m_Data->Error())
+            return Result::Failed;
+    }
     m_Imported = count;
     return Result::Imported;
 }

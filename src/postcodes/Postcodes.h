@@ -63,6 +63,10 @@ public:
 
     // Records inserted by the last successful Import.
     int importedCount() const { return m_Imported; }
+    // Whether the data file has enough free space after an import to be worth
+    // compacting: a quarter of its pages or more.
+    static bool WorthVacuuming(ZRDataSource* data);
+
     // Columns used, by position: postcode, locality, state, comments.
     static constexpr int kColumnsUsed = 4;
 

@@ -73,7 +73,7 @@ wPostcodeList::wPostcodeList(QWidget* parent) : QWidget(parent, Qt::Window)
     // The import window reports back when it has replaced the table
     // (PostcodeCommands refreshes every open list).
     connect(bImport, &QPushButton::clicked, this,
-            [this] { PostcodeCommands::ImportPostcodes(QString(), this); });
+            [] { PostcodeCommands::ImportPostcodes(); });
     connect(bHelp, &QPushButton::clicked, this, [this] { (new wPostcodeInfo(this))->show(); });
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
 }
