@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
 class wPostcodeImport;
 class wPostcodeList;
 class wSelectPostcode;

@@ -156,7 +156,7 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress)
     m_Data->SQLExecute(QStringLiteral("delete from postcodes"));
     bool failed = m_Data->Error();
     // Records go in a hundred to a statement: the same rows as one insert
-    // each, in a third of the time. A failing statement fails the whole
+    // each, a quarter faster. A failing statement fails the whole
     // import anyway.
     int count = 0;
     int batched = 0;
