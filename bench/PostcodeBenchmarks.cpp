@@ -256,4 +256,34 @@ BENCHMARK_CAPTURE(BM_PostcodeSuburbLookup, whole_name_one_state, "Brookon", "vic
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PostcodeSuburbLookup, no_match, "Zzyzx", "")->Unit(benchmark::kMicrosecond);
 
+// The same on the postcodes of the large data file, next to everything else
+// a representative's file holds.
+void BM_PostcodeSuburbLookupLargeDataFile(benchmark::State& state, const char* suburb,
+                                          const char* stateName)
+{
+    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("postcodes-lookup.kdf"));
+    if (copy.isEmpty()) {
+        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
+        return;
+    }
+    std::unique_ptr<App> app = KovoBench::openApp(copy);
+    if (!app) {
+        state.SkipWithError("The data file did not open.");
+        return;
+    }
+    const QString wantedSuburb = QString::fromLatin1(suburb);
+    const QString wantedState = QString::fromLatin1(stateName);
+    qsizetype matches = 0;
+    for (auto _ : state) {
+        const QList<Postcodes::Match> found = Postcodes::Find(App::DataSource(), wantedSuburb, wantedState);
+        matches = found.size();
+        benchmark::DoNotOptimize(found.constData());
+    }
+    state.counters["matches"] = double(matches);
+}
+BENCHMARK_CAPTURE(BM_PostcodeSuburbLookupLargeDataFile, three_letters_all_states, "mou", "")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PostcodeSuburbLookupLargeDataFile, whole_name_one_state, "hamilton", "vic")
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
