@@ -610,6 +610,18 @@ void TestPostcodes::lookupWindowDoubleClickAndCancel()
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
     QVERIFY(window.mHasCanceled);
+
+    // The close box: a cancel, and the window goes.
+    QPointer<wSelectPostcode> closed = new wSelectPostcode;
+    closed->Search(QStringLiteral("springfield"), QString());
+    closed->show();
+    QSignalSpy closing(closed.data(), &wSelectPostcode::closing);
+    QVERIFY(closed->close());
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(!closed->isVisible());
+    QVERIFY(closed->mHasCanceled);
+    QCOMPARE(closed->result(), int(QDialog::Rejected));
+    QTRY_VERIFY(closed.isNull());
 }
 
 void TestPostcodes::listShowsTheRepresentativesState()
