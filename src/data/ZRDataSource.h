@@ -6,7 +6,9 @@
 #include "data/ZRSourceVersion.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QRecursiveMutex>
+#include <QWaitCondition>
 #include <QString>
 #include <memory>
 
@@ -19,9 +21,18 @@ class ZRServerDB;
 // each one. Only a failed connection raises ZRExceptionConnectionError.
 //
 // Every operation holds the source's lock, so the interface thread and the
-// commission worker can share the one connection; a caller that runs several
-// statements that belong together (and reads Error between them) holds
-// Mutex() around them.
+// commission worker can share the one connection: a statement runs whole
+// under the lock and its record set is read completely before the lock is
+// released. Error, ErrorCode and ErrorMessage report the last operation that
+// the calling thread ran, so another thread's statements never change what a
+// caller reads between its own. A caller that runs several statements that
+// belong together (a transaction) holds Mutex() around them, so no other
+// thread's statement lands inside them.
+//
+// A thread other than the interface thread takes a lease (AcquireLease, on
+// the interface thread before it starts) for as long as it may use the
+// source; Close and the destructor wait until every lease is returned, so the
+// connection is never closed or freed under that thread.
 class ZRDataSource
 {
 public:
@@ -90,16 +101,33 @@ public:
     // The lock every operation holds; see the class comment.
     QRecursiveMutex& Mutex() const { return m_Lock; }
 
+    // See the class comment. Close must not be called by a thread that holds
+    // Mutex() while a lease is out, or it would wait for a thread that waits
+    // for it.
+    void AcquireLease() const;
+    void ReleaseLease() const;
+
 private:
+    class Operation;
+    friend class Operation;
+
+    static quint64 nextSerial();
+    void rememberStatus() const;
+    void waitForLeases() const;
     ZRDatabase* engine() const;
     void connectOrThrow();
     void readVersion(const QString& sql, int kind);
     void configureServerFromPreferences(ZRServerDB& server) const;
 
+    // Identifies this source in the per-thread statement states.
+    const quint64 mSerial = nextSerial();
     std::unique_ptr<ZRServerDB> mServerSource;
     std::unique_ptr<ZRFileDB> mFileSource;
     int mSourceType = 0;
     ZRSourceVersion mSourceVersion;
     bool mTranstate = false;
     mutable QRecursiveMutex m_Lock;
+    mutable QMutex m_LeaseLock;
+    mutable QWaitCondition m_LeasesReturned;
+    mutable int m_Leases = 0;
 };
