@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QThread>
 
-class QLabel;
 class ZRDataSource;
 
 // The background worker that computes the commission estimate of the invoice
