@@ -259,14 +259,20 @@ double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& se
     QString list;
     if (!NormalisedIdList(selection, &list))
         return 0.0;
+    // By campaign the invoices are joined, not left-joined: the condition on
+    // the invoice drops items without one either way, and the file engine
+    // only starts from the campaign's invoices (instead of reading every
+    // item of the file) when the join says so.
     QString scope;
     if (byCampaign) {
-        scope = QStringLiteral(" where i.campaign=%1").arg(campaignOrCurrent(campaign))
+        scope = QStringLiteral(" join invoices i on i.id=it.invid")
+                + QStringLiteral(" where i.campaign=%1").arg(campaignOrCurrent(campaign))
                 + orderRestriction(list, QStringLiteral("i.ordernumber"));
     } else {
         if (list.isEmpty())
             return 0.0; // no invoices, no sales
-        scope = QStringLiteral(" where it.invid in (%1)").arg(list);
+        scope = QStringLiteral(" left join invoices i on i.id=it.invid")
+                + QStringLiteral(" where it.invid in (%1)").arg(list);
     }
     // The level is a standard-catalogue band: only KC rows qualify (the flat
     // WB and CL rows also start at 0 and would otherwise tie with the first
@@ -274,8 +280,7 @@ double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& se
     // doubled row never overstates the estimate.
     const QString sql = QStringLiteral("select rate/100 as comm from commissions ")
                         + QStringLiteral(" where brochure='KC' and low<=(select sum(ttlprice) from invoiceitems it")
-                        + QStringLiteral(" left join invoices i on i.id=it.invid") + scope
-                        + QStringLiteral(" and it.brochure in ('KC','CL')")
+                        + scope + QStringLiteral(" and it.brochure in ('KC','CL')")
                         + QStringLiteral(") order by low desc, rate asc limit 1");
     return firstReal(data, sql);
 }
@@ -364,9 +369,11 @@ RecordSet NoOrderCustomers()
     const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
     // "not in" over a list that holds a null is never true, so a single
     // invoice without a customer would empty the whole list: leave nulls out.
+    // An inner join gives the same rows as a left join here (the customer
+    // must be active) and lets the file engine start from the customers.
     const QString sql =
         QStringLiteral("select  c.id as id , c.name as name , c.active as active from invoices i "
-                       "left join customers c on i.custid=c.id where i.campaign<%1 and c.id not in "
+                       "join customers c on i.custid=c.id where i.campaign<%1 and c.id not in "
                        "(select distinct custid from invoices where invoices.campaign=%1 and custid "
                        "is not null) and c.active='true' group by c.id,c.name,c.active order by "
                        "lower(c.name),c.id")
