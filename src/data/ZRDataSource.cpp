@@ -10,24 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutexLocker>
-
-#include <atomic>
+#include <QThread>
 
 namespace {
 QString preference(const char* key, bool encoded = false)
 {
     return App::Prefs().GetPref(QString::fromLatin1(key), encoded);
 }
-
-// The outcome of the last operation each thread ran, per data source.
-struct StatementStatus
-{
-    int code = 0;
-    QString message;
-};
-thread_local QHash<quint64, StatementStatus> t_Statuses;
 } // namespace
 
 // One operation on the source: holds the lock, starts from a clean engine
@@ -50,16 +40,11 @@ private:
     QMutexLocker<QRecursiveMutex> m_Locker;
 };
 
-quint64 ZRDataSource::nextSerial()
-{
-    static std::atomic<quint64> serial{0};
-    return ++serial;
-}
-
 void ZRDataSource::rememberStatus() const
 {
     const ZRDatabase* db = engine();
-    StatementStatus& status = t_Statuses[mSerial];
+    QMutexLocker locker(&m_StatusLock);
+    StatementStatus& status = m_Statuses[QThread::currentThreadId()];
     status.code = db ? db->ErrorCode() : 0;
     status.message = db ? db->ErrorMessage() : QString();
 }
@@ -72,6 +57,10 @@ void ZRDataSource::AcquireLease() const
 
 void ZRDataSource::ReleaseLease() const
 {
+    {
+        QMutexLocker statusLocker(&m_StatusLock);
+        m_Statuses.remove(QThread::currentThreadId());
+    }
     QMutexLocker locker(&m_LeaseLock);
     if (--m_Leases <= 0) {
         m_Leases = 0;
@@ -148,7 +137,6 @@ ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourc
 ZRDataSource::~ZRDataSource()
 {
     waitForLeases();
-    t_Statuses.remove(mSerial);
 }
 
 void ZRDataSource::configureServerFromPreferences(ZRServerDB& server) const
@@ -328,14 +316,14 @@ bool ZRDataSource::Error() const
 
 int ZRDataSource::ErrorCode() const
 {
-    const auto found = t_Statuses.constFind(mSerial);
-    return found == t_Statuses.constEnd() ? 0 : found->code;
+    QMutexLocker locker(&m_StatusLock);
+    return m_Statuses.value(QThread::currentThreadId()).code;
 }
 
 QString ZRDataSource::ErrorMessage() const
 {
-    const auto found = t_Statuses.constFind(mSerial);
-    return found == t_Statuses.constEnd() ? QString() : found->message;
+    QMutexLocker locker(&m_StatusLock);
+    return m_Statuses.value(QThread::currentThreadId()).message;
 }
 
 QString ZRDataSource::DatabaseName() const

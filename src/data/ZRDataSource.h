@@ -6,6 +6,7 @@
 #include "data/ZRSourceVersion.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QWaitCondition>
@@ -101,17 +102,23 @@ public:
     // The lock every operation holds; see the class comment.
     QRecursiveMutex& Mutex() const { return m_Lock; }
 
-    // See the class comment. Close must not be called by a thread that holds
-    // Mutex() while a lease is out, or it would wait for a thread that waits
-    // for it.
+    // See the class comment. AcquireLease is called on the interface thread
+    // before the other thread starts, ReleaseLease by that thread once it is
+    // done with the source (it also forgets that thread's statement state).
+    // Close must not be called by a thread that holds Mutex() while a lease
+    // is out, or it would wait for a thread that waits for it.
     void AcquireLease() const;
     void ReleaseLease() const;
 
 private:
     class Operation;
     friend class Operation;
+    struct StatementStatus
+    {
+        int code = 0;
+        QString message;
+    };
 
-    static quint64 nextSerial();
     void rememberStatus() const;
     void waitForLeases() const;
     ZRDatabase* engine() const;
@@ -119,14 +126,15 @@ private:
     void readVersion(const QString& sql, int kind);
     void configureServerFromPreferences(ZRServerDB& server) const;
 
-    // Identifies this source in the per-thread statement states.
-    const quint64 mSerial = nextSerial();
     std::unique_ptr<ZRServerDB> mServerSource;
     std::unique_ptr<ZRFileDB> mFileSource;
     int mSourceType = 0;
     ZRSourceVersion mSourceVersion;
     bool mTranstate = false;
     mutable QRecursiveMutex m_Lock;
+    // The outcome of the last operation of each thread that used the source.
+    mutable QMutex m_StatusLock;
+    mutable QHash<Qt::HANDLE, StatementStatus> m_Statuses;
     mutable QMutex m_LeaseLock;
     mutable QWaitCondition m_LeasesReturned;
     mutable int m_Leases = 0;
