@@ -58,6 +58,9 @@ bool ZRServerDB::Connect()
         Close();
         return false;
     }
+    // Server notices (such as "table does not exist, skipping") are not
+    // errors, and the program keeps no log.
+    PQsetNoticeProcessor(m_Conn, [](void*, const char*) {}, nullptr);
     return true;
 }
 
