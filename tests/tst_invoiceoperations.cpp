@@ -135,6 +135,8 @@ private slots:
         QTest::newRow("in full with a negative amount")
             << QList<double>{19.95} << 0.5 << QList<double>{} << -3.0 << 20.45 << true;
         QTest::newRow("in full, cents that binary fractions cannot hold")
+            << QList<double>{4.35, 1.10} << 0.5 << QList<double>{0.01} << 0.0 << 5.94 << true;
+        QTest::newRow("in full, another charge")
             << QList<double>{10.10, 5.20, 0.70} << 1.25 << QList<double>{3.33} << 0.0 << 13.92 << true;
         QTest::newRow("part payment")
             << QList<double>{10.00, 5.00} << 0.5 << QList<double>{} << 12.5 << 12.50 << false;
@@ -167,9 +169,8 @@ private slots:
 
         const QList<double> credits = payments(invoice);
         QCOMPARE(credits.size(), earlier.size() + 1);
-        QCOMPARE(qRound64(credits.last() * 100), qRound64(recorded * 100));
-        if (amount > 0)
-            QCOMPARE(credits.last(), amount); // exactly what was paid
+        // Exactly the amount paid, or the balance to the cent.
+        QVERIFY2(credits.last() == recorded, qPrintable(QString::number(credits.last(), 'g', 17)));
         QVERIFY(!data().SQLSelect(QStringLiteral("select rcvd from payments where invid=%1").arg(invoice)).isNull(0));
 
         RecordSet stamps = data().SQLSelect(QStringLiteral("select paid from invoiceitems where invid=%1").arg(invoice));

@@ -202,11 +202,13 @@ bool InvoicePay(qint32 invoiceId, double amount)
                                    .arg(invoiceId)
                                    .arg(SqlDecimal(amount))};
         }
+        // The balance, rounded to the cent as money is received: sums of
+        // real numbers leave traces such as 13.919999999999998.
         const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
         return QStringList{
-            QStringLiteral("insert into payments (invid,credit) values (%1,((select sum(ttlprice) from "
+            QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
                            "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
-                           "payments where invid=%1),0))")
+                           "payments where invid=%1),0) as numeric),2))")
                 .arg(invoiceId)
                 .arg(charge),
             QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
