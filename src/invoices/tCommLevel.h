@@ -24,7 +24,8 @@ class tCommLevel : public QThread
     Q_OBJECT
 public:
     explicit tCommLevel(QObject* parent = nullptr);
-    // Stops the worker and waits for the statement it may be running.
+    // Stops the worker and waits for the statement it may be running (so it
+    // must not be deleted by a thread that holds the data source's Mutex()).
     ~tCommLevel() override;
 
     QLabel* DisplayText() const { return m_DisplayText; }
