@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 namespace {
 QString preference(const char* key, bool encoded = false)
@@ -18,6 +19,61 @@ QString preference(const char* key, bool encoded = false)
     return App::Prefs().GetPref(QString::fromLatin1(key), encoded);
 }
 } // namespace
+
+// One operation on the source: holds the lock, starts from a clean engine
+// state and, before the lock is released, files the engine's state as the
+// calling thread's.
+class ZRDataSource::Operation
+{
+public:
+    explicit Operation(const ZRDataSource& source) : m_Source(source), m_Locker(&source.m_Lock)
+    {
+        if (ZRDatabase* db = source.engine())
+            db->clearError();
+    }
+    ~Operation() { m_Source.rememberStatus(); }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+private:
+    const ZRDataSource& m_Source;
+    QMutexLocker<QRecursiveMutex> m_Locker;
+};
+
+void ZRDataSource::rememberStatus() const
+{
+    const ZRDatabase* db = engine();
+    QMutexLocker locker(&m_StatusLock);
+    StatementStatus& status = m_Statuses[QThread::currentThreadId()];
+    status.code = db ? db->ErrorCode() : 0;
+    status.message = db ? db->ErrorMessage() : QString();
+}
+
+void ZRDataSource::AcquireLease() const
+{
+    QMutexLocker locker(&m_LeaseLock);
+    ++m_Leases;
+}
+
+void ZRDataSource::ReleaseLease() const
+{
+    {
+        QMutexLocker statusLocker(&m_StatusLock);
+        m_Statuses.remove(QThread::currentThreadId());
+    }
+    QMutexLocker locker(&m_LeaseLock);
+    if (--m_Leases <= 0) {
+        m_Leases = 0;
+        m_LeasesReturned.wakeAll();
+    }
+}
+
+void ZRDataSource::waitForLeases() const
+{
+    QMutexLocker locker(&m_LeaseLock);
+    while (m_Leases > 0)
+        m_LeasesReturned.wait(&m_LeaseLock);
+}
 
 ZRDataSource::ZRDataSource(int sourceType, const QByteArray& encryptionKey, const QString& file)
     : mSourceType(sourceType)
@@ -78,7 +134,10 @@ ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourc
     setAutoCommit(false);
 }
 
-ZRDataSource::~ZRDataSource() = default;
+ZRDataSource::~ZRDataSource()
+{
+    waitForLeases();
+}
 
 void ZRDataSource::configureServerFromPreferences(ZRServerDB& server) const
 {
@@ -119,34 +178,34 @@ ZRDatabase* ZRDataSource::engine() const
 
 bool ZRDataSource::Connect()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     return db && db->Connect();
 }
 
 void ZRDataSource::CheckForNotifications()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource)
         mServerSource->CheckForNotifications();
 }
 
 int ZRDataSource::CreateLargeObject()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     return mSourceType == ServerSource && mServerSource ? mServerSource->CreateLargeObject() : 0;
 }
 
 void ZRDataSource::DeleteLargeObject(int id)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource)
         mServerSource->DeleteLargeObject(id);
 }
 
 int ZRDataSource::OpenLargeObject(int id, bool writable)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     return mSourceType == ServerSource && mServerSource
                ? mServerSource->OpenLargeObject(id, writable)
                : -1;
@@ -154,70 +213,70 @@ int ZRDataSource::OpenLargeObject(int id, bool writable)
 
 void ZRDataSource::Listen(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource)
         mServerSource->Listen(name);
 }
 
 void ZRDataSource::Unlisten(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource)
         mServerSource->Unlisten(name);
 }
 
 void ZRDataSource::Notify(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource)
         mServerSource->Notify(name);
 }
 
 void ZRDataSource::SQLExecute(const QString& sql)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (ZRDatabase* db = engine())
         db->SQLExecute(sql);
 }
 
 RecordSet ZRDataSource::SQLSelect(const QString& sql)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     return db ? db->SQLSelect(sql) : RecordSet();
 }
 
 void ZRDataSource::InsertRecord(const QString& table, const ZRDatabase::Fields& record)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (ZRDatabase* db = engine())
         db->InsertRecord(table, record);
 }
 
 RecordSet ZRDataSource::TableSchema()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     return db ? db->TableSchema() : RecordSet();
 }
 
 RecordSet ZRDataSource::FieldSchema(const QString& table)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     return db ? db->FieldSchema(table) : RecordSet();
 }
 
 RecordSet ZRDataSource::IndexSchema(const QString& table)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     return db ? db->IndexSchema(table) : RecordSet();
 }
 
 void ZRDataSource::Commit()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     if (!db)
         return;
@@ -227,7 +286,7 @@ void ZRDataSource::Commit()
 
 void ZRDataSource::Rollback(const QString& savepoint)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     if (!db)
         return;
@@ -244,30 +303,27 @@ QString ZRDataSource::GetProperty(const QString&) const
 
 void ZRDataSource::Close()
 {
-    QMutexLocker locker(&m_Lock);
+    waitForLeases();
+    Operation operation(*this);
     if (ZRDatabase* db = engine())
         db->Close();
 }
 
 bool ZRDataSource::Error() const
 {
-    QMutexLocker locker(&m_Lock);
-    ZRDatabase* db = engine();
-    return db && db->Error();
+    return ErrorCode() != 0;
 }
 
 int ZRDataSource::ErrorCode() const
 {
-    QMutexLocker locker(&m_Lock);
-    ZRDatabase* db = engine();
-    return db ? db->ErrorCode() : 0;
+    QMutexLocker locker(&m_StatusLock);
+    return m_Statuses.value(QThread::currentThreadId()).code;
 }
 
 QString ZRDataSource::ErrorMessage() const
 {
-    QMutexLocker locker(&m_Lock);
-    ZRDatabase* db = engine();
-    return db ? db->ErrorMessage() : QString();
+    QMutexLocker locker(&m_StatusLock);
+    return m_Statuses.value(QThread::currentThreadId()).message;
 }
 
 QString ZRDataSource::DatabaseName() const
@@ -278,7 +334,7 @@ QString ZRDataSource::DatabaseName() const
 
 void ZRDataSource::setDatabaseName(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource) {
         if (name.compare(QLatin1String("template0"), Qt::CaseInsensitive) == 0) {
             Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"));
@@ -355,7 +411,7 @@ void ZRDataSource::setPort(int port)
 
 void ZRDataSource::Begin()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     if (!db)
         return;
@@ -368,14 +424,14 @@ void ZRDataSource::setAutoCommit(bool on)
     // Both engines keep the setting themselves: PostgreSQL servers since 7.4
     // refuse "set autocommit", so the server connection opens its
     // transactions the same way as the file engine does.
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (ZRDatabase* db = engine())
         db->setAutoCommit(on);
 }
 
 void ZRDataSource::Savepoint(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     ZRDatabase* db = engine();
     if (!db)
         return;
@@ -388,7 +444,7 @@ void ZRDataSource::Savepoint(const QString& name)
 
 void ZRDataSource::ReleaseSavepoint(const QString& name)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource && mServerSource && !name.isEmpty())
         mServerSource->SQLExecute(QStringLiteral("release savepoint ") + name);
 }
@@ -401,7 +457,7 @@ void ZRDataSource::setEncryptionKey(const QByteArray& key)
 
 bool ZRDataSource::AttachDatabase(const QString& file, const QString& alias, const QByteArray& key)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
         return mFileSource->AttachDatabase(file, alias, key);
     return false;
@@ -409,7 +465,7 @@ bool ZRDataSource::AttachDatabase(const QString& file, const QString& alias, con
 
 void ZRDataSource::DetachDatabase(const QString& alias)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
         mFileSource->DetachDatabase(alias);
 }
@@ -421,7 +477,7 @@ bool ZRDataSource::InTransaction() const
 
 void ZRDataSource::Vacuum()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType == ServerSource) {
         StartTransaction();
         SQLExecute(QStringLiteral("vacuum analyze"));
@@ -434,7 +490,7 @@ void ZRDataSource::Vacuum()
 
 void ZRDataSource::StartTransaction()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (InTransaction())
         Commit();
     Begin();
@@ -442,7 +498,7 @@ void ZRDataSource::StartTransaction()
 
 void ZRDataSource::RestartTransaction()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (InTransaction())
         Rollback();
     Begin();
@@ -450,14 +506,14 @@ void ZRDataSource::RestartTransaction()
 
 void ZRDataSource::EnsureTransaction()
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (!InTransaction())
         StartTransaction();
 }
 
 void ZRDataSource::BackupFileTo(const QString& file)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     if (mSourceType != FileSource || !mFileSource || file.isEmpty())
         return;
     const QString source = mFileSource->DatabaseName;
@@ -479,7 +535,7 @@ void ZRDataSource::BackupFileTo(const QString& file)
 
 qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)
 {
-    QMutexLocker locker(&m_Lock);
+    Operation operation(*this);
     QString sql;
     if (mSourceType == ServerSource) {
         sql = sequenceName.isEmpty()

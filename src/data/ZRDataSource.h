@@ -6,7 +6,10 @@
 #include "data/ZRSourceVersion.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QRecursiveMutex>
+#include <QWaitCondition>
 #include <QString>
 #include <memory>
 
@@ -19,9 +22,18 @@ class ZRServerDB;
 // each one. Only a failed connection raises ZRExceptionConnectionError.
 //
 // Every operation holds the source's lock, so the interface thread and the
-// commission worker can share the one connection; a caller that runs several
-// statements that belong together (and reads Error between them) holds
-// Mutex() around them.
+// commission worker can share the one connection: a statement runs whole
+// under the lock and its record set is read completely before the lock is
+// released. Error, ErrorCode and ErrorMessage report the last operation that
+// the calling thread ran, so another thread's statements never change what a
+// caller reads between its own. A caller that runs several statements that
+// belong together (a transaction) holds Mutex() around them, so no other
+// thread's statement lands inside them.
+//
+// A thread other than the interface thread takes a lease (AcquireLease, on
+// the interface thread before it starts) for as long as it may use the
+// source; Close and the destructor wait until every lease is returned, so the
+// connection is never closed or freed under that thread.
 class ZRDataSource
 {
 public:
@@ -90,7 +102,25 @@ public:
     // The lock every operation holds; see the class comment.
     QRecursiveMutex& Mutex() const { return m_Lock; }
 
+    // See the class comment. AcquireLease is called on the interface thread
+    // before the other thread starts, ReleaseLease by that thread once it is
+    // done with the source (it also forgets that thread's statement state).
+    // Close must not be called by a thread that holds Mutex() while a lease
+    // is out, or it would wait for a thread that waits for it.
+    void AcquireLease() const;
+    void ReleaseLease() const;
+
 private:
+    class Operation;
+    friend class Operation;
+    struct StatementStatus
+    {
+        int code = 0;
+        QString message;
+    };
+
+    void rememberStatus() const;
+    void waitForLeases() const;
     ZRDatabase* engine() const;
     void connectOrThrow();
     void readVersion(const QString& sql, int kind);
@@ -102,4 +132,10 @@ private:
     ZRSourceVersion mSourceVersion;
     bool mTranstate = false;
     mutable QRecursiveMutex m_Lock;
+    // The outcome of the last operation of each thread that used the source.
+    mutable QMutex m_StatusLock;
+    mutable QHash<Qt::HANDLE, StatementStatus> m_Statuses;
+    mutable QMutex m_LeaseLock;
+    mutable QWaitCondition m_LeasesReturned;
+    mutable int m_Leases = 0;
 };

@@ -39,6 +39,10 @@ public:
     bool Error() const { return m_ErrorCode != 0; }
     int ErrorCode() const { return m_ErrorCode; }
     QString ErrorMessage() const { return m_ErrorMessage; }
+    // Forgets the state of the previous statement; the data source calls it
+    // before every operation so that the state it reports afterwards belongs
+    // to that operation alone.
+    void clearError();
 
     bool AutoCommit() const { return m_AutoCommit; }
     void setAutoCommit(bool on) { m_AutoCommit = on; }
@@ -54,7 +58,6 @@ protected:
     virtual void execute(const QString& sql) = 0;
     virtual RecordSet select(const QString& sql) = 0;
 
-    void clearError();
     void setError(int code, const QString& message);
 
     // Double-quoted SQL identifier.

@@ -1,0 +1,416 @@
+#include "invoices/kovoAccCommonSQL.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace kovoAccCommonSQL {
+
+namespace {
+
+PartialDeliveryWindow& partialDeliveryWindow()
+{
+    static PartialDeliveryWindow window;
+    return window;
+}
+
+// Runs the statements of one state operation in one transaction. The lock
+// is held from the start of the transaction to its end, so no statement of
+// the commission worker runs in between.
+bool runTransaction(qint32 id, const std::function<QStringList()>& statements)
+{
+    if (id == 0)
+        return false;
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    QMutexLocker locker(&data->Mutex());
+    // Built under the lock but before the transaction opens: building may
+    // read an option, and a missing option is stored (and committed) on the
+    // way.
+    const QStringList sql = statements();
+    data->StartTransaction();
+    if (data->Error()) {
+        data->Rollback();
+        return false;
+    }
+    for (const QString& statement : sql) {
+        data->SQLExecute(statement);
+        if (data->Error()) {
+            data->Rollback();
+            return false;
+        }
+    }
+    data->Commit();
+    if (data->Error()) {
+        // A commit the engine refused stored nothing; say so.
+        data->Rollback();
+        return false;
+    }
+    return true;
+}
+
+bool isCombinedMode(const QString& brochure)
+{
+    return brochure.isEmpty() || brochure.compare(QLatin1String("KC"), Qt::CaseInsensitive) == 0;
+}
+
+qint32 campaignOrCurrent(qint32 campaign)
+{
+    return campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent() : campaign;
+}
+
+double firstReal(ZRDataSource& data, const QString& sql, const QString& column = QString())
+{
+    RecordSet rs = data.SQLSelect(sql);
+    if (data.Error() || !rs || rs.atEnd())
+        return 0.0;
+    const double value = column.isEmpty() ? rs.real(0) : rs.real(column);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The commission amount over the invoices that scope selects (a condition on
+// invoices i), each (invoice, brochure) group at its brochure's rate for the
+// band its campaign's sales reach. bandCampaigns selects the campaigns whose
+// sales are banded (a condition on invoices i2).
+//
+// The sales of each campaign are summed once in a derived table and joined,
+// rather than summed again for every group by a correlated subquery: on a
+// file of some thousands of invoices per campaign that is the difference
+// between milliseconds and seconds, and the result is the same.
+double commissionAmount(ZRDataSource& data, const QString& brochure, const QString& scope,
+                        const QString& bandCampaigns)
+{
+    QString itemBrochures;
+    QString bandBrochures;
+    if (isCombinedMode(brochure)) {
+        itemBrochures = QStringLiteral(" and it.brochure in ('KC','CL')");
+        bandBrochures = QStringLiteral(" and it2.brochure in ('KC','CL')");
+    } else {
+        const QString code = ZRDataSource::EscapeString(brochure);
+        itemBrochures = QStringLiteral(" and it.brochure='%1'").arg(code);
+        bandBrochures = QStringLiteral(" and it2.brochure='%1'").arg(code);
+    }
+    const QString sql =
+        QStringLiteral("select sum(ct.profit) as profit")
+        + QStringLiteral(" from (")
+        + QStringLiteral(" select i.id, it.brochure, sum(it.ttlprice) as sales")
+        + QStringLiteral(" , sum(it.ttlprice)*(select rate/100 as comm from commissions"
+                         " where brochure=it.brochure and low<=band.sales"
+                         " order by low desc, rate asc limit 1) as profit")
+        + QStringLiteral(" from invoices i")
+        + QStringLiteral(" join invoiceitems it on i.id=it.invid")
+        + QStringLiteral(" join (select i2.campaign as campaign, sum(it2.ttlprice) as sales"
+                         " from invoices i2 join invoiceitems it2 on i2.id=it2.invid")
+        + QStringLiteral(" where ") + bandCampaigns + bandBrochures
+        + QStringLiteral(" group by i2.campaign) band on band.campaign=i.campaign")
+        + QStringLiteral(" where ") + scope + itemBrochures
+        + QStringLiteral(" group by i.campaign, i.id, it.brochure, band.sales")
+        + QStringLiteral(" ) as ct");
+    return firstReal(data, sql, QStringLiteral("profit"));
+}
+
+QString orderRestriction(const QString& orders, const QString& column)
+{
+    return orders.isEmpty() ? QString() : QStringLiteral(" and %1 in (%2)").arg(column, orders);
+}
+
+} // namespace
+
+QString SqlDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString SqlNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool NormalisedIdList(const QString& text, QString* list)
+{
+    QStringList ids;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty()) {
+            if (parts.size() == 1)
+                break; // the empty list
+            return false;
+        }
+        bool ok = false;
+        const qint64 id = trimmed.toLongLong(&ok);
+        if (!ok)
+            return false;
+        ids << QString::number(id);
+    }
+    if (list)
+        *list = ids.join(QLatin1Char(','));
+    return true;
+}
+
+// --- State operations ----------------------------------------------------
+
+bool InvoicePersonal(qint32 invoiceId)
+{
+    return runTransaction(invoiceId, [invoiceId] {
+        return QStringList{
+            QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
+            QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)};
+    });
+}
+
+bool InvoiceStock(qint32 invoiceId)
+{
+    return runTransaction(invoiceId, [invoiceId] {
+        return QStringList{
+            QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
+            QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)};
+    });
+}
+
+bool InvoiceToCustomer(qint32 invoiceId)
+{
+    return runTransaction(invoiceId, [invoiceId] {
+        return QStringList{
+            QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1")
+                .arg(invoiceId),
+            QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
+                .arg(invoiceId)};
+    });
+}
+
+bool InvoicePay(qint32 invoiceId, double amount)
+{
+    // NaN compares false with everything and would otherwise pay in full.
+    if (!std::isfinite(amount))
+        return false;
+    return runTransaction(invoiceId, [invoiceId, amount] {
+        if (amount > 0) {
+            return QStringList{QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
+                                   .arg(invoiceId)
+                                   .arg(SqlDecimal(amount))};
+        }
+        // The balance, rounded to the cent as money is received: sums of
+        // real numbers leave traces such as 13.919999999999998.
+        const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
+        return QStringList{
+            QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
+                           "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
+                           "payments where invid=%1),0) as numeric),2))")
+                .arg(invoiceId)
+                .arg(charge),
+            QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
+    });
+}
+
+bool InvoiceDeliver(qint32 invoiceId)
+{
+    return runTransaction(invoiceId, [invoiceId] {
+        return QStringList{
+            QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
+    });
+}
+
+bool InvoiceItemDeliver(qint32 invoiceItemId)
+{
+    return runTransaction(invoiceItemId, [invoiceItemId] {
+        return QStringList{QStringLiteral("update invoiceitems set delivered='%1' where id=%2")
+                               .arg(SqlNow())
+                               .arg(invoiceItemId)};
+    });
+}
+
+bool InvoiceItemDeliverUndo(qint32 invoiceItemId)
+{
+    return runTransaction(invoiceItemId, [invoiceItemId] {
+        return QStringList{
+            QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)};
+    });
+}
+
+bool InvoicePartialDeliver(qint32 invoiceId)
+{
+    if (invoiceId == 0)
+        return false;
+    const PartialDeliveryWindow window = partialDeliveryWindow();
+    return window ? window(invoiceId) : false;
+}
+
+void SetPartialDeliveryWindow(PartialDeliveryWindow window)
+{
+    partialDeliveryWindow() = std::move(window);
+}
+
+// --- Commission ----------------------------------------------------------
+
+double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& selection,
+                          bool byCampaign)
+{
+    QString list;
+    if (!NormalisedIdList(selection, &list))
+        return 0.0;
+    // By campaign the invoices are joined, not left-joined: the condition on
+    // the invoice drops items without one either way, and the file engine
+    // only starts from the campaign's invoices (instead of reading every
+    // item of the file) when the join says so.
+    QString scope;
+    if (byCampaign) {
+        scope = QStringLiteral(" join invoices i on i.id=it.invid")
+                + QStringLiteral(" where i.campaign=%1").arg(campaignOrCurrent(campaign))
+                + orderRestriction(list, QStringLiteral("i.ordernumber"));
+    } else {
+        if (list.isEmpty())
+            return 0.0; // no invoices, no sales
+        scope = QStringLiteral(" left join invoices i on i.id=it.invid")
+                + QStringLiteral(" where it.invid in (%1)").arg(list);
+    }
+    // The level is a standard-catalogue band: only KC rows qualify (the flat
+    // WB and CL rows also start at 0 and would otherwise tie with the first
+    // band). Two KC rows with the same start take the lower rate, so a
+    // doubled row never overstates the estimate.
+    const QString sql = QStringLiteral("select rate/100 as comm from commissions ")
+                        + QStringLiteral(" where brochure='KC' and low<=(select sum(ttlprice) from invoiceitems it")
+                        + scope + QStringLiteral(" and it.brochure in ('KC','CL')")
+                        + QStringLiteral(") order by low desc, rate asc limit 1");
+    return firstReal(data, sql);
+}
+
+double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
+                           const QString& orderNumbers)
+{
+    QString orders;
+    if (!NormalisedIdList(orderNumbers, &orders))
+        return 0.0;
+    const qint32 id = campaignOrCurrent(campaign);
+    return commissionAmount(data, brochure,
+                            QStringLiteral("i.campaign=%1").arg(id)
+                                + orderRestriction(orders, QStringLiteral("i.ordernumber")),
+                            QStringLiteral("i2.campaign=%1").arg(id));
+}
+
+double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure,
+                                      const QString& invoiceIds)
+{
+    QString ids;
+    if (!NormalisedIdList(invoiceIds, &ids) || ids.isEmpty())
+        return 0.0;
+    return commissionAmount(
+        data, brochure, QStringLiteral("i.id in (%1)").arg(ids),
+        QStringLiteral("i2.campaign in (select campaign from invoices where id in (%1))").arg(ids));
+}
+
+double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers,
+                         qint64 customers, double serviceCharge)
+{
+    // The CL items count twice on purpose: at the CL rate in the combined
+    // amount and again in the CL amount.
+    double amount = 0.0;
+    for (const char* brochure : {"WB", "CL", "KC"})
+        amount += GetCommissionAmount(data, QString::fromLatin1(brochure), campaign, orderNumbers);
+    return amount + static_cast<double>(customers) * serviceCharge / 2.0;
+}
+
+double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCampaign)
+{
+    ZRDataSource* data = App::DataSource();
+    return data ? GetCommissionLevel(*data, campaign, selection, byCampaign) : 0.0;
+}
+
+double GetCommissionAmount(const QString& brochure, qint32 campaign, const QString& orderNumbers)
+{
+    ZRDataSource* data = App::DataSource();
+    return data ? GetCommissionAmount(*data, brochure, campaign, orderNumbers) : 0.0;
+}
+
+double GetCommissionAmountForInvoices(const QString& brochure, const QString& invoiceIds)
+{
+    ZRDataSource* data = App::DataSource();
+    return data ? GetCommissionAmountForInvoices(*data, brochure, invoiceIds) : 0.0;
+}
+
+double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return 0.0;
+    const double charge = kovoOptions::ServiceCharge();
+    return GetProfitEstimate(*data, campaign, orderNumbers, customers, charge);
+}
+
+double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return 0.0;
+    const double charge = kovoOptions::ServiceCharge();
+    double amount = 0.0;
+    for (const char* brochure : {"WB", "CL", "KC"})
+        amount += GetCommissionAmountForInvoices(*data, QString::fromLatin1(brochure), invoiceIds);
+    return amount + static_cast<double>(customers) * charge / 2.0;
+}
+
+// --- Small shared queries ------------------------------------------------
+
+RecordSet NoOrderCustomers()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return RecordSet();
+    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
+    // "not in" over a list that holds a null is never true, so a single
+    // invoice without a customer would empty the whole list: leave nulls out.
+    // An inner join gives the same rows as a left join here (the customer
+    // must be active) and lets the file engine start from the customers.
+    const QString sql =
+        QStringLiteral("select  c.id as id , c.name as name , c.active as active from invoices i "
+                       "join customers c on i.custid=c.id where i.campaign<%1 and c.id not in "
+                       "(select distinct custid from invoices where invoices.campaign=%1 and custid "
+                       "is not null) and c.active='true' group by c.id,c.name,c.active order by "
+                       "lower(c.name),c.id")
+            .arg(current);
+    RecordSet rs = data->SQLSelect(sql);
+    return data->Error() ? RecordSet() : rs;
+}
+
+QString FindPageClause(const QString& page)
+{
+    bool numeric = false;
+    const double value = QLocale::c().toDouble(page.trimmed(), &numeric);
+    if (!numeric || !std::isfinite(value))
+        return QString();
+    const double whole = std::floor(value);
+    // Beyond the range of page numbers: no spread to select.
+    if (whole < std::numeric_limits<qint32>::min() + 1.0 || whole > std::numeric_limits<qint32>::max() - 1.0)
+        return QString();
+    const qint64 n = static_cast<qint64>(whole);
+    const qint64 first = n % 2 == 0 ? n : n - 1;
+    const qint64 last = n % 2 == 0 ? n + 1 : n;
+    return QStringLiteral("(page>=%1 and page<=%2)").arg(first).arg(last);
+}
+
+bool IsAnyDataAvailable()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    for (const char* table : {"campaigns", "customers", "products"}) {
+        RecordSet rs = data->SQLSelect(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+        if (!data->Error() && rs && !rs.atEnd() && rs.integer(0) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace kovoAccCommonSQL
