@@ -128,7 +128,7 @@ void GuaranteeLogo::Print(QPainter* g, int left, int top, int width, int height)
     g->restore();
 }
 
-void GuaranteeLogo::AddTo(ReportPicture& picture, int left, int top, int width, int height)
+void GuaranteeLogo::AddTo(VectorPicture& picture, int left, int top, int width, int height)
 {
     if (width == 0)
         width = picture.Width;

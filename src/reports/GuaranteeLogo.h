@@ -17,7 +17,7 @@ public:
     explicit GuaranteeLogo(QWidget* parent = nullptr);
 
     void Print(QPainter* g, int left, int top, int width, int height) override;
-    void AddTo(ReportPicture& picture, int left, int top, int width, int height) override;
+    void AddTo(VectorPicture& picture, int left, int top, int width, int height) override;
 
     // The whole logo as a group in design space.
     std::unique_ptr<ShapeGroup> BuildLogo() const;

@@ -79,7 +79,7 @@ LineShape::LineShape(double x1, double y1, double x2, double y2, double width, c
 void LineShape::Paint(QPainter& painter) const
 {
     QPen pen(Color, BorderWidth);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(SquareCap ? Qt::SquareCap : Qt::FlatCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(X1, Y1), QPointF(X2, Y2));
 }

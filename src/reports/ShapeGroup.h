@@ -73,6 +73,7 @@ public:
 
     double X1, Y1, X2, Y2, BorderWidth;
     QColor Color;
+    bool SquareCap = false; // extends the line by half its width at both ends
 };
 
 class TextShape : public Shape2D
@@ -132,7 +133,7 @@ private:
 };
 
 // The page-sized vector picture of the report page: one shape group.
-struct ReportPicture
+struct VectorPicture
 {
     int Width = 0;
     int Height = 0;

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QPainter;
-struct ReportPicture;
+struct VectorPicture;
 
 // A page element of a printed form that renders itself: the report page
 // hands it the printer painter (raster printing) or the page's vector picture
@@ -18,7 +18,7 @@ public:
     {
         Q_UNUSED(g) Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)
     }
-    virtual void AddTo(ReportPicture& picture, int left, int top, int width, int height)
+    virtual void AddTo(VectorPicture& picture, int left, int top, int width, int height)
     {
         Q_UNUSED(picture) Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)
     }
