@@ -10,6 +10,8 @@
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -106,6 +108,8 @@ private slots:
     void pageRangePrintsOnlyThoseSheets();
     void copies();
     void cancelledDialogsPrintNothing();
+    void cellKindsDrawn();
+    void scalingFollowsTheResolution();
 
 private:
     std::unique_ptr<TestHome> m_Home;
@@ -278,6 +282,77 @@ void TestGridPrint::cancelledDialogsPrintNothing()
     m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
     QVERIFY(!ReportCommands::PrintGrid(&window, &grid, none));
     QVERIFY(!grid.LockDrawing());
+}
+
+void TestGridPrint::cellKindsDrawn()
+{
+    // Printed on an image at 72 dpi, where a pixel is a point.
+    cStyleGridResizable grid;
+    grid.SetColumnCount(3);
+    for (int c = 1; c <= 3; ++c)
+        grid.SetColumnWidth(c, 100);
+    grid.SetDefaultRowHeight(20);
+    grid.SetHeaderHeight(20);
+    grid.SetOddRowColor(Qt::white);
+    grid.AddRow({QString(), QString(), QStringLiteral("Marked")});
+    grid.AddRow({QString(), QString(), QString()});
+    grid.SetCellKind(1, 1, StyleGridKind::kCheckBox);
+    grid.SetCellCheck(1, 1, true);
+    grid.SetCellKind(2, 1, StyleGridKind::kCheckBox);
+    grid.SetCellKind(1, 2, StyleGridKind::kProgress);
+    grid.SetCellProgress(1, 2, 50, 100);
+    grid.SetCellMarker(1, 3, StyleGridKind::kMarkerTopLeft, QColor(255, 0, 0));
+    grid.SetCellBorders(1, 3, StyleGridBorders::bottomOnly());
+
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        grid.PrintOn(&painter, 0, 0, [] {}, 72);
+    }
+    image.save(QDir(testOutputDir()).filePath(QStringLiteral("grid-cell-kinds.png")));
+
+    auto darkIn = [&image](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ++dark;
+        return dark;
+    };
+    // Row 1 starts under the 20-pixel header: a ticked box, then an empty one in row 2.
+    QVERIFY(darkIn(QRect(2, 22, 16, 16)) > 5);
+    QCOMPARE(darkIn(QRect(2, 42, 16, 16)), 0);
+    bool boxDrawn = false; // the empty box is still drawn, in grey
+    for (int y = 42; y < 58; ++y)
+        for (int x = 2; x < 18; ++x)
+            boxDrawn = boxDrawn || qGray(image.pixel(x, y)) < 250;
+    QVERIFY(boxDrawn);
+    // Progress: half of the box inside a 2-pixel border is filled.
+    QCOMPARE(QColor(image.pixel(120, 30)), QColor(150, 147, 213));
+    QCOMPARE(QColor(image.pixel(180, 30)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(103, 30)), QColor(Qt::black));
+    // The marker in the top-left corner, the bottom border along the cell.
+    QCOMPARE(QColor(image.pixel(201, 21)), QColor(255, 0, 0));
+    QCOMPARE(QColor(image.pixel(250, 39)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(250, 41)), QColor(Qt::white));
+}
+
+void TestGridPrint::scalingFollowsTheResolution()
+{
+    cStyleGridPrintable grid;
+    QCOMPARE(grid.PixelScale(100), 100);
+    auto setup = std::make_shared<ReportPageSetup>();
+    setup->Printer()->setResolution(300);
+    grid.PageSetup(setup);
+    QCOMPARE(grid.PixelScale(72), 300);
+    QCOMPARE(grid.PixelScale(10), 41);
+    QCOMPARE(grid.PixelScaleDown(300), 72);
+    QCOMPARE(grid.TextScale(12), 50);
+    setup->SetMaxResolution(72);
+    grid.PageSetup(setup);
+    QCOMPARE(grid.PixelScale(10), 10);
+    QCOMPARE(grid.PixelScaleDown(540 - 402), 138);
 }
 
 QTEST_MAIN(TestGridPrint)
