@@ -58,6 +58,7 @@ private slots:
     void ownerMayHandleClicks();
     void rowsMoveWhole();
     void addressGroupsByRowData();
+    void swapRowsMovesSpansAndSelection();
     void drawingLockPublishesOnce();
     void dragResizesColumns();
     void dragWithTheMouse();
@@ -251,6 +252,36 @@ void TestGridSort::addressGroupsByRowData()
     grid.SortAddressAsRowData(2, 4);
     QCOMPARE(column(grid, 1), (QStringList{"Acacia St 9", "Banksia Rd 3", "Banksia Rd 2/7",
                                            "Banksia Rd 14", "Cedar Av 1"}));
+}
+
+void TestGridSort::swapRowsMovesSpansAndSelection()
+{
+    StyleGrid grid;
+    grid.resize(400, 300);
+    grid.SetColumnCount(3);
+    grid.AddRow({"one", "", ""});
+    grid.AddRow({"two", "spans", ""});
+    grid.AddRow({"three", "", ""});
+    grid.SetCellSpan(2, 2, 2);
+    grid.SetRowHeight(2, 40);
+    grid.SetSelected(2, true);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    grid.SwapRows(2, 3);
+    QCOMPARE(column(grid, 1), (QStringList{"one", "three", "two"}));
+    QCOMPARE(grid.columnSpan(2, 1), 2);
+    QCOMPARE(grid.columnSpan(1, 1), 1);
+    QCOMPARE(grid.rowHeight(2), 40);
+    QCOMPARE(grid.SelectedRows(), QList<int>{3});
+    QVERIFY(grid.selectionModel()->isRowSelected(2, QModelIndex()));
+    QVERIFY(!grid.selectionModel()->isRowSelected(1, QModelIndex()));
+
+    // Rows inserted in front move the span along.
+    grid.InsertRow(1);
+    QCOMPARE(grid.CellText(4, 2), QStringLiteral("spans"));
+    QCOMPARE(grid.columnSpan(3, 1), 2);
+    QCOMPARE(grid.SelectedRows(), QList<int>{4});
 }
 
 void TestGridSort::drawingLockPublishesOnce()

@@ -564,7 +564,7 @@ void ccReportPage::DrawRectControl(QWidget* element, int top, int left, int widt
     // The control's own drawing, without its children (they print as elements).
     QImage snapshot(element->size(), QImage::Format_ARGB32_Premultiplied);
     snapshot.fill(Qt::transparent);
-    element->render(&snapshot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    element->render(&snapshot, QPoint(), QRegion(), QWidget::RenderFlags());
     if (DrawVector) {
         ReportPicture->Objects.Append(std::make_unique<PixmapShape>(
             snapshot, left + width / 2.0, top + height / 2.0, width, height));
