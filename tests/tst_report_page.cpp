@@ -154,7 +154,7 @@ void TestReportPage::scaleFactorAndCentring()
 
 void TestReportPage::columnWidths_data()
 {
-    QTest::addColumn<QString>("specification");
+    QTest::addColumn<QString>("widthText");
     QTest::addColumn<int>("listWidth");
     QTest::addColumn<QVector<int>>("widths");
     QTest::newRow("one share takes the rest less 2")
@@ -166,13 +166,13 @@ void TestReportPage::columnWidths_data()
 
 void TestReportPage::columnWidths()
 {
-    QFETCH(QString, specification);
+    QFETCH(QString, widthText);
     QFETCH(int, listWidth);
     QFETCH(QVector<int>, widths);
     ReportListBox list;
     list.setColumnCount(widths.size());
     list.resize(listWidth, 100);
-    list.SetColumnWidths(specification);
+    list.SetColumnWidths(widthText);
     ccReportPage page;
     page.SetColumnWidths(&list);
     QCOMPARE(page.ColumnWidths, widths);

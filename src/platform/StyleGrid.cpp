@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <algorithm>
+#include <numeric>
 
 using namespace StyleGridKind;
 
@@ -108,6 +109,19 @@ void StyleGrid::RemoveRow(int row)
 void StyleGrid::SwapRows(int a, int b)
 {
     m_Model->SwapRows(a, b);
+}
+
+void StyleGrid::SortRows(int first, int last, const std::function<bool(int a, int b)>& before)
+{
+    if (first < 1 || last > RowCount() || first >= last)
+        return;
+    QVector<int> order(last - first + 1);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), before);
+    const bool wasLocked = LockDrawing();
+    SetLockDrawing(true);
+    m_Model->ReorderRows(first, order);
+    SetLockDrawing(wasLocked);
 }
 
 // ---------------------------------------------------------------- cells

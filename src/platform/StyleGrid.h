@@ -5,6 +5,7 @@
 
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 class StyleGridDelegate;
 
@@ -38,6 +39,10 @@ public:
     void RemoveRow(int row);
     void RemoveAllRows() { SetRowCount(0); }
     void SwapRows(int a, int b);
+    // Puts rows first..last in the order of `before` (a strict "a comes before
+    // b" on row numbers); rows that compare equal keep their order. Whole rows
+    // move, with their styles, spans, row data and selection.
+    void SortRows(int first, int last, const std::function<bool(int a, int b)>& before);
 
     // Cells (row 0: the header)
     QString CellText(int row, int column) const;

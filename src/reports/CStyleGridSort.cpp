@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 CStyleGridSort::CStyleGridSort(QWidget* parent) : cStyleGridResizable(parent)
 {
@@ -65,45 +64,10 @@ void CStyleGridSort::CornerClickEvent()
     SetLockDrawing(wasLocked);
 }
 
-void CStyleGridSort::sortByType()
-{
-    switch (SortType) {
-    case kSortNumber:
-        NumericSort(m_iColumn);
-        break;
-    case kSortMoney:
-        MoneySort(m_iColumn);
-        break;
-    default:
-        Sort(m_iColumn);
-        break;
-    }
-}
-
-bool CStyleGridSort::startSort(int column, int first, int last)
-{
-    if (column < 1 || column > ColumnCount())
-        return false;
-    SetSortIndicatorColumn(column);
-    m_iColumn = column;
-    m_iSortOrder = SortBackwards() ? 1 : -1;
-    return first >= 1 && last <= RowCount() && first < last;
-}
-
 void CStyleGridSort::sortBy(int first, int last, const std::function<int(int, int)>& compare)
 {
-    if (first < 1 || last > RowCount() || first >= last)
-        return;
-    // The rows in their new order (old row numbers), sorted stably.
-    QVector<int> order(last - first + 1);
-    std::iota(order.begin(), order.end(), first);
     const int direction = m_iSortOrder;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return compare(a, b) == direction; });
-    const bool wasLocked = LockDrawing();
-    SetLockDrawing(true);
-    Model()->ReorderRows(first, order);
-    SetLockDrawing(wasLocked);
+    SortRows(first, last, [&](int a, int b) { return compare(a, b) == direction; });
 }
 
 void CStyleGridSort::Sort(int column)

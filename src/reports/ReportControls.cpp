@@ -34,10 +34,10 @@ QRectF insetForPen(const QRect& r, double width)
 
 namespace ReportLayout {
 
-QVector<int> ResolveColumnWidths(const QString& specification, int listWidth, int columns)
+QVector<int> ResolveColumnWidths(const QString& widthText, int listWidth, int columns)
 {
-    QStringList entries = specification.split(QLatin1Char(','));
-    if (specification.isEmpty())
+    QStringList entries = widthText.split(QLatin1Char(','));
+    if (widthText.isEmpty())
         entries.clear();
     while (entries.size() < columns)
         entries.append(QString());
@@ -154,9 +154,9 @@ ReportListBox::ReportListBox(QWidget* parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::NoSelection);
 }
 
-void ReportListBox::SetColumnWidths(const QString& specification)
+void ReportListBox::SetColumnWidths(const QString& widthText)
 {
-    m_ColumnWidths = specification;
+    m_ColumnWidths = widthText;
     applyWidths();
 }
 

@@ -7,7 +7,7 @@
 
 // Controls of printed-form designs that Qt has no widget for: lines,
 // rectangles, rounded rectangles, ovals and a list box that carries
-// grid-line styles and a column-width specification. They draw themselves on
+// grid-line styles and a list of column widths. They draw themselves on
 // screen and carry the attributes the report page prints from.
 
 // A straight line between two points given in the parent's coordinates; the
@@ -91,7 +91,7 @@ public:
     // Comma-separated widths, one per column: pixels ("50"), per cent of the
     // list's width ("20%"), or shares of the rest ("", "*", "2*").
     QString ColumnWidths() const { return m_ColumnWidths; }
-    void SetColumnWidths(const QString& specification);
+    void SetColumnWidths(const QString& widthText);
     int DefaultRowHeight() const { return m_DefaultRowHeight; } // -1: from the font
     void SetDefaultRowHeight(int height);
     int GridLinesHorizontal = 0;
@@ -121,9 +121,9 @@ private:
 
 namespace ReportLayout {
 // The pixel widths of `columns` columns of a list `listWidth` wide from a
-// width specification. Percentages are of the list's width; shares divide
+// width list. Percentages are of the list's width; shares divide
 // what the fixed columns leave, less 2 pixels. Missing entries are shares.
-QVector<int> ResolveColumnWidths(const QString& specification, int listWidth, int columns);
+QVector<int> ResolveColumnWidths(const QString& widthText, int listWidth, int columns);
 // The size in points of a widget font (pixel size, else point size).
 int FontSize(const QFont& font);
 } // namespace ReportLayout

@@ -63,7 +63,7 @@ public:
     void DisplayText(const QString& text, int x, int y, int width, int height, int alignment,
                      bool bold, bool italic, bool underline, const QString& font, int size,
                      const QColor& colour);
-    // Resolves the list box's width specification into ColumnWidths.
+    // Resolves the list box's width list into ColumnWidths.
     void SetColumnWidths(ReportListBox* list);
     static std::unique_ptr<LineShape> MakeLineShape(double x1, double y1, double x2, double y2,
                                                     double width, const QColor& colour);
