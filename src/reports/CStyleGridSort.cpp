@@ -64,6 +64,31 @@ void CStyleGridSort::CornerClickEvent()
     SetLockDrawing(wasLocked);
 }
 
+void CStyleGridSort::sortByType()
+{
+    switch (SortType) {
+    case kSortNumber:
+        NumericSort(m_iColumn);
+        break;
+    case kSortMoney:
+        MoneySort(m_iColumn);
+        break;
+    default:
+        Sort(m_iColumn);
+        break;
+    }
+}
+
+bool CStyleGridSort::startSort(int column, int first, int last)
+{
+    if (column < 1 || column > ColumnCount())
+        return false;
+    SetSortIndicatorColumn(column);
+    m_iColumn = column;
+    m_iSortOrder = SortBackwards() ? 1 : -1;
+    return first >= 1 && last <= RowCount() && first < last;
+}
+
 void CStyleGridSort::sortBy(int first, int last, const std::function<int(int, int)>& compare)
 {
     const int direction = m_iSortOrder;
