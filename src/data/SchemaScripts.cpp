@@ -41,7 +41,7 @@ QString script(const QString& name, const QStringList& parts)
 QString SchemaScripts::dbstruct()
 {
     return script(QStringLiteral("dbstruct"),
-                  {QStringLiteral("tables"), QStringLiteral("indexes"), QStringLiteral("triggers"),
+                  {QStringLiteral("tables"), QStringLiteral("tables7"), QStringLiteral("indexes"), QStringLiteral("triggers"),
                    QStringLiteral("views"), QStringLiteral("commissions"),
                    QStringLiteral("dbstruct-end"), QStringLiteral("fileVersion7")});
 }
@@ -54,7 +54,7 @@ QString SchemaScripts::upSchema5to6()
 QString SchemaScripts::upSchema6to7()
 {
     return script(QStringLiteral("upSchema6to7"),
-                  {QStringLiteral("upSchema6to7"), QStringLiteral("indexes"),
+                  {QStringLiteral("upSchema6to7"), QStringLiteral("tables7"), QStringLiteral("indexes"),
                    QStringLiteral("triggers"), QStringLiteral("views"),
                    QStringLiteral("commissions"), QStringLiteral("schemaVersion7"),
                    QStringLiteral("fileVersion7")});

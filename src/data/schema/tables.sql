@@ -1,4 +1,4 @@
--- The tables of a data file at schema version 7.
+-- The tables of a data file that version 6 already had (in their version 7 form).
 
 create table options (opt text, data text);
 
@@ -95,28 +95,6 @@ create table payments (
   rcvd text default (datetime('now','localtime')),
   debit real,
   credit real);
-
-create table maildrops (
-  id integer primary key,
-  area text,
-  stnum text,
-  stname text,
-  status text);
-
-create table maildrophistory (
-  id integer primary key,
-  mdid integer,
-  cid integer,
-  campaign integer,
-  dropdate text,
-  colldate text,
-  withorder text);
-
-create table commissions (
-  brochure text,
-  low real,
-  high real,
-  rate real);
 
 create table postcodes (
   id integer primary key,

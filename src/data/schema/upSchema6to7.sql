@@ -4,28 +4,6 @@
 alter table products add column modified text;
 alter table invoiceitems add column specialid integer;
 
-create table maildrops (
-  id integer primary key,
-  area text,
-  stnum text,
-  stname text,
-  status text);
-
-create table maildrophistory (
-  id integer primary key,
-  mdid integer,
-  cid integer,
-  campaign integer,
-  dropdate text,
-  colldate text,
-  withorder text);
-
-create table commissions (
-  brochure text,
-  low real,
-  high real,
-  rate real);
-
 drop view if exists vinvoicesdetailed;
 drop view if exists vinvoiceitemsdetailed;
 drop view if exists vcustomerswithinvoice;
