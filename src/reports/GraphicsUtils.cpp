@@ -1,0 +1,231 @@
+#include "reports/GraphicsUtils.h"
+
+#include "reports/ShapeGroup.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QStringList>
+#include <cmath>
+
+namespace GraphicsUtils {
+
+namespace {
+
+const QString kLineEnding = QStringLiteral("\n");
+
+// Families that may be missing, with the free face of the same design.
+QString fallbackFor(const QString& family)
+{
+    if (family.compare(QLatin1String("Palatino"), Qt::CaseInsensitive) == 0
+        || family.compare(QLatin1String("Palatino Linotype"), Qt::CaseInsensitive) == 0
+        || family.compare(QLatin1String("Book Antiqua"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("TeX Gyre Pagella");
+    return {};
+}
+
+QString normalisedLines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), kLineEnding);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+QString ResolveFamily(const QString& family)
+{
+    static QHash<QString, QString> resolved;
+    auto it = resolved.constFind(family);
+    if (it != resolved.constEnd())
+        return it.value();
+    QString use = family;
+    const QString fallback = fallbackFor(family);
+    if (!fallback.isEmpty() && !QFontDatabase::hasFamily(family)
+        && QFontDatabase::hasFamily(fallback))
+        use = fallback;
+    resolved.insert(family, use);
+    return use;
+}
+
+QFont MakeFont(const QString& family, int size, bool bold, bool italic, bool underline)
+{
+    QFont font(ResolveFamily(family));
+    font.setPixelSize(std::max(1, size));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+int FontPixelHeight(const QString& family, int size)
+{
+    return int(std::lround(QFontMetricsF(MakeFont(family, size)).height()));
+}
+
+int GetPlatformFontSize(int size)
+{
+    return size;
+}
+
+int FontPointHeight(const QString& family, int size)
+{
+    return GetPlatformFontSize(int(FontPixelHeight(family, size) / 1.163));
+}
+
+int TextHeight(const QPainter* painter)
+{
+    return int(std::lround(QFontMetricsF(painter->font()).height()));
+}
+
+double StringWidth(const QPainter* painter, const QString& text)
+{
+    return QFontMetricsF(painter->font()).horizontalAdvance(text);
+}
+
+double ScaleRectToRectFactor(const myRect& source, const myRect& target)
+{
+    if (source.Width <= 0 || source.Height <= 0 || target.Width <= 0 || target.Height <= 0)
+        return 1.0;
+    const double sourceAspect = double(source.Height) / source.Width;
+    const double targetAspect = double(target.Height) / target.Width;
+    if (targetAspect < sourceAspect)
+        return double(target.Height) / source.Height;
+    return double(target.Width) / source.Width;
+}
+
+void DrawDashedLine(QPainter* g, int x1, int y1, int x2, int y2, int dash, int thickness,
+                    const QColor& color)
+{
+    const int step = 2 * std::max(1, dash);
+    if (x1 == x2) {
+        for (int y = y1; y <= y2; y += step)
+            g->fillRect(QRect(x1, y, thickness, dash), color);
+    } else if (y1 == y2) {
+        for (int x = x1; x <= x2; x += step)
+            g->fillRect(QRect(x, y1, dash, thickness), color);
+    }
+}
+
+std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int dash, int thickness,
+                                           const QColor& color)
+{
+    auto group = std::make_unique<ShapeGroup>();
+    ShapeStyle style;
+    style.fillColor = color;
+    style.fill = 100;
+    style.border = 0;
+    style.borderWidth = 0;
+    const int step = 2 * std::max(1, dash);
+    if (x1 == x2) {
+        for (int y = y1; y <= y2; y += step)
+            group->Append(std::make_unique<RectShape>(x1 + thickness / 2.0, y + dash / 2.0,
+                                                      thickness, dash, style));
+    } else if (y1 == y2) {
+        for (int x = x1; x <= x2; x += step)
+            group->Append(std::make_unique<RectShape>(x + dash / 2.0, y1 + thickness / 2.0, dash,
+                                                      thickness, style));
+    }
+    return group;
+}
+
+namespace {
+
+// Cuts one word after another from the end of a multi-word text until it is
+// at least 10 pixels narrower than the budget; a last remaining word is cut
+// character by character.
+QString shortenWords(const QPainter* g, QString text, double budget)
+{
+    while (true) {
+        const int space = text.lastIndexOf(QLatin1Char(' '));
+        if (space < 0) {
+            while (text.size() > 1 && StringWidth(g, text) > budget - 10)
+                text.chop(1);
+            return text;
+        }
+        text.truncate(space);
+        if (!text.contains(QLatin1Char(' '))) {
+            while (text.size() > 1 && StringWidth(g, text) > budget - 10)
+                text.chop(1);
+            return text;
+        }
+        if (StringWidth(g, text) <= budget - 10)
+            return text;
+    }
+}
+
+} // namespace
+
+void DrawString(QPainter* g, const QString& source, int x, int y, int width, int height,
+                int alignment)
+{
+    QString text = normalisedLines(source);
+    const int th = std::max(1, TextHeight(g));
+    const int paragraphs = int(text.count(kLineEnding)) + 1;
+    const int lines = int(std::lround(double(height) / th)) + paragraphs;
+    const bool single = alignment == 10;
+    const bool fits = StringWidth(g, text) < width || single;
+    if (single)
+        text.replace(kLineEnding, QStringLiteral(" "));
+    const double budget = fits ? width : double(width) * lines;
+
+    if (StringWidth(g, text) > budget) {
+        if (single) {
+            const QString ellipsis = QStringLiteral("...");
+            for (int n = int(text.size()); n >= 1 && !text.isEmpty(); --n) {
+                const QStringList fields = text.split(QLatin1Char(' '));
+                if (n > fields.size())
+                    text.chop(1);
+                else
+                    text.chop(fields[n - 1].size() + 1);
+                if (StringWidth(g, text + ellipsis) <= width - 3) {
+                    text += ellipsis;
+                    break;
+                }
+            }
+        } else {
+            text = shortenWords(g, text, budget);
+        }
+    }
+
+    const QStringList paragraphTexts = text.split(kLineEnding);
+    for (QString line : paragraphTexts) {
+        QString carry;
+        while (!line.isEmpty()) {
+            if (!single && StringWidth(g, line) > width + 1) {
+                if (!line.contains(QLatin1Char(' '))) {
+                    while (line.size() > 1 && StringWidth(g, line) + 1 > width) {
+                        carry.prepend(line.back());
+                        line.chop(1);
+                    }
+                } else {
+                    while (line.contains(QLatin1Char(' ')) && StringWidth(g, line) + 2 > width) {
+                        const int space = line.lastIndexOf(QLatin1Char(' '));
+                        const QString word = line.mid(space + 1);
+                        carry = carry.isEmpty() ? word : word + QLatin1Char(' ') + carry;
+                        line.truncate(space);
+                    }
+                    if (!line.contains(QLatin1Char(' ')))
+                        while (line.size() > 1 && StringWidth(g, line) > budget - 10)
+                            line.chop(1);
+                }
+            }
+            const double w = StringWidth(g, line);
+            int left;
+            if (alignment == 1)
+                left = int(x + width / 2.0 - w / 2.0);
+            else if (alignment == -1)
+                left = int(x + width - w - 1);
+            else
+                left = x + 1;
+            g->drawText(QPointF(left, y), line);
+            line = carry;
+            carry.clear();
+            y += th;
+        }
+    }
+}
+
+} // namespace GraphicsUtils

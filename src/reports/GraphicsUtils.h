@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class ShapeGroup;
+
+// A rectangle passed by value: Top, Left, Width, Height in pixels.
+struct myRect
+{
+    int Top = 0;
+    int Left = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// Drawing helpers shared by the report page, the printable grid and the
+// styled-text layout. Sizes of fonts are points, drawn as pixels of a 72-dpi
+// page; painters that print scale their coordinates accordingly.
+namespace GraphicsUtils {
+
+// The font for a family name, size in points and style. "Palatino" falls
+// back to TeX Gyre Pagella, a free face of the same design, when it is missing.
+QFont MakeFont(const QString& family, int size, bool bold = false, bool italic = false,
+               bool underline = false);
+// The family actually used for a requested name.
+QString ResolveFamily(const QString& family);
+
+// Line height of the font in pixels.
+int FontPixelHeight(const QString& family, int size);
+// The point size that gives that line height on paper.
+int FontPointHeight(const QString& family, int size);
+int GetPlatformFontSize(int size);
+
+// Height of one line of the painter's current font.
+int TextHeight(const QPainter* painter);
+double StringWidth(const QPainter* painter, const QString& text);
+
+// The largest factor that fits the whole source rectangle inside the target.
+double ScaleRectToRectFactor(const myRect& source, const myRect& target);
+
+// Dashed horizontal or vertical lines made of filled rectangles, dash long,
+// thickness wide, one dash length apart. Other lines draw nothing.
+void DrawDashedLine(QPainter* g, int x1, int y1, int x2, int y2, int dash, int thickness,
+                    const QColor& color);
+std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int dash, int thickness,
+                                           const QColor& color);
+
+// Cell text: wrapped into the cell, or shortened when it does not fit.
+// y is the baseline of the first line. Alignment: 0 left, 1 centre, -1 right,
+// 10 single line (left aligned, line breaks shown as blanks, cut with "...").
+void DrawString(QPainter* g, const QString& text, int x, int y, int width, int height,
+                int alignment);
+
+} // namespace GraphicsUtils

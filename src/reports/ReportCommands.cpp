@@ -1,0 +1,118 @@
+#include "reports/ReportCommands.h"
+
+#include "data/funcs.h"
+#include "data/kovoTexts.h"
+#include "platform/Environment.h"
+#include "platform/StyleGrid.h"
+#include "reports/ReportPageSetup.h"
+#include "reports/cStyleGridPrintable.h"
+#include "reports/wExportProgress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace ReportCommands {
+
+bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<ReportPageSetup>& setup)
+{
+    const bool wasLocked = grid->LockDrawing();
+    grid->SetLockDrawing(true);
+    const QColor odd = grid->OddRowColor();
+    const QColor even = grid->EvenRowColor();
+    grid->SetOddRowColor(QColor(255, 255, 255));
+    grid->SetEvenRowColor(QColor(255, 255, 255));
+    bool printed = false;
+    if (ReportPageSetup::PrintReportSetup(window, setup, false))
+        printed = grid->Print(setup, window);
+    grid->SetOddRowColor(odd);
+    grid->SetEvenRowColor(even);
+    grid->SetLockDrawing(wasLocked);
+    return printed;
+}
+
+bool PageSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup)
+{
+    return ReportPageSetup::PrintReportSetup(window, setup, true);
+}
+
+QString EndOfLine()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+QString CsvLine(const QStringList& cells)
+{
+    const QString quote = funcs::InvCommas();
+    QStringList quoted;
+    quoted.reserve(cells.size());
+    for (QString cell : cells) {
+        // A quote inside a cell is doubled, or spreadsheets would end the cell there.
+        cell.replace(quote, quote + quote);
+        quoted.append(quote + cell + quote);
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
+bool ExportGrid(QWidget* window, const StyleGrid* grid)
+{
+    wExportProgress progress(window);
+    progress.show();
+    QCoreApplication::processEvents();
+
+    const QString title = window && !window->windowTitle().isEmpty() ? window->windowTitle()
+                                                                     : QStringLiteral("Report");
+    const QString path = Environment::current().saveFileName(
+        window, QStringLiteral("Export Report"), title + QStringLiteral(".csv"),
+        QStringLiteral("Comma-separated text (*.csv *.txt)"));
+    if (path.isEmpty()) {
+        progress.Finish();
+        return false;
+    }
+
+    const int rows = grid->RowCount();
+    const int columns = grid->ColumnCount();
+    progress.SetStatus(kovoTexts::kExportPrefix + QFileInfo(path).fileName());
+    progress.SetValue(0);
+    progress.SetMaximum(rows);
+
+    // Written to a temporary file and put in place at the end, so a cancelled
+    // or failed export leaves no half-written file (nor damages an old one).
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        progress.Finish();
+        Environment::current().showMessage(
+            window, QStringLiteral("The report could not be saved to %1.").arg(path));
+        return false;
+    }
+    const QString endOfLine = EndOfLine();
+    QStringList cells;
+    for (int row = 1; row <= rows; ++row) {
+        cells.clear();
+        for (int column = 1; column <= columns; ++column)
+            cells.append(grid->CellText(row, column));
+        file.write((CsvLine(cells) + endOfLine).toUtf8());
+        progress.Advance();
+        QCoreApplication::processEvents();
+        if (progress.Cancelled()) {
+            file.cancelWriting();
+            file.commit();
+            return false;
+        }
+    }
+    const bool written = file.commit();
+    progress.Finish();
+    if (!written) {
+        Environment::current().showMessage(
+            window, QStringLiteral("The report could not be saved to %1.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ReportCommands
