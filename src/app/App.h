@@ -157,6 +157,8 @@ protected:
     template <class W>
     void closeRegisteredWindow(QPointer<W>& slot)
     {
+        if (!slot)
+            return;
         QPointer<W> window = slot;
         slot.clear();
         if (window && !window->isClosing()) {
