@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -97,8 +99,10 @@ ZRDataSource* App::DataSource()
     if (!theApp)
         return nullptr;
     // While a data file is being chosen (its dialogs are up), nobody else
-    // starts another choice.
-    if (!theApp->m_Data && !theApp->m_OpeningDataFile) {
+    // starts another choice; and a worker thread never puts up dialogs.
+    if (!theApp->m_Data && !theApp->m_OpeningDataFile
+        && QThread::currentThread() == theApp->thread()) {
+        QScopedValueRollback<bool> choosing(theApp->m_OpeningDataFile, true);
         if (!theApp->SetmDataFile())
             theApp->DataFileNew();
     }
@@ -121,8 +125,11 @@ void App::Open()
         wFileEncOptions options;
         Environment::current().runModal(&options);
     }
-    if (!SetmDataFile())
-        DataFileNew();
+    {
+        QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
+        if (!SetmDataFile())
+            DataFileNew();
+    }
     if (!m_QuitRequested)
         OpenStartWindow();
 }
@@ -152,6 +159,7 @@ void App::OpenStartWindow()
 void App::Close()
 {
     CloseDataSource();
+    // The main windows, each through its close operation.
     CloseCampaignList();
 }
 
@@ -234,7 +242,6 @@ bool App::SetmDataFile(const QString& file)
     }
     path = QFileInfo(path).absoluteFilePath();
 
-    m_OpeningDataFile = true;
     CloseDataSource();
     try {
         m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource,
@@ -243,16 +250,13 @@ bool App::SetmDataFile(const QString& file)
         // Not a database, or not one that opens with the data-file key; the
         // caller says so in its own words.
         m_Data.reset();
-        m_OpeningDataFile = false;
         return false;
     } catch (const std::exception&) {
         m_Data.reset();
-        m_OpeningDataFile = false;
         Environment::current().showMessage(dialogParent(), kUnableToCreate);
         requestQuit();
         return false;
     }
-    m_OpeningDataFile = false;
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
 
     RecordSet tables = m_Data->TableSchema();
