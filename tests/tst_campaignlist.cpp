@@ -10,6 +10,7 @@
 #include "support/TestData.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -219,6 +220,10 @@ private slots:
         for (int i = 0; i < w.list()->topLevelItemCount(); ++i)
             shown << w.list()->topLevelItem(i)->text(1) + QLatin1Char('/') + w.list()->topLevelItem(i)->text(2);
         QCOMPARE(shown, (QStringList{"2007-12/1", "2007-11/2", "2007-11/1"}));
+        // The hidden id column takes no room: the columns fill the list.
+        QVERIFY(w.list()->isColumnHidden(0));
+        QCOMPARE(w.list()->header()->sectionViewportPosition(1), 0);
+        QVERIFY(w.list()->header()->length() <= w.list()->viewport()->width());
 
         w.select("2007-11", "2");
         QCOMPARE(w.campaign()->text(), QStringLiteral("11"));

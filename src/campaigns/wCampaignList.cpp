@@ -61,12 +61,15 @@ wCampaignList::wCampaignList(QWidget* parent)
     lbCampaign->setColumnCount(5);
     lbCampaign->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Camp"), QStringLiteral("Order"),
                                  QStringLiteral("Order By"), QStringLiteral("Delivery")});
-    lbCampaign->setColumnHidden(ColumnID, true);
     lbCampaign->setRootIsDecorated(false);
     lbCampaign->setSelectionMode(QAbstractItemView::SingleSelection);
     lbCampaign->setUniformRowHeights(true);
     lbCampaign->header()->setStretchLastSection(false);
     lbCampaign->header()->setSectionsMovable(false);
+    // Hidden only once the header has its style's section sizes: a size set
+    // later would otherwise still count in front of the first column.
+    lbCampaign->header()->ensurePolished();
+    lbCampaign->setColumnHidden(ColumnID, true);
 
     eCampaign = new QLineEdit(central);
     eCampaign->setObjectName(QStringLiteral("eCampaign"));
@@ -195,7 +198,9 @@ int wCampaignList::detailsCampaignID() const
 
 void wCampaignList::UpdateCampaignList()
 {
-    lbCampaign->clear();
+    // Rows are taken out rather than the list reset: a reset loses the hidden
+    // id column's place in the header.
+    qDeleteAll(lbCampaign->invisibleRootItem()->takeChildren());
     ZRDataSource* data = App::DataSource();
     if (!data)
         return;
