@@ -169,6 +169,26 @@ private slots:
         QCOMPARE(pref(kovoAccPrefs::kDataFilePath), chosen);
     }
 
+    void fileChosenOnlyWhenTheStartWindowAsks()
+    {
+        const QString chosen = m_Home.filePath(QStringLiteral("late.kdf"));
+        {
+            App* app = newApp();
+            QVERIFY(app->SetmDataFile(chosen));
+            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200802,1,'2008-01-10','2008-01-25')"));
+        }
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
+        // Cancelled at start; chosen when the start window reads the calendar.
+        m_Env->openFileNames << QString() << chosen;
+        app->Open();
+        QVERIFY(app->openDataSource());
+        QVERIFY(app->m_CampaignList);
+        QCOMPARE(app->m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"))->topLevelItemCount(), 2);
+    }
+
     void olderSchemaIsUpgradedOnOpen()
     {
         const QString path = m_Home.filePath(QStringLiteral("version5.kdf"));

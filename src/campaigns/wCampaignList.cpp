@@ -198,10 +198,10 @@ int wCampaignList::detailsCampaignID() const
 
 void wCampaignList::UpdateCampaignList()
 {
-    // Rows are taken out rather than the list reset: a reset loses the hidden
-    // id column's place in the header.
-    qDeleteAll(lbCampaign->invisibleRootItem()->takeChildren());
+    // The data source first: opening a data file here refreshes this list
+    // from inside, and the rows below then replace those.
     ZRDataSource* data = App::DataSource();
+    qDeleteAll(lbCampaign->invisibleRootItem()->takeChildren());
     if (!data)
         return;
     RecordSet rs = data->SQLSelect(QStringLiteral(
