@@ -470,6 +470,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_App->m_CampaignList));
         QCOMPARE(m_App->m_CampaignList->geometry(), QRect(130, 140, 520, 430));
 
+        // A place on a screen that is gone brings the window back into sight.
+        m_App->CloseCampaignList();
+        processDeletes();
+        App::Prefs().WinSetPref("wCampaignList", "pwl", "5000");
+        m_App->ShowCampaignList();
+        QVERIFY(QTest::qWaitForWindowExposed(m_App->m_CampaignList));
+        QVERIFY(QGuiApplication::screenAt(m_App->m_CampaignList->geometry().center()));
+        QCOMPARE(m_App->m_CampaignList->size(), QSize(520, 430));
+
         // The manual viewer keeps its place under its own key.
         m_App->ShowManual();
         m_App->m_ManualWindow->resize(610, 505);

@@ -11,6 +11,9 @@ class WindowPosition;
 //  - "&Close" (`_FileClose_Action`) closes it,
 //  - it is deleted when closed, and says so with `closing` first, which the
 //    App's window registry uses to empty the window's slot.
+// Menu commands of the window are its slots named after the item (see
+// CommandDispatch.h); an editor that must not be left by quitting declares
+// `bool _FileQuit_Enabled() { return false; }`.
 //
 //     class wProducts : public DocumentWindow {
 //         wProducts() : DocumentWindow(QStringLiteral("wProducts")) { ... }

@@ -319,11 +319,6 @@ QAction* Item(QMenuBar* bar, const QString& name)
         if (action->objectName() == name)
             return action;
     }
-    for (QMenu* menu : bar->findChildren<QMenu*>()) {
-        for (QAction* action : menu->actions())
-            if (action->objectName() == name)
-                return action;
-    }
     return nullptr;
 }
 

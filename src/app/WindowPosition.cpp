@@ -3,6 +3,8 @@
 #include "data/mWindowExtras.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,11 +24,26 @@ WindowPosition* WindowPosition::Keep(QWidget* window, const QString& key)
 {
     auto* keeper = new WindowPosition(window, key);
     window->installEventFilter(keeper);
-    if (window->isVisible()) {
-        keeper->m_Restored = true;
-        mWindowExtras::PositionRestore(window, key);
-    }
+    if (window->isVisible())
+        keeper->restore();
     return keeper;
+}
+
+void WindowPosition::restore()
+{
+    m_Restored = true;
+    mWindowExtras::PositionRestore(m_Window, m_Key);
+    // A place on a screen that is no longer there (a monitor unplugged since)
+    // would leave the window out of sight; it comes back onto the main screen.
+    if (!QGuiApplication::screenAt(m_Window->geometry().center())) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            QRect frame = m_Window->geometry();
+            frame.setSize(frame.size().boundedTo(available.size()));
+            frame.moveCenter(available.center());
+            m_Window->setGeometry(frame);
+        }
+    }
 }
 
 void WindowPosition::saveNow()
@@ -44,10 +61,8 @@ bool WindowPosition::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Show:
             // Restored when the window opens, after its constructor has
             // given it its default size.
-            if (!m_Restored) {
-                m_Restored = true;
-                mWindowExtras::PositionRestore(m_Window, m_Key);
-            }
+            if (!m_Restored)
+                restore();
             break;
         case QEvent::Move:
         case QEvent::Resize:

@@ -32,6 +32,7 @@ protected:
 
 private:
     WindowPosition(QWidget* window, const QString& key);
+    void restore();
 
     QWidget* m_Window;
     QString m_Key;
