@@ -168,6 +168,11 @@ private slots:
         QCOMPARE(value(QStringLiteral("select total from vinvoicesdetailed where id=5")), QStringLiteral("20.5"));
         execute(QStringLiteral("insert into options (opt,data) values ('ServiceCharge','1.25')"));
         QCOMPARE(value(QStringLiteral("select balance from vinvoicesdetailed where id=5")), QStringLiteral("8.75"));
+        // Paid to the cent in three parts, the balance is exactly nothing.
+        execute(QStringLiteral("insert into payments (invid,credit) values (5,0.1)"));
+        execute(QStringLiteral("insert into payments (invid,credit) values (5,0.2)"));
+        execute(QStringLiteral("insert into payments (invid,credit) values (5,8.45)"));
+        QCOMPARE(value(QStringLiteral("select balance=0 from vinvoicesdetailed where id=5")), QStringLiteral("1"));
         QCOMPARE(value(QStringLiteral("select delivered is null from vcustomerswithinvoice where invid=5")),
                  QStringLiteral("1"));
 

@@ -23,3 +23,7 @@ create index if not exists commissions_brochure on commissions (brochure, low);
 create index if not exists postcodes_locality on postcodes (locality);
 create index if not exists postcodes_state on postcodes (state, locality);
 create index if not exists postcodes_pcode on postcodes (pcode);
+-- The address forms look suburbs up by a prefix in any letter case, with or
+-- without the state.
+create index if not exists postcodes_lower_locality on postcodes (lower(locality));
+create index if not exists postcodes_state_lower_locality on postcodes (state, lower(locality));

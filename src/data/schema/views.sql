@@ -1,6 +1,9 @@
 -- The four views, in SQL that both the file engine and PostgreSQL accept.
+-- Money is stored as real numbers, so totals and balances are rounded to the
+-- cent here: a paid invoice's balance is exactly 0, not 3e-14.
 create view vinvoicesdetailed as
-select id, custid, campaign, ordernumber, total, total-paidtotal as balance
+select id, custid, campaign, ordernumber, round(cast(total as numeric),2) as total,
+  round(cast(total-paidtotal as numeric),2) as balance
 from (select i.id as id, i.custid as custid, i.campaign as campaign, i.ordernumber as ordernumber,
         coalesce((select sum(it.ttlprice) from invoiceitems it where it.invid=i.id),0)
           + coalesce((select case when o.data='' then 0 else cast(o.data as double precision) end

@@ -1,0 +1,209 @@
+#include "postcodes/Postcodes.h"
+
+#include "data/ZRDataSource.h"
+#include "postcodes/ELFCSVParser.h"
+
+#include <QMutexLocker>
+
+namespace Postcodes {
+
+QString TitleCase(const QString& text)
+{
+    QString result = text;
+    bool startOfWord = true;
+    int lettersInWord = 0; // letters since the word began
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isLetter()) {
+            result[i] = startOfWord ? c.toUpper() : c.toLower();
+            startOfWord = false;
+            ++lettersInWord;
+        } else if (c.isDigit()) {
+            startOfWord = false; // "3rd", not "3Rd"
+            ++lettersInWord;
+        } else if (c == QLatin1Char('\'') || c == QChar(0x2019)) {
+            // O'Sullivan and D'Aguilar, but Smith's and Jacob's Well.
+            startOfWord = lettersInWord == 1;
+            lettersInWord = 0;
+        } else {
+            startOfWord = true;
+            lettersInWord = 0;
+        }
+    }
+    return result;
+}
+
+QString PrefixUpperBound(const QString& prefix)
+{
+    QList<uint> codePoints = prefix.toUcs4();
+    while (!codePoints.isEmpty() && codePoints.last() >= 0x10FFFF)
+        codePoints.removeLast();
+    if (codePoints.isEmpty())
+        return QString();
+    uint next = codePoints.last() + 1;
+    if (next >= 0xD800 && next <= 0xDFFF) // surrogates are not characters
+        next = 0xE000;
+    codePoints.last() = next;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                             codePoints.size());
+}
+
+QString SearchSQL(const QString& suburb, const QString& state)
+{
+    if (suburb.size() < kShortestSuburb)
+        return QString();
+    // A range on the lower-cased locality rather than "like 'abc%'": the
+    // expression index on lower(locality) answers it directly, and a "%" or
+    // "_" typed in a suburb is matched as itself, not as a wildcard.
+    const QString from = suburb.toLower();
+    const QString to = PrefixUpperBound(from);
+    QString sql = QStringLiteral("select pcode,state,locality from postcodes")
+                  + QStringLiteral(" where lower(locality)>='")
+                  + ZRDataSource::EscapeString(from, true) + QLatin1Char('\'');
+    if (!to.isEmpty())
+        sql += QStringLiteral(" and lower(locality)<'") + ZRDataSource::EscapeString(to, true)
+               + QLatin1Char('\'');
+    const QString wantedState = state.trimmed().toUpper();
+    if (!wantedState.isEmpty())
+        sql += QStringLiteral(" and state='") + ZRDataSource::EscapeString(wantedState, true)
+               + QLatin1Char('\'');
+    sql += QStringLiteral(" order by locality,state,pcode");
+    return sql;
+}
+
+QList<Match> Find(ZRDataSource* data, const QString& suburb, const QString& state)
+{
+    QList<Match> matches;
+    const QString sql = SearchSQL(suburb, state);
+    if (!data || sql.isEmpty())
+        return matches;
+    RecordSet rs = data->SQLSelect(sql);
+    if (!rs)
+        return matches;
+    matches.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        matches.append({rs.text(0), rs.text(1), ZRDataSource::UnEscapeString(rs.text(2))});
+    return matches;
+}
+
+namespace {
+
+constexpr int kRowsPerInsert = 100;
+const QString kInsertHead =
+    QStringLiteral("insert into postcodes (Pcode,Locality,State,Comments) values ");
+
+// One record's "(...)" of the insert; the locality in title case, every value
+// through the quoting helper.
+void appendValues(QString& sql, const QString& pcode, const QString& locality,
+                  const QString& state, const QString& comments)
+{
+    auto quoted = [&sql](const QString& value) {
+        sql += QLatin1Char('\'');
+        sql += ZRDataSource::EscapeString(value, true);
+        sql += QLatin1Char('\'');
+    };
+    sql += QLatin1Char('(');
+    quoted(pcode);
+    sql += QLatin1Char(',');
+    quoted(TitleCase(locality));
+    sql += QLatin1Char(',');
+    quoted(state);
+    sql += QLatin1Char(',');
+    quoted(comments);
+    sql += QLatin1Char(')');
+}
+
+} // namespace
+
+bool Importer::WorthVacuuming(ZRDataSource* data)
+{
+    if (data->SourceType() == ZRDataSource::ServerSource)
+        return true; // the server's vacuum also refreshes its statistics
+    auto pragma = [data](const char* name) -> qint64 {
+        RecordSet rs = data->SQLSelect(QStringLiteral("pragma ") + QLatin1String(name));
+        return rs && !rs.atEnd() ? rs.integer(0) : 0;
+    };
+    // The pages the delete freed are taken again by the inserts of the same
+    // transaction, so after an import of a list of about the same size
+    // there is nothing to win, while a vacuum rewrites the whole data file
+    // (seconds for a file of years of invoices).
+    const qint64 freePages = pragma("freelist_count");
+    const qint64 pages = pragma("page_count");
+    return pages > 0 && freePages * 4 > pages;
+}
+
+Importer::Result Importer::Import(const QString& file, const Progress& progress)
+{
+    m_Imported = 0;
+    ELFCSVParser csv(file, true);
+    // A file that yields no postcode at all (missing, empty, only a header,
+    // or fewer columns than a postcode needs) must not empty the table.
+    if (csv.Eof() || csv.FieldCount() < kColumnsUsed)
+        return Result::NoRecords;
+    if (!m_Data)
+        return Result::Failed;
+
+    // The line count is known before the first insert, so the progress runs
+    // to the end for a file of any length.
+    const int maximum = qMax(1, csv.RecordCountEstimate());
+    if (progress)
+        progress(0, maximum);
+
+    // The statements belong together; keep the commission worker out of the
+    // connection until the table is whole again.
+    QMutexLocker locker(&m_Data->Mutex());
+    m_Data->StartTransaction();
+    m_Data->SQLExecute(QStringLiteral("delete from postcodes"));
+    bool failed = m_Data->Error();
+    // Records go in a hundred to a statement: the same rows as one insert
+    // each, a quarter faster. A failing statement fails the whole
+    // import anyway.
+    int count = 0;
+    int batched = 0;
+    QString sql;
+    auto flush = [&] {
+        if (batched == 0)
+            return;
+        m_Data->SQLExecute(sql);
+        failed = m_Data->Error();
+        batched = 0;
+    };
+    while (!failed && !csv.Eof()) {
+        QString values[kColumnsUsed];
+        for (int column = 1; column <= kColumnsUsed; ++column) {
+            if (const auto field = csv.IdxField(column))
+                values[column - 1] = field->StringValue();
+        }
+        if (batched == 0)
+            sql = kInsertHead;
+        else
+            sql += QLatin1Char(',');
+        appendValues(sql, values[0], values[1], values[2], values[3]);
+        ++batched;
+        ++count;
+        if (batched == kRowsPerInsert)
+            flush();
+        if (progress)
+            progress(count, maximum);
+        csv.MoveNext();
+    }
+    if (!failed)
+        flush();
+    if (!failed) {
+        m_Data->Commit();
+        failed = m_Data->Error();
+    }
+    if (failed) {
+        m_Data->Rollback();
+        return Result::Failed;
+    }
+    if (WorthVacuuming(m_Data)) {
+        m_Data->Vacuum();
+        if (m_Data->Error())
+            return Result::Failed;
+    }
+    m_Imported = count;
+    return Result::Imported;
+}
+
+} // namespace Postcodes

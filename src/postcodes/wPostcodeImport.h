@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// "Postcode Import": replaces the postcode table with the postal service's
+// postcode file. Opened afresh for each import and deleted when closed; a
+// successful import closes it and announces itself with `imported`.
+class wPostcodeImport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit wPostcodeImport(QWidget* parent = nullptr);
+
+    // Asks for the file to import and takes it (SetImportFile).
+    void Setup();
+    // With a file: ready to import it, and shown. Without: the window closes.
+    void SetImportFile(const QString& file);
+    // Imports m_File (asking for one when there is none). True when the table
+    // now holds the file's postcodes.
+    bool ImportData();
+
+    QString m_File;
+
+    QGroupBox* pImport; // the import page, "Import Postcode Options"
+    QLabel* stiFileName;
+    QLineEdit* eiPath;
+    QPushButton* biSelectFile;
+    QPushButton* biImport;
+    QPushButton* biCancel;
+    QLabel* stiInfo;
+    QProgressBar* pbImport;
+    QPushButton* bImportInfo;
+
+    // Menu commands answered while this window is in front.
+    Q_INVOKABLE void _FileClose_Action();
+    Q_INVOKABLE bool _FileQuit_Enabled() const { return false; }
+
+    static QString ErrorMessage() { return QStringLiteral("There was an error importing the data"); }
+    static QString NoPostcodesMessage();
+
+signals:
+    // The table was replaced; count postcodes were imported.
+    void imported(int count);
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString askForFile();
+    bool m_Importing = false;
+};

@@ -1,0 +1,161 @@
+#include "postcodes/wPostcodeList.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoOptions.h"
+#include "postcodes/PositionKeeper.h"
+#include "postcodes/PostcodeCommands.h"
+#include "postcodes/wPostcodeInfo.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+wPostcodeList::wPostcodeList(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("wPostcodeList"));
+    setWindowTitle(QStringLiteral("Postcodes"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    lbPostcodes = new QTreeWidget(this);
+    lbPostcodes->setObjectName(QStringLiteral("lbPostcodes"));
+    lbPostcodes->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Pcode"),
+                                  QStringLiteral("Suburb"), QStringLiteral("State"),
+                                  QStringLiteral("Comments")});
+    lbPostcodes->setRootIsDecorated(false);
+    lbPostcodes->setUniformRowHeights(true);
+    lbPostcodes->setAllColumnsShowFocus(true);
+    lbPostcodes->setSortingEnabled(false);
+    lbPostcodes->setColumnHidden(IdColumn, true);
+    lbPostcodes->header()->setStretchLastSection(false);
+    lbPostcodes->header()->setSectionResizeMode(SuburbColumn, QHeaderView::Stretch);
+    lbPostcodes->setColumnWidth(PcodeColumn, 50);
+    lbPostcodes->setColumnWidth(StateColumn, 60);
+    lbPostcodes->setColumnWidth(CommentsColumn, 200);
+
+    mStateSelect = new QComboBox(this);
+    mStateSelect->setObjectName(QStringLiteral("mStateSelect"));
+    mStateSelect->addItem(kovoOptions::kOptionAll);
+    auto* showLabel = new QLabel(QStringLiteral("Show"), this);
+    showLabel->setBuddy(mStateSelect);
+
+    bImport = new QPushButton(QStringLiteral("Import"), this);
+    bImport->setObjectName(QStringLiteral("bImport"));
+    bHelp = new QPushButton(QStringLiteral("?"), this);
+    bHelp->setObjectName(QStringLiteral("bHelp"));
+    bHelp->setToolTip(QStringLiteral("About Postcodes"));
+    bClose = new QPushButton(QStringLiteral("Close"), this);
+    bClose->setObjectName(QStringLiteral("bClose"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(showLabel);
+    top->addWidget(mStateSelect);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bHelp);
+    buttons->addWidget(bImport);
+    buttons->addStretch();
+    buttons->addWidget(bClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lbPostcodes, 1);
+    layout->addLayout(buttons);
+    resize(560, 480);
+    PositionKeeper::Keep(this, QStringLiteral("wPostcodes"));
+
+    connect(mStateSelect, &QComboBox::currentIndexChanged, this, &wPostcodeList::UpdateList);
+    // The import window reports back when it has replaced the table
+    // (PostcodeCommands refreshes every open list).
+    connect(bImport, &QPushButton::clicked, this,
+            [] { PostcodeCommands::ImportPostcodes(); });
+    connect(bHelp, &QPushButton::clicked, this, [this] { (new wPostcodeInfo(this))->show(); });
+    connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void wPostcodeList::UpdateStates()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select distinct(state) from postcodes order by state"));
+    if (!rs || rs.recordCount() == 0)
+        return;
+
+    // The representative's own state first; after a later import the state
+    // the user is looking at stays chosen when the new list still has it.
+    const QString wanted = m_StatesUpdated ? mStateSelect->currentText()
+                                           : kovoOptions::RepState().trimmed();
+    const QSignalBlocker blocker(mStateSelect);
+    mStateSelect->clear();
+    mStateSelect->addItem(kovoOptions::kOptionAll);
+    int chosen = 0;
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        const QString state = rs.text(0);
+        if (state.isEmpty())
+            continue;
+        mStateSelect->addItem(state);
+        if (state.compare(wanted, Qt::CaseInsensitive) == 0)
+            chosen = mStateSelect->count() - 1;
+    }
+    mStateSelect->setCurrentIndex(chosen);
+    m_StatesUpdated = true;
+}
+
+QString wPostcodeList::selectedState() const
+{
+    if (mStateSelect->currentIndex() <= 0)
+        return QString();
+    return mStateSelect->currentText();
+}
+
+void wPostcodeList::UpdateList()
+{
+    if (!m_StatesUpdated)
+        UpdateStates();
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+
+    QString sql = QStringLiteral("select id,pcode,locality,state,comments from postcodes");
+    const QString state = selectedState();
+    if (!state.isEmpty())
+        sql += QStringLiteral(" where state='")
+               + ZRDataSource::EscapeString(state.toUpper(), true) + QLatin1Char('\'');
+    sql += QStringLiteral(" order by state,locality");
+    RecordSet rs = data->SQLSelect(sql);
+
+    lbPostcodes->clear();
+    if (!rs)
+        return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        items.append(new QTreeWidgetItem(
+            QStringList{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4)}));
+    lbPostcodes->addTopLevelItems(items);
+}
+
+void wPostcodeList::Refresh()
+{
+    UpdateStates();
+    UpdateList();
+}
+
+void wPostcodeList::_FileClose_Action()
+{
+    close();
+}
+
+void wPostcodeList::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_Closing = true;
+    emit closing();
+}
