@@ -6,6 +6,9 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "postcodes/PostcodeCommands.h"
+#include "postcodes/wPostcodeList.h"
+#include "postcodes/wSelectPostcode.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
 #include "support/ScriptedEnvironment.h"
@@ -264,16 +267,15 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "DataCampaignsList", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
-                                 "HelpEmailSupport"})
+                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
+                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileImport", "FileImportCampaigns", "FileImportProducts",
-              "FileImportPostcodes", "FileExport", "FileExportCampaigns", "FileExportProducts",
+             {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
               "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
               "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
-              "DataProductsEntry", "DataProductsEntryBulk", "DataPostcodes", "ReportsMaildropWorksheet",
+              "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
               "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
@@ -410,6 +412,34 @@ private slots:
         QCOMPARE(visibleWindows("wManualViewer"), 1);
         QVERIFY(Commands::Run(viewer, "FileClose"));
         QVERIFY(!m_App->m_ManualWindow);
+    }
+
+    void postcodeWindowsInTheRegistry()
+    {
+        QSignalSpy closed(m_App.get(), &App::openWindowsChanged);
+        QVERIFY(Commands::Run(nullptr, "DataPostcodes"));
+        QPointer<wPostcodeList> list = m_App->m_PostcodeList;
+        QVERIFY(list && list->isVisible());
+        QVERIFY(Commands::Run(nullptr, "DataPostcodes"));
+        QCOMPARE(m_App->m_PostcodeList, list);
+        QCOMPARE(visibleWindows("wPostcodeList"), 1);
+        list->close();
+        processDeletes();
+        QVERIFY(!m_App->m_PostcodeList);
+        QCOMPARE(closed.count(), 1);
+
+        // The address forms' lookup window is the registry's.
+        wSelectPostcode* lookup = PostcodeCommands::LookupWindow();
+        QCOMPARE(m_App->m_PostcodeSearch.data(), lookup);
+        QVERIFY(!lookup->isVisible());
+        m_App->CloseSelectPostcode();
+        QVERIFY(!m_App->m_PostcodeSearch);
+
+        // The import asks for the postal service's file first.
+        QVERIFY(Commands::Run(nullptr, "FileImportPostcodes"));
+        QCOMPARE(m_Env->unexpected.size(), 1);
+        QVERIFY(m_Env->unexpected.first().startsWith(QStringLiteral("openFileName")));
+        m_Env->unexpected.clear();
     }
 
     void helpCommandsOpenTheDesktop()

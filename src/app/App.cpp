@@ -9,6 +9,9 @@
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
 #include "platform/Environment.h"
+#include "postcodes/PostcodeCommands.h"
+#include "postcodes/wPostcodeList.h"
+#include "postcodes/wSelectPostcode.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
@@ -67,10 +70,13 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     theApp = this;
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
+    // The address forms find the lookup window in the registry.
+    PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
 }
 
 App::~App()
 {
+    PostcodeCommands::SetLookupWindowSource(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -161,6 +167,8 @@ void App::Close()
     CloseDataSource();
     // The main windows, each through its close operation.
     CloseCampaignList();
+    ClosePostcodes();
+    CloseSelectPostcode();
 }
 
 void App::OpenDocument(const QString& file)
@@ -408,6 +416,37 @@ void App::CloseManual()
     closeRegisteredWindow(m_ManualWindow);
 }
 
+wPostcodeList* App::ShowPostcodes()
+{
+    wPostcodeList* list = PostcodeCommands::ShowPostcodes(m_PostcodeList);
+    connect(list, &wPostcodeList::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    return list;
+}
+
+void App::ClosePostcodes()
+{
+    if (m_PostcodeList)
+        PostcodeCommands::ClosePostcodes(m_PostcodeList);
+}
+
+wSelectPostcode* App::SelectPostcode()
+{
+    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch);
+    connect(lookup, &wSelectPostcode::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    return lookup;
+}
+
+void App::CloseSelectPostcode()
+{
+    if (m_PostcodeSearch)
+        PostcodeCommands::CloseSelectPostcode(m_PostcodeSearch);
+}
+
+void App::ImportPostcodes(const QString& file)
+{
+    PostcodeCommands::ImportPostcodes(file);
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
@@ -534,6 +573,16 @@ bool App::_EditSelectAll_Enabled()
 void App::_DataCampaignsList_Action()
 {
     ShowCampaignList();
+}
+
+void App::_DataPostcodes_Action()
+{
+    ShowPostcodes();
+}
+
+void App::_FileImportPostcodes_Action()
+{
+    ImportPostcodes();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

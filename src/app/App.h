@@ -14,6 +14,8 @@ class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
 class wManualViewer;
+class wPostcodeList;
+class wSelectPostcode;
 
 // The application object: owns the preferences and the one open data source
 // for the whole run, opens, creates, upgrades and backs up the data file,
@@ -104,11 +106,25 @@ public:
     void CloseCampaignList();
     wManualViewer* ShowManual();
     void CloseManual();
+    // The postcode list, shown and brought up to date.
+    wPostcodeList* ShowPostcodes();
+    void ClosePostcodes();
+    // The postcode lookup window of the address forms, created hidden.
+    wSelectPostcode* SelectPostcode();
+    void CloseSelectPostcode();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
+    QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wSelectPostcode> m_PostcodeSearch;
+
+    // --- Importers of documents (see the class comment)
+
+    // The postcode import of a file of the postal service; without a file
+    // the user is asked for one.
+    Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
 
     // --- Help
 
@@ -134,6 +150,8 @@ public slots:
     void _EditSelectAll_Action();
     bool _EditSelectAll_Enabled();
     void _DataCampaignsList_Action();
+    void _DataPostcodes_Action();
+    void _FileImportPostcodes_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
