@@ -1,27 +1,83 @@
 #include "app/App.h"
 
+#include "app/CommandDispatch.h"
+#include "app/DataFileTypes.h"
+#include "campaigns/wCampaignList.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
+#include "data/kovoOptions.h"
+#include "platform/Environment.h"
+#include "postcodes/PostcodeCommands.h"
+#include "postcodes/wPostcodeList.h"
+#include "postcodes/wSelectPostcode.h"
+#include "settings/wAboutBox.h"
+#include "settings/wFileEncOptions.h"
+#include "settings/wManualViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
+#include <QThread>
+#include <QUrlQuery>
+#include <QWidget>
 
 namespace {
 App* theApp = nullptr;
-constexpr int kCurrentSchemaVersion = 7;
+
+const QString kUnableToLocate =
+    QStringLiteral("Unable to locate previous file please select the file to use.");
+const QString kUnableToCreate = QStringLiteral("Unable to create datafile");
+const QString kProblemCreating = QStringLiteral("There was a problem creating a new data file.");
+const QString kProblemOpening = QStringLiteral("There was a problem opening the data file");
+const QString kUnableToOpenFile = QStringLiteral("unable to open file ");
+const QString kProblemBackingUp = QStringLiteral("There was a problem saving the backup copy of the data file.");
+
+const QString kDataFileBaseName = QStringLiteral("KovoAccData");
+const QString kDataFileExtension = QStringLiteral(".kdf");
+
+const QString kDefaultSupportWeb = QStringLiteral("https://www.kovoaccounts.com.au/support");
+const QString kDefaultSupportEMail = QStringLiteral("support@kovoaccounts.com.au");
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    return documents;
+}
+
+QWidget* dialogParent()
+{
+    return Commands::Frontmost();
+}
+
+// The windows the desktop shows (not menus, tool tips or hidden leftovers).
+bool isOpenWindow(QWidget* widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    return widget->isVisible() || qobject_cast<DocumentWindow*>(widget);
+}
 } // namespace
 
 App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFile(prefsFile)
 {
     theApp = this;
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
+    // The address forms find the lookup window in the registry.
+    PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
 }
 
 App::~App()
 {
-    CloseDataSource();
+    PostcodeCommands::SetLookupWindowSource(nullptr);
+    Close();
     if (theApp == this)
         theApp = nullptr;
 }
@@ -48,8 +104,14 @@ ZRDataSource* App::DataSource()
 {
     if (!theApp)
         return nullptr;
-    if (!theApp->m_Data)
-        theApp->SetmDataFile();
+    // While a data file is being chosen (its dialogs are up), nobody else
+    // starts another choice; and a worker thread never puts up dialogs.
+    if (!theApp->m_Data && !theApp->m_OpeningDataFile
+        && QThread::currentThread() == theApp->thread()) {
+        QScopedValueRollback<bool> choosing(theApp->m_OpeningDataFile, true);
+        if (!theApp->SetmDataFile())
+            theApp->DataFileNew();
+    }
     return theApp->m_Data.get();
 }
 
@@ -61,13 +123,110 @@ void App::CloseDataSource()
     }
 }
 
+// --- Start and quit
+
+void App::Open()
+{
+    if (m_FileOptionsAtStart || Environment::current().optionKeyDown()) {
+        wFileEncOptions options;
+        Environment::current().runModal(&options);
+    }
+    {
+        QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
+        if (!SetmDataFile())
+            DataFileNew();
+    }
+    if (!m_QuitRequested)
+        OpenStartWindow();
+}
+
+void App::OpenStartWindow()
+{
+    const QString choice =
+        prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow)).trimmed().toLower();
+    // The windows a start choice opens. A choice whose window is not part of
+    // the program yet shows the campaign list; its line names the operation
+    // that takes over.
+    using Opener = void (App::*)();
+    const Opener customers = &App::ShowCampaignList;      // ShowCustomer
+    const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
+    const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
+
+    if (choice == QLatin1String("customers"))
+        (this->*customers)();
+    else if (choice == QLatin1String("letterbox drops"))
+        (this->*letterboxDrops)();
+    else if (choice == QLatin1String("campaigns"))
+        ShowCampaignList();
+    else // "invoices", and "products" or anything else as well
+        (this->*invoices)();
+}
+
+void App::Close()
+{
+    CloseDataSource();
+    // The main windows, each through its close operation.
+    CloseCampaignList();
+    ClosePostcodes();
+    CloseSelectPostcode();
+}
+
+void App::OpenDocument(const QString& file)
+{
+    const DataFileTypes::FileType* type = DataFileTypes::TypeOf(file);
+    if (!type)
+        return;
+    if (type == &DataFileTypes::KovoAccountsDataFile()) {
+        if (!SetmDataFile(file)) {
+            Environment::current().showMessage(dialogParent(),
+                                               kUnableToOpenFile + QFileInfo(file).fileName());
+            DataFileSelect();
+        }
+    } else if (type == &DataFileTypes::KovoAccountsCampaignDataFile()) {
+        invokeImporter("ImportCampaigns", file);
+    } else if (type == &DataFileTypes::KovoAccountsBrochureDataFile()) {
+        invokeImporter("ImportProducts", file);
+    } else if (type == &DataFileTypes::CSV()) {
+        invokeImporter("ImportPostcodes", file);
+    }
+}
+
+bool App::invokeImporter(const char* importer, const QString& file)
+{
+    const QMetaObject* meta = metaObject();
+    const int index = meta->indexOfMethod(
+        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+    if (index < 0)
+        return false;
+    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
+}
+
+bool App::UnhandledException(const std::exception& error)
+{
+    if (const auto* known = dynamic_cast<const KovoRuntimeError*>(&error))
+        return UnhandledException(known->Message());
+    return UnhandledException(QString::fromLocal8Bit(error.what()));
+}
+
+bool App::UnhandledException(const QString& message)
+{
+    Environment::current().showMessage(dialogParent(), message);
+    return true;
+}
+
+void App::requestQuit()
+{
+    m_QuitRequested = true;
+    QCoreApplication::exit(1);
+}
+
+// --- The data file
+
 QString App::rememberedDataFilePath()
 {
     QString path = prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath));
     if (path.isEmpty()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QDir().mkpath(documents);
-        path = QDir(documents).absoluteFilePath(QStringLiteral("KovoAccData.kdf"));
+        path = QDir(documentsFolder()).absoluteFilePath(kDataFileBaseName + kDataFileExtension);
         prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
     }
     return path;
@@ -75,17 +234,35 @@ QString App::rememberedDataFilePath()
 
 bool App::SetmDataFile(const QString& file)
 {
-    QString path = file.isEmpty() ? rememberedDataFilePath() : file;
-    QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        return false;
-    path = info.absoluteFilePath();
+    QString path = file;
+    if (path.isEmpty()) {
+        path = rememberedDataFilePath();
+        const QFileInfo remembered(path);
+        // A folder that is gone (an unplugged drive, a renamed folder) cannot
+        // be found again; a missing file in a folder that exists is simply
+        // created anew below.
+        if (!remembered.isAbsolute() || !remembered.absoluteDir().exists()) {
+            Environment::current().showMessage(dialogParent(), kUnableToLocate);
+            DataFileSelect();
+            return false;
+        }
+        DataFileTypes::Stamp(path, DataFileTypes::KovoAccountsDataFile());
+    }
+    path = QFileInfo(path).absoluteFilePath();
 
     CloseDataSource();
     try {
         m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource,
                                                 EncryptionKeys::DataFileKey(), path);
     } catch (const ZRExceptionConnectionError&) {
+        // Not a database, or not one that opens with the data-file key; the
+        // caller says so in its own words.
+        m_Data.reset();
+        return false;
+    } catch (const std::exception&) {
+        m_Data.reset();
+        Environment::current().showMessage(dialogParent(), kUnableToCreate);
+        requestQuit();
         return false;
     }
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
@@ -104,17 +281,20 @@ bool App::SetmDataFile(const QString& file)
         m_Data->Commit();
     }
     m_Data->Rollback();
+    RefreshFromNewDataFile();
     return true;
 }
 
 void App::CheckSchema()
 {
     ZRDataSource* data = m_Data.get();
+    if (!data)
+        return;
     RecordSet rs = data->SQLSelect(QStringLiteral("select * from options where opt='schemav'"));
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= kCurrentSchemaVersion)
+    if (version >= 7)
         return;
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
@@ -130,4 +310,298 @@ void App::CheckSchema()
         data->Rollback();
     else
         data->Commit();
+}
+
+void App::DataFileNew()
+{
+    const QString proposed = QDir(documentsFolder()).filePath(kDataFileBaseName + kDataFileExtension);
+    QString chosen = Environment::current().saveFileName(dialogParent(), QStringLiteral("New Data File"),
+                                                         proposed);
+    if (chosen.isEmpty())
+        return;
+    // The extension tells the desktop what the file is.
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += kDataFileExtension;
+    CloseDataSource();
+    DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
+    if (!SetmDataFile(chosen))
+        Environment::current().showMessage(dialogParent(), kProblemCreating);
+}
+
+void App::DataFileSelect()
+{
+    const QString chosen =
+        Environment::current().openFileName(dialogParent(), QStringLiteral("Open Data File"));
+    if (chosen.isEmpty())
+        return;
+    CloseDataSource();
+    // Opening is never a way to create: a name that is not there is an error.
+    if (QFileInfo(chosen).isFile() && SetmDataFile(chosen))
+        DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
+    else
+        Environment::current().showMessage(dialogParent(), kProblemOpening);
+}
+
+QString App::BackupFileName(const QDate& day)
+{
+    return kovoOptions::kDefaultBackupFilename + day.toString(QStringLiteral("yyyy-MM-dd"))
+           + kDataFileExtension;
+}
+
+void App::DataFileBackup()
+{
+    if (!m_Data)
+        return;
+    const QFileInfo dataFile(m_Data->DatabaseName());
+    const QString proposed = dataFile.absoluteDir().filePath(BackupFileName(QDate::currentDate()));
+    const QString chosen = Environment::current().saveFileName(dialogParent(), QStringLiteral("Save Backup"),
+                                                               proposed);
+    if (chosen.isEmpty())
+        return;
+    DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
+    const QFileInfo target(chosen);
+    const bool sameFile = target.absoluteFilePath() == dataFile.absoluteFilePath();
+    if (!sameFile)
+        m_Data->BackupFileTo(chosen);
+    // A backup that is not there must not pass for one.
+    const QFileInfo written(chosen);
+    if (sameFile || !written.isFile() || written.size() != QFileInfo(dataFile.absoluteFilePath()).size())
+        Environment::current().showMessage(dialogParent(), kProblemBackingUp);
+}
+
+void App::RefreshFromNewDataFile()
+{
+    QList<QPointer<QWidget>> toClose;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!isOpenWindow(widget))
+            continue;
+        auto* document = qobject_cast<DocumentWindow*>(widget);
+        if (document && (document->isClosing() || document->RefreshForNewDataFile()))
+            continue;
+        toClose << widget;
+    }
+    for (const QPointer<QWidget>& widget : toClose) {
+        if (widget)
+            widget->close();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+// --- Window registry
+
+wCampaignList* App::Campaign()
+{
+    return registeredWindow(m_CampaignList, &App::CloseCampaignList);
+}
+
+void App::ShowCampaignList()
+{
+    Campaign()->bringToFront();
+}
+
+void App::CloseCampaignList()
+{
+    closeRegisteredWindow(m_CampaignList);
+}
+
+wManualViewer* App::ShowManual()
+{
+    wManualViewer* viewer = registeredWindow(m_ManualWindow, &App::CloseManual);
+    viewer->bringToFront();
+    return viewer;
+}
+
+void App::CloseManual()
+{
+    closeRegisteredWindow(m_ManualWindow);
+}
+
+wPostcodeList* App::ShowPostcodes()
+{
+    wPostcodeList* list = PostcodeCommands::ShowPostcodes(m_PostcodeList);
+    connect(list, &wPostcodeList::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    return list;
+}
+
+void App::ClosePostcodes()
+{
+    if (m_PostcodeList)
+        PostcodeCommands::ClosePostcodes(m_PostcodeList);
+}
+
+wSelectPostcode* App::SelectPostcode()
+{
+    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch);
+    connect(lookup, &wSelectPostcode::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    return lookup;
+}
+
+void App::CloseSelectPostcode()
+{
+    if (m_PostcodeSearch)
+        PostcodeCommands::CloseSelectPostcode(m_PostcodeSearch);
+}
+
+void App::ImportPostcodes(const QString& file)
+{
+    PostcodeCommands::ImportPostcodes(file);
+}
+
+void App::CheckOpenWindows()
+{
+    emit openWindowsChanged();
+}
+
+// --- Help
+
+QUrl App::SupportWebAddress()
+{
+    const QString configured = prefs().GetPref(QStringLiteral("SupportWeb")).trimmed();
+    return QUrl(configured.isEmpty() ? kDefaultSupportWeb : configured);
+}
+
+QUrl App::SupportMailMessage()
+{
+    QString address = prefs().GetPref(QStringLiteral("SupportEMail")).trimmed();
+    if (address.isEmpty())
+        address = kDefaultSupportEMail;
+    QUrl url(QStringLiteral("mailto:") + address);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Kovo Accounts Help"));
+    query.addQueryItem(QStringLiteral("body"), QStringLiteral("I need some help"));
+    url.setQuery(query);
+    return url;
+}
+
+// --- Menu commands
+
+void App::_FileNewDataFile_Action()
+{
+    DataFileNew();
+}
+
+void App::_FileOpenDataFile_Action()
+{
+    DataFileSelect();
+}
+
+void App::_FileSaveCopy_Action()
+{
+    DataFileBackup();
+}
+
+void App::_FileQuit_Action()
+{
+    // A window may refuse to close (unsaved work); then the program stays.
+    QApplication::closeAllWindows();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && isOpenWindow(widget))
+            return;
+    }
+    QCoreApplication::quit();
+}
+
+bool App::editCommandAvailable(const char* method, bool changesText)
+{
+    QWidget* window = Commands::Frontmost();
+    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
+    if (!focus || focus->metaObject()->indexOfMethod(method) < 0)
+        return false;
+    return !(changesText && focus->property("readOnly").toBool());
+}
+
+void App::runEditCommand(const char* method)
+{
+    QWidget* window = Commands::Frontmost();
+    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
+    if (!focus)
+        return;
+    const QByteArray name(method);
+    QMetaObject::invokeMethod(focus, name.left(name.indexOf('(')).constData());
+}
+
+void App::_EditUndo_Action()
+{
+    runEditCommand("undo()");
+}
+
+bool App::_EditUndo_Enabled()
+{
+    return editCommandAvailable("undo()", true);
+}
+
+void App::_EditCut_Action()
+{
+    runEditCommand("cut()");
+}
+
+bool App::_EditCut_Enabled()
+{
+    return editCommandAvailable("cut()", true);
+}
+
+void App::_EditCopy_Action()
+{
+    runEditCommand("copy()");
+}
+
+bool App::_EditCopy_Enabled()
+{
+    return editCommandAvailable("copy()", false);
+}
+
+void App::_EditPaste_Action()
+{
+    runEditCommand("paste()");
+}
+
+bool App::_EditPaste_Enabled()
+{
+    return editCommandAvailable("paste()", true);
+}
+
+void App::_EditSelectAll_Action()
+{
+    runEditCommand("selectAll()");
+}
+
+bool App::_EditSelectAll_Enabled()
+{
+    return editCommandAvailable("selectAll()", false);
+}
+
+void App::_DataCampaignsList_Action()
+{
+    ShowCampaignList();
+}
+
+void App::_DataPostcodes_Action()
+{
+    ShowPostcodes();
+}
+
+void App::_FileImportPostcodes_Action()
+{
+    ImportPostcodes();
+}
+
+void App::_HelpAboutKOVOAccounts_Action()
+{
+    wAboutBox about(dialogParent());
+    Environment::current().runModal(&about);
+}
+
+void App::_HelpManual_Action()
+{
+    ShowManual();
+}
+
+void App::_HelpWebSupport_Action()
+{
+    Environment::current().openUrl(SupportWebAddress());
+}
+
+void App::_HelpEmailSupport_Action()
+{
+    Environment::current().openUrl(SupportMailMessage());
 }

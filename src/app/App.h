@@ -1,15 +1,47 @@
 #pragma once
 
+#include "app/DocumentWindow.h"
+
+#include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QUrl>
+#include <exception>
 #include <memory>
 
 class ZRDataSource;
 class kovoAccPrefs;
+class wCampaignList;
+class wManualViewer;
+class wPostcodeList;
+class wSelectPostcode;
 
 // The application object: owns the preferences and the one open data source
-// for the whole run. Every part of the program reaches them through
+// for the whole run, opens, creates, upgrades and backs up the data file,
+// holds the registry of main windows and answers the application's menu
+// commands. Every part of the program reaches the data through
 // App::Prefs() and App::DataSource().
+//
+// Menu commands: an invokable method `_<item>_Action` of the App answers the
+// menu item <item> when the frontmost window does not (see CommandDispatch.h);
+// they are the slots under "Menu commands" below.
+//
+// Window registry: at most one window per slot. A slot is a QPointer member
+// with an open and a close operation built on registeredWindow and
+// closeRegisteredWindow; the window (a DocumentWindow) empties its slot
+// through the close operation however it is closed. A new slot is three
+// short methods:
+//
+//     QPointer<wProducts> m_Products;
+//     void App::ShowProducts() { registeredWindow(m_Products, &App::CloseProducts)->bringToFront(); }
+//     void App::CloseProducts() { closeRegisteredWindow(m_Products); }
+//
+// Documents handed over by the desktop are passed to the importer of their
+// kind, an invokable App method taking the file's path: ImportCampaigns,
+// ImportProducts or ImportPostcodes (declare it Q_INVOKABLE or as a slot).
+// Until an importer exists, files of its kind are ignored like any file of
+// an unknown kind.
 class App : public QObject
 {
     Q_OBJECT
@@ -23,24 +55,154 @@ public:
 
     // The preferences, created on first use.
     static kovoAccPrefs& Prefs();
-    // The open data source; opens the remembered data file when none is open.
-    // Can be null when no data file could be opened.
+    // The open data source. When none is open, opens the remembered data
+    // file, or offers to create a new one; null when the user cancelled that.
     static ZRDataSource* DataSource();
     // The open data source or null, without trying to open one.
     ZRDataSource* openDataSource() const { return m_Data.get(); }
+
+    // --- Start and quit
+
+    // The start of the program: the file options when the Option key is held
+    // (or asked for on the command line), the data file, the start window.
+    void Open();
+    // The end of the run: closes the data source and the main windows. Never
+    // opens or creates a data file.
+    void Close();
+    // A file handed over by the desktop or given on the command line,
+    // dispatched by its kind.
+    void OpenDocument(const QString& file);
+    // The last-resort handler: shows the error's message; the program carries
+    // on. Always true (handled).
+    static bool UnhandledException(const std::exception& error);
+    static bool UnhandledException(const QString& message);
+
+    // Opens the file encryption options at start, as the Option key does.
+    void setFileOptionsAtStart(bool on) { m_FileOptionsAtStart = on; }
+    // True when a failure asked the program to end (the data file could not
+    // be created at all).
+    bool quitRequested() const { return m_QuitRequested; }
+
+    // --- The data file
 
     // Opens the given data file, or the remembered one when file is empty,
     // creating it with the full schema when it is new and upgrading an older
     // schema. True when the data file is open and ready.
     bool SetmDataFile(const QString& file = QString());
+    void DataFileNew();
+    void DataFileSelect();
+    void DataFileBackup();
+    // The proposed name of a backup made on the given day.
+    static QString BackupFileName(const QDate& day);
+    void RefreshFromNewDataFile();
     void CheckSchema();
     void CloseDataSource();
+
+    // --- Window registry
+
+    // The campaign list, created hidden when missing; the caller shows it.
+    wCampaignList* Campaign();
+    void ShowCampaignList();
+    void CloseCampaignList();
+    wManualViewer* ShowManual();
+    void CloseManual();
+    // The postcode list, shown and brought up to date.
+    wPostcodeList* ShowPostcodes();
+    void ClosePostcodes();
+    // The postcode lookup window of the address forms, created hidden.
+    wSelectPostcode* SelectPostcode();
+    void CloseSelectPostcode();
+    // Sent by every close operation after its window has closed.
+    void CheckOpenWindows();
+
+    QPointer<wCampaignList> m_CampaignList;
+    QPointer<wManualViewer> m_ManualWindow;
+    QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wSelectPostcode> m_PostcodeSearch;
+
+    // --- Importers of documents (see the class comment)
+
+    // The postcode import of a file of the postal service; without a file
+    // the user is asked for one.
+    Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
+
+    // --- Help
+
+    // The support web page and a new support e-mail, from the preferences
+    // "SupportWeb" and "SupportEMail" when set.
+    QUrl SupportWebAddress();
+    QUrl SupportMailMessage();
+
+public slots:
+    // --- Menu commands
+    void _FileNewDataFile_Action();
+    void _FileOpenDataFile_Action();
+    void _FileSaveCopy_Action();
+    void _FileQuit_Action();
+    void _EditUndo_Action();
+    bool _EditUndo_Enabled();
+    void _EditCut_Action();
+    bool _EditCut_Enabled();
+    void _EditCopy_Action();
+    bool _EditCopy_Enabled();
+    void _EditPaste_Action();
+    bool _EditPaste_Enabled();
+    void _EditSelectAll_Action();
+    bool _EditSelectAll_Enabled();
+    void _DataCampaignsList_Action();
+    void _DataPostcodes_Action();
+    void _FileImportPostcodes_Action();
+    void _HelpAboutKOVOAccounts_Action();
+    void _HelpManual_Action();
+    void _HelpWebSupport_Action();
+    void _HelpEmailSupport_Action();
+
+signals:
+    // A registered window has closed (CheckOpenWindows).
+    void openWindowsChanged();
+
+protected:
+    template <class W>
+    W* registeredWindow(QPointer<W>& slot, void (App::*closeOperation)())
+    {
+        if (!slot) {
+            slot = new W();
+            connect(slot.data(), &DocumentWindow::closing, this, closeOperation);
+        }
+        return slot.data();
+    }
+
+    template <class W>
+    void closeRegisteredWindow(QPointer<W>& slot)
+    {
+        if (!slot)
+            return;
+        QPointer<W> window = slot;
+        slot.clear();
+        if (window && !window->isClosing()) {
+            window->close();
+            if (window && !window->isClosing()) {
+                slot = window; // it refused to close and stays registered
+                return;
+            }
+        }
+        CheckOpenWindows();
+    }
 
 private:
     kovoAccPrefs& prefs();
     QString rememberedDataFilePath();
+    void OpenStartWindow();
+    bool invokeImporter(const char* importer, const QString& file);
+    void requestQuit();
+    // The text-editing command on the frontmost window's focus widget.
+    bool editCommandAvailable(const char* method, bool changesText);
+    void runEditCommand(const char* method);
 
     QString m_PrefsFile;
     std::unique_ptr<kovoAccPrefs> m_Prefs;
     std::unique_ptr<ZRDataSource> m_Data;
+    bool m_FileOptionsAtStart = false;
+    bool m_QuitRequested = false;
+    bool m_OpeningDataFile = false;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class WindowPosition;
+
+// The base of every document window (lists, reports, viewers) and editor:
+//  - the full menu bar (or the short one for editors),
+//  - its position and size kept under its key (WindowPosition),
+//  - "&Close" (`_FileClose_Action`) closes it,
+//  - it is deleted when closed, and says so with `closing` first, which the
+//    App's window registry uses to empty the window's slot.
+// Menu commands of the window are its slots named after the item (see
+// CommandDispatch.h); an editor that must not be left by quitting declares
+// `bool _FileQuit_Enabled() { return false; }`.
+//
+//     class wProducts : public DocumentWindow {
+//         wProducts() : DocumentWindow(QStringLiteral("wProducts")) { ... }
+//     };
+class DocumentWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class Bar { Full, Minimal };
+
+    explicit DocumentWindow(const QString& positionKey, Bar bar = Bar::Full,
+                            QWidget* parent = nullptr);
+
+    QString positionKey() const;
+
+    // Shows the window, raises it and makes it the active window.
+    void bringToFront();
+
+    // Called for each open window after another data file has been opened.
+    // A window that can show the new file's data refreshes itself and returns
+    // true; the default returns false and the window is closed.
+    virtual bool RefreshForNewDataFile() { return false; }
+
+    bool isClosing() const { return m_Closing; }
+
+public slots:
+    void _FileClose_Action();
+
+signals:
+    // The window is closing (its close was accepted) and will be deleted.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    WindowPosition* m_Position;
+    bool m_Closing = false;
+};

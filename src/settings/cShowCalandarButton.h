@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QDateEdit;
+class QLineEdit;
+class QToolButton;
+
+// A date field with a button that folds out a month calendar below it.
+// Dates are typed and shown in the locale's short date format (DateText).
+// The owner relies on SelectedDate, SetDate, HaveDate and HasChanged.
+//
+// A day clicked in the calendar is written into the field at once and the
+// calendar stays open; the next click anywhere on the control folds it away.
+class cShowCalandarButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit cShowCalandarButton(QWidget* parent = nullptr);
+
+    void HideCalendar();
+    void ToggleCalendar();
+    // The date in the field; an invalid date when the field holds none.
+    QDate SelectedDate() const;
+    // Shows the date in the field and selects it in the calendar; an invalid
+    // date empties the field.
+    void SetDate(const QDate& date);
+    bool HaveDate() const;
+
+    bool isCalendarShown() const;
+    // Whether the calendar shows a selected day (none while the field holds
+    // no date).
+    bool calendarHasSelection() const { return m_CalendarSelection; }
+    // A day was picked in the calendar since it was opened.
+    bool dayClicked() const { return mDayClicked; }
+
+    QLineEdit* dateField() const { return eDateDisplay; }
+    QCalendarWidget* calendar() const { return ccCalendar; }
+
+signals:
+    void HasChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void dayPicked(const QDate& date);
+    void dateTextChanged(const QString& text);
+    void showCalendarSelection(bool shown);
+    // A click on the control after a day was picked folds the calendar away.
+    bool foldAfterDayPicked();
+    void watch(QObject* object);
+
+    QLineEdit* eDateDisplay;
+    QToolButton* bToggleCalendar;
+    QCalendarWidget* ccCalendar;
+    QDateEdit* eWinDate;
+    bool mDayClicked = false;
+    bool m_CalendarSelection = false;
+    bool m_Writing = false;
+};

@@ -1,0 +1,495 @@
+// The application object: start-up, the data-file commands, documents from
+// the desktop and quitting, driven through the scripted desktop.
+#include "app/App.h"
+#include "app/Startup.h"
+#include "campaigns/wCampaignList.h"
+#include "data/EncryptionKeys.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoAccPrefs.h"
+#include "settings/wFileEncOptions.h"
+#include "settings/wManualViewer.h"
+#include "support/ScriptedEnvironment.h"
+#include "support/TestData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kUnableToLocate =
+    QStringLiteral("Unable to locate previous file please select the file to use.");
+
+// An App that also imports documents, recording what it was given.
+class ImportingApp : public App
+{
+    Q_OBJECT
+public:
+    using App::App;
+    QStringList imported;
+
+    Q_INVOKABLE void ImportCampaigns(const QString& file) { imported << QStringLiteral("campaigns:") + file; }
+    Q_INVOKABLE void ImportProducts(const QString& file) { imported << QStringLiteral("products:") + file; }
+    Q_INVOKABLE void ImportPostcodes(const QString& file) { imported << QStringLiteral("postcodes:") + file; }
+};
+
+QString value(const QString& sql)
+{
+    ZRDataSource* data = App::instance()->openDataSource();
+    if (!data)
+        return QStringLiteral("<no data source>");
+    RecordSet rs = data->SQLSelect(sql);
+    return rs && !rs.atEnd() ? rs.text(0) : QStringLiteral("<none>");
+}
+
+void execute(const QString& sql)
+{
+    ZRDataSource* data = App::instance()->openDataSource();
+    QVERIFY(data);
+    data->SQLExecute(sql);
+    QVERIFY2(!data->Error(), qPrintable(data->ErrorMessage()));
+    data->Commit();
+}
+
+bool isEncryptedDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.size() > 0 && !file.read(16).startsWith("SQLite format 3");
+}
+
+QString writeTextFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+} // namespace
+
+class AppTest : public QObject
+{
+    Q_OBJECT
+
+    TestHome m_Home;
+    std::unique_ptr<App> m_App;
+    std::unique_ptr<ScriptedEnvironment> m_Env;
+    int m_Run = 0;
+
+    QString documentsFile() const { return m_Home.filePath(QStringLiteral("Documents/KovoAccData.kdf")); }
+    QString pref(const char* key) { return App::Prefs().GetPref(QString::fromLatin1(key)); }
+
+    // An App with preferences of its own (a first run) and nothing open yet.
+    template <class A = App>
+    A* newApp()
+    {
+        m_App.reset();
+        auto* app = new A(m_Home.filePath(QStringLiteral("run%1.Prefs").arg(++m_Run)));
+        m_App.reset(app);
+        return app;
+    }
+
+    void closeAllWindows()
+    {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void init()
+    {
+        m_Env = std::make_unique<ScriptedEnvironment>();
+    }
+
+    void cleanup()
+    {
+        closeAllWindows();
+        m_App.reset();
+        m_Env.reset();
+        QFile::remove(documentsFile());
+    }
+
+    void firstRunCreatesTheDataFileInDocuments()
+    {
+        QVERIFY(!QFile::exists(documentsFile()));
+        App* app = newApp();
+        app->Open();
+
+        QVERIFY(QFile::exists(documentsFile()));
+        QVERIFY(isEncryptedDatabase(documentsFile()));
+        QCOMPARE(pref(kovoAccPrefs::kDataFilePath), documentsFile());
+        QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("7"));
+        // The start window (the invoice list by default) is the campaign list
+        // until the invoice list exists.
+        QVERIFY(app->m_CampaignList);
+        QVERIFY(app->m_CampaignList->isVisible());
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->unexpected, QStringList());
+    }
+
+    void rememberedFileDeletedIsCreatedAgainSilently()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("deleted.kdf"));
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(path));
+        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+        app->CloseDataSource();
+        QVERIFY(QFile::remove(path));
+
+        app->Open();
+        QVERIFY(app->openDataSource());
+        QCOMPARE(app->openDataSource()->DatabaseName(), path);
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("0"));
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->unexpected, QStringList());
+    }
+
+    void unresolvablePathAsksForTheFile()
+    {
+        // A file chosen in the open dialog is kept when the new-file dialog
+        // that follows is cancelled.
+        const QString chosen = m_Home.filePath(QStringLiteral("chosen.kdf"));
+        {
+            ZRDataSource existing(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), chosen);
+        }
+        App* app = newApp();
+        QVERIFY(App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                                     m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf"))));
+        m_Env->openFileNames << chosen;
+
+        app->Open();
+        QCOMPARE(m_Env->messages, QStringList{kUnableToLocate});
+        QCOMPARE(m_Env->proposedSaveNames.size(), 1);
+        QCOMPARE(QFileInfo(m_Env->proposedSaveNames.first()).fileName(), QStringLiteral("KovoAccData.kdf"));
+        QVERIFY(app->openDataSource());
+        QCOMPARE(app->openDataSource()->DatabaseName(), chosen);
+        QCOMPARE(pref(kovoAccPrefs::kDataFilePath), chosen);
+    }
+
+    void fileChosenOnlyWhenTheStartWindowAsks()
+    {
+        const QString chosen = m_Home.filePath(QStringLiteral("late.kdf"));
+        {
+            App* app = newApp();
+            QVERIFY(app->SetmDataFile(chosen));
+            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200802,1,'2008-01-10','2008-01-25')"));
+        }
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
+        // Cancelled at start; chosen when the start window reads the calendar.
+        m_Env->openFileNames << QString() << chosen;
+        app->Open();
+        QVERIFY(app->openDataSource());
+        QVERIFY(app->m_CampaignList);
+        QCOMPARE(app->m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"))->topLevelItemCount(), 2);
+    }
+
+    void olderSchemaIsUpgradedOnOpen()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("version5.kdf"));
+        {
+            QFile script(QStringLiteral(KOVO_TEST_FIXTURES "/schema5.sql"));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            ZRDataSource source(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), path);
+            source.SQLExecute(QString::fromUtf8(script.readAll()));
+            QVERIFY2(!source.Error(), qPrintable(source.ErrorMessage()));
+            source.Commit();
+        }
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
+        app->Open();
+        QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("7"));
+        QCOMPARE(value(QStringLiteral("select count(*) from commissions")), QStringLiteral("6"));
+        QCOMPARE(m_Env->messages, QStringList());
+    }
+
+    void startWindow_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("window");
+        const QString campaigns = QStringLiteral("wCampaignList");
+        QTest::newRow("Campaigns") << "Campaigns" << campaigns;
+        QTest::newRow("lower case") << "campaigns" << campaigns;
+        QTest::newRow("upper case") << "CAMPAIGNS" << campaigns;
+        // The windows below open the campaign list until they exist.
+        QTest::newRow("Invoices") << "Invoices" << campaigns;
+        QTest::newRow("Products opens the invoice list") << "Products" << campaigns;
+        QTest::newRow("empty opens the invoice list") << "" << campaigns;
+        QTest::newRow("Customers") << "Customers" << campaigns;
+        QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
+    }
+
+    void startWindow()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, window);
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), choice);
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("start.kdf")));
+        app->Open();
+        QStringList shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && qobject_cast<DocumentWindow*>(widget))
+                shown << widget->objectName();
+        }
+        QCOMPARE(shown, QStringList{window});
+    }
+
+    void optionKeyOpensFileOptionsFirst_data()
+    {
+        QTest::addColumn<bool>("optionKey");
+        QTest::addColumn<bool>("commandLine");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plain start") << false << false << false;
+        QTest::newRow("Option key held") << true << false << true;
+        QTest::newRow("--file-options") << false << true << true;
+    }
+
+    void optionKeyOpensFileOptionsFirst()
+    {
+        QFETCH(bool, optionKey);
+        QFETCH(bool, commandLine);
+        QFETCH(bool, shown);
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("options.kdf")));
+        app->setFileOptionsAtStart(commandLine);
+        m_Env->optionKey = optionKey;
+        bool dataFileOpenWhileShown = true;
+        bool isFileOptions = false;
+        QString title;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            isFileOptions = qobject_cast<wFileEncOptions*>(dialog) != nullptr;
+            dataFileOpenWhileShown = App::instance()->openDataSource() != nullptr;
+            return int(QDialog::Rejected);
+        };
+        app->Open();
+        QCOMPARE(m_Env->modalHandlers.isEmpty(), shown);
+        if (shown) {
+            QVERIFY(isFileOptions);
+            QCOMPARE(title, QStringLiteral("File Options"));
+            QVERIFY(!dataFileOpenWhileShown);
+        }
+        QVERIFY(app->openDataSource());
+    }
+
+    void commandLine()
+    {
+        const Startup::Options options = Startup::Parse(
+            {QStringLiteral("kovo-accounts"), QStringLiteral("--file-options"), QStringLiteral("a.kdf"),
+             QStringLiteral("b b.kdc")});
+        QVERIFY(options.fileOptions);
+        QCOMPARE(options.files, (QStringList{QStringLiteral("a.kdf"), QStringLiteral("b b.kdc")}));
+        QVERIFY(!Startup::Parse({QStringLiteral("kovo-accounts")}).fileOptions);
+    }
+
+    void backupFileName()
+    {
+        QCOMPARE(App::BackupFileName(QDate(2008, 3, 7)), QStringLiteral("KovoAccBackup-2008-03-07.kdf"));
+        QCOMPARE(App::BackupFileName(QDate(2010, 11, 25)), QStringLiteral("KovoAccBackup-2010-11-25.kdf"));
+    }
+
+    void backupCopyOpensWithTheDataFileKey()
+    {
+        App* app = newApp();
+        const QString dataFile = m_Home.filePath(QStringLiteral("live.kdf"));
+        QVERIFY(app->SetmDataFile(dataFile));
+        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200803,2,'2008-01-20','2008-02-05')"));
+
+        const QString backup = m_Home.filePath(QStringLiteral("backup-copy.kdf"));
+        m_Env->saveFileNames << backup;
+        app->DataFileBackup();
+        QCOMPARE(m_Env->proposedSaveNames,
+                 QStringList{m_Home.filePath(App::BackupFileName(QDate::currentDate()))});
+        QCOMPARE(m_Env->messages, QStringList());
+        QVERIFY(isEncryptedDatabase(backup));
+        {
+            ZRDataSource copy(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), backup);
+            RecordSet rs = copy.SQLSelect(QStringLiteral("select id,ordernumber from campaigns"));
+            QVERIFY(rs && !rs.atEnd());
+            QCOMPARE(rs.integer(0), 200803);
+        }
+        // The data file stays open and usable after the copy.
+        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200804,1,'2008-02-10','2008-02-25')"));
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("2"));
+
+        // Cancelled: nothing written. Onto the data file itself: not a backup.
+        app->DataFileBackup();
+        QCOMPARE(m_Env->messages, QStringList());
+        m_Env->saveFileNames << dataFile;
+        app->DataFileBackup();
+        QCOMPARE(m_Env->messages.size(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("2"));
+    }
+
+    void backupWithoutDataFileDoesNothing()
+    {
+        App* app = newApp();
+        app->DataFileBackup();
+        QVERIFY(m_Env->proposedSaveNames.isEmpty());
+        QVERIFY(!app->openDataSource());
+    }
+
+    void newDataFile()
+    {
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("old.kdf"))));
+        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+
+        // A name without extension gets the data-file extension.
+        m_Env->saveFileNames << m_Home.filePath(QStringLiteral("fresh"));
+        app->DataFileNew();
+        QCOMPARE(app->openDataSource()->DatabaseName(), m_Home.filePath(QStringLiteral("fresh.kdf")));
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("0"));
+        QCOMPARE(pref(kovoAccPrefs::kDataFilePath), m_Home.filePath(QStringLiteral("fresh.kdf")));
+
+        // Choosing an existing data file opens it with its contents.
+        m_Env->saveFileNames << m_Home.filePath(QStringLiteral("old.kdf"));
+        app->DataFileNew();
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("1"));
+
+        // A file that is not a data file is left alone and reported.
+        const QString letter = writeTextFile(m_Home.filePath(QStringLiteral("letter.kdf")), "Dear Sir,\n");
+        m_Env->saveFileNames << letter;
+        app->DataFileNew();
+        QCOMPARE(m_Env->messages, QStringList{QStringLiteral("There was a problem creating a new data file.")});
+        QVERIFY(!app->openDataSource());
+        QFile check(letter);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("Dear Sir,\n"));
+
+        // Cancelled: nothing changes.
+        app->DataFileNew();
+        QCOMPARE(m_Env->messages.size(), 1);
+    }
+
+    void selectDataFileRefreshesTheWindows()
+    {
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("first.kdf"))));
+        app->ShowCampaignList();
+        app->ShowManual();
+        auto* report = new DocumentWindow(QStringLiteral("wProbeReport"));
+        report->show();
+        QPointer<DocumentWindow> reportAlive(report);
+
+        const QString second = m_Home.filePath(QStringLiteral("second.kdf"));
+        {
+            ZRDataSource source(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), second);
+        }
+        QVERIFY(app->SetmDataFile(second));
+        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200805,1,'2008-03-01','2008-03-20')"));
+        app->CloseDataSource();
+
+        m_Env->openFileNames << second;
+        app->DataFileSelect();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(app->m_CampaignList);
+        QCOMPARE(app->m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"))->topLevelItemCount(), 1);
+        QVERIFY(app->m_ManualWindow);
+        QVERIFY(!reportAlive);
+        QCOMPARE(m_Env->messages, QStringList());
+
+        // A file that does not open: reported, and no data file stays open.
+        m_Env->openFileNames << writeTextFile(m_Home.filePath(QStringLiteral("notes.kdf")), "notes");
+        app->DataFileSelect();
+        QCOMPARE(m_Env->messages, QStringList{QStringLiteral("There was a problem opening the data file")});
+        QVERIFY(!app->openDataSource());
+        // Opening never creates a file.
+        m_Env->openFileNames << m_Home.filePath(QStringLiteral("no-such.kdf"));
+        app->DataFileSelect();
+        QCOMPARE(m_Env->messages.size(), 2);
+        QVERIFY(!QFile::exists(m_Home.filePath(QStringLiteral("no-such.kdf"))));
+    }
+
+    void documentsAreDispatchedByKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("campaign exchange") << "calendar.kdc" << "campaigns";
+        QTest::newRow("brochure exchange") << "Brochure.KDB" << "products";
+        QTest::newRow("postcodes csv") << "pc-full.csv" << "postcodes";
+        QTest::newRow("postcodes txt") << "pc-full.txt" << "postcodes";
+        QTest::newRow("anything else") << "letter.doc" << "";
+        QTest::newRow("no extension") << "README" << "";
+    }
+
+    void documentsAreDispatchedByKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, imported);
+        auto* app = newApp<ImportingApp>();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("documents.kdf"))));
+        const QString path = m_Home.filePath(file);
+        app->OpenDocument(path);
+        if (imported.isEmpty())
+            QCOMPARE(app->imported, QStringList());
+        else
+            QCOMPARE(app->imported, QStringList{imported + QLatin1Char(':') + path});
+        QCOMPARE(app->openDataSource()->DatabaseName(), m_Home.filePath(QStringLiteral("documents.kdf")));
+        QCOMPARE(m_Env->messages, QStringList());
+    }
+
+    void documentWithoutImporterIsIgnored()
+    {
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("plain.kdf"))));
+        app->OpenDocument(m_Home.filePath(QStringLiteral("calendar.kdc")));
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->unexpected, QStringList());
+        QVERIFY(app->openDataSource());
+    }
+
+    void dataFileDocument()
+    {
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("current.kdf"))));
+        const QString other = m_Home.filePath(QStringLiteral("Other Business.kdf"));
+        app->OpenDocument(other);
+        QCOMPARE(app->openDataSource()->DatabaseName(), other);
+        QCOMPARE(pref(kovoAccPrefs::kDataFilePath), other);
+
+        // One that does not open is named, then the user may pick another.
+        const QString broken = writeTextFile(m_Home.filePath(QStringLiteral("broken.kdf")), "not a database");
+        app->OpenDocument(broken);
+        QCOMPARE(m_Env->messages, QStringList{QStringLiteral("unable to open file broken.kdf")});
+        QCOMPARE(m_Env->unexpected, QStringList{QStringLiteral("openFileName: Open Data File")});
+    }
+
+    void quittingWithoutDataFileOpensNothing()
+    {
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("gone-folder/KovoAccData.kdf")));
+        app->Open(); // every dialog cancelled
+        QVERIFY(!app->openDataSource());
+        const int prompts = m_Env->unexpected.size() + m_Env->messages.size();
+        const QStringList files = QDir(m_Home.path()).entryList(QDir::Files);
+
+        app->Close();
+        QCOMPARE(m_Env->unexpected.size() + m_Env->messages.size(), prompts);
+        QVERIFY(!app->openDataSource());
+        QVERIFY(!app->m_CampaignList);
+        QCOMPARE(QDir(m_Home.path()).entryList(QDir::Files), files);
+        QVERIFY(!QFile::exists(documentsFile()));
+    }
+
+    void unhandledExceptionIsShown()
+    {
+        newApp();
+        QVERIFY(App::UnhandledException(KovoRuntimeError(QStringLiteral("The printer is on fire."))));
+        QVERIFY(App::UnhandledException(std::runtime_error("plain failure")));
+        QCOMPARE(m_Env->messages,
+                 (QStringList{QStringLiteral("The printer is on fire."), QStringLiteral("plain failure")}));
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "tst_app.moc"

@@ -1,0 +1,148 @@
+// The real program, started offscreen in a home of its own: the data file it
+// creates on the first start, and the hand-over of files from a second start
+// to the one already running.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kDataKey("startup-test-key-7Q");
+
+QString program()
+{
+    return qEnvironmentVariable("KOVO_BINARY_DIR") + QStringLiteral("/src/kovo-accounts");
+}
+
+// What sqlcipher prints for a query on file, opened with key (none: no key);
+// the error text when it fails.
+QString sqlcipher(const QString& file, const QByteArray& key, const QString& sql)
+{
+    QStringList arguments;
+    if (!key.isEmpty())
+        arguments << QStringLiteral("-cmd") << QStringLiteral("pragma key='%1'").arg(QString::fromLatin1(key));
+    arguments << file << sql;
+    QProcess process;
+    process.start(QStringLiteral("sqlcipher"), arguments);
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("<sqlcipher did not finish>");
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_Home;
+    QProcess m_Running;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_Home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_Home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_Home.filePath(QStringLiteral(".cache")));
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KOVO_DATA_KEY"), QString::fromLatin1(kDataKey));
+        return env;
+    }
+
+    QString dataFile() const { return m_Home.filePath(QStringLiteral("Documents/KovoAccData.kdf")); }
+
+    // The data file the running program has open, from its preferences.
+    QString rememberedDataFile() const
+    {
+        QFile prefs(m_Home.filePath(QStringLiteral(".config/kovo-accounts/KovoAcc.Prefs")));
+        if (!prefs.open(QIODevice::ReadOnly))
+            return QString();
+        return QJsonDocument::fromJson(prefs.readAll()).object().value("entries").toObject().value("10").toString();
+    }
+
+    // Starts the program again with these arguments; its exit code.
+    int startAgain(const QStringList& arguments)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(program(), arguments);
+        if (!second.waitForFinished(20000)) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Home.isValid());
+        QVERIFY2(QFile::exists(program()), qPrintable(program()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_Running.state() != QProcess::NotRunning) {
+            m_Running.terminate();
+            if (!m_Running.waitForFinished(10000))
+                m_Running.kill();
+            m_Running.waitForFinished();
+        }
+    }
+
+    void manualIsBesideTheProgram()
+    {
+        QVERIFY(QFile::exists(QFileInfo(program()).dir().filePath(QStringLiteral("Help/index.html"))));
+    }
+
+    void firstStartCreatesAnEncryptedDataFile()
+    {
+        m_Running.setProcessEnvironment(environment());
+        m_Running.start(program(), {});
+        QVERIFY(m_Running.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(rememberedDataFile(), dataFile(), 30000);
+        // The schema is written once the file is there and remembered.
+        QTRY_VERIFY_WITH_TIMEOUT(sqlcipher(dataFile(), kDataKey,
+                                           QStringLiteral("select data from options where opt='schemav';"))
+                                     == QStringLiteral("7"),
+                                 30000);
+        QCOMPARE(m_Running.state(), QProcess::Running);
+
+        // Encrypted: without the key the file is not a database.
+        QVERIFY(sqlcipher(dataFile(), QByteArray(), QStringLiteral("select count(*) from options;"))
+                    .contains(QStringLiteral("not a database")));
+        QFile raw(dataFile());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
+    }
+
+    void secondStartHandsItsFilesOver()
+    {
+        QVERIFY(m_Running.state() == QProcess::Running);
+        const QString other = m_Home.filePath(QStringLiteral("Second Business.kdf"));
+
+        QCOMPARE(startAgain({other}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rememberedDataFile(), other, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sqlcipher(other, kDataKey, QStringLiteral("select count(*) from campaigns;"))
+                                     == QStringLiteral("0"),
+                                 30000);
+
+        // Without files a second start only brings the running one forward.
+        QCOMPARE(startAgain({}), 0);
+        QCOMPARE(m_Running.state(), QProcess::Running);
+        QCOMPARE(rememberedDataFile(), other);
+        // Only the one data file of the first start, and the one handed over.
+        QCOMPARE(QDir(m_Home.filePath(QStringLiteral("Documents"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("KovoAccData.kdf")});
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "tst_startup.moc"
