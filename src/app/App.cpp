@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
@@ -12,6 +13,7 @@
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
@@ -445,6 +447,11 @@ void App::CloseSelectPostcode()
 void App::ImportPostcodes(const QString& file)
 {
     PostcodeCommands::ImportPostcodes(file);
+}
+
+bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
+{
+    return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
 void App::CheckOpenWindows()

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 
+class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
@@ -82,6 +83,14 @@ public:
     // True when a failure asked the program to end (the data file could not
     // be created at all).
     bool quitRequested() const { return m_QuitRequested; }
+
+    // --- Printing
+
+    // The one page setup that list reports share (preference "8"), put in
+    // place for a report window, with the page-setup dialog when asked or
+    // when there is no saved setup yet. False when the dialog was cancelled.
+    static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
+                                 bool showDialog);
 
     // --- The data file
 

@@ -1,5 +1,7 @@
 #include "reports/ReportCommands.h"
 
+#include "app/App.h"
+
 #include "data/funcs.h"
 #include "data/kovoTexts.h"
 #include "platform/Environment.h"
@@ -24,7 +26,7 @@ bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<Repor
     grid->SetOddRowColor(QColor(255, 255, 255));
     grid->SetEvenRowColor(QColor(255, 255, 255));
     bool printed = false;
-    if (ReportPageSetup::PrintReportSetup(window, setup, false))
+    if (App::PrintReportSetup(window, setup, false))
         printed = grid->Print(setup, window);
     grid->SetOddRowColor(odd);
     grid->SetEvenRowColor(even);
@@ -34,7 +36,7 @@ bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<Repor
 
 bool PageSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup)
 {
-    return ReportPageSetup::PrintReportSetup(window, setup, true);
+    return App::PrintReportSetup(window, setup, true);
 }
 
 QString EndOfLine()

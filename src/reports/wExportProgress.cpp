@@ -1,6 +1,8 @@
 #include "reports/wExportProgress.h"
 
-#include "data/mWindowExtras.h"
+#include "app/App.h"
+#include "app/MenuBars.h"
+#include "app/WindowPosition.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -35,6 +37,8 @@ wExportProgress::wExportProgress(QWidget* parent) : QDialog(parent)
     layout->addWidget(stStatus);
     resize(525, 86);
     setMinimumSize(300, 86);
+    MenuBars::InstallMinimal(this);
+    WindowPosition::Keep(this, kWindowKey);
 }
 
 void wExportProgress::SetStatus(const QString& text)
@@ -73,32 +77,16 @@ void wExportProgress::Finish()
     done(QDialog::Accepted);
 }
 
+void wExportProgress::done(int result)
+{
+    QDialog::done(result);
+    if (App* app = App::instance())
+        app->CheckOpenWindows();
+}
+
 void wExportProgress::reject()
 {
     if (!m_Finishing)
         m_Cancelled = true;
     QDialog::reject();
-}
-
-void wExportProgress::showEvent(QShowEvent* event)
-{
-    if (!m_Restored) {
-        m_Restored = true;
-        mWindowExtras::PositionRestore(this, kWindowKey);
-    }
-    QDialog::showEvent(event);
-}
-
-void wExportProgress::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (m_Restored && isVisible())
-        mWindowExtras::PositionSave(this, kWindowKey);
-}
-
-void wExportProgress::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    if (m_Restored && isVisible())
-        mWindowExtras::PositionSave(this, kWindowKey);
 }

@@ -30,14 +30,10 @@ public:
     QProgressBar* pbProgress;
     QLabel* stStatus;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
     void reject() override;
 
 private:
     bool m_Cancelled = false;
-    bool m_Restored = false;
     bool m_Finishing = false;
 };
