@@ -174,6 +174,13 @@ void wPostcodeImport::_FileClose_Action()
     close();
 }
 
+void wPostcodeImport::reject()
+{
+    // QDialog would hide the window without asking closeEvent, also half-way
+    // through an import.
+    close();
+}
+
 void wPostcodeImport::closeEvent(QCloseEvent* event)
 {
     if (m_Importing) { // the import ends on its own; it cannot be left half-way

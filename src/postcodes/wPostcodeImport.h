@@ -46,6 +46,9 @@ public:
     static QString NoPostcodesMessage();
 
 public slots:
+    // Escape: the same as Cancel.
+    void reject() override;
+
     // Menu commands answered while this window is in front.
     void _FileClose_Action();
     bool _FileQuit_Enabled() const { return false; }
