@@ -2,6 +2,8 @@
 // address lookup the forms use, on a real encrypted data file.
 
 #include "app/App.h"
+#include "app/CommandDispatch.h"
+#include "app/MenuBars.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -85,6 +88,23 @@ QStringList rows(const QTreeWidget* list, const QList<int>& columns)
         result << values.join(QLatin1Char('|'));
     }
     return result;
+}
+
+// The menu bar a window carries itself (not one of a window inside it).
+QMenuBar* barOf(QWidget* window)
+{
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window)
+            return bar;
+    return nullptr;
+}
+
+bool itemEnabled(QWidget* window, const char* item)
+{
+    QMenuBar* bar = barOf(window);
+    MenuBars::EnableMenuItems(bar);
+    QAction* action = MenuBars::Item(bar, QString::fromLatin1(item));
+    return action && action->isEnabled();
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)
@@ -161,6 +181,8 @@ private slots:
     void cancelledFileDialogLeavesTheTable();
     void importWindowWithAFile();
     void importWindowAsksForTheFile();
+    void importWindowMenus();
+    void importWindowStaysOpenWhileImporting();
     void suburbSearchUsesTheIndex_data();
     void suburbSearchUsesTheIndex();
 
@@ -175,7 +197,12 @@ private slots:
     void listStateFilter();
     void listRefreshesAfterAnImport();
     void listIsASingleWindow();
-    void listKeepsItsPosition();
+    void listLeavesTheRegistryWhenClosed_data();
+    void listLeavesTheRegistryWhenClosed();
+    void windowsKeepTheirPlace_data();
+    void windowsKeepTheirPlace();
+    void dialogsHaveTheShortBar_data();
+    void dialogsHaveTheShortBar();
 
     void lookupSingleMatchFillsTheForm();
     void lookupSeveralMatchesAsksTheUser();
@@ -434,6 +461,63 @@ void TestPostcodes::importWindowAsksForTheFile()
     m_Env->openFileNames.enqueue(fixture());
     QVERIFY(fresh->ImportData());
     QCOMPARE(postcodeRows(), kFixtureRecords);
+}
+
+void TestPostcodes::importWindowMenus()
+{
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(fixture());
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // In front of the postcode list, the import keeps the program from
+    // quitting; the list alone does not.
+    wPostcodeList* list = m_App->ShowPostcodes();
+    QVERIFY(Commands::IsEnabled(list, QStringLiteral("FileQuit")));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(Commands::Frontmost(), window.data());
+    QVERIFY(!itemEnabled(window, "FileQuit"));
+    QVERIFY(!Commands::Run(Commands::Frontmost(), QStringLiteral("FileQuit")));
+    QVERIFY(window && window->isVisible());
+    QVERIFY(m_App->m_PostcodeList);
+
+    // File > Close closes it, and nothing is imported.
+    QVERIFY(itemEnabled(window, "FileClose"));
+    MenuBars::Item(barOf(window), QStringLiteral("FileClose"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QCOMPARE(postcodeRows(), 0);
+}
+
+void TestPostcodes::importWindowStaysOpenWhileImporting()
+{
+    // Escape is Cancel: the window goes.
+    QPointer<wPostcodeImport> cancelled = PostcodeCommands::ImportPostcodes(fixture());
+    QVERIFY(cancelled);
+    QTest::keyClick(cancelled, Qt::Key_Escape);
+    QVERIFY(!cancelled || !cancelled->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!cancelled);
+
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(fixture());
+    QVERIFY(window);
+    // Every way of closing it, tried half-way through the import.
+    QList<bool> closed;
+    connect(window->pbImport, &QProgressBar::valueChanged, window, [&](int value) {
+        if (value != kFixtureRecords / 2)
+            return;
+        closed << Commands::Run(window, QStringLiteral("FileClose"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        closed << window->close() << window->isHidden();
+    });
+    QSignalSpy imported(window.data(), &wPostcodeImport::imported);
+    window->biImport->click();
+
+    QCOMPARE(closed, (QList<bool>{true, false, false}));
+    QCOMPARE(imported.count(), 1);
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+    QVERIFY(!window || !window->isVisible()); // and closed once it is done
 }
 
 void TestPostcodes::suburbSearchUsesTheIndex_data()
@@ -738,22 +822,124 @@ void TestPostcodes::listIsASingleWindow()
     QVERIFY(PostcodeCommands::SelectPostcode(lookupSlot) != nullptr);
 }
 
-void TestPostcodes::listKeepsItsPosition()
+void TestPostcodes::listLeavesTheRegistryWhenClosed_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("File menu") << "menu";
+    QTest::newRow("File Close command") << "command";
+    QTest::newRow("Close button") << "button";
+    QTest::newRow("close box") << "close box";
+}
+
+void TestPostcodes::listLeavesTheRegistryWhenClosed()
+{
+    QFETCH(QString, how);
+    QSignalSpy changed(m_App.get(), &App::openWindowsChanged);
+    QPointer<wPostcodeList> list = m_App->ShowPostcodes();
+    QCOMPARE(m_App->m_PostcodeList, list);
+    QCOMPARE(barOf(list)->objectName(), QStringLiteral("MenuBar1"));
+    QVERIFY(itemEnabled(list, "FileClose"));
+    QVERIFY(itemEnabled(list, "FileQuit"));
+
+    if (how == QLatin1String("menu"))
+        MenuBars::Item(barOf(list), QStringLiteral("FileClose"))->trigger();
+    else if (how == QLatin1String("command"))
+        QVERIFY(Commands::Run(list, QStringLiteral("FileClose")));
+    else if (how == QLatin1String("button"))
+        list->bClose->click();
+    else
+        QVERIFY(list->close());
+
+    // The slot is empty at once, before the window is even deleted.
+    QVERIFY(list);
+    QVERIFY(!list->isVisible());
+    QVERIFY(!m_App->m_PostcodeList);
+    QCOMPARE(changed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
+
+    // The next "Postcodes" opens a new list, which the App closes on quitting.
+    QVERIFY(Commands::Run(nullptr, QStringLiteral("DataPostcodes")));
+    QPointer<wPostcodeList> second = m_App->m_PostcodeList;
+    QVERIFY(second && second->isVisible());
+    m_App->ClosePostcodes();
+    QVERIFY(!m_App->m_PostcodeList);
+    QVERIFY(!second || !second->isVisible());
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestPostcodes::windowsKeepTheirPlace_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("postcode list") << "wPostcodes";
+    QTest::newRow("import window") << "wPostcodeImport";
+}
+
+void TestPostcodes::windowsKeepTheirPlace()
+{
+    QFETCH(QString, key);
+    const auto open = [&]() -> QWidget* {
+        if (key == QLatin1String("wPostcodes"))
+            return m_App->ShowPostcodes();
+        return PostcodeCommands::ImportPostcodes(fixture());
+    };
     kovoAccPrefs& prefs = App::Prefs();
-    prefs.WinSetPref(QStringLiteral("wPostcodes"), QStringLiteral("pwt"), QStringLiteral("130"));
-    prefs.WinSetPref(QStringLiteral("wPostcodes"), QStringLiteral("pwl"), QStringLiteral("140"));
-    prefs.WinSetPref(QStringLiteral("wPostcodes"), QStringLiteral("pwh"), QStringLiteral("400"));
-    prefs.WinSetPref(QStringLiteral("wPostcodes"), QStringLiteral("pww"), QStringLiteral("610"));
+    prefs.WinSetPref(key, QStringLiteral("pwt"), QStringLiteral("130"));
+    prefs.WinSetPref(key, QStringLiteral("pwl"), QStringLiteral("140"));
+    prefs.WinSetPref(key, QStringLiteral("pwh"), QStringLiteral("400"));
+    prefs.WinSetPref(key, QStringLiteral("pww"), QStringLiteral("610"));
 
-    QPointer<wPostcodeList> slot;
-    wPostcodeList* list = PostcodeCommands::ShowPostcodes(slot);
-    QCOMPARE(list->geometry(), QRect(140, 130, 610, 400));
+    QPointer<QWidget> window = open();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->geometry(), QRect(140, 130, 610, 400));
 
-    list->resize(650, 420);
-    list->close(); // a pending save is written when the window goes
-    QCOMPARE(prefs.WinGetPref(QStringLiteral("wPostcodes"), QStringLiteral("pww")), QStringLiteral("650"));
-    QCOMPARE(prefs.WinGetPref(QStringLiteral("wPostcodes"), QStringLiteral("pwh")), QStringLiteral("420"));
+    window->setGeometry(150, 160, 650, 420);
+    window->close(); // a pending save is written when the window goes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QCOMPARE(prefs.WinGetPref(key, QStringLiteral("pww")), QStringLiteral("650"));
+    QCOMPARE(prefs.WinGetPref(key, QStringLiteral("pwh")), QStringLiteral("420"));
+
+    // Opened again, it is where it was left.
+    window = open();
+    QVERIFY(window);
+    QCOMPARE(window->geometry(), QRect(150, 160, 650, 420));
+}
+
+void TestPostcodes::dialogsHaveTheShortBar_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("quitAllowed");
+    QTest::addColumn<bool>("closeAnswered");
+    QTest::newRow("import") << "import" << false << true;
+    QTest::newRow("lookup") << "lookup" << true << false;
+    QTest::newRow("information") << "information" << true << false;
+}
+
+void TestPostcodes::dialogsHaveTheShortBar()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, quitAllowed);
+    QFETCH(bool, closeAnswered);
+    QDialog* dialog = nullptr;
+    if (window == QLatin1String("import"))
+        dialog = PostcodeCommands::ImportPostcodes(fixture());
+    else if (window == QLatin1String("lookup"))
+        dialog = m_App->SelectPostcode();
+    else
+        dialog = new wPostcodeInfo;
+    QVERIFY(dialog);
+    dialog->show();
+
+    QMenuBar* bar = barOf(dialog);
+    QVERIFY(bar);
+    QCOMPARE(bar->objectName(), QStringLiteral("Minimal"));
+    QCOMPARE(dialog->layout()->menuBar(), bar); // above the dialog's own controls
+    QVERIFY(!MenuBars::Item(bar, QStringLiteral("DataPostcodes")));
+    QCOMPARE(itemEnabled(dialog, "FileQuit"), quitAllowed);
+    QCOMPARE(Commands::IsEnabled(dialog, QStringLiteral("FileQuit")), quitAllowed);
+    QCOMPARE(itemEnabled(dialog, "FileClose"), closeAnswered);
+    QVERIFY(itemEnabled(dialog, "HelpManual"));
 }
 
 void TestPostcodes::lookupSingleMatchFillsTheForm()

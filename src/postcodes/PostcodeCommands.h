@@ -11,8 +11,10 @@ class wSelectPostcode;
 // The postcode commands the application runs (menus, desktop documents) and
 // the single-window rules of the postcode list and the lookup window. The
 // application keeps the windows in its registry slots (QPointer) and hands
-// them in; a slot empties itself when its window is deleted after closing, and
-// a window that is closing is never handed out again.
+// them in. A window in one of the App's slots runs the App's close operation
+// (ClosePostcodes, CloseSelectPostcode) as it closes, which empties the slot
+// at once; any other slot empties itself when its window is deleted after
+// closing. A window that is closing is never handed out again.
 namespace PostcodeCommands {
 
 // Data, "Postcodes": the one postcode list, created when missing, shown and

@@ -1,8 +1,9 @@
 #include "postcodes/wPostcodeImport.h"
 
 #include "app/App.h"
+#include "app/MenuBars.h"
+#include "app/WindowPosition.h"
 #include "platform/Environment.h"
-#include "postcodes/PositionKeeper.h"
 #include "postcodes/Postcodes.h"
 #include "postcodes/wPostcodeInfo.h"
 
@@ -77,8 +78,9 @@ wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pImport, 1);
     layout->addLayout(buttons);
+    MenuBars::InstallMinimal(this);
     resize(460, 220);
-    PositionKeeper::Keep(this, QStringLiteral("wPostcodeImport"));
+    WindowPosition::Keep(this, QStringLiteral("wPostcodeImport"));
 
     connect(biSelectFile, &QPushButton::clicked, this, &wPostcodeImport::Setup);
     connect(biImport, &QPushButton::clicked, this, [this] {
@@ -172,6 +174,13 @@ void wPostcodeImport::_FileClose_Action()
     close();
 }
 
+void wPostcodeImport::reject()
+{
+    // QDialog would hide the window without asking closeEvent, also half-way
+    // through an import.
+    close();
+}
+
 void wPostcodeImport::closeEvent(QCloseEvent* event)
 {
     if (m_Importing) { // the import ends on its own; it cannot be left half-way
@@ -179,5 +188,4 @@ void wPostcodeImport::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    emit closing();
 }

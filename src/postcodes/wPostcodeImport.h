@@ -11,7 +11,10 @@ class QPushButton;
 
 // "Postcode Import": replaces the postcode table with the postal service's
 // postcode file. Opened afresh for each import and deleted when closed; a
-// successful import closes it and announces itself with `imported`.
+// successful import closes it and announces itself with `imported`. A dialog
+// (Return imports, Escape cancels) with the short menu bar, its place kept
+// under "wPostcodeImport"; Quit waits while it is in front, and it will not
+// close half-way through an import.
 class wPostcodeImport : public QDialog
 {
     Q_OBJECT
@@ -38,17 +41,21 @@ public:
     QProgressBar* pbImport;
     QPushButton* bImportInfo;
 
-    // Menu commands answered while this window is in front.
-    Q_INVOKABLE void _FileClose_Action();
-    Q_INVOKABLE bool _FileQuit_Enabled() const { return false; }
 
     static QString ErrorMessage() { return QStringLiteral("There was an error importing the data"); }
     static QString NoPostcodesMessage();
 
+public slots:
+    // Escape: the same as Cancel.
+    void reject() override;
+
+    // Menu commands answered while this window is in front.
+    void _FileClose_Action();
+    bool _FileQuit_Enabled() const { return false; }
+
 signals:
     // The table was replaced; count postcodes were imported.
     void imported(int count);
-    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

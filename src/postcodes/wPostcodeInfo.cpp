@@ -1,5 +1,6 @@
 #include "postcodes/wPostcodeInfo.h"
 
+#include "app/MenuBars.h"
 #include "platform/Environment.h"
 
 #include <QHBoxLayout>
@@ -67,5 +68,6 @@ wPostcodeInfo::wPostcodeInfo(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stInfo, 1);
     layout->addLayout(buttons);
+    MenuBars::InstallMinimal(this);
     resize(460, 380);
 }

@@ -7,7 +7,8 @@ class QLabel;
 class QPushButton;
 
 // "About Postcodes": why the postcode list is worth importing and how to get
-// the postal service's file. Deleted when closed.
+// the postal service's file. A dialog with the short menu bar; deleted when
+// closed.
 class wPostcodeInfo : public QDialog
 {
     Q_OBJECT

@@ -3,11 +3,9 @@
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
-#include "postcodes/PositionKeeper.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeInfo.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,13 +15,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-wPostcodeList::wPostcodeList(QWidget* parent) : QWidget(parent, Qt::Window)
+wPostcodeList::wPostcodeList(QWidget* parent)
+    : DocumentWindow(QStringLiteral("wPostcodes"), Bar::Full, parent)
 {
     setObjectName(QStringLiteral("wPostcodeList"));
     setWindowTitle(QStringLiteral("Postcodes"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
 
-    lbPostcodes = new QTreeWidget(this);
+    lbPostcodes = new QTreeWidget(central);
     lbPostcodes->setObjectName(QStringLiteral("lbPostcodes"));
     lbPostcodes->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Pcode"),
                                   QStringLiteral("Suburb"), QStringLiteral("State"),
@@ -39,18 +39,18 @@ wPostcodeList::wPostcodeList(QWidget* parent) : QWidget(parent, Qt::Window)
     lbPostcodes->setColumnWidth(StateColumn, 60);
     lbPostcodes->setColumnWidth(CommentsColumn, 200);
 
-    mStateSelect = new QComboBox(this);
+    mStateSelect = new QComboBox(central);
     mStateSelect->setObjectName(QStringLiteral("mStateSelect"));
     mStateSelect->addItem(kovoOptions::kOptionAll);
-    auto* showLabel = new QLabel(QStringLiteral("Show"), this);
+    auto* showLabel = new QLabel(QStringLiteral("Show"), central);
     showLabel->setBuddy(mStateSelect);
 
-    bImport = new QPushButton(QStringLiteral("Import"), this);
+    bImport = new QPushButton(QStringLiteral("Import"), central);
     bImport->setObjectName(QStringLiteral("bImport"));
-    bHelp = new QPushButton(QStringLiteral("?"), this);
+    bHelp = new QPushButton(QStringLiteral("?"), central);
     bHelp->setObjectName(QStringLiteral("bHelp"));
     bHelp->setToolTip(QStringLiteral("About Postcodes"));
-    bClose = new QPushButton(QStringLiteral("Close"), this);
+    bClose = new QPushButton(QStringLiteral("Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
 
     auto* top = new QHBoxLayout;
@@ -62,12 +62,11 @@ wPostcodeList::wPostcodeList(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(bImport);
     buttons->addStretch();
     buttons->addWidget(bClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(lbPostcodes, 1);
     layout->addLayout(buttons);
     resize(560, 480);
-    PositionKeeper::Keep(this, QStringLiteral("wPostcodes"));
 
     connect(mStateSelect, &QComboBox::currentIndexChanged, this, &wPostcodeList::UpdateList);
     // The import window reports back when it has replaced the table
@@ -146,16 +145,4 @@ void wPostcodeList::Refresh()
 {
     UpdateStates();
     UpdateList();
-}
-
-void wPostcodeList::_FileClose_Action()
-{
-    close();
-}
-
-void wPostcodeList::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    m_Closing = true;
-    emit closing();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "app/DocumentWindow.h"
 
 class QComboBox;
 class QPushButton;
 class QTreeWidget;
 
 // "Postcodes": the imported postcode list, one state at a time (the
-// representative's own state first) or all of them. Deleted when closed; the
-// application forgets it on `closing`.
-class wPostcodeList : public QWidget
+// representative's own state first) or all of them. A main window of the
+// App's registry: the full menu bar, its place kept under "wPostcodes", closed
+// by "Close" (its button or the File menu) and deleted then.
+class wPostcodeList : public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -35,16 +36,4 @@ public:
     QPushButton* bImport;
     QPushButton* bHelp;
     QPushButton* bClose;
-
-    Q_INVOKABLE void _FileClose_Action();
-    bool isClosing() const { return m_Closing; }
-
-signals:
-    void closing();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    bool m_Closing = false;
 };

@@ -1,6 +1,7 @@
 #include "postcodes/wSelectPostcode.h"
 
 #include "app/App.h"
+#include "app/MenuBars.h"
 #include "postcodes/Postcodes.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ wSelectPostcode::wSelectPostcode(QWidget* parent) : QDialog(parent)
     layout->addLayout(fields);
     layout->addWidget(lbPostcodes, 1);
     layout->addLayout(buttons);
+    MenuBars::InstallMinimal(this);
     resize(420, 320);
 
     // Typing narrows the list as the user goes; a state typed or changed

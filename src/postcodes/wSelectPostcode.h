@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 // double-click end the modal display; the window itself is kept for the next
 // lookup until it is closed, which it announces with `closing`; it is then
 // deleted as soon as the event loop gets to it (any modal display of it has
-// returned by then).
+// returned by then). A dialog with the short menu bar.
 class wSelectPostcode : public QDialog
 {
     Q_OBJECT
