@@ -711,8 +711,7 @@ void TestPostcodes::lookupWindowDoubleClickAndCancel()
 void TestPostcodes::listShowsTheRepresentativesState()
 {
     importFixture();
-    QPointer<wPostcodeList> slot;
-    wPostcodeList* list = PostcodeCommands::ShowPostcodes(slot);
+    wPostcodeList* list = m_App->ShowPostcodes();
     QVERIFY(list->isVisible());
     QCOMPARE(list->windowTitle(), QStringLiteral("Postcodes"));
     QVERIFY(list->m_StatesUpdated);
@@ -737,8 +736,7 @@ void TestPostcodes::listStateFilter()
 {
     importFixture();
     kovoOptions::RepState(QStringLiteral("qld"));
-    QPointer<wPostcodeList> slot;
-    wPostcodeList* list = PostcodeCommands::ShowPostcodes(slot);
+    wPostcodeList* list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("QLD"));
     QCOMPARE(list->lbPostcodes->topLevelItemCount(),
              count(QStringLiteral("select count(*) from postcodes where state='QLD'")));
@@ -761,15 +759,14 @@ void TestPostcodes::listStateFilter()
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     kovoOptions::RepState(QStringLiteral("XYZ"));
-    list = PostcodeCommands::ShowPostcodes(slot);
+    list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("All"));
     QCOMPARE(list->lbPostcodes->topLevelItemCount(), kFixtureRecords);
 }
 
 void TestPostcodes::listRefreshesAfterAnImport()
 {
-    QPointer<wPostcodeList> slot;
-    wPostcodeList* list = PostcodeCommands::ShowPostcodes(slot);
+    wPostcodeList* list = m_App->ShowPostcodes();
     QVERIFY(!list->m_StatesUpdated); // nothing imported yet
     QCOMPARE(list->mStateSelect->count(), 1);
     QCOMPARE(list->lbPostcodes->topLevelItemCount(), 0);
@@ -795,31 +792,29 @@ void TestPostcodes::listRefreshesAfterAnImport()
 
 void TestPostcodes::listIsASingleWindow()
 {
-    QPointer<wPostcodeList> slot;
-    wPostcodeList* first = PostcodeCommands::ShowPostcodes(slot);
-    QCOMPARE(PostcodeCommands::ShowPostcodes(slot), first);
+    wPostcodeList* first = m_App->ShowPostcodes();
+    QCOMPARE(m_App->ShowPostcodes(), first);
     QCOMPARE(visibleWindows<wPostcodeList>().size(), 1);
 
     QSignalSpy closing(first, &wPostcodeList::closing);
     first->bClose->click();
     QCOMPARE(closing.count(), 1);
-    // Closing, it is never handed out again, and the slot empties once it is gone.
-    wPostcodeList* second = PostcodeCommands::ShowPostcodes(slot);
+    // Closing, it leaves the registry at once and is never handed out again.
+    wPostcodeList* second = m_App->ShowPostcodes();
     QVERIFY(second != first);
     QTRY_VERIFY(visibleWindows<wPostcodeList>().size() == 1);
 
-    PostcodeCommands::ClosePostcodes(slot);
-    QVERIFY(slot.isNull());
+    m_App->ClosePostcodes();
+    QVERIFY(!m_App->m_PostcodeList);
     QTRY_VERIFY(visibleWindows<wPostcodeList>().isEmpty());
 
     // The lookup window: one, created hidden.
-    QPointer<wSelectPostcode> lookupSlot;
-    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(lookupSlot);
+    wSelectPostcode* lookup = m_App->SelectPostcode();
     QVERIFY(!lookup->isVisible());
-    QCOMPARE(PostcodeCommands::SelectPostcode(lookupSlot), lookup);
-    PostcodeCommands::CloseSelectPostcode(lookupSlot);
-    QVERIFY(lookupSlot.isNull());
-    QVERIFY(PostcodeCommands::SelectPostcode(lookupSlot) != nullptr);
+    QCOMPARE(m_App->SelectPostcode(), lookup);
+    m_App->CloseSelectPostcode();
+    QVERIFY(!m_App->m_PostcodeSearch);
+    QVERIFY(m_App->SelectPostcode() != nullptr);
 }
 
 void TestPostcodes::listLeavesTheRegistryWhenClosed_data()
@@ -1070,8 +1065,7 @@ void TestPostcodes::informationWindowLink()
     QCOMPARE(m_Env->openedUrls, QStringList{wPostcodeInfo::PostcodePage().toString()});
 
     // "?" of the list and of the import window open it.
-    QPointer<wPostcodeList> slot;
-    PostcodeCommands::ShowPostcodes(slot)->bHelp->click();
+    m_App->ShowPostcodes()->bHelp->click();
     QCOMPARE(visibleWindows<wPostcodeInfo>().size(), 1);
     visibleWindows<wPostcodeInfo>().first()->bOK->click();
     QTRY_VERIFY(visibleWindows<wPostcodeInfo>().isEmpty());

@@ -420,28 +420,33 @@ void App::CloseManual()
 
 wPostcodeList* App::ShowPostcodes()
 {
-    wPostcodeList* list = PostcodeCommands::ShowPostcodes(m_PostcodeList);
-    connect(list, &wPostcodeList::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    wPostcodeList* list = registeredWindow(m_PostcodeList, &App::ClosePostcodes);
+    list->bringToFront();
+    list->UpdateList();
     return list;
 }
 
 void App::ClosePostcodes()
 {
-    if (m_PostcodeList)
-        PostcodeCommands::ClosePostcodes(m_PostcodeList);
+    closeRegisteredWindow(m_PostcodeList);
 }
 
 wSelectPostcode* App::SelectPostcode()
 {
+    const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
     wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch);
-    connect(lookup, &wSelectPostcode::closing, this, &App::CheckOpenWindows, Qt::UniqueConnection);
+    // However the lookup window closes, its slot empties at once.
+    if (created)
+        connect(lookup, &wSelectPostcode::closing, this, &App::CloseSelectPostcode);
     return lookup;
 }
 
 void App::CloseSelectPostcode()
 {
-    if (m_PostcodeSearch)
-        PostcodeCommands::CloseSelectPostcode(m_PostcodeSearch);
+    if (!m_PostcodeSearch)
+        return;
+    PostcodeCommands::CloseSelectPostcode(m_PostcodeSearch);
+    CheckOpenWindows();
 }
 
 void App::ImportPostcodes(const QString& file)

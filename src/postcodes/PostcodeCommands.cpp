@@ -1,6 +1,5 @@
 #include "postcodes/PostcodeCommands.h"
 
-#include "app/App.h"
 #include "postcodes/wPostcodeImport.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
@@ -29,43 +28,9 @@ void refreshOpenLists()
     }
 }
 
-// A window of the App's registry runs its close operation as it closes, so
-// however it is closed (its button, File > Close, its close box) the slot is
-// empty at once, not only once the window has been deleted.
-template <class W>
-void closeOperationOnClosing(W* window, const QPointer<W>& slot, QPointer<W> App::*registrySlot,
-                             void (App::*closeOperation)())
-{
-    App* app = App::instance();
-    if (app && &slot == &(app->*registrySlot))
-        QObject::connect(window, &W::closing, app, closeOperation);
-}
-
 } // namespace
 
 namespace PostcodeCommands {
-
-wPostcodeList* ShowPostcodes(QPointer<wPostcodeList>& slot)
-{
-    // A window that is closing is deleted a moment later: not one to reuse.
-    if (!slot || slot->isClosing()) {
-        slot = new wPostcodeList;
-        closeOperationOnClosing(slot.data(), slot, &App::m_PostcodeList, &App::ClosePostcodes);
-    }
-    wPostcodeList* list = slot;
-    list->bringToFront();
-    list->UpdateList();
-    return list;
-}
-
-void ClosePostcodes(QPointer<wPostcodeList>& slot)
-{
-    if (wPostcodeList* list = slot) {
-        slot = nullptr;
-        if (!list->isClosing())
-            list->close();
-    }
-}
 
 wPostcodeImport* ImportPostcodes(const QString& file)
 {
@@ -83,10 +48,8 @@ wPostcodeImport* ImportPostcodes(const QString& file)
 
 wSelectPostcode* SelectPostcode(QPointer<wSelectPostcode>& slot)
 {
-    if (!slot || slot->isClosing()) {
+    if (!slot || slot->isClosing())
         slot = new wSelectPostcode;
-        closeOperationOnClosing(slot.data(), slot, &App::m_PostcodeSearch, &App::CloseSelectPostcode);
-    }
     return slot;
 }
 

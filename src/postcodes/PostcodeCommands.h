@@ -5,23 +5,12 @@
 #include <functional>
 
 class wPostcodeImport;
-class wPostcodeList;
 class wSelectPostcode;
 
 // The postcode commands the application runs (menus, desktop documents) and
-// the single-window rules of the postcode list and the lookup window. The
-// application keeps the windows in its registry slots (QPointer) and hands
-// them in. A window in one of the App's slots runs the App's close operation
-// (ClosePostcodes, CloseSelectPostcode) as it closes, which empties the slot
-// at once; any other slot empties itself when its window is deleted after
-// closing. A window that is closing is never handed out again.
+// the single-window rule of the lookup window. (The postcode list is a
+// document window of the App's registry.)
 namespace PostcodeCommands {
-
-// Data, "Postcodes": the one postcode list, created when missing, shown and
-// brought up to date.
-wPostcodeList* ShowPostcodes(QPointer<wPostcodeList>& slot);
-// Closes the postcode list, if open.
-void ClosePostcodes(QPointer<wPostcodeList>& slot);
 
 // File, Import, "Postcodes" (no file) and CSV files handed over by the
 // desktop (file): a new import window. Without a file the user is asked for
@@ -30,7 +19,8 @@ void ClosePostcodes(QPointer<wPostcodeList>& slot);
 // list refreshes itself.
 wPostcodeImport* ImportPostcodes(const QString& file = QString());
 
-// The one lookup window, created hidden when missing.
+// The one lookup window of the slot, created hidden when missing; a window
+// that is closing is never handed out again.
 wSelectPostcode* SelectPostcode(QPointer<wSelectPostcode>& slot);
 // Closes the lookup window, if there is one.
 void CloseSelectPostcode(QPointer<wSelectPostcode>& slot);
