@@ -113,7 +113,7 @@ private:
 void TestGridPrint::init()
 {
     m_Home = std::make_unique<TestHome>();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    m_App = makeTestApp(*m_Home, QString());
     m_Env = std::make_unique<ScriptedEnvironment>();
     keepSmallPaper();
 }

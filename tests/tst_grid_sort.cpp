@@ -92,7 +92,7 @@ void TestGridSort::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
     m_Home = std::make_unique<TestHome>();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    m_App = makeTestApp(*m_Home, QString());
 }
 
 void TestGridSort::sortKinds_data()

@@ -394,7 +394,7 @@ void TestReportPage::setupStringRoundTrip()
 void TestReportPage::sharedPageSetup()
 {
     TestHome home;
-    App app(home.filePath(QStringLiteral("KovoAcc.Prefs")));
+    const std::unique_ptr<App> app = makeTestApp(home, QString());
     ScriptedEnvironment env;
     const QString key = QString::fromLatin1(kovoAccPrefs::kReportPageSetup);
     std::shared_ptr<ReportPageSetup> setup;
