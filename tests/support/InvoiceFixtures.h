@@ -23,7 +23,6 @@ public:
     // opens a new one; false when no data source opened.
     bool renew();
     App& app() const { return *m_App; }
-    const TestHome& home() const { return m_Home; }
 
 private:
     TestHome m_Home;
