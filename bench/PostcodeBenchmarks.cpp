@@ -171,6 +171,35 @@ private:
     std::unique_ptr<ZRDataSource> m_Data;
 };
 
+// The copy of the large data file opened in the one App; null, with the
+// benchmark skipped, when there is no copy (an empty path) or it did not open.
+std::unique_ptr<App> openCopyOfDataFile(benchmark::State& state, const QString& copy)
+{
+    if (copy.isEmpty()) {
+        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
+        return nullptr;
+    }
+    std::unique_ptr<App> app = KovoBench::openApp(copy);
+    if (!app)
+        state.SkipWithError("The data file did not open.");
+    return app;
+}
+
+// What the address forms ask when the suburb field is left: a prefix of the
+// suburb in the user's letter case, with or without the state.
+void lookUpSuburbs(benchmark::State& state, ZRDataSource* data, const char* suburb, const char* stateName)
+{
+    const QString wantedSuburb = QString::fromLatin1(suburb);
+    const QString wantedState = QString::fromLatin1(stateName);
+    qsizetype matches = 0;
+    for (auto _ : state) {
+        const QList<Postcodes::Match> found = Postcodes::Find(data, wantedSuburb, wantedState);
+        matches = found.size();
+        benchmark::DoNotOptimize(found.constData());
+    }
+    state.counters["matches"] = double(matches);
+}
+
 void BM_PostcodeFileRead(benchmark::State& state)
 {
     const QByteArray bytes = postcodeFile(kPostcodeLines);
@@ -208,15 +237,9 @@ BENCHMARK(BM_PostcodeImport17000)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostcodeImport17000LargeDataFile(benchmark::State& state)
 {
     const QString copy = KovoBench::copyOfDataFile(QStringLiteral("postcodes-import.kdf"));
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
+    const std::unique_ptr<App> app = openCopyOfDataFile(state, copy);
+    if (!app)
         return;
-    }
-    std::unique_ptr<App> app = KovoBench::openApp(copy);
-    if (!app) {
-        state.SkipWithError("The data file did not open.");
-        return;
-    }
     postcodeCsv();
     for (auto _ : state) {
         if (!importPostcodes(App::DataSource())) {
@@ -229,20 +252,10 @@ void BM_PostcodeImport17000LargeDataFile(benchmark::State& state)
 }
 BENCHMARK(BM_PostcodeImport17000LargeDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What the address forms ask when the suburb field is left: a prefix of the
-// suburb in the user's letter case, with or without the state.
+// The suburb lookup on the postcodes alone.
 void BM_PostcodeSuburbLookup(benchmark::State& state, const char* suburb, const char* stateName)
 {
-    PostcodeBench& bench = PostcodeBench::filled();
-    const QString wantedSuburb = QString::fromLatin1(suburb);
-    const QString wantedState = QString::fromLatin1(stateName);
-    qsizetype matches = 0;
-    for (auto _ : state) {
-        const QList<Postcodes::Match> found = Postcodes::Find(bench.data(), wantedSuburb, wantedState);
-        matches = found.size();
-        benchmark::DoNotOptimize(found.constData());
-    }
-    state.counters["matches"] = double(matches);
+    lookUpSuburbs(state, PostcodeBench::filled().data(), suburb, stateName);
 }
 BENCHMARK_CAPTURE(BM_PostcodeSuburbLookup, three_letters_all_states, "mou", "")
     ->Unit(benchmark::kMicrosecond);
@@ -261,25 +274,10 @@ BENCHMARK_CAPTURE(BM_PostcodeSuburbLookup, no_match, "Zzyzx", "")->Unit(benchmar
 void BM_PostcodeSuburbLookupLargeDataFile(benchmark::State& state, const char* suburb,
                                           const char* stateName)
 {
-    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("postcodes-lookup.kdf"));
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
-        return;
-    }
-    std::unique_ptr<App> app = KovoBench::openApp(copy);
-    if (!app) {
-        state.SkipWithError("The data file did not open.");
-        return;
-    }
-    const QString wantedSuburb = QString::fromLatin1(suburb);
-    const QString wantedState = QString::fromLatin1(stateName);
-    qsizetype matches = 0;
-    for (auto _ : state) {
-        const QList<Postcodes::Match> found = Postcodes::Find(App::DataSource(), wantedSuburb, wantedState);
-        matches = found.size();
-        benchmark::DoNotOptimize(found.constData());
-    }
-    state.counters["matches"] = double(matches);
+    const std::unique_ptr<App> app =
+        openCopyOfDataFile(state, KovoBench::copyOfDataFile(QStringLiteral("postcodes-lookup.kdf")));
+    if (app)
+        lookUpSuburbs(state, App::DataSource(), suburb, stateName);
 }
 BENCHMARK_CAPTURE(BM_PostcodeSuburbLookupLargeDataFile, three_letters_all_states, "mou", "")
     ->Unit(benchmark::kMicrosecond);

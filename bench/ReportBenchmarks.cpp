@@ -59,6 +59,20 @@ void fillGrid(CStyleGridSort& grid, int rows)
     grid.SetLockDrawing(false);
 }
 
+// A grid on screen, as in a report window, is also painted after every
+// change; a hidden one only computes.
+enum class View { Shown, Hidden };
+
+void place(CStyleGridSort& grid, View view)
+{
+    if (view == View::Shown) {
+        grid.resize(800, 600);
+        grid.show();
+    }
+}
+
+using SortCommand = void (*)(CStyleGridSort&);
+
 } // namespace
 
 // Filling 20,000 rows with the drawing locked, as the report windows do,
@@ -67,8 +81,7 @@ static void BM_ReportGridFill20000(benchmark::State& state)
 {
     ensureApplication();
     CStyleGridSort grid;
-    grid.resize(800, 600);
-    grid.show();
+    place(grid, View::Shown);
     for (auto _ : state) {
         fillGrid(grid, kRows);
         QCoreApplication::processEvents();
@@ -76,52 +89,20 @@ static void BM_ReportGridFill20000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// A header click on the amount column, sorting 20,000 money amounts.
-static void BM_ReportGridSortMoney20000(benchmark::State& state)
+// Sorting the 20,000 rows by one column, each round the other way round as
+// repeated header clicks do.
+static void BM_ReportGridSort(benchmark::State& state, SortCommand sort, View view)
 {
     ensureApplication();
     CStyleGridSort grid;
-    grid.resize(800, 600);
-    grid.show();
+    place(grid, view);
     fillGrid(grid, kRows);
     bool backwards = false;
     for (auto _ : state) {
         grid.SetSortBackwards(backwards);
-        grid.MoneySort(5);
-        QCoreApplication::processEvents();
-        backwards = !backwards;
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-// Sorting 20,000 names as text.
-static void BM_ReportGridSortText20000(benchmark::State& state)
-{
-    ensureApplication();
-    CStyleGridSort grid;
-    grid.resize(800, 600);
-    grid.show();
-    fillGrid(grid, kRows);
-    bool backwards = false;
-    for (auto _ : state) {
-        grid.SetSortBackwards(backwards);
-        grid.Sort(1);
-        QCoreApplication::processEvents();
-        backwards = !backwards;
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-// Sorting 20,000 street numbers by the address rules.
-static void BM_ReportGridSortAddress20000(benchmark::State& state)
-{
-    ensureApplication();
-    CStyleGridSort grid;
-    fillGrid(grid, kRows);
-    bool backwards = false;
-    for (auto _ : state) {
-        grid.SetSortBackwards(backwards);
-        grid.SortAddress(2);
+        sort(grid);
+        if (view == View::Shown)
+            QCoreApplication::processEvents();
         backwards = !backwards;
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -155,7 +136,13 @@ static void BM_ReportGridPrintPdf20000(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReportGridFill20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportGridSortMoney20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportGridSortText20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportGridSortAddress20000)->Unit(benchmark::kMillisecond);
+// A header click on the amount column, sorting 20,000 money amounts.
+BENCHMARK_CAPTURE(BM_ReportGridSort, Money20000, [](CStyleGridSort& grid) { grid.MoneySort(5); }, View::Shown)
+    ->Unit(benchmark::kMillisecond);
+// Sorting 20,000 names as text.
+BENCHMARK_CAPTURE(BM_ReportGridSort, Text20000, [](CStyleGridSort& grid) { grid.Sort(1); }, View::Shown)
+    ->Unit(benchmark::kMillisecond);
+// Sorting 20,000 street numbers by the address rules.
+BENCHMARK_CAPTURE(BM_ReportGridSort, Address20000, [](CStyleGridSort& grid) { grid.SortAddress(2); }, View::Hidden)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportGridPrintPdf20000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,51 +4,18 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
-#include "support/TestData.h"
+#include "support/InvoiceFixtures.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QtTest>
 
+using namespace InvoiceFixtures;
 using namespace kovoAccCommonSQL;
 
 namespace {
 
 constexpr int kCampaign = 200805;
-
-ZRDataSource& data()
-{
-    return *App::DataSource();
-}
-
-void execute(const QString& sql)
-{
-    data().SQLExecute(sql);
-    const bool failed = data().Error();
-    const QString message = data().ErrorMessage();
-    data().Commit();
-    QTest::qVerify(!failed, "execute", qPrintable(sql + QStringLiteral(": ") + message), __FILE__, __LINE__);
-}
-
-qint64 addInvoice(int campaign, int order = 1, qint64 customer = 1)
-{
-    execute(QStringLiteral("insert into invoices (custid,campaign,ordernumber) values (%1,%2,%3)")
-                .arg(customer)
-                .arg(campaign)
-                .arg(order));
-    return data().LastInsertedID();
-}
-
-void addItem(qint64 invoice, const QString& brochure, double total)
-{
-    execute(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) "
-                           "values (%1,'%2',%3,1,1,%4,%4)")
-                .arg(invoice)
-                .arg(brochure)
-                .arg(kCampaign)
-                .arg(SqlDecimal(total)));
-}
 
 bool near(double a, double b)
 {
@@ -82,8 +49,7 @@ class CommissionTest : public QObject
 {
     Q_OBJECT
 
-    TestHome m_Home;
-    std::unique_ptr<App> m_App;
+    FreshDataFile m_File{QStringLiteral("commission.kdf")};
 
 private slots:
     void initTestCase()
@@ -93,15 +59,7 @@ private slots:
 
     void init()
     {
-        m_App.reset();
-        QFile::remove(m_Home.filePath(QStringLiteral("commission.kdf")));
-        m_App = makeTestApp(m_Home, QStringLiteral("commission.kdf"));
-        QVERIFY(App::DataSource());
-    }
-
-    void cleanupTestCase()
-    {
-        m_App.reset();
+        QVERIFY(m_File.renew());
     }
 
     // The default bands: KC 0 to 74.99 at 0 %, 75.00 to 179.99 at 15 %,
@@ -133,15 +91,15 @@ private slots:
         QStringList ids;
         auto add = [&](const QString& brochure, const QList<double>& totals) {
             for (double total : totals) {
-                const qint64 invoice = addInvoice(kCampaign, ids.size() % 2 + 1);
-                addItem(invoice, brochure, total);
+                const qint64 invoice = addInvoice(1, kCampaign, ids.size() % 2 + 1);
+                addItem(invoice, total, brochure);
                 ids << QString::number(invoice);
             }
         };
         add(QStringLiteral("KC"), kc);
         add(QStringLiteral("CL"), cl);
         add(QStringLiteral("WB"), wb);
-        addItem(addInvoice(kCampaign + 1), QStringLiteral("KC"), 5000.0); // another campaign
+        addItem(addInvoice(1, kCampaign + 1), 5000.0); // another campaign
 
         QCOMPARE(GetCommissionLevel(kCampaign, QString(), true), level);
         QCOMPARE(GetCommissionLevel(kCampaign, QStringLiteral("1,2"), true), level);
@@ -150,10 +108,10 @@ private slots:
 
     void levelOfASelection()
     {
-        const qint64 first = addInvoice(kCampaign, 1);
-        addItem(first, QStringLiteral("KC"), 100.0);
-        const qint64 second = addInvoice(kCampaign, 2);
-        addItem(second, QStringLiteral("KC"), 100.0);
+        const qint64 first = addInvoice(1, kCampaign, 1);
+        addItem(first, 100.0);
+        const qint64 second = addInvoice(1, kCampaign, 2);
+        addItem(second, 100.0);
         QCOMPARE(GetCommissionLevel(kCampaign, QStringLiteral("1"), true), 0.15);
         QCOMPARE(GetCommissionLevel(kCampaign, QStringLiteral("1,2"), true), 0.25);
         QCOMPARE(GetCommissionLevel(kCampaign, QStringLiteral("3"), true), 0.0);
@@ -173,9 +131,9 @@ private slots:
         // whatever the order the rows were stored in.
         execute(QStringLiteral("insert into commissions (brochure,low,high,rate) values ('KC',0,0,40)"));
         execute(QStringLiteral("insert into commissions (brochure,low,high,rate) values ('CL',100,0,50)"));
-        addItem(addInvoice(kCampaign), QStringLiteral("KC"), 50.0);
+        addItem(addInvoice(1, kCampaign), 50.0);
         QCOMPARE(GetCommissionLevel(kCampaign, QString(), true), 0.0);
-        addItem(addInvoice(kCampaign), QStringLiteral("KC"), 100.0);
+        addItem(addInvoice(1, kCampaign), 100.0);
         QCOMPARE(GetCommissionLevel(kCampaign, QString(), true), 0.15);
 
         execute(QStringLiteral("delete from commissions where brochure='KC' and rate=0"));
@@ -216,15 +174,15 @@ private slots:
         QFETCH(double, amount);
         execute(QStringLiteral("update commissions set rate=10 where brochure='CL'"));
         QList<qint64> ids;
-        ids << addInvoice(kCampaign, 1, 1);
-        addItem(ids[0], QStringLiteral("KC"), 100.0);
-        addItem(ids[0], QStringLiteral("CL"), 50.0);
-        ids << addInvoice(kCampaign, 2, 2);
-        addItem(ids[1], QStringLiteral("KC"), 50.0);
-        addItem(ids[1], QStringLiteral("WB"), 100.0);
-        addItem(ids[1], QStringLiteral("RD"), 30.0);
-        ids << addInvoice(kCampaign + 1, 1, 3);
-        addItem(ids[2], QStringLiteral("KC"), 80.0);
+        ids << addInvoice(1, kCampaign, 1);
+        addItem(ids[0], 100.0);
+        addItem(ids[0], 50.0, QStringLiteral("CL"));
+        ids << addInvoice(2, kCampaign, 2);
+        addItem(ids[1], 50.0);
+        addItem(ids[1], 100.0, QStringLiteral("WB"));
+        addItem(ids[1], 30.0, QStringLiteral("RD"));
+        ids << addInvoice(3, kCampaign + 1, 1);
+        addItem(ids[2], 80.0);
 
         if (invoices.isEmpty()) {
             QCOMPARE(GetCommissionAmount(brochure, kCampaign, orders), amount);
@@ -251,11 +209,13 @@ private slots:
         data().StartTransaction();
         for (int c = 0; c < campaigns.size(); ++c) {
             for (int n = 0; n < 6; ++n) {
-                const qint64 invoice = addInvoice(campaigns[c], 1 + random.bounded(3), random.bounded(20));
+                const qint64 customer = random.bounded(20);
+                const qint64 invoice = addInvoice(customer, campaigns[c], 1 + random.bounded(3));
                 invoices << invoice;
-                for (int k = random.bounded(5); k > 0; --k)
-                    addItem(invoice, brochures[random.bounded(brochures.size())],
-                            qRound(random.generateDouble() * maxPrice[c] * 100) / 100.0);
+                for (int k = random.bounded(5); k > 0; --k) {
+                    const double total = qRound(random.generateDouble() * maxPrice[c] * 100) / 100.0;
+                    addItem(invoice, total, brochures[random.bounded(brochures.size())]);
+                }
             }
         }
         data().Commit();
@@ -294,11 +254,11 @@ private slots:
         // its own, WB 15.00, and half the 0.50 charge for each of 3 customers.
         execute(QStringLiteral("update commissions set rate=10 where brochure='CL'"));
         kovoOptions::ServiceCharge(0.5);
-        const qint64 first = addInvoice(kCampaign, 1, 1);
-        addItem(first, QStringLiteral("KC"), 150.0);
-        addItem(first, QStringLiteral("CL"), 50.0);
-        const qint64 second = addInvoice(kCampaign, 2, 2);
-        addItem(second, QStringLiteral("WB"), 100.0);
+        const qint64 first = addInvoice(1, kCampaign, 1);
+        addItem(first, 150.0);
+        addItem(first, 50.0, QStringLiteral("CL"));
+        const qint64 second = addInvoice(2, kCampaign, 2);
+        addItem(second, 100.0, QStringLiteral("WB"));
         QCOMPARE(GetProfitEstimate(kCampaign, QString(), 3), 42.50 + 5.00 + 15.00 + 0.75);
         QCOMPARE(GetProfitEstimateForInvoices(QStringLiteral("%1,%2").arg(first).arg(second), 3),
                  42.50 + 5.00 + 15.00 + 0.75);

@@ -5,10 +5,9 @@
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
-#include "support/TestData.h"
+#include "support/InvoiceFixtures.h"
 
 #include <QAtomicInt>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMutexLocker>
@@ -16,6 +15,7 @@
 #include <QThread>
 #include <QtTest>
 
+using namespace InvoiceFixtures;
 using namespace kovoAccCommonSQL;
 
 namespace {
@@ -23,40 +23,6 @@ namespace {
 constexpr int kCampaign = 200805;
 constexpr int kOtherCampaign = 200806;
 const QString kUntouched = QStringLiteral("untouched");
-
-ZRDataSource& data()
-{
-    return *App::DataSource();
-}
-
-void execute(const QString& sql)
-{
-    data().SQLExecute(sql);
-    const bool failed = data().Error();
-    const QString message = data().ErrorMessage();
-    data().Commit();
-    QTest::qVerify(!failed, "execute", qPrintable(sql + QStringLiteral(": ") + message), __FILE__, __LINE__);
-}
-
-qint64 addInvoice(int campaign, int order, qint64 customer)
-{
-    execute(QStringLiteral("insert into invoices (custid,campaign,ordernumber) values (%1,%2,%3)")
-                .arg(customer)
-                .arg(campaign)
-                .arg(order));
-    return data().LastInsertedID();
-}
-
-qint64 addItem(qint64 invoice, const QString& brochure, double total)
-{
-    execute(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) "
-                           "values (%1,'%2',%3,1,1,%4,%4)")
-                .arg(invoice)
-                .arg(brochure)
-                .arg(kCampaign)
-                .arg(SqlDecimal(total)));
-    return data().LastInsertedID();
-}
 
 // Waits until the worker's thread has ended and everything it posted to the
 // interface thread has been handled.
@@ -73,8 +39,7 @@ class CommissionWorkerTest : public QObject
 {
     Q_OBJECT
 
-    TestHome m_Home;
-    std::unique_ptr<App> m_App;
+    FreshDataFile m_File{QStringLiteral("worker.kdf")};
     qint64 m_First = 0;
     qint64 m_Second = 0;
     // With the data below, for the whole campaign and 3 customers.
@@ -88,25 +53,17 @@ private slots:
 
     void init()
     {
-        m_App.reset();
-        QFile::remove(m_Home.filePath(QStringLiteral("worker.kdf")));
-        m_App = makeTestApp(m_Home, QStringLiteral("worker.kdf"));
-        QVERIFY(App::DataSource());
+        QVERIFY(m_File.renew());
         // Level 25 % (KC plus CL sales 200); amounts: combined 150 x 0.25 +
         // 50 x 0.10 = 42.50, CL 5.00, WB 15.00; 3 customers at half of 0.50.
         execute(QStringLiteral("update commissions set rate=10 where brochure='CL'"));
         kovoOptions::ServiceCharge(0.5);
-        m_First = addInvoice(kCampaign, 1, 1);
-        addItem(m_First, QStringLiteral("KC"), 150.0);
-        addItem(m_First, QStringLiteral("CL"), 50.0);
-        m_Second = addInvoice(kCampaign, 2, 2);
-        addItem(m_Second, QStringLiteral("WB"), 100.0);
-        addItem(addInvoice(kOtherCampaign, 1, 3), QStringLiteral("KC"), 700.0);
-    }
-
-    void cleanupTestCase()
-    {
-        m_App.reset();
+        m_First = addInvoice(1, kCampaign, 1);
+        addItem(m_First, 150.0);
+        addItem(m_First, 50.0, QStringLiteral("CL"));
+        m_Second = addInvoice(2, kCampaign, 2);
+        addItem(m_Second, 100.0, QStringLiteral("WB"));
+        addItem(addInvoice(3, kOtherCampaign, 1), 700.0);
     }
 
     void estimateText_data()
@@ -169,7 +126,7 @@ private slots:
         QStringList delivered;
         const qint32 first = static_cast<qint32>(m_First);
         const qint32 second = static_cast<qint32>(m_Second);
-        const qint32 item = static_cast<qint32>(addItem(m_Second, QStringLiteral("RD"), 30.0));
+        const qint32 item = static_cast<qint32>(addItem(m_Second, 30.0, QStringLiteral("RD")));
         const QString badStatement = QStringLiteral("select nothing from nowhere");
         int pays = 0;
         for (int round = 0; round < 40; ++round) {
@@ -313,7 +270,7 @@ private slots:
         QVERIFY(worker->Start());
         // Closing returns only once the worker has let go of the source, so
         // its statements all ran on the open file.
-        m_App->CloseDataSource();
+        m_File.app().CloseDataSource();
         QVERIFY(worker->wait(10000));
         QCoreApplication::processEvents();
         QCOMPARE(label.text(), QStringLiteral("25.00%  ($62.50)"));

@@ -7,40 +7,19 @@
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportPageSetup.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace PdfReader;
+
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                             QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), pdf, QStringLiteral("-")});
-}
 
 QString firstLine(const QString& text)
 {
@@ -60,21 +39,12 @@ QList<int> rowNumbers(const QString& text)
     return rows;
 }
 
-QString outputPdf(const QString& name)
-{
-    const QString path = QDir(testOutputDir()).filePath(name);
-    QFile::remove(path);
-    return path;
-}
-
 // The shared page setup kept in the preferences: paper 400 × 300 points
 // without margins, so a page is 300 pixels high at 72 dpi.
 void keepSmallPaper()
 {
     ReportPageSetup setup;
-    setup.Printer()->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(400, 300), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF()));
+    setup.Printer()->setPageLayout(marginlessPaper(400, 300));
     App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
 }
 
@@ -93,6 +63,29 @@ void fillRows(StyleGrid& grid, int rows)
                      QStringLiteral("V%1").arg(r)});
     grid.SetLockDrawing(false);
 }
+
+// A grid in a window, as a report window holds it, with the window's page
+// setup (empty until the first print takes the kept one).
+struct GridWindow
+{
+    explicit GridWindow(int rows = 0)
+    {
+        if (rows > 0)
+            fillRows(grid, rows);
+    }
+
+    // Prints as the window's Print command does; handler answers the print
+    // dialog.
+    bool print(ScriptedEnvironment& env, ScriptedEnvironment::PrinterHandler handler)
+    {
+        env.printHandlers.enqueue(std::move(handler));
+        return ReportCommands::PrintGrid(&window, &grid, setup);
+    }
+
+    QWidget window;
+    CStyleGridSort grid{&window};
+    std::shared_ptr<ReportPageSetup> setup;
+};
 
 } // namespace
 
@@ -120,7 +113,7 @@ private:
 void TestGridPrint::init()
 {
     m_Home = std::make_unique<TestHome>();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    m_App = makeTestApp(*m_Home, QString());
     m_Env = std::make_unique<ScriptedEnvironment>();
     keepSmallPaper();
 }
@@ -135,17 +128,13 @@ void TestGridPrint::cleanup()
 
 void TestGridPrint::everyPageStartsWithTheHeader()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
-    fillRows(grid, 100);
-    std::shared_ptr<ReportPageSetup> setup;
+    GridWindow w(100);
     const QString pdf = outputPdf(QStringLiteral("grid-100-rows.pdf"));
-    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
 
     // The print pattern put the house colours and the drawing back.
-    QCOMPARE(grid.OddRowColor(), QColor(237, 243, 254));
-    QVERIFY(!grid.LockDrawing());
+    QCOMPARE(w.grid.OddRowColor(), QColor(237, 243, 254));
+    QVERIFY(!w.grid.LockDrawing());
 
     // 17 rows fit on every page: (300 - 20 - 20) / 15 on the first, the
     // header slot counting the page's start row on the others.
@@ -168,8 +157,8 @@ void TestGridPrint::everyPageStartsWithTheHeader()
 
 void TestGridPrint::wideGridPrintsInBands()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
+    GridWindow w;
+    CStyleGridSort& grid = w.grid;
     grid.SetColumnCount(3);
     const QStringList headers{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
     for (int c = 1; c <= 3; ++c) {
@@ -182,10 +171,8 @@ void TestGridPrint::wideGridPrintsInBands()
     grid.SetCellText(1, 1, QStringLiteral("Spanning notes"));
     grid.SetCellSpan(1, 1, 3);
 
-    std::shared_ptr<ReportPageSetup> setup;
     const QString pdf = outputPdf(QStringLiteral("grid-bands.pdf"));
-    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
 
     QCOMPARE(pageCount(pdf), 3);
     for (int band = 1; band <= 3; ++band) {
@@ -205,20 +192,16 @@ void TestGridPrint::wideGridPrintsInBands()
 
 void TestGridPrint::ownerPageBreakEndsThePageOnce()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
-    fillRows(grid, 20);
+    GridWindow w(20);
     QMap<int, int> asked;
-    grid.OnDoPageBreak = [&asked](int row, int pageHeight, int y) {
+    w.grid.OnDoPageBreak = [&asked](int row, int pageHeight, int y) {
         ++asked[row];
         Q_UNUSED(pageHeight)
         Q_UNUSED(y)
         return row == 5;
     };
-    std::shared_ptr<ReportPageSetup> setup;
     const QString pdf = outputPdf(QStringLiteral("grid-page-break.pdf"));
-    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
 
     QCOMPARE(pageCount(pdf), 2);
     QCOMPARE(rowNumbers(pageText(pdf, 1)), (QList<int>{1, 2, 3, 4, 5}));
@@ -231,18 +214,11 @@ void TestGridPrint::ownerPageBreakEndsThePageOnce()
 
 void TestGridPrint::pageRangePrintsOnlyThoseSheets()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
-    fillRows(grid, 100);
-    std::shared_ptr<ReportPageSetup> setup;
-
+    GridWindow w(100);
     const QString all = outputPdf(QStringLiteral("grid-all-pages.pdf"));
-    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(all));
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
-
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(all)));
     const QString some = outputPdf(QStringLiteral("grid-pages-2-3.pdf"));
-    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(some, 2, 3));
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(some, 2, 3)));
 
     QCOMPARE(pageCount(some), 2);
     QCOMPARE(rowNumbers(pageText(some, 1)), rowNumbers(pageText(all, 2)));
@@ -252,36 +228,28 @@ void TestGridPrint::pageRangePrintsOnlyThoseSheets()
 
 void TestGridPrint::copies()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
-    fillRows(grid, 5);
-    std::shared_ptr<ReportPageSetup> setup;
+    GridWindow w(5);
     const QString pdf = outputPdf(QStringLiteral("grid-two-copies.pdf"));
-    m_Env->printHandlers.enqueue([pdf](QPrinter* printer) {
+    QVERIFY(w.print(*m_Env, [pdf](QPrinter* printer) {
         ScriptedEnvironment::printToPdf(pdf)(printer);
         printer->setCopyCount(2);
         return true;
-    });
-    QVERIFY(ReportCommands::PrintGrid(&window, &grid, setup));
+    }));
     QCOMPARE(pageCount(pdf), 2);
     QCOMPARE(rowNumbers(pageText(pdf, 2)), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 void TestGridPrint::cancelledDialogsPrintNothing()
 {
-    QWidget window;
-    CStyleGridSort grid(&window);
-    fillRows(grid, 5);
-    std::shared_ptr<ReportPageSetup> setup;
-    m_Env->printHandlers.enqueue([](QPrinter*) { return false; });
-    QVERIFY(!ReportCommands::PrintGrid(&window, &grid, setup));
+    GridWindow w(5);
+    QVERIFY(!w.print(*m_Env, [](QPrinter*) { return false; }));
 
     // Without a kept setup the page-setup dialog comes first; cancelling it stops.
     App::Prefs().DelPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
     std::shared_ptr<ReportPageSetup> none;
     m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
-    QVERIFY(!ReportCommands::PrintGrid(&window, &grid, none));
-    QVERIFY(!grid.LockDrawing());
+    QVERIFY(!ReportCommands::PrintGrid(&w.window, &w.grid, none));
+    QVERIFY(!w.grid.LockDrawing());
 }
 
 void TestGridPrint::cellKindsDrawn()

@@ -37,6 +37,25 @@ QPoint headerPoint(StyleGrid& grid, int column, int dx = 0)
     return QPoint(left + h->sectionSize(column - 1) / 2 + dx, h->height() / 2);
 }
 
+// Sorts column 1 as kind says: 0 text, 1 number, 2 money, 3 address.
+void sortFirstColumn(CStyleGridSort& grid, int kind)
+{
+    switch (kind) {
+    case 1:
+        grid.NumericSort(1);
+        break;
+    case 2:
+        grid.MoneySort(1);
+        break;
+    case 3:
+        grid.SortAddress(1);
+        break;
+    default:
+        grid.Sort(1);
+        break;
+    }
+}
+
 // A header border in the grid's own coordinates: the right edge of `column`.
 QPoint borderInGrid(StyleGrid& grid, int column)
 {
@@ -73,7 +92,7 @@ void TestGridSort::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
     m_Home = std::make_unique<TestHome>();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    m_App = makeTestApp(*m_Home, QString());
 }
 
 void TestGridSort::sortKinds_data()
@@ -100,20 +119,7 @@ void TestGridSort::sortKinds()
     QFETCH(QStringList, ascending);
     CStyleGridSort grid;
     fill(grid, values);
-    switch (kind) {
-    case 1:
-        grid.NumericSort(1);
-        break;
-    case 2:
-        grid.MoneySort(1);
-        break;
-    case 3:
-        grid.SortAddress(1);
-        break;
-    default:
-        grid.Sort(1);
-        break;
-    }
+    sortFirstColumn(grid, kind);
     QCOMPARE(column(grid, 1), ascending);
     QCOMPARE(grid.SortIndicatorColumn(), 1);
     QCOMPARE(grid.m_iSortOrder, -1);
@@ -124,20 +130,7 @@ void TestGridSort::sortKinds()
     if (kind == 1)
         return; // "9.9" and "9.1" are equal as whole numbers and keep their order
     grid.SetSortBackwards(true);
-    switch (kind) {
-    case 1:
-        grid.NumericSort(1);
-        break;
-    case 2:
-        grid.MoneySort(1);
-        break;
-    case 3:
-        grid.SortAddress(1);
-        break;
-    default:
-        grid.Sort(1);
-        break;
-    }
+    sortFirstColumn(grid, kind);
     QCOMPARE(grid.m_iSortOrder, 1);
     QStringList descending = column(grid, 1);
     std::reverse(descending.begin(), descending.end());

@@ -5,25 +5,18 @@
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
-#include "support/TestData.h"
+#include "support/InvoiceFixtures.h"
 
 #include <QLocale>
 #include <QtTest>
 
 namespace {
-QString sqlDate(int daysFromToday)
-{
-    return QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate);
-}
-
+// An order period that closes the given number of days from today, with the
+// delivery two weeks later.
 void addCampaign(int id, int order, int orderByDays)
 {
-    ZRDataSource* data = App::DataSource();
-    data->SQLExecute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (%1,%2,'%3','%4')")
-                         .arg(id)
-                         .arg(order)
-                         .arg(sqlDate(orderByDays), sqlDate(orderByDays + 14)));
-    data->Commit();
+    const QDate orderBy = QDate::currentDate().addDays(orderByDays);
+    InvoiceFixtures::addCampaign(id, order, orderBy, orderBy.addDays(14));
 }
 
 int thisYearsFirst()
@@ -36,8 +29,7 @@ class HelpersTest : public QObject
 {
     Q_OBJECT
 
-    TestHome m_Home;
-    std::unique_ptr<App> m_App;
+    FreshDataFile m_File{QStringLiteral("helpers.kdf")};
 
 private slots:
     void initTestCase()
@@ -47,9 +39,7 @@ private slots:
 
     void init()
     {
-        static int file = 0;
-        m_App.reset();
-        m_App = makeTestApp(m_Home, QStringLiteral("helpers%1.kdf").arg(++file));
+        QVERIFY(m_File.renew());
     }
 
     void emptyCalendarFallsBackToThisYear()

@@ -4,68 +4,18 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
-#include "support/TestData.h"
+#include "support/InvoiceFixtures.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <QtTest>
 
 #include <functional>
 
+using namespace InvoiceFixtures;
 using namespace kovoAccCommonSQL;
 
 namespace {
-
-ZRDataSource& data()
-{
-    return *App::DataSource();
-}
-
-// Runs one statement and commits it; records a test failure on an error.
-void execute(const QString& sql)
-{
-    data().SQLExecute(sql);
-    const bool failed = data().Error();
-    const QString message = data().ErrorMessage();
-    data().Commit();
-    QTest::qVerify(!failed, "execute", qPrintable(sql + QStringLiteral(": ") + message), __FILE__, __LINE__);
-}
-
-qint64 insert(const QString& sql)
-{
-    execute(sql);
-    return data().LastInsertedID();
-}
-
-QVariant scalar(const QString& sql)
-{
-    RecordSet rs = data().SQLSelect(sql);
-    return rs && !rs.atEnd() ? rs.value(0) : QVariant();
-}
-
-qint64 addCustomer(const QString& name, const QString& active = QStringLiteral("'true'"))
-{
-    return insert(QStringLiteral("insert into customers (name,active) values ('%1',%2)")
-                      .arg(ZRDataSource::EscapeString(name), active));
-}
-
-qint64 addInvoice(qint64 customer, int campaign, int order = 1)
-{
-    return insert(QStringLiteral("insert into invoices (custid,campaign,ordernumber,orderdate) "
-                                 "values (%1,%2,%3,'2008-03-07 14:05:00')")
-                      .arg(customer)
-                      .arg(campaign)
-                      .arg(order));
-}
-
-qint64 addItem(qint64 invoice, double total, const QString& brochure = QStringLiteral("KC"))
-{
-    return insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) "
-                                 "values (%1,'%2',200801,1,12345,%3,%3)")
-                      .arg(invoice)
-                      .arg(brochure, SqlDecimal(total)));
-}
 
 QList<double> payments(qint64 invoice)
 {
@@ -94,8 +44,7 @@ class InvoiceOperationsTest : public QObject
 {
     Q_OBJECT
 
-    TestHome m_Home;
-    std::unique_ptr<App> m_App;
+    FreshDataFile m_File{QStringLiteral("invoices.kdf")};
 
 private slots:
     void initTestCase()
@@ -105,16 +54,8 @@ private slots:
 
     void init()
     {
-        m_App.reset();
-        QFile::remove(m_Home.filePath(QStringLiteral("invoices.kdf")));
-        m_App = makeTestApp(m_Home, QStringLiteral("invoices.kdf"));
-        QVERIFY(App::DataSource());
+        QVERIFY(m_File.renew());
         SetPartialDeliveryWindow({});
-    }
-
-    void cleanupTestCase()
-    {
-        m_App.reset();
     }
 
     void payment_data()
@@ -158,7 +99,7 @@ private slots:
         for (double total : items)
             addItem(invoice, total);
         for (double credit : earlier)
-            execute(QStringLiteral("insert into payments (invid,credit) values (%1,%2)").arg(invoice).arg(SqlDecimal(credit)));
+            addPayment(invoice, credit);
 
         // A locale that writes a decimal comma must not reach the SQL.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -407,9 +348,9 @@ private slots:
     {
         const QDate today = QDate::currentDate();
         const int current = 203001;
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby) values (202918,1,'%1')").arg(today.addDays(-20).toString(Qt::ISODate)));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby) values (%1,1,'%2')").arg(current).arg(today.addDays(5).toString(Qt::ISODate)));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby) values (203002,1,'%1')").arg(today.addDays(25).toString(Qt::ISODate)));
+        addCampaign(202918, 1, today.addDays(-20));
+        addCampaign(current, 1, today.addDays(5));
+        addCampaign(203002, 1, today.addDays(25));
 
         const qint64 bob = addCustomer(QStringLiteral("bob"));
         const qint64 alice = addCustomer(QStringLiteral("Alice"));

@@ -11,6 +11,7 @@
 #include "reports/ReportPageSetup.h"
 #include "reports/StyledText.h"
 #include "reports/ccReportPage.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 #include "tst_report_probe.h"
@@ -21,77 +22,27 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
-namespace {
+using namespace PdfReader;
 
-const QString kFont = QStringLiteral("DejaVu Sans");
+namespace {
 
 QFont pixelFont(int size, bool bold = false)
 {
-    QFont f(kFont);
+    QFont f(kTestFont);
     f.setPixelSize(size);
     f.setBold(bold);
     return f;
-}
-
-void collect(const ShapeGroup& group, QVector<const TextShape*>& out)
-{
-    for (int i = 0; i < group.Count(); ++i) {
-        if (auto* g = dynamic_cast<const ShapeGroup*>(group.Item(i)))
-            collect(*g, out);
-        else if (auto* t = dynamic_cast<const TextShape*>(group.Item(i)))
-            out.append(t);
-    }
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                             QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), pdf, QStringLiteral("-")});
-}
-
-int pageCount(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// xMin of the first word of the page that equals `word` (pdftotext -bbox).
-double wordLeft(const QString& pdf, int page, const QString& word)
-{
-    const QString xml = run(QStringLiteral("pdftotext"),
-                            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                             QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1</word>")
-                                    .arg(QRegularExpression::escape(word)));
-    const QRegularExpressionMatch m = re.match(xml);
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 // A printer setup of a custom paper without margins, at 72 dpi.
 std::shared_ptr<ReportPageSetup> paperSetup(double width, double height)
 {
     auto setup = std::make_shared<ReportPageSetup>();
-    setup->Printer()->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF()));
+    setup->Printer()->setPageLayout(marginlessPaper(width, height));
     setup->SetMaxResolution(72);
     return setup;
 }
@@ -237,8 +188,7 @@ void TestReportPage::listBoxCells()
     QPainter p(&device);
     page.ReportPrint(&p, QRect(0, 0, 300, 200), true, true);
     p.end();
-    QVector<const TextShape*> texts;
-    collect(page.ReportPicture->Objects, texts);
+    const QVector<const TextShape*> texts = textShapes(page.ReportPicture->Objects);
     QStringList shown;
     for (const TextShape* t : texts)
         shown << t->Text;
@@ -272,7 +222,7 @@ void TestReportPage::editFieldBorderShrinksTheTextBox()
     page.ReportPrint(&p, QRect(0, 0, 300, 200), false, false);
     p.end();
     QCOMPARE(device.engine.strings(), (QStringList{"Framed", "Bare"}));
-    const double ascent = QFontMetricsF(GraphicsUtils::MakeFont(kFont, 13)).ascent();
+    const double ascent = QFontMetricsF(GraphicsUtils::MakeFont(kTestFont, 13)).ascent();
     // Raster: 2 pixels in from the top-left (the text size is 12 × 1 + 1).
     QCOMPARE(device.engine.texts[0].at, QPointF(22, 32 + ascent));
     QCOMPARE(device.engine.texts[1].at, QPointF(20, 100 + ascent));
@@ -282,7 +232,7 @@ void TestReportPage::editFieldBorderShrinksTheTextBox()
 
     // A framed field whose box becomes too low for a line prints no text:
     // 4 pixels are lost in raster mode, 3 in vector mode.
-    const int lineHeight = GraphicsUtils::FontPixelHeight(kFont, 13);
+    const int lineHeight = GraphicsUtils::FontPixelHeight(kTestFont, 13);
     framed->setGeometry(20, 30, 120, lineHeight + 3);
     bare->hide();
     ProbeDevice device2(300, 200);
@@ -317,8 +267,7 @@ void TestReportPage::pageElementRule()
 void TestReportPage::everyElementPrintsInBothModes()
 {
     ScriptedEnvironment env;
-    const QString pdf = QDir(testOutputDir()).filePath(QStringLiteral("report-page-elements.pdf"));
-    QFile::remove(pdf);
+    const QString pdf = outputPdf(QStringLiteral("report-page-elements.pdf"));
 
     QWidget window;
     window.resize(700, 800);
@@ -343,8 +292,8 @@ void TestReportPage::everyElementPrintsInBothModes()
     auto* rich = new QTextEdit(page);
     rich->setGeometry(250, 80, 200, 50);
     StyledText styled;
-    styled.AppendRun({QStringLiteral("Styled Bold"), kFont, 12, true, false, false, Qt::black});
-    styled.AppendRun({QStringLiteral(" and plain"), kFont, 12, false, false, false, Qt::black});
+    styled.AppendRun({QStringLiteral("Styled Bold"), kTestFont, 12, true, false, false, Qt::black});
+    styled.AppendRun({QStringLiteral(" and plain"), kTestFont, 12, false, false, false, Qt::black});
     styled.ToDocument(*rich->document());
 
     auto* list = new ReportListBox(page);
@@ -445,7 +394,7 @@ void TestReportPage::setupStringRoundTrip()
 void TestReportPage::sharedPageSetup()
 {
     TestHome home;
-    App app(home.filePath(QStringLiteral("KovoAcc.Prefs")));
+    const std::unique_ptr<App> app = makeTestApp(home, QString());
     ScriptedEnvironment env;
     const QString key = QString::fromLatin1(kovoAccPrefs::kReportPageSetup);
     std::shared_ptr<ReportPageSetup> setup;

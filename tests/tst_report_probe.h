@@ -1,8 +1,11 @@
 #pragma once
 
-// A paint device that remembers what was drawn on it: every text with its
-// baseline position and font, and every filled rectangle. Report tests use it
-// to check where the layout code put things, in device pixels at 72 dpi.
+// What report tests read back of the layout code's work: a paint device that
+// remembers what was drawn on it, every text with its baseline position and
+// font, and every filled rectangle, in device pixels at 72 dpi; and the text
+// shapes of a vector picture.
+
+#include "reports/ShapeGroup.h"
 
 #include <QFont>
 #include <QPaintDevice>
@@ -11,6 +14,28 @@
 #include <QRectF>
 #include <QTextItem>
 #include <QVector>
+
+// The face the report tests lay text out in: installed wherever they run, so
+// that measures do not depend on a substitute.
+inline const QString kTestFont = QStringLiteral("DejaVu Sans");
+
+// The text shapes of a group tree, in drawing order.
+inline void collectTexts(const ShapeGroup& group, QVector<const TextShape*>& out)
+{
+    for (int i = 0; i < group.Count(); ++i) {
+        if (auto* g = dynamic_cast<const ShapeGroup*>(group.Item(i)))
+            collectTexts(*g, out);
+        else if (auto* t = dynamic_cast<const TextShape*>(group.Item(i)))
+            out.append(t);
+    }
+}
+
+inline QVector<const TextShape*> textShapes(const ShapeGroup& group)
+{
+    QVector<const TextShape*> shapes;
+    collectTexts(group, shapes);
+    return shapes;
+}
 
 class ProbeEngine : public QPaintEngine
 {

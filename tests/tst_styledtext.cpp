@@ -16,32 +16,19 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("DejaVu Sans");
-
 double widthOf(const QString& text, int size = 12, bool bold = false)
 {
-    return QFontMetricsF(GraphicsUtils::MakeFont(kFont, size, bold)).horizontalAdvance(text);
+    return QFontMetricsF(GraphicsUtils::MakeFont(kTestFont, size, bold)).horizontalAdvance(text);
 }
 
 StyleRun run(const QString& text, bool bold = false)
 {
     StyleRun r;
     r.text = text;
-    r.font = kFont;
+    r.font = kTestFont;
     r.size = 12;
     r.bold = bold;
     return r;
-}
-
-// The text shapes of a group tree in drawing order.
-void collect(const ShapeGroup& group, QVector<const TextShape*>& out)
-{
-    for (int i = 0; i < group.Count(); ++i) {
-        if (auto* g = dynamic_cast<const ShapeGroup*>(group.Item(i)))
-            collect(*g, out);
-        else if (auto* t = dynamic_cast<const TextShape*>(group.Item(i)))
-            out.append(t);
-    }
 }
 
 QRect darkBounds(const QImage& image)
@@ -78,11 +65,11 @@ private slots:
 
 void TestStyledText::fontMeasures()
 {
-    const int pixels = GraphicsUtils::FontPixelHeight(kFont, 12);
+    const int pixels = GraphicsUtils::FontPixelHeight(kTestFont, 12);
     QVERIFY(pixels >= 12 && pixels <= 18);
     // The point height gives back about the size that was asked for.
-    QVERIFY(qAbs(GraphicsUtils::FontPointHeight(kFont, 12) - 12) <= 1);
-    QVERIFY(GraphicsUtils::FontPixelHeight(kFont, 24) > pixels);
+    QVERIFY(qAbs(GraphicsUtils::FontPointHeight(kTestFont, 12) - 12) <= 1);
+    QVERIFY(GraphicsUtils::FontPixelHeight(kTestFont, 24) > pixels);
     // Palatino falls back to the free face of the same design when missing.
     QVERIFY(!GraphicsUtils::ResolveFamily(QStringLiteral("Palatino")).isEmpty());
     const QString family = QFontInfo(GraphicsUtils::MakeFont(QStringLiteral("Palatino"), 20)).family();
@@ -101,8 +88,7 @@ void TestStyledText::twoRunsCentredAfterTrimming()
     auto group = StyledTextDrawing::MakeStyledText(nullptr, text, 10, 5, 400, 100, overflow);
     QVERIFY(overflow.IsEmpty());
     QCOMPARE(group->Count(), 1); // one line
-    QVector<const TextShape*> shapes;
-    collect(*group, shapes);
+    const QVector<const TextShape*> shapes = textShapes(*group);
     QCOMPARE(shapes.size(), 2);
     QCOMPARE(shapes[0]->Text, QStringLiteral("ab"));
     QVERIFY(shapes[0]->Bold);
@@ -126,7 +112,7 @@ void TestStyledText::twoRunsCentredAfterTrimming()
 
 void TestStyledText::wordCrossingTheEdgeStartsTheNextLine()
 {
-    const StyledText text = StyledText::Plain(QStringLiteral("one two three"), kFont, 12);
+    const StyledText text = StyledText::Plain(QStringLiteral("one two three"), kTestFont, 12);
     const int width = int(widthOf(QStringLiteral("one tw")));
 
     FormattedText formatted(text);
@@ -145,13 +131,13 @@ void TestStyledText::wordCrossingTheEdgeStartsTheNextLine()
     QVERIFY(rest.IsEmpty());
     QCOMPARE(device.engine.strings(),
              (QStringList{QStringLiteral("one "), QStringLiteral("two "), QStringLiteral("three")}));
-    const int lineHeight = GraphicsUtils::FontPixelHeight(kFont, 12);
+    const int lineHeight = GraphicsUtils::FontPixelHeight(kTestFont, 12);
     QCOMPARE(device.engine.texts[1].at.y() - device.engine.texts[0].at.y(), double(lineHeight));
 }
 
 void TestStyledText::lineEndingEndsTheLine()
 {
-    const StyledText text = StyledText::Plain(QStringLiteral("ab\ncd"), kFont, 12);
+    const StyledText text = StyledText::Plain(QStringLiteral("ab\ncd"), kTestFont, 12);
     ProbeDevice device;
     QPainter p(&device);
     StyledTextDrawing::DrawStyledText(&p, text, 0, 0, 500, 200);
@@ -164,8 +150,8 @@ void TestStyledText::lineEndingEndsTheLine()
 
 void TestStyledText::boxLowerThanOneLineDrawsNothing()
 {
-    const StyledText text = StyledText::Plain(QStringLiteral("Hello there"), kFont, 12);
-    const int lineHeight = GraphicsUtils::FontPixelHeight(kFont, 12);
+    const StyledText text = StyledText::Plain(QStringLiteral("Hello there"), kTestFont, 12);
+    const int lineHeight = GraphicsUtils::FontPixelHeight(kTestFont, 12);
     ProbeDevice device;
     QPainter p(&device);
     const StyledText rest = StyledTextDrawing::DrawStyledText(&p, text, 0, 0, 500, lineHeight - 1);
@@ -176,9 +162,9 @@ void TestStyledText::boxLowerThanOneLineDrawsNothing()
 
 void TestStyledText::overflowStartsAtALineAndKeepsAlignment()
 {
-    StyledText text = StyledText::Plain(QStringLiteral("first\nsecond\nthird"), kFont, 12);
+    StyledText text = StyledText::Plain(QStringLiteral("first\nsecond\nthird"), kTestFont, 12);
     text.SetAlignment(3);
-    const int lineHeight = GraphicsUtils::FontPixelHeight(kFont, 12);
+    const int lineHeight = GraphicsUtils::FontPixelHeight(kTestFont, 12);
     StyledText overflow;
     auto group =
         StyledTextDrawing::MakeStyledText(nullptr, text, 0, 0, 300, 2 * lineHeight, overflow);
@@ -186,15 +172,14 @@ void TestStyledText::overflowStartsAtALineAndKeepsAlignment()
     QCOMPARE(overflow.Text(), QStringLiteral("third"));
     QCOMPARE(overflow.Paragraph(0).alignment, 3);
     // Right aligned: the line ends at the box's right edge.
-    QVector<const TextShape*> shapes;
-    collect(*group, shapes);
+    const QVector<const TextShape*> shapes = textShapes(*group);
     QVERIFY(qAbs(shapes[0]->X + shapes[0]->TextWidth() / 2 - 300) < 0.01);
 }
 
 void TestStyledText::wordWiderThanTheBoxOverflows()
 {
-    const StyledText text = StyledText::Plain(QStringLiteral("extraordinarily"), kFont, 12);
-    const int lineHeight = GraphicsUtils::FontPixelHeight(kFont, 12);
+    const StyledText text = StyledText::Plain(QStringLiteral("extraordinarily"), kTestFont, 12);
+    const int lineHeight = GraphicsUtils::FontPixelHeight(kTestFont, 12);
     ProbeDevice device;
     QPainter p(&device);
     const StyledText rest =
@@ -240,7 +225,7 @@ void TestStyledText::drawStringPlacement()
     QFETCH(int, expectedOffset);
     ProbeDevice device;
     QPainter p(&device);
-    p.setFont(GraphicsUtils::MakeFont(kFont, 12));
+    p.setFont(GraphicsUtils::MakeFont(kTestFont, 12));
     GraphicsUtils::DrawString(&p, QStringLiteral("12.50"), 100, 40, 80, 15, alignment);
     p.end();
     QCOMPARE(device.engine.strings(), QStringList{QStringLiteral("12.50")});
@@ -258,7 +243,7 @@ void TestStyledText::drawStringSingleLineShortened()
 {
     ProbeDevice device;
     QPainter p(&device);
-    p.setFont(GraphicsUtils::MakeFont(kFont, 12));
+    p.setFont(GraphicsUtils::MakeFont(kTestFont, 12));
     // Wide enough: the line break shows as a blank, on one line.
     GraphicsUtils::DrawString(&p, QStringLiteral("Due 3 May\nleave at door"), 0, 20, 400, 15, 10);
     QCOMPARE(device.engine.strings(), QStringList{QStringLiteral("Due 3 May leave at door")});
@@ -279,7 +264,7 @@ void TestStyledText::drawStringWrapsWords()
 {
     ProbeDevice device;
     QPainter p(&device);
-    p.setFont(GraphicsUtils::MakeFont(kFont, 12));
+    p.setFont(GraphicsUtils::MakeFont(kTestFont, 12));
     const int th = GraphicsUtils::TextHeight(&p);
     const int width = int(widthOf(QStringLiteral("alpha beta"))) + 3;
     GraphicsUtils::DrawString(&p, QStringLiteral("alpha beta gamma"), 0, 20, width, 3 * th, 0);

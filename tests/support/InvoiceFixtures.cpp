@@ -1,0 +1,92 @@
+#include "support/InvoiceFixtures.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "invoices/kovoAccCommonSQL.h"
+
+#include <QFile>
+#include <QtTest>
+
+FreshDataFile::FreshDataFile(const QString& fileName) : m_FileName(fileName) {}
+
+FreshDataFile::~FreshDataFile() = default;
+
+bool FreshDataFile::renew()
+{
+    // One App at a time: the old one lets go of its file before it goes.
+    m_App.reset();
+    QFile::remove(m_Home.filePath(m_FileName));
+    m_App = makeTestApp(m_Home, m_FileName);
+    return App::DataSource() != nullptr;
+}
+
+namespace InvoiceFixtures {
+
+using kovoAccCommonSQL::SqlDecimal;
+
+ZRDataSource& data()
+{
+    return *App::DataSource();
+}
+
+void execute(const QString& sql)
+{
+    data().SQLExecute(sql);
+    const bool failed = data().Error();
+    const QString message = data().ErrorMessage();
+    data().Commit();
+    QTest::qVerify(!failed, "execute", qPrintable(sql + QStringLiteral(": ") + message), __FILE__, __LINE__);
+}
+
+qint64 insert(const QString& sql)
+{
+    execute(sql);
+    return data().LastInsertedID();
+}
+
+QVariant scalar(const QString& sql)
+{
+    RecordSet rs = data().SQLSelect(sql);
+    return rs && !rs.atEnd() ? rs.value(0) : QVariant();
+}
+
+void addCampaign(int id, int order, const QDate& orderBy, const QDate& delivery)
+{
+    const auto sqlDate = [](const QDate& date) {
+        return date.isValid() ? QStringLiteral("'%1'").arg(date.toString(Qt::ISODate)) : QStringLiteral("null");
+    };
+    execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (%1,%2,%3,%4)")
+                .arg(id)
+                .arg(order)
+                .arg(sqlDate(orderBy), sqlDate(delivery)));
+}
+
+qint64 addCustomer(const QString& name, const QString& active)
+{
+    return insert(QStringLiteral("insert into customers (name,active) values ('%1',%2)")
+                      .arg(ZRDataSource::EscapeString(name), active));
+}
+
+qint64 addInvoice(qint64 customer, int campaign, int order)
+{
+    return insert(QStringLiteral("insert into invoices (custid,campaign,ordernumber,orderdate) "
+                                 "values (%1,%2,%3,'2008-03-07 14:05:00')")
+                      .arg(customer)
+                      .arg(campaign)
+                      .arg(order));
+}
+
+qint64 addItem(qint64 invoice, double total, const QString& brochure)
+{
+    return insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) "
+                                 "values (%1,'%2',(select campaign from invoices where id=%1),1,12345,%3,%3)")
+                      .arg(invoice)
+                      .arg(ZRDataSource::EscapeString(brochure), SqlDecimal(total)));
+}
+
+void addPayment(qint64 invoice, double credit)
+{
+    execute(QStringLiteral("insert into payments (invid,credit) values (%1,%2)").arg(invoice).arg(SqlDecimal(credit)));
+}
+
+} // namespace InvoiceFixtures
