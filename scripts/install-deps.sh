@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libpq-dev postgresql
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth python3
   fonts-dejavu-core fonts-texgyre
   libbenchmark-dev
 )
