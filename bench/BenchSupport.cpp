@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "generator/DataGenerator.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,6 +97,18 @@ std::unique_ptr<App> openApp(const QString& dataFile)
     auto app = std::make_unique<App>(temporaryDir().filePath(QStringLiteral("KovoAcc.Prefs")));
     if (!app->SetmDataFile(dataFile))
         return nullptr;
+    return app;
+}
+
+std::unique_ptr<App> openCopy(benchmark::State& state, const QString& copy)
+{
+    if (copy.isEmpty()) {
+        state.SkipWithError(qPrintable(dataFileError()));
+        return nullptr;
+    }
+    std::unique_ptr<App> app = openApp(copy);
+    if (!app)
+        state.SkipWithError("The data file did not open.");
     return app;
 }
 

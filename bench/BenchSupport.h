@@ -4,6 +4,9 @@
 #include <memory>
 
 class App;
+namespace benchmark {
+class State;
+}
 
 // What the benchmark files share: the large data file and applications that
 // open it. Every benchmark works on its own copy of the file, so that the
@@ -28,5 +31,10 @@ QString copyOfDataFile(const QString& name);
 // given data file open; null when the file did not open. At most one App
 // exists at a time.
 std::unique_ptr<App> openApp(const QString& dataFile);
+
+// openApp on a copy made by copyOfDataFile; null, with the benchmark skipped
+// and the reason given, when there is no copy (an empty path) or it did not
+// open.
+std::unique_ptr<App> openCopy(benchmark::State& state, const QString& copy);
 
 } // namespace KovoBench

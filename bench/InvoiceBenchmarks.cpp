@@ -16,13 +16,7 @@ namespace {
 std::unique_ptr<App> invoiceApp(benchmark::State& state)
 {
     static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("invoices.kdf"));
-    std::unique_ptr<App> app = copy.isEmpty() ? nullptr : KovoBench::openApp(copy);
-    if (!app) {
-        const QByteArray why = copy.isEmpty() ? KovoBench::dataFileError().toUtf8()
-                                              : QByteArrayLiteral("The data file did not open.");
-        state.SkipWithError(why.constData());
-    }
-    return app;
+    return KovoBench::openCopy(state, copy);
 }
 
 // The campaign with the most invoices: the most work for one estimate.

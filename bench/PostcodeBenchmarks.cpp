@@ -171,20 +171,6 @@ private:
     std::unique_ptr<ZRDataSource> m_Data;
 };
 
-// The copy of the large data file opened in the one App; null, with the
-// benchmark skipped, when there is no copy (an empty path) or it did not open.
-std::unique_ptr<App> openCopyOfDataFile(benchmark::State& state, const QString& copy)
-{
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
-        return nullptr;
-    }
-    std::unique_ptr<App> app = KovoBench::openApp(copy);
-    if (!app)
-        state.SkipWithError("The data file did not open.");
-    return app;
-}
-
 // What the address forms ask when the suburb field is left: a prefix of the
 // suburb in the user's letter case, with or without the state.
 void lookUpSuburbs(benchmark::State& state, ZRDataSource* data, const char* suburb, const char* stateName)
@@ -237,7 +223,7 @@ BENCHMARK(BM_PostcodeImport17000)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PostcodeImport17000LargeDataFile(benchmark::State& state)
 {
     const QString copy = KovoBench::copyOfDataFile(QStringLiteral("postcodes-import.kdf"));
-    const std::unique_ptr<App> app = openCopyOfDataFile(state, copy);
+    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
     if (!app)
         return;
     postcodeCsv();
@@ -275,7 +261,7 @@ void BM_PostcodeSuburbLookupLargeDataFile(benchmark::State& state, const char* s
                                           const char* stateName)
 {
     const std::unique_ptr<App> app =
-        openCopyOfDataFile(state, KovoBench::copyOfDataFile(QStringLiteral("postcodes-lookup.kdf")));
+        KovoBench::openCopy(state, KovoBench::copyOfDataFile(QStringLiteral("postcodes-lookup.kdf")));
     if (app)
         lookUpSuburbs(state, App::DataSource(), suburb, stateName);
 }
