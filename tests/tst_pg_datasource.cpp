@@ -95,6 +95,22 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    void vacuumRunsOnTheServer()
+    {
+        // A change still open is committed first: the server vacuums only
+        // outside a transaction.
+        m_Source->StartTransaction();
+        m_Source->SQLExecute(QStringLiteral("insert into t (v) values ('before vacuum')"));
+        m_Source->Vacuum();
+        QVERIFY2(!m_Source->Error(), qPrintable(m_Source->ErrorMessage()));
+        QVERIFY(!m_Source->InTransaction());
+        ZRDataSource other(*m_Source);
+        QCOMPARE(value(other, QStringLiteral("select count(*) from t where v='before vacuum'")), QStringLiteral("1"));
+        QCOMPARE(value(other, QStringLiteral("select count(*) from pg_stat_user_tables "
+                                             "where relname='t' and last_vacuum is not null")),
+                 QStringLiteral("1"));
+    }
+
     void extraConnectionAndDatabaseChoice()
     {
         ZRDataSource extra(*m_Source);

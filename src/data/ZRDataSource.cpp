@@ -479,9 +479,11 @@ void ZRDataSource::Vacuum()
 {
     Operation operation(*this);
     if (mSourceType == ServerSource) {
-        StartTransaction();
-        SQLExecute(QStringLiteral("vacuum analyze"));
+        // PostgreSQL refuses VACUUM inside a transaction block (and a commit
+        // after the refusal would hide it), so the open transaction is ended
+        // first and the vacuum runs on its own.
         Commit();
+        SQLExecute(QStringLiteral("vacuum analyze"));
     } else if (mSourceType == FileSource || mSourceType == MemorySource) {
         Commit();
         SQLExecute(QStringLiteral("vacuum"));
