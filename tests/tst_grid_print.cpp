@@ -98,6 +98,7 @@ private slots:
     void everyPageStartsWithTheHeader();
     void wideGridPrintsInBands();
     void ownerPageBreakEndsThePageOnce();
+    void ownerPageBreakHoldsInEveryBand();
     void pageRangePrintsOnlyThoseSheets();
     void copies();
     void cancelledDialogsPrintNothing();
@@ -210,6 +211,37 @@ void TestGridPrint::ownerPageBreakEndsThePageOnce()
     QCOMPARE(second.last(), 20);
     QVERIFY(firstLine(pageText(pdf, 2)).contains(QLatin1String("Name")));
     QCOMPARE(asked.value(5), 1);
+}
+
+void TestGridPrint::ownerPageBreakHoldsInEveryBand()
+{
+    // Two columns too wide for one page: each band is paginated alike, the
+    // owner's break after row 5 included, in the second band as in the first.
+    GridWindow w(20);
+    w.grid.SetColumnWidth(1, 300);
+    w.grid.SetColumnWidth(2, 300);
+    QMap<int, int> asked;
+    w.grid.OnDoPageBreak = [&asked](int row, int, int) {
+        ++asked[row];
+        return row == 5;
+    };
+    const QString pdf = outputPdf(QStringLiteral("grid-page-break-bands.pdf"));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
+
+    QCOMPARE(pageCount(pdf), 4);
+    QCOMPARE(rowNumbers(pageText(pdf, 1)), (QList<int>{1, 2, 3, 4, 5}));
+    auto values = [](const QString& text) {
+        QList<int> found;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("\\bV(\\d+)")).globalMatch(text);
+        while (it.hasNext())
+            found << it.next().captured(1).toInt();
+        return found;
+    };
+    QCOMPARE(values(pageText(pdf, 3)), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(values(pageText(pdf, 4)).first(), 6);
+    QCOMPARE(values(pageText(pdf, 4)).last(), 20);
+    QCOMPARE(asked.value(5), 2);
 }
 
 void TestGridPrint::pageRangePrintsOnlyThoseSheets()

@@ -113,6 +113,7 @@ void TestReportPage::columnWidths_data()
     QTest::newRow("per cent, star and star 2") << "20%,*,2*" << 302 << QVector<int>{60, 80, 160};
     QTest::newRow("zero in blanks, empty share") << " 0 ,40, " << 100 << QVector<int>{0, 40, 58};
     QTest::newRow("missing entries are shares") << "50" << 152 << QVector<int>{50, 50, 50};
+    QTest::newRow("a share of weight 1.5") << "1.5*,*" << 252 << QVector<int>{150, 100};
 }
 
 void TestReportPage::columnWidths()

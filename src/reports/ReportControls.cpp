@@ -71,7 +71,7 @@ QVector<int> ResolveColumnWidths(const QString& widthText, int listWidth, int co
             continue;
         QString weight = entries[i];
         weight.remove(QLatin1Char('*'));
-        widths[i] = unit * std::max(1, int(leadingNumber(weight.trimmed())));
+        widths[i] = int(unit * std::max(1.0, leadingNumber(weight.trimmed())));
     }
     widths.resize(columns);
     return widths;

@@ -137,9 +137,11 @@ void cStyleGridPrintable::GridCellLoop()
 
     int page = 0;
     int firstCol = 1;
-    int lastBreakRow = 0;
     while (firstCol <= columns) {
         const int startCol = firstCol;
+        // Every band is paginated afresh, so the owner's breaks hold in each;
+        // only the break row that starts a page is not asked again.
+        int lastBreakRow = 0;
         int nextCol = columns + 1;
         int startRow = 0;
         int row = 0;
