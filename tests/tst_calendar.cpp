@@ -170,6 +170,24 @@ private slots:
         QVERIFY(button.isCalendarShown());
     }
 
+    void calendarFoldedByTheOwnerForgetsThePickedDay()
+    {
+        cShowCalandarButton button;
+        button.show();
+        button.SetDate(QDate(2008, 3, 7));
+        button.ToggleCalendar();
+        QVERIFY(clickDay(button.calendar(), 15));
+        QVERIFY(button.dayClicked());
+        // The owner folds it away (a click elsewhere in its window).
+        button.HideCalendar();
+        QVERIFY(!button.dayClicked());
+
+        // The next click on the arrow opens the calendar again.
+        QTest::mouseClick(button.findChild<QToolButton*>("bToggleCalendar"), Qt::LeftButton);
+        QVERIFY(button.isCalendarShown());
+        QCOMPARE(button.calendar()->selectedDate(), QDate(2008, 3, 15));
+    }
+
     void setDateWithNothingEmptiesTheField()
     {
         cShowCalandarButton button;

@@ -61,6 +61,9 @@ cShowCalandarButton::cShowCalandarButton(QWidget* parent) : QWidget(parent)
 
 void cShowCalandarButton::HideCalendar()
 {
+    // A day picked counts only while the calendar is open; folded from
+    // outside, the next click on the control must do what it was aimed at.
+    mDayClicked = false;
     ccCalendar->hide();
     bToggleCalendar->setArrowType(Qt::DownArrow);
 }
