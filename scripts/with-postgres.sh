@@ -10,12 +10,11 @@ PORT=${KOVO_PG_PORT:-55432}
 DIR=$(mktemp -d /tmp/kovo-pg.XXXXXX)
 chmod 755 "$DIR"
 
+# initdb refuses to run as root, so root runs the server as the postgres user.
 as_postgres() {
   if [ "$(id -u)" -eq 0 ]; then
     chown -R postgres:postgres "$DIR"
     runuser -u postgres -- "$@"
-  elif [ "$(id -un)" = postgres ]; then
-    "$@"
   else
     "$@"
   fi
