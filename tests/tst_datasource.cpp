@@ -281,6 +281,40 @@ private slots:
         QCOMPARE(firstValue(memory, QStringLiteral("select v from t where id=43")), QStringLiteral("it's bound"));
     }
 
+    void insertRecordBindsTypedValues()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("insert.kdf"));
+        ZRDataSource source(ZRDataSource::FileSource, kKey, path);
+        source.SQLExecute(QStringLiteral("create table r (i integer, x real, s text, n text)"));
+        source.Commit();
+
+        source.InsertRecord(QStringLiteral("r"), {{QStringLiteral("i"), 7},
+                                                  {QStringLiteral("x"), 2.5},
+                                                  {QStringLiteral("s"), QStringLiteral("O'Brien\nSmith")},
+                                                  {QStringLiteral("n"), QVariant()}});
+        QVERIFY2(!source.Error(), qPrintable(source.ErrorMessage()));
+        QCOMPARE(firstValue(source, QStringLiteral("select typeof(i)||typeof(x)||typeof(n) from r")),
+                 QStringLiteral("integerrealnull"));
+        QCOMPARE(firstValue(source, QStringLiteral("select s from r")), QStringLiteral("O'Brien\nSmith"));
+
+        // Auto-commit is off: the insert opened a transaction that only
+        // Commit ends.
+        {
+            ZRDataSource reader(ZRDataSource::FileSource, kKey, path);
+            QCOMPARE(firstValue(reader, QStringLiteral("select count(*) from r")), QStringLiteral("0"));
+        }
+        source.Commit();
+        QVERIFY(!source.Error());
+
+        source.InsertRecord(QStringLiteral("missing"), {{QStringLiteral("v"), 1}});
+        QVERIFY(source.Error());
+        source.InsertRecord(QStringLiteral("r"), {});
+        QVERIFY(source.Error());
+        source.Rollback();
+        ZRDataSource reader(ZRDataSource::FileSource, kKey, path);
+        QCOMPARE(firstValue(reader, QStringLiteral("select count(*) from r")), QStringLiteral("1"));
+    }
+
     void unsupportedSourceTypeDoesNothing()
     {
         ZRDataSource none(9, QByteArray());
