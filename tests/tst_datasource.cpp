@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
+#include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
@@ -279,6 +280,83 @@ private slots:
         QVERIFY(!memory.Error());
         QCOMPARE(memory.LastInsertedID(), 43);
         QCOMPARE(firstValue(memory, QStringLiteral("select v from t where id=43")), QStringLiteral("it's bound"));
+    }
+
+    void insertRecordBindsTypedValues()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("insert.kdf"));
+        ZRDataSource source(ZRDataSource::FileSource, kKey, path);
+        source.SQLExecute(QStringLiteral("create table r (i integer, x real, s text, n text)"));
+        source.Commit();
+
+        source.InsertRecord(QStringLiteral("r"), {{QStringLiteral("i"), 7},
+                                                  {QStringLiteral("x"), 2.5},
+                                                  {QStringLiteral("s"), QStringLiteral("O'Brien\nSmith")},
+                                                  {QStringLiteral("n"), QVariant()}});
+        QVERIFY2(!source.Error(), qPrintable(source.ErrorMessage()));
+        QCOMPARE(firstValue(source, QStringLiteral("select typeof(i)||typeof(x)||typeof(n) from r")),
+                 QStringLiteral("integerrealnull"));
+        QCOMPARE(firstValue(source, QStringLiteral("select s from r")), QStringLiteral("O'Brien\nSmith"));
+
+        // Auto-commit is off: the insert opened a transaction that only
+        // Commit ends.
+        {
+            ZRDataSource reader(ZRDataSource::FileSource, kKey, path);
+            QCOMPARE(firstValue(reader, QStringLiteral("select count(*) from r")), QStringLiteral("0"));
+        }
+        source.Commit();
+        QVERIFY(!source.Error());
+
+        source.InsertRecord(QStringLiteral("missing"), {{QStringLiteral("v"), 1}});
+        QVERIFY(source.Error());
+        source.InsertRecord(QStringLiteral("r"), {});
+        QVERIFY(source.Error());
+        source.Rollback();
+        ZRDataSource reader(ZRDataSource::FileSource, kKey, path);
+        QCOMPARE(firstValue(reader, QStringLiteral("select count(*) from r")), QStringLiteral("1"));
+    }
+
+    void batchInsert_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("part of a statement") << 2;
+        QTest::newRow("exactly one statement") << 3;
+        QTest::newRow("one row over") << 7;
+    }
+
+    void batchInsert()
+    {
+        QFETCH(int, rows);
+        ZRDataSource memory(ZRDataSource::MemorySource, QByteArray());
+        memory.SQLExecute(QStringLiteral("create table b (i integer, x real, s text, f text, n text)"));
+        QString error;
+        {
+            SqlBatchInsert insert(memory, QStringLiteral("b (i,x,s,f,n)"), error, 3);
+            for (int i = 0; i < rows; ++i)
+                insert.row().num(i).real(i + 0.25).text(QStringLiteral("O'Brien\nSmith")).flag(i % 2)
+                    .textOrNull(QString()).end();
+        } // the last rows go when the inserter goes
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(firstValue(memory, QStringLiteral("select count(*) from b")), QString::number(rows));
+        if (rows > 0) {
+            QCOMPARE(firstValue(memory, QStringLiteral("select sum(x) from b")),
+                     QString::number(rows * (rows - 1) / 2 + rows * 0.25));
+            QCOMPARE(firstValue(memory, QStringLiteral("select s||f||typeof(n) from b where i=1")),
+                     QStringLiteral("O'Brien|Smithtruenull"));
+        }
+
+        // The first failure stops every inserter that shares the error text.
+        {
+            SqlBatchInsert broken(memory, QStringLiteral("missing (v)"), error, 3);
+            SqlBatchInsert other(memory, QStringLiteral("b (i)"), error, 1);
+            broken.row().num(1).end();
+            broken.flush();
+            QVERIFY(broken.failed() && other.failed());
+            other.row().num(99).end();
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(firstValue(memory, QStringLiteral("select count(*) from b where i=99")), QStringLiteral("0"));
     }
 
     void unsupportedSourceTypeDoesNothing()

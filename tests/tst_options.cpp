@@ -124,6 +124,15 @@ private slots:
         QCOMPARE(count(QStringLiteral("select id from specials where description='next'")), marker + 1);
     }
 
+    void specialStartThatCannotBeStoredLeavesNoMarker()
+    {
+        execute(QStringLiteral("create trigger refuse before insert on options "
+                               "begin select raise(abort, 'refused'); end"));
+        kovoOptions::SpecialProdcodeStart(20);
+        QCOMPARE(optionRows(QStringLiteral("SpecialProdcodeStart")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from specials where description='Start Value'")), 0);
+    }
+
     void quotesInOptionValuesAreStoredAsTyped()
     {
         kovoOptions::InvoiceNote(QStringLiteral("Ring Jo's mobile'); drop table options; --"));

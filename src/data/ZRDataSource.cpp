@@ -163,17 +163,21 @@ void ZRDataSource::readVersion(const QString& sql, int kind)
         mSourceVersion = ZRSourceVersion(QStringLiteral("0,0,0"), ZRSourceVersion::CommaTriple);
 }
 
+ZRServerDB* ZRDataSource::serverEngine() const
+{
+    return mSourceType == ServerSource ? mServerSource.get() : nullptr;
+}
+
+ZRFileDB* ZRDataSource::fileEngine() const
+{
+    return mSourceType == FileSource || mSourceType == MemorySource ? mFileSource.get() : nullptr;
+}
+
 ZRDatabase* ZRDataSource::engine() const
 {
-    switch (mSourceType) {
-    case ServerSource:
-        return mServerSource.get();
-    case FileSource:
-    case MemorySource:
-        return mFileSource.get();
-    default:
-        return nullptr;
-    }
+    if (ZRServerDB* server = serverEngine())
+        return server;
+    return fileEngine();
 }
 
 bool ZRDataSource::Connect()
@@ -186,50 +190,50 @@ bool ZRDataSource::Connect()
 void ZRDataSource::CheckForNotifications()
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->CheckForNotifications();
+    if (ZRServerDB* server = serverEngine())
+        server->CheckForNotifications();
 }
 
 int ZRDataSource::CreateLargeObject()
 {
     Operation operation(*this);
-    return mSourceType == ServerSource && mServerSource ? mServerSource->CreateLargeObject() : 0;
+    ZRServerDB* server = serverEngine();
+    return server ? server->CreateLargeObject() : 0;
 }
 
 void ZRDataSource::DeleteLargeObject(int id)
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->DeleteLargeObject(id);
+    if (ZRServerDB* server = serverEngine())
+        server->DeleteLargeObject(id);
 }
 
 int ZRDataSource::OpenLargeObject(int id, bool writable)
 {
     Operation operation(*this);
-    return mSourceType == ServerSource && mServerSource
-               ? mServerSource->OpenLargeObject(id, writable)
-               : -1;
+    ZRServerDB* server = serverEngine();
+    return server ? server->OpenLargeObject(id, writable) : -1;
 }
 
 void ZRDataSource::Listen(const QString& name)
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->Listen(name);
+    if (ZRServerDB* server = serverEngine())
+        server->Listen(name);
 }
 
 void ZRDataSource::Unlisten(const QString& name)
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->Unlisten(name);
+    if (ZRServerDB* server = serverEngine())
+        server->Unlisten(name);
 }
 
 void ZRDataSource::Notify(const QString& name)
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->Notify(name);
+    if (ZRServerDB* server = serverEngine())
+        server->Notify(name);
 }
 
 void ZRDataSource::SQLExecute(const QString& sql)
@@ -353,11 +357,11 @@ void ZRDataSource::setDatabaseName(const QString& name)
         }
         server->setAutoCommit(mServerSource->AutoCommit());
         mServerSource = std::move(server);
-    } else if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource) {
-        mFileSource->DatabaseName = name;
-        if (!mFileSource->Connect()) {
+    } else if (ZRFileDB* file = fileEngine()) {
+        file->DatabaseName = name;
+        if (!file->Connect()) {
             throw ZRExceptionConnectionError(QStringLiteral("Error Connecting to the Database.\n")
-                                             + mFileSource->ErrorMessage());
+                                             + file->ErrorMessage());
         }
     }
 }
@@ -400,13 +404,14 @@ void ZRDataSource::setUserName(const QString& user)
 
 int ZRDataSource::Port() const
 {
-    return mSourceType == ServerSource && mServerSource ? mServerSource->Port : 0;
+    ZRServerDB* server = serverEngine();
+    return server ? server->Port : 0;
 }
 
 void ZRDataSource::setPort(int port)
 {
-    if (mSourceType == ServerSource && mServerSource)
-        mServerSource->Port = port;
+    if (ZRServerDB* server = serverEngine())
+        server->Port = port;
 }
 
 void ZRDataSource::Begin()
@@ -445,29 +450,29 @@ void ZRDataSource::Savepoint(const QString& name)
 void ZRDataSource::ReleaseSavepoint(const QString& name)
 {
     Operation operation(*this);
-    if (mSourceType == ServerSource && mServerSource && !name.isEmpty())
-        mServerSource->SQLExecute(QStringLiteral("release savepoint ") + name);
+    ZRServerDB* server = serverEngine();
+    if (server && !name.isEmpty())
+        server->SQLExecute(QStringLiteral("release savepoint ") + name);
 }
 
 void ZRDataSource::setEncryptionKey(const QByteArray& key)
 {
-    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
-        mFileSource->setEncryptionKey(key);
+    if (ZRFileDB* file = fileEngine())
+        file->setEncryptionKey(key);
 }
 
 bool ZRDataSource::AttachDatabase(const QString& file, const QString& alias, const QByteArray& key)
 {
     Operation operation(*this);
-    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
-        return mFileSource->AttachDatabase(file, alias, key);
-    return false;
+    ZRFileDB* db = fileEngine();
+    return db && db->AttachDatabase(file, alias, key);
 }
 
 void ZRDataSource::DetachDatabase(const QString& alias)
 {
     Operation operation(*this);
-    if ((mSourceType == FileSource || mSourceType == MemorySource) && mFileSource)
-        mFileSource->DetachDatabase(alias);
+    if (ZRFileDB* file = fileEngine())
+        file->DetachDatabase(alias);
 }
 
 bool ZRDataSource::InTransaction() const
@@ -477,17 +482,14 @@ bool ZRDataSource::InTransaction() const
 
 void ZRDataSource::Vacuum()
 {
+    // Both engines refuse VACUUM inside a transaction (and on the server a
+    // commit after the refusal would hide it), so the open transaction is
+    // ended first and the vacuum runs on its own.
     Operation operation(*this);
-    if (mSourceType == ServerSource) {
-        // PostgreSQL refuses VACUUM inside a transaction block (and a commit
-        // after the refusal would hide it), so the open transaction is ended
-        // first and the vacuum runs on its own.
-        Commit();
-        SQLExecute(QStringLiteral("vacuum analyze"));
-    } else if (mSourceType == FileSource || mSourceType == MemorySource) {
-        Commit();
-        SQLExecute(QStringLiteral("vacuum"));
-    }
+    if (!engine())
+        return;
+    Commit();
+    SQLExecute(mSourceType == ServerSource ? QStringLiteral("vacuum analyze") : QStringLiteral("vacuum"));
 }
 
 void ZRDataSource::StartTransaction()
@@ -516,6 +518,7 @@ void ZRDataSource::EnsureTransaction()
 void ZRDataSource::BackupFileTo(const QString& file)
 {
     Operation operation(*this);
+    // A memory source has no file to copy.
     if (mSourceType != FileSource || !mFileSource || file.isEmpty())
         return;
     const QString source = mFileSource->DatabaseName;
@@ -539,11 +542,11 @@ qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)
 {
     Operation operation(*this);
     QString sql;
-    if (mSourceType == ServerSource) {
+    if (ZRServerDB* server = serverEngine()) {
         sql = sequenceName.isEmpty()
                   ? QStringLiteral("select lastval()")
-                  : QStringLiteral("select currval(%1)").arg(mServerSource->quoteLiteral(sequenceName));
-    } else if (mSourceType == FileSource || mSourceType == MemorySource) {
+                  : QStringLiteral("select currval(%1)").arg(server->quoteLiteral(sequenceName));
+    } else if (fileEngine()) {
         sql = QStringLiteral("select last_insert_rowid()");
     } else {
         return 0;

@@ -121,7 +121,11 @@ private:
 
     void rememberStatus() const;
     void waitForLeases() const;
+    // The engine of the source's type; null for another type or when the
+    // source has none.
     ZRDatabase* engine() const;
+    ZRServerDB* serverEngine() const;
+    ZRFileDB* fileEngine() const;
     void connectOrThrow();
     void readVersion(const QString& sql, int kind);
     void configureServerFromPreferences(ZRServerDB& server) const;

@@ -54,6 +54,32 @@ void ZRDatabase::SQLExecute(const QString& sql)
     execute(sql);
 }
 
+void ZRDatabase::InsertRecord(const QString& table, const Fields& fields)
+{
+    clearError();
+    if (!IsConnected()) {
+        setError(-1, QStringLiteral("not connected"));
+        return;
+    }
+    if (fields.isEmpty()) {
+        setError(-1, QStringLiteral("nothing to insert"));
+        return;
+    }
+    QStringList names;
+    QStringList marks;
+    QList<QVariant> values;
+    for (const auto& [name, value] : fields) {
+        names << quoteIdentifier(name);
+        values << value;
+        marks << parameterMark(values.size());
+    }
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(quoteIdentifier(table), names.join(QLatin1Char(',')),
+                                 marks.join(QLatin1Char(',')));
+    if (beginImplicitTransactionFor(sql))
+        executeWithValues(sql, values);
+}
+
 RecordSet ZRDatabase::SQLSelect(const QString& sql)
 {
     clearError();

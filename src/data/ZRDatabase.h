@@ -27,7 +27,8 @@ public:
 
     void SQLExecute(const QString& sql);
     RecordSet SQLSelect(const QString& sql);
-    virtual void InsertRecord(const QString& table, const Fields& fields) = 0;
+    // A typed insert: the values are bound, never spliced into the SQL.
+    void InsertRecord(const QString& table, const Fields& fields);
 
     virtual RecordSet TableSchema() = 0;
     virtual RecordSet FieldSchema(const QString& table) = 0;
@@ -57,6 +58,10 @@ protected:
     virtual bool InTransaction() const = 0;
     virtual void execute(const QString& sql) = 0;
     virtual RecordSet select(const QString& sql) = 0;
+    // Runs one statement whose values are bound in order to the marks that
+    // parameterMark (counted from 1) gave.
+    virtual void executeWithValues(const QString& sql, const QList<QVariant>& values) = 0;
+    virtual QString parameterMark(int number) const = 0;
 
     void setError(int code, const QString& message);
 

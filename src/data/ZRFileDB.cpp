@@ -167,45 +167,18 @@ RecordSet ZRFileDB::select(const QString& sql)
     return result;
 }
 
-bool ZRFileDB::bindAndRun(sqlite3_stmt* statement, const QList<QVariant>& values)
+void ZRFileDB::executeWithValues(const QString& sql, const QList<QVariant>& values)
 {
-    for (int i = 0; i < values.size(); ++i) {
-        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
-            setErrorFromDb();
-            return false;
-        }
-    }
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         setErrorFromDb();
-        return false;
-    }
-    return true;
-}
-
-void ZRFileDB::InsertRecord(const QString& table, const Fields& fields)
-{
-    clearError();
-    if (!m_Db || fields.isEmpty()) {
-        setError(SQLITE_MISUSE, QStringLiteral("nothing to insert"));
+        sqlite3_finalize(statement);
         return;
     }
-    QStringList names;
-    QStringList marks;
-    QList<QVariant> values;
-    for (const auto& [name, value] : fields) {
-        names << quoteIdentifier(name);
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(quoteIdentifier(table), names.join(QLatin1Char(',')),
-                                 marks.join(QLatin1Char(',')));
-    if (!AutoCommit() && !InTransaction())
-        execute(QStringLiteral("begin"));
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
-        bindAndRun(statement, values);
-    else
+    bool bound = true;
+    for (int i = 0; i < values.size() && bound; ++i)
+        bound = bindValue(statement, i + 1, values.at(i)) == SQLITE_OK;
+    if (!bound || sqlite3_step(statement) != SQLITE_DONE)
         setErrorFromDb();
     sqlite3_finalize(statement);
 }
@@ -235,21 +208,9 @@ bool ZRFileDB::AttachDatabase(const QString& file, const QString& alias, const Q
         return false;
     }
     // The file name and key are bound, never spliced into the statement.
-    const QString sql = QStringLiteral("attach database ? as %1 key ?").arg(quoteIdentifier(alias));
-    sqlite3_stmt* statement = nullptr;
-    bool attached = false;
-    if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        const QByteArray path = file.toUtf8();
-        sqlite3_bind_text(statement, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(statement, 2, key.constData(), key.size(), SQLITE_TRANSIENT);
-        attached = sqlite3_step(statement) == SQLITE_DONE;
-        if (!attached)
-            setErrorFromDb();
-    } else {
-        setErrorFromDb();
-    }
-    sqlite3_finalize(statement);
-    return attached;
+    executeWithValues(QStringLiteral("attach database ? as %1 key ?").arg(quoteIdentifier(alias)),
+                      {file, key});
+    return !Error();
 }
 
 void ZRFileDB::DetachDatabase(const QString& alias)

@@ -25,7 +25,6 @@ public:
     void Close() override;
     bool IsConnected() const override { return m_Db != nullptr; }
 
-    void InsertRecord(const QString& table, const Fields& fields) override;
     RecordSet TableSchema() override;
     RecordSet FieldSchema(const QString& table) override;
     RecordSet IndexSchema(const QString& table) override;
@@ -37,10 +36,11 @@ protected:
     bool InTransaction() const override;
     void execute(const QString& sql) override;
     RecordSet select(const QString& sql) override;
+    void executeWithValues(const QString& sql, const QList<QVariant>& values) override;
+    QString parameterMark(int) const override { return QStringLiteral("?"); }
 
 private:
     void setErrorFromDb();
-    bool bindAndRun(sqlite3_stmt* statement, const QList<QVariant>& values);
     RecordSet readRows(sqlite3_stmt* statement);
 
     sqlite3* m_Db = nullptr;

@@ -1,5 +1,7 @@
 #include "data/ZRServerDB.h"
 
+#include "data/SqlText.h"
+
 #include <libpq-fe.h>
 #include <libpq/libpq-fs.h>
 
@@ -92,12 +94,18 @@ void ZRServerDB::setErrorFromConnection()
     setError(-1, message);
 }
 
+void ZRServerDB::setErrorFromResult(const PGresult* result)
+{
+    setError(static_cast<int>(PQresultStatus(result)),
+             QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+}
+
 void ZRServerDB::execute(const QString& sql)
 {
     PGresult* result = PQexec(m_Conn, sql.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        setError(static_cast<int>(status), QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+        setErrorFromResult(result);
     PQclear(result);
 }
 
@@ -105,8 +113,7 @@ RecordSet ZRServerDB::select(const QString& sql)
 {
     PGresult* result = PQexec(m_Conn, sql.toUtf8().constData());
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        setError(static_cast<int>(PQresultStatus(result)),
-                 QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+        setErrorFromResult(result);
         PQclear(result);
         return {};
     }
@@ -127,35 +134,20 @@ RecordSet ZRServerDB::select(const QString& sql)
     return RecordSet(columns, std::move(rows));
 }
 
-void ZRServerDB::InsertRecord(const QString& table, const Fields& fields)
+void ZRServerDB::executeWithValues(const QString& sql, const QList<QVariant>& values)
 {
-    clearError();
-    if (!IsConnected() || fields.isEmpty()) {
-        setError(-1, QStringLiteral("nothing to insert"));
-        return;
-    }
-    QStringList names;
-    QStringList marks;
-    QByteArrayList values;
-    for (const auto& [name, value] : fields) {
-        names << quoteIdentifier(name);
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
-        values << (value.isNull() ? QByteArray() : value.toString().toUtf8());
-    }
+    // Every value goes as text (null as a null pointer); the server converts
+    // it to the column's type.
+    QByteArrayList texts;
     std::vector<const char*> parameters;
+    for (const QVariant& value : values)
+        texts << (value.isNull() ? QByteArray() : value.toString().toUtf8());
     for (qsizetype i = 0; i < values.size(); ++i)
-        parameters.push_back(fields.at(i).second.isNull() ? nullptr : values.at(i).constData());
-
-    if (!AutoCommit() && !InTransaction())
-        execute(QStringLiteral("begin"));
-    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(quoteIdentifier(table), names.join(QLatin1Char(',')),
-                                 marks.join(QLatin1Char(',')));
+        parameters.push_back(values.at(i).isNull() ? nullptr : texts.at(i).constData());
     PGresult* result = PQexecParams(m_Conn, sql.toUtf8().constData(), int(parameters.size()),
                                     nullptr, parameters.data(), nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_COMMAND_OK)
-        setError(static_cast<int>(PQresultStatus(result)),
-                 QString::fromUtf8(PQresultErrorMessage(result)).trimmed());
+        setErrorFromResult(result);
     PQclear(result);
 }
 
@@ -184,14 +176,7 @@ RecordSet ZRServerDB::IndexSchema(const QString& table)
 
 QString ZRServerDB::quoteLiteral(const QString& text) const
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-QString ZRServerDB::serverIdentifier(const QString& name) const
-{
-    return quoteIdentifier(name);
+    return QLatin1Char('\'') + SqlQuoted(text) + QLatin1Char('\'');
 }
 
 void ZRServerDB::CheckForNotifications()
@@ -227,15 +212,15 @@ int ZRServerDB::OpenLargeObject(int id, bool writable)
 
 void ZRServerDB::Listen(const QString& name)
 {
-    SQLExecute(QStringLiteral("listen ") + serverIdentifier(name));
+    SQLExecute(QStringLiteral("listen ") + quoteIdentifier(name));
 }
 
 void ZRServerDB::Unlisten(const QString& name)
 {
-    SQLExecute(QStringLiteral("unlisten ") + serverIdentifier(name));
+    SQLExecute(QStringLiteral("unlisten ") + quoteIdentifier(name));
 }
 
 void ZRServerDB::Notify(const QString& name)
 {
-    SQLExecute(QStringLiteral("notify ") + serverIdentifier(name));
+    SQLExecute(QStringLiteral("notify ") + quoteIdentifier(name));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct pg_conn;
+struct pg_result;
 
 // A connection to a PostgreSQL server through libpq.
 class ZRServerDB : public ZRDatabase
@@ -21,7 +22,6 @@ public:
     void Close() override;
     bool IsConnected() const override;
 
-    void InsertRecord(const QString& table, const Fields& fields) override;
     RecordSet TableSchema() override;
     RecordSet FieldSchema(const QString& table) override;
     RecordSet IndexSchema(const QString& table) override;
@@ -46,10 +46,12 @@ protected:
     bool InTransaction() const override;
     void execute(const QString& sql) override;
     RecordSet select(const QString& sql) override;
+    void executeWithValues(const QString& sql, const QList<QVariant>& values) override;
+    QString parameterMark(int number) const override { return QStringLiteral("$%1").arg(number); }
 
 private:
     void setErrorFromConnection();
-    QString serverIdentifier(const QString& name) const;
+    void setErrorFromResult(const pg_result* result);
 
     pg_conn* m_Conn = nullptr;
 };

@@ -60,19 +60,25 @@ int integerOption(const QString& key, int fallback)
     return fallback;
 }
 
+// Updates the option's rows, or inserts one when there is none.
+void storeOption(ZRDataSource& data, const QString& key, const QString& value)
+{
+    RecordSet rs = selectOption(data, key);
+    if (rs && !rs.atEnd()) {
+        data.SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'")
+                            .arg(SqlQuoted(value), SqlQuoted(key)));
+    } else {
+        insertOption(data, key, value);
+    }
+}
+
 void setOption(const QString& key, const QString& value)
 {
     ZRDataSource* data = App::DataSource();
     if (!data)
         return;
     QMutexLocker locker(&data->Mutex());
-    RecordSet rs = selectOption(*data, key);
-    if (rs && !rs.atEnd()) {
-        data->SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'")
-                             .arg(SqlQuoted(value), SqlQuoted(key)));
-    } else {
-        insertOption(*data, key, value);
-    }
+    storeOption(*data, key, value);
     commitOrRollback(*data);
 }
 
@@ -153,13 +159,12 @@ void SpecialProdcodeStart(int value)
     QMutexLocker locker(&data->Mutex());
     if (value < 1000)
         value *= kMillion;
-    const QString key = QStringLiteral("SpecialProdcodeStart");
-    const QString stored = QString::number(value / kMillion);
-    RecordSet existing = selectOption(*data, key);
-    if (existing && !existing.atEnd()) {
-        data->SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'").arg(stored, key));
-    } else {
-        insertOption(*data, key, stored);
+    storeOption(*data, QStringLiteral("SpecialProdcodeStart"), QString::number(value / kMillion));
+    // The reads below would clear the error: a start that was not stored
+    // must not leave its marker behind.
+    if (data->Error()) {
+        data->Rollback();
+        return;
     }
 
     // Number new specials after any already in the band just above the start.

@@ -1,5 +1,6 @@
 #include "postcodes/Postcodes.h"
 
+#include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "postcodes/ELFCSVParser.h"
 
@@ -86,35 +87,6 @@ QList<Match> Find(ZRDataSource* data, const QString& suburb, const QString& stat
     return matches;
 }
 
-namespace {
-
-constexpr int kRowsPerInsert = 100;
-const QString kInsertHead =
-    QStringLiteral("insert into postcodes (Pcode,Locality,State,Comments) values ");
-
-// One record's "(...)" of the insert; the locality in title case, every value
-// through the quoting helper.
-void appendValues(QString& sql, const QString& pcode, const QString& locality,
-                  const QString& state, const QString& comments)
-{
-    auto quoted = [&sql](const QString& value) {
-        sql += QLatin1Char('\'');
-        sql += ZRDataSource::EscapeString(value, true);
-        sql += QLatin1Char('\'');
-    };
-    sql += QLatin1Char('(');
-    quoted(pcode);
-    sql += QLatin1Char(',');
-    quoted(TitleCase(locality));
-    sql += QLatin1Char(',');
-    quoted(state);
-    sql += QLatin1Char(',');
-    quoted(comments);
-    sql += QLatin1Char(')');
-}
-
-} // namespace
-
 bool Importer::WorthVacuuming(ZRDataSource* data)
 {
     if (data->SourceType() == ZRDataSource::ServerSource)
@@ -155,40 +127,28 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress)
     m_Data->StartTransaction();
     m_Data->SQLExecute(QStringLiteral("delete from postcodes"));
     bool failed = m_Data->Error();
-    // Records go in a hundred to a statement: the same rows as one insert
-    // each, a quarter faster. A failing statement fails the whole
-    // import anyway.
     int count = 0;
-    int batched = 0;
-    QString sql;
-    auto flush = [&] {
-        if (batched == 0)
-            return;
-        m_Data->SQLExecute(sql);
-        failed = m_Data->Error();
-        batched = 0;
-    };
-    while (!failed && !csv.Eof()) {
-        QString values[kColumnsUsed];
-        for (int column = 1; column <= kColumnsUsed; ++column) {
-            if (const auto field = csv.IdxField(column))
-                values[column - 1] = field->StringValue();
+    if (!failed) {
+        // Records go in a hundred to a statement: the same rows as one
+        // insert each, a quarter faster. A failing statement fails the whole
+        // import anyway.
+        QString error;
+        SqlBatchInsert insert(*m_Data, QStringLiteral("postcodes (Pcode,Locality,State,Comments)"),
+                              error, 100);
+        for (; !insert.failed() && !csv.Eof(); csv.MoveNext()) {
+            QString values[kColumnsUsed];
+            for (int column = 1; column <= kColumnsUsed; ++column) {
+                if (const auto field = csv.IdxField(column))
+                    values[column - 1] = field->StringValue();
+            }
+            insert.row().text(values[0]).text(TitleCase(values[1])).text(values[2]).text(values[3]).end();
+            ++count;
+            if (progress)
+                progress(count, maximum);
         }
-        if (batched == 0)
-            sql = kInsertHead;
-        else
-            sql += QLatin1Char(',');
-        appendValues(sql, values[0], values[1], values[2], values[3]);
-        ++batched;
-        ++count;
-        if (batched == kRowsPerInsert)
-            flush();
-        if (progress)
-            progress(count, maximum);
-        csv.MoveNext();
+        insert.flush();
+        failed = insert.failed();
     }
-    if (!failed)
-        flush();
     if (!failed) {
         m_Data->Commit();
         failed = m_Data->Error();

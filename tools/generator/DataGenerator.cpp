@@ -4,6 +4,7 @@
 #include "generator/GeneratorWords.h"
 
 #include "app/App.h"
+#include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
 #include <QDir>
@@ -74,8 +75,11 @@ QString dateText(qint64 julianDay)
     return QString::fromLatin1(buffer);
 }
 
+// Empty for kNoStamp, which goes in as null.
 QString stampText(Stamp stamp)
 {
+    if (stamp == kNoStamp)
+        return QString();
     int y, m, d;
     QDate::fromJulianDay(dayOf(stamp)).getDate(&y, &m, &d);
     const int seconds = static_cast<int>(stamp % kDay);
@@ -83,6 +87,11 @@ QString stampText(Stamp stamp)
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, seconds / 3600,
                   (seconds / 60) % 60, seconds % 60);
     return QString::fromLatin1(buffer);
+}
+
+double inDollars(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
 }
 
 QString moneyText(qint64 cents)
@@ -122,97 +131,25 @@ std::vector<int> apportion(int total, const std::vector<double>& weights)
     return parts;
 }
 
-// Multi-row inserts: one statement per few hundred rows is several times
-// faster than one statement (or one prepared insert) per row. Numbers are
-// formatted from numeric values; every text goes through EscapeString.
-class Inserter
+// Runs sql unless an earlier statement failed; a failure leaves its message
+// in error.
+void execute(ZRDataSource& data, const QString& sql, QString& error)
+{
+    if (!error.isEmpty())
+        return;
+    data.SQLExecute(sql);
+    if (data.Error())
+        error = data.ErrorMessage();
+}
+
+// The tables are filled a few hundred rows to a statement.
+class Inserter : public SqlBatchInsert
 {
 public:
     Inserter(ZRDataSource& data, const char* tableAndColumns, QString& error)
-        : m_Data(data), m_Head(QStringLiteral("insert into ") + QLatin1String(tableAndColumns)
-                                   + QStringLiteral(" values ")),
-          m_Error(error)
+        : SqlBatchInsert(data, QLatin1String(tableAndColumns), error, kRowsPerStatement)
     {
     }
-    ~Inserter() { flush(); }
-
-    Inserter& row()
-    {
-        if (m_Rows == 0) {
-            m_Sql = m_Head;
-            m_Sql.reserve(m_Head.size() + kRowsPerStatement * 160);
-        } else {
-            m_Sql += QLatin1Char(',');
-        }
-        m_Sql += QLatin1Char('(');
-        m_First = true;
-        return *this;
-    }
-    Inserter& num(qint64 value) { return raw(QString::number(value)); }
-    Inserter& real(double value) { return raw(QString::number(value, 'g', 12)); }
-    Inserter& money(qint64 cents) { return raw(moneyText(cents)); }
-    Inserter& text(const QString& value)
-    {
-        separate();
-        m_Sql += QLatin1Char('\'');
-        m_Sql += ZRDataSource::EscapeString(value);
-        m_Sql += QLatin1Char('\'');
-        return *this;
-    }
-    Inserter& date(qint64 julianDay) { return quoted(dateText(julianDay)); }
-    Inserter& stamp(Stamp value) { return value == kNoStamp ? null() : quoted(stampText(value)); }
-    Inserter& flag(bool value) { return quoted(value ? QStringLiteral("true") : QStringLiteral("false")); }
-    Inserter& null() { return raw(QStringLiteral("null")); }
-
-    void end()
-    {
-        m_Sql += QLatin1Char(')');
-        if (++m_Rows >= kRowsPerStatement)
-            flush();
-    }
-
-    void flush()
-    {
-        if (m_Rows == 0)
-            return;
-        m_Rows = 0;
-        if (!m_Error.isEmpty())
-            return;
-        m_Data.SQLExecute(m_Sql);
-        if (m_Data.Error())
-            m_Error = m_Data.ErrorMessage();
-    }
-
-private:
-    void separate()
-    {
-        if (!m_First)
-            m_Sql += QLatin1Char(',');
-        m_First = false;
-    }
-    Inserter& raw(const QString& value)
-    {
-        separate();
-        m_Sql += value;
-        return *this;
-    }
-    // Texts made here from numbers (dates, time stamps, flags): nothing in
-    // them needs escaping.
-    Inserter& quoted(const QString& value)
-    {
-        separate();
-        m_Sql += QLatin1Char('\'');
-        m_Sql += value;
-        m_Sql += QLatin1Char('\'');
-        return *this;
-    }
-
-    ZRDataSource& m_Data;
-    QString m_Head;
-    QString& m_Error;
-    QString m_Sql;
-    int m_Rows = 0;
-    bool m_First = true;
 };
 
 struct Campaign
@@ -292,14 +229,7 @@ public:
 
 private:
     bool failed() const { return !m_Error.isEmpty(); }
-    void exec(const QString& sql)
-    {
-        if (failed())
-            return;
-        m_Data.SQLExecute(sql);
-        if (m_Data.Error())
-            m_Error = m_Data.ErrorMessage();
-    }
+    void exec(const QString& sql) { execute(m_Data, sql, m_Error); }
     qint64 count(const char* table)
     {
         RecordSet rs = m_Data.SQLSelect(QStringLiteral("select count(*) from ") + QLatin1String(table));
@@ -390,7 +320,7 @@ void Generator::makeCalendar()
     Inserter rows(m_Data, "campaigns (id,ordernumber,orderby,delivery)", m_Error);
     for (const Campaign& c : m_Campaigns)
         for (int o = 0; o < 2; ++o)
-            rows.row().num(c.id).num(o + 1).date(c.orderBy[o]).date(c.delivery[o]).end();
+            rows.row().num(c.id).num(o + 1).text(dateText(c.orderBy[o])).text(dateText(c.delivery[o])).end();
 }
 
 void Generator::writeOptions()
@@ -631,8 +561,8 @@ void Generator::makeCampaignProducts()
                     .num(p.page)
                     .text(mp.description)
                     .text(mp.shade)
-                    .money(p.cents)
-                    .stamp(modified)
+                    .real(inDollars(p.cents))
+                    .textOrNull(stampText(modified))
                     .end();
             }
         }
@@ -667,7 +597,7 @@ void Generator::makeCustomers()
         m_Customers.push_back(rep);
         out.row()
             .num(1)
-            .stamp(randomTime(m_Campaigns.front().start - 30))
+            .textOrNull(stampText(randomTime(m_Campaigns.front().start - 30)))
             .flag(true)
             .num(1)
             .text(QStringLiteral("Sharon Mitchell"))
@@ -755,7 +685,7 @@ void Generator::makeCustomers()
         c.weight = 0.2 + f * f * 3.0;
         const Stamp created = randomTime(m_Campaigns[size_t(c.first)].start - m_Random.between(1, 20), 9, 20);
 
-        out.row().num(id).stamp(notAfterToday(created));
+        out.row().num(id).textOrNull(stampText(notAfterToday(created)));
         if (unknown)
             out.null();
         else
@@ -1065,10 +995,10 @@ void Generator::makeInvoices()
                 .num(h.customer + 1)
                 .num(campaign.id)
                 .num(h.order)
-                .stamp(h.orderDate)
-                .date(due)
+                .textOrNull(stampText(h.orderDate))
+                .text(dateText(due))
                 .text(h.kind == 0 ? customer.delNotes : QString())
-                .stamp(printed);
+                .textOrNull(stampText(printed));
             if (flagsNull)
                 invoices.null().null();
             else
@@ -1130,18 +1060,18 @@ void Generator::makeInvoices()
                 }
                 items.row()
                     .num(id)
-                    .stamp(ordered)
+                    .textOrNull(stampText(ordered))
                     .text(QLatin1String(kBrochureCodes[brochure]))
                     .num(m_Campaigns[size_t(source)].id)
                     .num(prodcode)
                     .num(qty)
-                    .money(cents)
-                    .money(lineTotal);
+                    .real(inDollars(cents))
+                    .real(inDollars(lineTotal));
                 if (flagsNull)
                     items.null().null();
                 else
                     items.flag(personal).flag(stock);
-                items.stamp(paidAt).stamp(delivered[size_t(line)] ? deliveredAt : kNoStamp);
+                items.textOrNull(stampText(paidAt)).textOrNull(stampText(delivered[size_t(line)] ? deliveredAt : kNoStamp));
                 if (specialId)
                     items.num(specialId);
                 else
@@ -1222,7 +1152,7 @@ void Generator::makePayments()
     });
     Inserter out(m_Data, "payments (invid,rcvd,credit)", m_Error);
     for (const Payment& p : payments)
-        out.row().num(p.invoice).stamp(p.received).money(p.cents).end();
+        out.row().num(p.invoice).textOrNull(stampText(p.received)).real(inDollars(p.cents)).end();
 }
 
 void Generator::makeMaildrops()
@@ -1297,12 +1227,13 @@ void Generator::makeMaildrops()
         Inserter out(m_Data, "maildrops (id,area,stnum,stname,status)", m_Error);
         for (size_t i = 0; i < addresses.size(); ++i) {
             const Address& a = addresses[i];
-            out.row().num(qint64(i) + 1).text(QString::number(areaNumbers[size_t(a.area)])).text(a.stnum).text(a.stname);
-            if (a.status.isEmpty())
-                out.null();
-            else
-                out.text(a.status);
-            out.end();
+            out.row()
+                .num(qint64(i) + 1)
+                .text(QString::number(areaNumbers[size_t(a.area)]))
+                .text(a.stnum)
+                .text(a.stname)
+                .textOrNull(a.status)
+                .end();
         }
     }
 
@@ -1355,9 +1286,9 @@ void Generator::makeMaildrops()
         const bool wasCollected = collected <= m_Today && !m_Random.chance(0.06);
         const double orderChance = status == QLatin1String("Customer") ? 0.25
                                    : status == QLatin1String("Interest") ? 0.1 : 0.03;
-        out.row().num(d.address + 1).null().num(m_Campaigns[size_t(d.campaign)].id).date(d.day);
+        out.row().num(d.address + 1).null().num(m_Campaigns[size_t(d.campaign)].id).text(dateText(d.day));
         if (wasCollected) {
-            out.date(collected);
+            out.text(dateText(collected));
             if (m_Random.chance(orderChance))
                 out.text(QStringLiteral("true"));
             else
@@ -1396,26 +1327,16 @@ bool Generator::run(QString* error)
         exec(QStringLiteral("drop index \"") + name + QLatin1Char('"'));
     }
 
-    if (!failed())
-        makeCalendar();
-    if (!failed())
-        writeOptions();
-    if (!failed())
-        makePostcodes();
-    if (!failed())
-        makeCatalogue();
-    if (!failed())
-        makeCampaignProducts();
-    if (!failed())
-        makeCustomers();
-    if (!failed())
-        makeSpecials();
-    if (!failed())
-        makeInvoices();
-    if (!failed())
-        makePayments();
-    if (!failed())
-        makeMaildrops();
+    // In this order: each step uses what the ones before it made.
+    using Step = void (Generator::*)();
+    for (Step step : {&Generator::makeCalendar, &Generator::writeOptions, &Generator::makePostcodes,
+                      &Generator::makeCatalogue, &Generator::makeCampaignProducts,
+                      &Generator::makeCustomers, &Generator::makeSpecials, &Generator::makeInvoices,
+                      &Generator::makePayments, &Generator::makeMaildrops}) {
+        if (failed())
+            break;
+        (this->*step)();
+    }
     for (const QString& sql : indexes)
         exec(sql);
 
