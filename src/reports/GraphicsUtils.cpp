@@ -113,11 +113,7 @@ std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int d
                                            const QColor& color)
 {
     auto group = std::make_unique<ShapeGroup>();
-    ShapeStyle style;
-    style.fillColor = color;
-    style.fill = 100;
-    style.border = 0;
-    style.borderWidth = 0;
+    const ShapeStyle style = ShapeStyle::Solid(color, color, 0);
     const int step = 2 * std::max(1, dash);
     if (x1 == x2) {
         for (int y = y1; y <= y2; y += step)

@@ -267,34 +267,22 @@ void ccReportPage::DrawEditField(QWidget* element, int top, int left, int width,
     const QColor textColour = element->palette().color(QPalette::Text);
     const QColor background = element->palette().color(QPalette::Base);
 
-    std::unique_ptr<RectShape> backShape;
     if (DrawVector) {
-        ShapeStyle style;
-        style.fillColor = background;
-        style.fill = 100;
-        style.borderColor = textColour;
-        style.border = 0;
-        style.borderWidth = 0;
-        backShape = std::make_unique<RectShape>(left + width / 2.0, top + height / 2.0, width,
-                                                height, style);
+        ReportPicture->Objects.Append(
+            std::make_unique<RectShape>(left + width / 2.0, top + height / 2.0, width, height,
+                                        ShapeStyle::Solid(background, textColour, border ? 1 : 0)));
     } else {
         ReportGraphics->fillRect(QRect(left, top, width, height), background);
+        if (border)
+            frameRect(ReportGraphics, left, top, width, height, 1, textColour);
     }
     if (border) {
-        if (DrawVector) {
-            backShape->Style.borderWidth = 1;
-            backShape->Style.border = 100;
-        } else {
-            frameRect(ReportGraphics, left, top, width, height, 1, textColour);
-        }
         top += 2;
         left += 2;
         const int shrink = DrawVector ? 3 : 4;
         width -= shrink;
         height -= shrink;
     }
-    if (DrawVector)
-        ReportPicture->Objects.Append(std::move(backShape));
 
     if (text.isEmpty())
         return;
@@ -347,11 +335,8 @@ void ccReportPage::DrawListBox(ReportListBox* element, int top, int left, int wi
                                bool boldFirstRow)
 {
     if (DrawVector) {
-        ShapeStyle style;
-        style.fill = 0;
+        ShapeStyle style; // outline only
         style.borderColor = ForegroundColour;
-        style.border = 100;
-        style.borderWidth = 1;
         ReportPicture->Objects.Append(std::make_unique<RectShape>(
             left + width / 2.0, top + height / 2.0, width, height, style));
     } else {
@@ -483,13 +468,7 @@ namespace {
 
 ShapeStyle filledStyle(const ReportShapeControl* element)
 {
-    ShapeStyle style;
-    style.fillColor = element->FillColor;
-    style.fill = 100;
-    style.borderColor = element->BorderColor;
-    style.border = 100;
-    style.borderWidth = element->BorderWidth;
-    return style;
+    return ShapeStyle::Solid(element->FillColor, element->BorderColor, element->BorderWidth);
 }
 
 } // namespace
