@@ -415,13 +415,5 @@ void cStyleGridPrintable::DrawStyleGridProgress(int row, int column, int x, int 
         maximum > 0 ? std::clamp(CellProgressValue(row, column) / maximum, 0.0, 1.0) : 0.0;
     m_Painter->fillRect(QRect(box.left(), box.top(), int(box.width() * share), box.height()),
                         mProgressFillColour);
-    const int pen = PixelScale(b);
-    if (pen > 0) {
-        m_Painter->fillRect(QRect(box.left(), box.top(), box.width(), pen), mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.left(), box.bottom() - pen + 1, box.width(), pen),
-                            mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.left(), box.top(), pen, box.height()), mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.right() - pen + 1, box.top(), pen, box.height()),
-                            mProgressBorderColour);
-    }
+    GraphicsUtils::FrameRect(m_Painter, box, PixelScale(b), mProgressBorderColour);
 }

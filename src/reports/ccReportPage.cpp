@@ -44,17 +44,6 @@ int alignmentCode(Qt::Alignment alignment)
     return 1;
 }
 
-// Frames a rectangle with lines `pen` pixels wide, inside its w × h pixels.
-void frameRect(QPainter* g, int x, int y, int w, int h, int pen, const QColor& colour)
-{
-    if (pen <= 0 || w <= 0 || h <= 0)
-        return;
-    g->fillRect(QRect(x, y, w, pen), colour);
-    g->fillRect(QRect(x, y + h - pen, w, pen), colour);
-    g->fillRect(QRect(x, y, pen, h), colour);
-    g->fillRect(QRect(x + w - pen, y, pen, h), colour);
-}
-
 // A line with both end pixels included, `pen` pixels thick.
 void rasterLine(QPainter* g, int x1, int y1, int x2, int y2, int pen, const QColor& colour)
 {
@@ -274,7 +263,7 @@ void ccReportPage::DrawEditField(QWidget* element, int top, int left, int width,
     } else {
         ReportGraphics->fillRect(QRect(left, top, width, height), background);
         if (border)
-            frameRect(ReportGraphics, left, top, width, height, 1, textColour);
+            GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width, height), 1, textColour);
     }
     if (border) {
         top += 2;
@@ -340,7 +329,8 @@ void ccReportPage::DrawListBox(ReportListBox* element, int top, int left, int wi
         ReportPicture->Objects.Append(std::make_unique<RectShape>(
             left + width / 2.0, top + height / 2.0, width, height, style));
     } else {
-        frameRect(ReportGraphics, left, top, width - 1, height, 1, ForegroundColour);
+        GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width - 1, height), 1,
+                                 ForegroundColour);
     }
 
     const QFont f = element->font();
@@ -481,8 +471,8 @@ void ccReportPage::DrawRectangle(ReportRectangle* element, int top, int left, in
         return;
     }
     ReportGraphics->fillRect(QRect(left, top, width, height), element->FillColor);
-    frameRect(ReportGraphics, left, top, width, height, rasterPen(element->BorderWidth),
-              element->BorderColor);
+    GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width, height),
+                             rasterPen(element->BorderWidth), element->BorderColor);
 }
 
 void ccReportPage::DrawRoundRectangle(ReportRoundRectangle* element, int top, int left, int width,
