@@ -461,6 +461,25 @@ ShapeStyle filledStyle(const ReportShapeControl* element)
     return ShapeStyle::Solid(element->FillColor, element->BorderColor, element->BorderWidth);
 }
 
+// Raster rounded shapes: the outline `draw` makes of the rectangle is filled,
+// then stroked with the pen inside the same rectangle.
+template <typename Draw>
+void fillThenFrame(QPainter* g, const ReportShapeControl* element, int pen, const QRectF& rect,
+                   Draw draw)
+{
+    g->save();
+    g->setRenderHint(QPainter::Antialiasing, true);
+    g->setPen(Qt::NoPen);
+    g->setBrush(element->FillColor);
+    draw(g, rect);
+    if (pen > 0) {
+        g->setBrush(Qt::NoBrush);
+        g->setPen(QPen(element->BorderColor, pen));
+        draw(g, rect.adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0));
+    }
+    g->restore();
+}
+
 } // namespace
 
 void ccReportPage::DrawRectangle(ReportRectangle* element, int top, int left, int width, int height)
@@ -486,21 +505,9 @@ void ccReportPage::DrawRoundRectangle(ReportRoundRectangle* element, int top, in
     }
     const double cw = element->OvalWidth * TargetScale / 2;
     const double ch = element->OvalHeight * TargetScale / 2;
-    QPainter* g = ReportGraphics;
-    g->save();
-    g->setRenderHint(QPainter::Antialiasing, true);
-    g->setPen(Qt::NoPen);
-    g->setBrush(element->FillColor);
-    g->drawRoundedRect(QRectF(left, top, width, height), cw, ch);
-    const int pen = rasterPen(element->BorderWidth);
-    if (pen > 0) {
-        g->setBrush(Qt::NoBrush);
-        g->setPen(QPen(element->BorderColor, pen));
-        g->drawRoundedRect(QRectF(left, top, width, height).adjusted(pen / 2.0, pen / 2.0,
-                                                                     -pen / 2.0, -pen / 2.0),
-                           cw, ch);
-    }
-    g->restore();
+    fillThenFrame(ReportGraphics, element, rasterPen(element->BorderWidth),
+                  QRectF(left, top, width, height),
+                  [cw, ch](QPainter* g, const QRectF& r) { g->drawRoundedRect(r, cw, ch); });
 }
 
 void ccReportPage::DrawOval(ReportOval* element, int top, int left, int width, int height)
@@ -510,20 +517,9 @@ void ccReportPage::DrawOval(ReportOval* element, int top, int left, int width, i
             left + width / 2.0, top + height / 2.0, width, height, filledStyle(element)));
         return;
     }
-    QPainter* g = ReportGraphics;
-    g->save();
-    g->setRenderHint(QPainter::Antialiasing, true);
-    g->setPen(Qt::NoPen);
-    g->setBrush(element->FillColor);
-    g->drawEllipse(QRectF(left, top, width, height));
-    const int pen = rasterPen(element->BorderWidth);
-    if (pen > 0) {
-        g->setBrush(Qt::NoBrush);
-        g->setPen(QPen(element->BorderColor, pen));
-        g->drawEllipse(QRectF(left, top, width, height).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0,
-                                                                 -pen / 2.0));
-    }
-    g->restore();
+    fillThenFrame(ReportGraphics, element, rasterPen(element->BorderWidth),
+                  QRectF(left, top, width, height),
+                  [](QPainter* g, const QRectF& r) { g->drawEllipse(r); });
 }
 
 void ccReportPage::DrawRectControl(QWidget* element, int top, int left, int width, int height)
