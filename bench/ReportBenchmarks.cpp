@@ -1,13 +1,13 @@
 // Benchmarks of the report grid: filling, sorting and printing a list of
 // 20,000 rows, the size of a long customer or product history list. They
-// measure; they do not judge. Each function makes its own offscreen
-// application when none exists.
+// measure; they do not judge. The benchmark program's main provides the
+// offscreen application.
 
 #include "platform/StyleGrid.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportPageSetup.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
@@ -17,18 +17,6 @@
 namespace {
 
 constexpr int kRows = 20000;
-
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ReportBenchmarks";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // A delivery-list-like grid: name, street number, street, phone, amount.
 void fillGrid(CStyleGridSort& grid, int rows)
@@ -79,7 +67,6 @@ using SortCommand = void (*)(CStyleGridSort&);
 // including publishing them to the (shown) view.
 static void BM_ReportGridFill20000(benchmark::State& state)
 {
-    ensureApplication();
     CStyleGridSort grid;
     place(grid, View::Shown);
     for (auto _ : state) {
@@ -93,7 +80,6 @@ static void BM_ReportGridFill20000(benchmark::State& state)
 // repeated header clicks do.
 static void BM_ReportGridSort(benchmark::State& state, SortCommand sort, View view)
 {
-    ensureApplication();
     CStyleGridSort grid;
     place(grid, view);
     fillGrid(grid, kRows);
@@ -111,7 +97,6 @@ static void BM_ReportGridSort(benchmark::State& state, SortCommand sort, View vi
 // Printing 20,000 rows to PDF on A4 at 72 dpi (several hundred pages).
 static void BM_ReportGridPrintPdf20000(benchmark::State& state)
 {
-    ensureApplication();
     CStyleGridSort grid;
     fillGrid(grid, kRows);
     QTemporaryDir dir;

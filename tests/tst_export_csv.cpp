@@ -59,6 +59,7 @@ private slots:
     void csvLine();
     void exportWritesTheRowsReadableByACsvParser();
     void cancelledFileChoiceWritesNothing();
+    void unwritableFileIsReported();
     void closingTheSheetStopsAndKeepsTheOldFile();
     void progressSheet();
 
@@ -143,6 +144,22 @@ void TestExportCsv::cancelledFileChoiceWritesNothing()
     QVERIFY(!ReportCommands::ExportGrid(&window, &grid));
     QCOMPARE(m_Env->proposedSaveNames, QStringList{QStringLiteral("Products.csv")});
     QCOMPARE(QDir(m_Home->path()).entryList({QStringLiteral("*.csv")}), QStringList());
+    QVERIFY(window.findChildren<wExportProgress*>().isEmpty());
+}
+
+void TestExportCsv::unwritableFileIsReported()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Customers"));
+    StyleGrid grid(&window);
+    grid.SetColumnCount(1);
+    grid.AddRow({"x"});
+    const QString path = m_Home->filePath(QStringLiteral("no such folder/Customers.csv"));
+    m_Env->saveFileNames.enqueue(path);
+    QVERIFY(!ReportCommands::ExportGrid(&window, &grid));
+    QCOMPARE(m_Env->messages,
+             QStringList{QStringLiteral("The report could not be saved to %1.").arg(path)});
+    QVERIFY(!QFile::exists(path));
     QVERIFY(window.findChildren<wExportProgress*>().isEmpty());
 }
 

@@ -29,14 +29,20 @@ QString firstLine(const QString& text)
     return {};
 }
 
+// The numbers the pattern's one capture finds in the text, in reading order.
+QList<int> numbers(const QString& text, const QString& pattern)
+{
+    QList<int> found;
+    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured(1).toInt();
+    return found;
+}
+
+// The numbers of the rows "Row n" a page shows (first column).
 QList<int> rowNumbers(const QString& text)
 {
-    QList<int> rows;
-    QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("Row (\\d+)")).globalMatch(text);
-    while (it.hasNext())
-        rows << it.next().captured(1).toInt();
-    return rows;
+    return numbers(text, QStringLiteral("Row (\\d+)"));
 }
 
 // The shared page setup kept in the preferences: paper 400 × 300 points
@@ -230,14 +236,8 @@ void TestGridPrint::ownerPageBreakHoldsInEveryBand()
 
     QCOMPARE(pageCount(pdf), 4);
     QCOMPARE(rowNumbers(pageText(pdf, 1)), (QList<int>{1, 2, 3, 4, 5}));
-    auto values = [](const QString& text) {
-        QList<int> found;
-        QRegularExpressionMatchIterator it =
-            QRegularExpression(QStringLiteral("\\bV(\\d+)")).globalMatch(text);
-        while (it.hasNext())
-            found << it.next().captured(1).toInt();
-        return found;
-    };
+    // The second band shows the "Vn" values of the rows.
+    auto values = [](const QString& text) { return numbers(text, QStringLiteral("\\bV(\\d+)")); };
     QCOMPARE(values(pageText(pdf, 3)), (QList<int>{1, 2, 3, 4, 5}));
     QCOMPARE(values(pageText(pdf, 4)).first(), 6);
     QCOMPARE(values(pageText(pdf, 4)).last(), 20);

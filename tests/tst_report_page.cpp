@@ -62,6 +62,8 @@ private slots:
     void editFieldBorderShrinksTheTextBox();
     void pageElementRule();
     void everyElementPrintsInBothModes();
+    void shapesFillAndFrame_data();
+    void shapesFillAndFrame();
     void setupStringRoundTrip();
     void sharedPageSetup();
 };
@@ -364,6 +366,87 @@ void TestReportPage::everyElementPrintsInBothModes()
     // Vector: scaled 1.08 and centred; raster: scaled from the corner.
     QVERIFY(qAbs(wordLeft(pdf, 1, QStringLiteral("Static")) - (18 + 20 * 1.08)) < 1.5);
     QVERIFY(qAbs(wordLeft(pdf, 2, QStringLiteral("Static")) - int(20 * 1.08)) < 1.5);
+}
+
+void TestReportPage::shapesFillAndFrame_data()
+{
+    QTest::addColumn<bool>("vector");
+    QTest::newRow("vector") << true;
+    QTest::newRow("raster") << false;
+}
+
+// The shapes painted at twice their size: filled inside, framed by the scaled
+// border width at their edge, rounded corners and oval corners left empty, no
+// frame for a border width of 0, and lines in their colour.
+void TestReportPage::shapesFillAndFrame()
+{
+    QFETCH(bool, vector);
+    const QColor fill(200, 40, 40);
+    const QColor border(20, 20, 200);
+    const QColor white(255, 255, 255);
+
+    QWidget window;
+    auto* page = new ccReportPage(&window);
+    page->setGeometry(0, 0, 200, 100);
+    auto shape = [&](ReportShapeControl* element, int x, int y, double borderWidth) {
+        element->setGeometry(x, y, 50, 40);
+        element->FillColor = fill;
+        element->BorderColor = border;
+        element->BorderWidth = borderWidth;
+    };
+    shape(new ReportRectangle(page), 10, 10, 3);
+    auto* round = new ReportRoundRectangle(page);
+    shape(round, 70, 10, 3);
+    round->OvalWidth = 20;
+    round->OvalHeight = 20;
+    shape(new ReportOval(page), 130, 10, 3);
+    shape(new ReportRectangle(page), 10, 55, 0);
+    auto* line = new ReportLine(page);
+    line->BorderWidth = 2;
+    line->LineColor = QColor(0, 150, 0);
+    line->SetPoints(80, 80, 190, 80);
+
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(white);
+    {
+        QPainter painter(&image);
+        page->ReportPrint(&painter, QRect(0, 0, 400, 200), vector, false);
+    }
+    QCOMPARE(page->TargetScale, 2.0);
+
+    // Pixels in image coordinates: every page pixel is 2 × 2 here.
+    auto near = [&](int x, int y, const QColor& expected) {
+        const QColor got = image.pixelColor(x, y);
+        return qAbs(got.red() - expected.red()) <= 8 && qAbs(got.green() - expected.green()) <= 8
+               && qAbs(got.blue() - expected.blue()) <= 8;
+    };
+    const struct
+    {
+        int x, y;
+        QColor colour;
+        const char* what;
+    } probes[] = {
+        {70, 60, fill, "rectangle inside"},
+        {21, 60, border, "rectangle left edge"},
+        {70, 99, border, "rectangle bottom edge"},
+        {190, 60, fill, "rounded rectangle inside"},
+        {141, 60, border, "rounded rectangle left edge"},
+        {141, 21, white, "rounded rectangle corner"},
+        {310, 60, fill, "oval inside"},
+        {261, 60, border, "oval left edge"},
+        {262, 22, white, "oval corner"},
+        {21, 150, fill, "no frame at a border width of 0"},
+        {70, 150, fill, "unframed rectangle inside"},
+        {300, 160, QColor(0, 150, 0), "line"},
+        {300, 170, white, "beside the line"},
+    };
+    for (const auto& probe : probes)
+        QVERIFY2(near(probe.x, probe.y, probe.colour),
+                 qPrintable(QStringLiteral("%1 at (%2, %3) is %4")
+                                .arg(QLatin1String(probe.what))
+                                .arg(probe.x)
+                                .arg(probe.y)
+                                .arg(image.pixelColor(probe.x, probe.y).name())));
 }
 
 void TestReportPage::setupStringRoundTrip()

@@ -15,12 +15,6 @@ CStyleGridSort::CStyleGridSort(QWidget* parent) : cStyleGridResizable(parent)
     SetRowHeaderWidth(10); // room for the corner button
 }
 
-int CStyleGridSort::CompareText(const QString& a, const QString& b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 double CStyleGridSort::MoneyValue(const QString& text)
 {
     QString plain = funcs::RemoveMoneyFormating(text).trimmed();
@@ -145,53 +139,53 @@ void CStyleGridSort::SortAddressAsRowData(int first, int last)
     pAddressSortAsRowData(first, last);
 }
 
-void CStyleGridSort::pSort(int first, int last)
+template <typename KeyOf, typename Compare>
+void CStyleGridSort::sortByKeys(int first, int last, KeyOf keyOf, Compare compare)
 {
     // Keys are taken once per row; comparing them is then cheap.
-    QVector<QString> keys;
+    QVector<decltype(keyOf(first))> keys;
     keys.reserve(last - first + 1);
     for (int r = first; r <= last; ++r)
-        keys.append(CellText(r, m_iColumn).toCaseFolded());
-    sortBy(first, last, [&](int a, int b) {
-        const int c = QString::compare(keys[a - first], keys[b - first]);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    });
+        keys.append(keyOf(r));
+    sortBy(first, last, [&](int a, int b) { return compare(keys[a - first], keys[b - first]); });
+}
+
+void CStyleGridSort::pSort(int first, int last)
+{
+    // Case-folded once, so that the comparisons ignore case cheaply.
+    sortByKeys(
+        first, last, [this](int r) { return CellText(r, m_iColumn).toCaseFolded(); },
+        [](const QString& a, const QString& b) {
+            const int c = QString::compare(a, b);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        });
 }
 
 void CStyleGridSort::pNumericSort(int first, int last)
 {
-    QVector<qint64> keys;
-    keys.reserve(last - first + 1);
-    for (int r = first; r <= last; ++r)
-        keys.append(qint64(std::trunc(MoneyValue(CellText(r, m_iColumn)))));
-    sortBy(first, last, [&](int a, int b) { return funcs::CompareInteger(keys[a - first], keys[b - first]); });
+    sortByKeys(
+        first, last,
+        [this](int r) { return qint64(std::trunc(MoneyValue(CellText(r, m_iColumn)))); },
+        funcs::CompareInteger);
 }
 
 void CStyleGridSort::pMoneySort(int first, int last)
 {
-    QVector<double> keys;
-    keys.reserve(last - first + 1);
-    for (int r = first; r <= last; ++r)
-        keys.append(MoneyValue(CellText(r, m_iColumn)));
-    sortBy(first, last, [&](int a, int b) { return funcs::CompareDouble(keys[a - first], keys[b - first]); });
+    sortByKeys(
+        first, last, [this](int r) { return MoneyValue(CellText(r, m_iColumn)); },
+        funcs::CompareDouble);
 }
 
 void CStyleGridSort::pAddressSort(int first, int last)
 {
-    QVector<QString> keys;
-    keys.reserve(last - first + 1);
-    for (int r = first; r <= last; ++r)
-        keys.append(CellText(r, m_iColumn));
-    sortBy(first, last,
-           [&](int a, int b) { return funcs::CompareAddressNumber(keys[a - first], keys[b - first]); });
+    sortByKeys(
+        first, last, [this](int r) { return CellText(r, m_iColumn); },
+        funcs::CompareAddressNumber);
 }
 
 void CStyleGridSort::pAddressSortAsRowData(int first, int last)
 {
-    QVector<QString> keys;
-    keys.reserve(last - first + 1);
-    for (int r = first; r <= last; ++r)
-        keys.append(ItemData(r).toString());
-    sortBy(first, last,
-           [&](int a, int b) { return funcs::CompareAddressNumber(keys[a - first], keys[b - first]); });
+    sortByKeys(
+        first, last, [this](int r) { return ItemData(r).toString(); },
+        funcs::CompareAddressNumber);
 }

@@ -39,8 +39,7 @@ public:
     // Sorts rows first..last by the street numbers held as their row data.
     void SortAddressAsRowData(int first, int last);
 
-    // Key comparisons: -1, 0 or 1 (public for tests and owners).
-    static int CompareText(const QString& a, const QString& b);
+    // The amount a money or number cell holds (0 when it holds none).
     static double MoneyValue(const QString& text);
 
 protected:
@@ -56,5 +55,8 @@ protected:
 private:
     bool startSort(int column, int first, int last);
     void sortBy(int first, int last, const std::function<int(int, int)>& compare);
+    // Sorts by a key taken once per row (keyOf(row)), compared -1, 0 or 1.
+    template <typename KeyOf, typename Compare>
+    void sortByKeys(int first, int last, KeyOf keyOf, Compare compare);
     void sortByType();
 };

@@ -85,6 +85,20 @@ double StringWidth(const QPainter* painter, const QString& text)
     return QFontMetricsF(painter->font()).horizontalAdvance(text);
 }
 
+void FrameRect(QPainter* g, const QRect& rect, int pen, const QColor& color)
+{
+    if (pen <= 0 || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const int x = rect.left();
+    const int y = rect.top();
+    const int w = rect.width();
+    const int h = rect.height();
+    g->fillRect(QRect(x, y, w, pen), color);
+    g->fillRect(QRect(x, y + h - pen, w, pen), color);
+    g->fillRect(QRect(x, y, pen, h), color);
+    g->fillRect(QRect(x + w - pen, y, pen, h), color);
+}
+
 double ScaleRectToRectFactor(const myRect& source, const myRect& target)
 {
     if (source.Width <= 0 || source.Height <= 0 || target.Width <= 0 || target.Height <= 0)
@@ -113,11 +127,7 @@ std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int d
                                            const QColor& color)
 {
     auto group = std::make_unique<ShapeGroup>();
-    ShapeStyle style;
-    style.fillColor = color;
-    style.fill = 100;
-    style.border = 0;
-    style.borderWidth = 0;
+    const ShapeStyle style = ShapeStyle::Solid(color, color, 0);
     const int step = 2 * std::max(1, dash);
     if (x1 == x2) {
         for (int y = y1; y <= y2; y += step)

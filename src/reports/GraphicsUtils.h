@@ -6,6 +6,7 @@
 #include <memory>
 
 class QPainter;
+class QRect;
 class ShapeGroup;
 
 // A rectangle passed by value: Top, Left, Width, Height in pixels.
@@ -38,6 +39,9 @@ int GetPlatformFontSize(int size);
 // Height of one line of the painter's current font.
 int TextHeight(const QPainter* painter);
 double StringWidth(const QPainter* painter, const QString& text);
+
+// Outlines the rectangle with lines `pen` pixels wide drawn inside it.
+void FrameRect(QPainter* g, const QRect& rect, int pen, const QColor& color);
 
 // The largest factor that fits the whole source rectangle inside the target.
 double ScaleRectToRectFactor(const myRect& source, const myRect& target);

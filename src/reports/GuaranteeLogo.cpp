@@ -37,13 +37,8 @@ double GuaranteeLogo::LogoScale(int width, int height)
 
 void GuaranteeLogo::DrawOuterRect(ShapeGroup& group) const
 {
-    ShapeStyle style;
-    style.fillColor = bColour;
-    style.fill = 100;
-    style.borderColor = fColour;
-    style.border = 100;
-    style.borderWidth = 10;
-    group.Append(std::make_unique<RectShape>(250, 250, 490, 490, style));
+    group.Append(std::make_unique<RectShape>(250, 250, 490, 490,
+                                             ShapeStyle::Solid(bColour, fColour, 10)));
 }
 
 void GuaranteeLogo::Draw100pc(ShapeGroup& group) const
@@ -53,13 +48,8 @@ void GuaranteeLogo::Draw100pc(ShapeGroup& group) const
 
 void GuaranteeLogo::DrawGuaranteeRect(ShapeGroup& group) const
 {
-    ShapeStyle style;
-    style.fillColor = bColour;
-    style.fill = 100;
-    style.borderColor = fColour;
-    style.border = 100;
-    style.borderWidth = 1;
-    group.Append(std::make_unique<RectShape>(250, 135, 400, 60, style));
+    group.Append(std::make_unique<RectShape>(250, 135, 400, 60,
+                                             ShapeStyle::Solid(bColour, fColour, 1)));
 }
 
 void GuaranteeLogo::DrawGuarantee(ShapeGroup& group) const

@@ -83,15 +83,17 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
     progress.SetValue(0);
     progress.SetMaximum(rows);
 
-    // Written to a temporary file and put in place at the end, so a cancelled
-    // or failed export leaves no half-written file (nor damages an old one).
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto failed = [&] {
         progress.Finish();
         Environment::current().showMessage(
             window, QStringLiteral("The report could not be saved to %1.").arg(path));
         return false;
-    }
+    };
+    // Written to a temporary file and put in place at the end, so a cancelled
+    // or failed export leaves no half-written file (nor damages an old one).
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     const QString endOfLine = EndOfLine();
     QStringList cells;
     for (int row = 1; row <= rows; ++row) {
@@ -107,13 +109,9 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
             return false;
         }
     }
-    const bool written = file.commit();
+    if (!file.commit())
+        return failed();
     progress.Finish();
-    if (!written) {
-        Environment::current().showMessage(
-            window, QStringLiteral("The report could not be saved to %1.").arg(path));
-        return false;
-    }
     return true;
 }
 

@@ -25,6 +25,12 @@ struct ShapeStyle
     QColor borderColor = QColor(0, 0, 0);
     double border = 100; // border opacity, per cent
     double borderWidth = 1;
+
+    // Filled and outlined at full opacity; a border width of 0 draws no outline.
+    static ShapeStyle Solid(const QColor& fill, const QColor& border, double borderWidth)
+    {
+        return ShapeStyle{fill, 100, border, 100, borderWidth};
+    }
 };
 
 class Shape2D

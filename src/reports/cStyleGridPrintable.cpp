@@ -42,18 +42,21 @@ int cStyleGridPrintable::TextScale(int value) const
     return int(double(m_Resolution) * value / 72.0);
 }
 
+QString cStyleGridPrintable::fontFamily(const StyleGridCellStyle& style) const
+{
+    return style.font.isEmpty() ? Model()->DefaultFontFamily() : style.font;
+}
+
 int cStyleGridPrintable::FontSizeCell(int column, int row) const
 {
     const StyleGridCellStyle style = CellStyle(row, column);
-    const QString family = style.font.isEmpty() ? Model()->DefaultFontFamily() : style.font;
-    return TextScale(GraphicsUtils::FontPointHeight(family, style.size));
+    return TextScale(GraphicsUtils::FontPointHeight(fontFamily(style), style.size));
 }
 
 int cStyleGridPrintable::FontSizeHeader(int column) const
 {
     const StyleGridCellStyle style = HeaderStyle(column);
-    const QString family = style.font.isEmpty() ? Model()->DefaultFontFamily() : style.font;
-    return TextScale(GraphicsUtils::FontPointHeight(family, style.size));
+    return TextScale(GraphicsUtils::FontPointHeight(fontFamily(style), style.size));
 }
 
 bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget* window)
@@ -280,7 +283,6 @@ void cStyleGridPrintable::DrawCell(int row, int column, int index, int firstRow,
     const int rightBorder = borders.right ? bw : 0;
 
     // Text style
-    const QString family = style.font.isEmpty() ? model->DefaultFontFamily() : style.font;
     int alignment;
     int leftIndent;
     int topIndent;
@@ -296,7 +298,8 @@ void cStyleGridPrintable::DrawCell(int row, int column, int index, int firstRow,
         leftIndent = PixelScale(style.leftIndent) + leftBorder;
         topIndent = PixelScale(style.topIndent) + topBorder / 2;
     }
-    g->setFont(GraphicsUtils::MakeFont(family, fontSize, style.bold, style.italic, style.underline));
+    g->setFont(GraphicsUtils::MakeFont(fontFamily(style), fontSize, style.bold, style.italic,
+                                       style.underline));
     g->setPen(style.textColor);
 
     const int kind = header ? kText : CellKind(row, textColumn);
@@ -415,13 +418,5 @@ void cStyleGridPrintable::DrawStyleGridProgress(int row, int column, int x, int 
         maximum > 0 ? std::clamp(CellProgressValue(row, column) / maximum, 0.0, 1.0) : 0.0;
     m_Painter->fillRect(QRect(box.left(), box.top(), int(box.width() * share), box.height()),
                         mProgressFillColour);
-    const int pen = PixelScale(b);
-    if (pen > 0) {
-        m_Painter->fillRect(QRect(box.left(), box.top(), box.width(), pen), mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.left(), box.bottom() - pen + 1, box.width(), pen),
-                            mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.left(), box.top(), pen, box.height()), mProgressBorderColour);
-        m_Painter->fillRect(QRect(box.right() - pen + 1, box.top(), pen, box.height()),
-                            mProgressBorderColour);
-    }
+    GraphicsUtils::FrameRect(m_Painter, box, PixelScale(b), mProgressBorderColour);
 }

@@ -66,6 +66,8 @@ public:
                  const std::function<void()>& newPage, int resolution);
 
 private:
+    // The family a cell style names, or the grid's default when it names none.
+    QString fontFamily(const StyleGridCellStyle& style) const;
     void nextSheet();
     int rowY(int row, int firstRow);
     void drawCheckGroup(int row, int column, int x, int y, bool small);

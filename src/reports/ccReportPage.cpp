@@ -44,17 +44,6 @@ int alignmentCode(Qt::Alignment alignment)
     return 1;
 }
 
-// Frames a rectangle with lines `pen` pixels wide, inside its w × h pixels.
-void frameRect(QPainter* g, int x, int y, int w, int h, int pen, const QColor& colour)
-{
-    if (pen <= 0 || w <= 0 || h <= 0)
-        return;
-    g->fillRect(QRect(x, y, w, pen), colour);
-    g->fillRect(QRect(x, y + h - pen, w, pen), colour);
-    g->fillRect(QRect(x, y, pen, h), colour);
-    g->fillRect(QRect(x + w - pen, y, pen, h), colour);
-}
-
 // A line with both end pixels included, `pen` pixels thick.
 void rasterLine(QPainter* g, int x1, int y1, int x2, int y2, int pen, const QColor& colour)
 {
@@ -267,34 +256,22 @@ void ccReportPage::DrawEditField(QWidget* element, int top, int left, int width,
     const QColor textColour = element->palette().color(QPalette::Text);
     const QColor background = element->palette().color(QPalette::Base);
 
-    std::unique_ptr<RectShape> backShape;
     if (DrawVector) {
-        ShapeStyle style;
-        style.fillColor = background;
-        style.fill = 100;
-        style.borderColor = textColour;
-        style.border = 0;
-        style.borderWidth = 0;
-        backShape = std::make_unique<RectShape>(left + width / 2.0, top + height / 2.0, width,
-                                                height, style);
+        ReportPicture->Objects.Append(
+            std::make_unique<RectShape>(left + width / 2.0, top + height / 2.0, width, height,
+                                        ShapeStyle::Solid(background, textColour, border ? 1 : 0)));
     } else {
         ReportGraphics->fillRect(QRect(left, top, width, height), background);
+        if (border)
+            GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width, height), 1, textColour);
     }
     if (border) {
-        if (DrawVector) {
-            backShape->Style.borderWidth = 1;
-            backShape->Style.border = 100;
-        } else {
-            frameRect(ReportGraphics, left, top, width, height, 1, textColour);
-        }
         top += 2;
         left += 2;
         const int shrink = DrawVector ? 3 : 4;
         width -= shrink;
         height -= shrink;
     }
-    if (DrawVector)
-        ReportPicture->Objects.Append(std::move(backShape));
 
     if (text.isEmpty())
         return;
@@ -347,15 +324,13 @@ void ccReportPage::DrawListBox(ReportListBox* element, int top, int left, int wi
                                bool boldFirstRow)
 {
     if (DrawVector) {
-        ShapeStyle style;
-        style.fill = 0;
+        ShapeStyle style; // outline only
         style.borderColor = ForegroundColour;
-        style.border = 100;
-        style.borderWidth = 1;
         ReportPicture->Objects.Append(std::make_unique<RectShape>(
             left + width / 2.0, top + height / 2.0, width, height, style));
     } else {
-        frameRect(ReportGraphics, left, top, width - 1, height, 1, ForegroundColour);
+        GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width - 1, height), 1,
+                                 ForegroundColour);
     }
 
     const QFont f = element->font();
@@ -483,13 +458,26 @@ namespace {
 
 ShapeStyle filledStyle(const ReportShapeControl* element)
 {
-    ShapeStyle style;
-    style.fillColor = element->FillColor;
-    style.fill = 100;
-    style.borderColor = element->BorderColor;
-    style.border = 100;
-    style.borderWidth = element->BorderWidth;
-    return style;
+    return ShapeStyle::Solid(element->FillColor, element->BorderColor, element->BorderWidth);
+}
+
+// Raster rounded shapes: the outline `draw` makes of the rectangle is filled,
+// then stroked with the pen inside the same rectangle.
+template <typename Draw>
+void fillThenFrame(QPainter* g, const ReportShapeControl* element, int pen, const QRectF& rect,
+                   Draw draw)
+{
+    g->save();
+    g->setRenderHint(QPainter::Antialiasing, true);
+    g->setPen(Qt::NoPen);
+    g->setBrush(element->FillColor);
+    draw(g, rect);
+    if (pen > 0) {
+        g->setBrush(Qt::NoBrush);
+        g->setPen(QPen(element->BorderColor, pen));
+        draw(g, rect.adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0));
+    }
+    g->restore();
 }
 
 } // namespace
@@ -502,8 +490,8 @@ void ccReportPage::DrawRectangle(ReportRectangle* element, int top, int left, in
         return;
     }
     ReportGraphics->fillRect(QRect(left, top, width, height), element->FillColor);
-    frameRect(ReportGraphics, left, top, width, height, rasterPen(element->BorderWidth),
-              element->BorderColor);
+    GraphicsUtils::FrameRect(ReportGraphics, QRect(left, top, width, height),
+                             rasterPen(element->BorderWidth), element->BorderColor);
 }
 
 void ccReportPage::DrawRoundRectangle(ReportRoundRectangle* element, int top, int left, int width,
@@ -517,21 +505,9 @@ void ccReportPage::DrawRoundRectangle(ReportRoundRectangle* element, int top, in
     }
     const double cw = element->OvalWidth * TargetScale / 2;
     const double ch = element->OvalHeight * TargetScale / 2;
-    QPainter* g = ReportGraphics;
-    g->save();
-    g->setRenderHint(QPainter::Antialiasing, true);
-    g->setPen(Qt::NoPen);
-    g->setBrush(element->FillColor);
-    g->drawRoundedRect(QRectF(left, top, width, height), cw, ch);
-    const int pen = rasterPen(element->BorderWidth);
-    if (pen > 0) {
-        g->setBrush(Qt::NoBrush);
-        g->setPen(QPen(element->BorderColor, pen));
-        g->drawRoundedRect(QRectF(left, top, width, height).adjusted(pen / 2.0, pen / 2.0,
-                                                                     -pen / 2.0, -pen / 2.0),
-                           cw, ch);
-    }
-    g->restore();
+    fillThenFrame(ReportGraphics, element, rasterPen(element->BorderWidth),
+                  QRectF(left, top, width, height),
+                  [cw, ch](QPainter* g, const QRectF& r) { g->drawRoundedRect(r, cw, ch); });
 }
 
 void ccReportPage::DrawOval(ReportOval* element, int top, int left, int width, int height)
@@ -541,20 +517,9 @@ void ccReportPage::DrawOval(ReportOval* element, int top, int left, int width, i
             left + width / 2.0, top + height / 2.0, width, height, filledStyle(element)));
         return;
     }
-    QPainter* g = ReportGraphics;
-    g->save();
-    g->setRenderHint(QPainter::Antialiasing, true);
-    g->setPen(Qt::NoPen);
-    g->setBrush(element->FillColor);
-    g->drawEllipse(QRectF(left, top, width, height));
-    const int pen = rasterPen(element->BorderWidth);
-    if (pen > 0) {
-        g->setBrush(Qt::NoBrush);
-        g->setPen(QPen(element->BorderColor, pen));
-        g->drawEllipse(QRectF(left, top, width, height).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0,
-                                                                 -pen / 2.0));
-    }
-    g->restore();
+    fillThenFrame(ReportGraphics, element, rasterPen(element->BorderWidth),
+                  QRectF(left, top, width, height),
+                  [](QPainter* g, const QRectF& r) { g->drawEllipse(r); });
 }
 
 void ccReportPage::DrawRectControl(QWidget* element, int top, int left, int width, int height)

@@ -73,7 +73,6 @@ int wExportProgress::Maximum() const
 
 void wExportProgress::Finish()
 {
-    m_Finishing = true;
     done(QDialog::Accepted);
 }
 
@@ -84,9 +83,9 @@ void wExportProgress::done(int result)
         app->CheckOpenWindows();
 }
 
+// Only the user rejects the sheet (its close box, Escape): Finish accepts it.
 void wExportProgress::reject()
 {
-    if (!m_Finishing)
-        m_Cancelled = true;
+    m_Cancelled = true;
     QDialog::reject();
 }

@@ -35,5 +35,4 @@ public:
 
 private:
     bool m_Cancelled = false;
-    bool m_Finishing = false;
 };
