@@ -11,7 +11,17 @@
 #include <QLabel>
 #include <QScopeGuard>
 
-tCommLevel::tCommLevel(QObject* parent) : QThread(parent) {}
+tCommLevel::tCommLevel(QObject* parent) : QThread(parent)
+{
+    // Handled on the interface thread, where Restart lets go of a worker, so
+    // a let-go worker is deleted however the end of its run and the letting
+    // go interleave. A finished signal of an earlier run of a reused worker
+    // may arrive while a later run goes on: that run's own signal follows.
+    connect(this, &QThread::finished, this, [this] {
+        if (m_Abandoned && isFinished())
+            deleteLater();
+    });
+}
 
 tCommLevel::~tCommLevel()
 {
@@ -98,11 +108,9 @@ void tCommLevel::Restart(QPointer<tCommLevel>& worker, QObject* owner, QLabel* l
                          int order, int customers)
 {
     if (worker && worker->isRunning()) {
-        tCommLevel* old = worker;
-        old->Stop();
-        connect(old, &QThread::finished, old, &QObject::deleteLater);
-        if (old->isFinished())
-            old->deleteLater();
+        // Forgotten: it deletes itself once its run ends (see the constructor).
+        worker->Stop();
+        worker->m_Abandoned = true;
         worker = nullptr;
     }
     if (!worker)

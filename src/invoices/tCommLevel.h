@@ -83,4 +83,6 @@ private:
     double m_RunServiceCharge = 0.0;
     quint64 m_RunSerial = 0;
     bool m_Stopped = false;
+    // Let go of by Restart while running: deletes itself when the run ends.
+    bool m_Abandoned = false;
 };
