@@ -23,10 +23,11 @@ PartialDeliveryWindow& partialDeliveryWindow()
     return window;
 }
 
-// Runs the statements of one state operation in one transaction. The lock
-// is held from the start of the transaction to its end, so no statement of
-// the commission worker runs in between.
-bool runTransaction(qint32 id, const std::function<QStringList()>& statements)
+// Runs the statements of one state operation in one transaction; the first
+// error rolls it all back. The lock is held from the start of the
+// transaction to its end, so no statement of the commission worker runs in
+// between.
+bool runTransaction(qint32 id, const QStringList& statements)
 {
     if (id == 0)
         return false;
@@ -34,29 +35,20 @@ bool runTransaction(qint32 id, const std::function<QStringList()>& statements)
     if (!data)
         return false;
     QMutexLocker locker(&data->Mutex());
-    // Built under the lock but before the transaction opens: building may
-    // read an option, and a missing option is stored (and committed) on the
-    // way.
-    const QStringList sql = statements();
     data->StartTransaction();
-    if (data->Error()) {
-        data->Rollback();
-        return false;
+    bool ok = !data->Error();
+    for (qsizetype i = 0; ok && i < statements.size(); ++i) {
+        data->SQLExecute(statements.at(i));
+        ok = !data->Error();
     }
-    for (const QString& statement : sql) {
-        data->SQLExecute(statement);
-        if (data->Error()) {
-            data->Rollback();
-            return false;
-        }
-    }
-    data->Commit();
-    if (data->Error()) {
+    if (ok) {
+        data->Commit();
         // A commit the engine refused stored nothing; say so.
-        data->Rollback();
-        return false;
+        ok = !data->Error();
     }
-    return true;
+    if (!ok)
+        data->Rollback();
+    return ok;
 }
 
 bool isCombinedMode(const QString& brochure)
@@ -164,80 +156,72 @@ bool NormalisedIdList(const QString& text, QString* list)
 
 bool InvoicePersonal(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
-            QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)});
 }
 
 bool InvoiceStock(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
-            QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)});
 }
 
 bool InvoiceToCustomer(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1")
-                .arg(invoiceId),
-            QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
-                .arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
+             .arg(invoiceId)});
 }
 
 bool InvoicePay(qint32 invoiceId, double amount)
 {
     // NaN compares false with everything and would otherwise pay in full.
-    if (!std::isfinite(amount))
+    // Id 0 returns before the service charge is read: reading a missing
+    // option stores it.
+    if (invoiceId == 0 || !std::isfinite(amount))
         return false;
-    return runTransaction(invoiceId, [invoiceId, amount] {
-        if (amount > 0) {
-            return QStringList{QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
-                                   .arg(invoiceId)
-                                   .arg(SqlDecimal(amount))};
-        }
-        // The balance, rounded to the cent as money is received: sums of
-        // real numbers leave traces such as 13.919999999999998.
-        const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
-        return QStringList{
-            QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
-                           "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
-                           "payments where invid=%1),0) as numeric),2))")
-                .arg(invoiceId)
-                .arg(charge),
-            QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
-    });
+    if (amount > 0) {
+        return runTransaction(invoiceId, {QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
+                                              .arg(invoiceId)
+                                              .arg(SqlDecimal(amount))});
+    }
+    // The balance, rounded to the cent as money is received: sums of real
+    // numbers leave traces such as 13.919999999999998.
+    const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
+                        "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
+                        "payments where invid=%1),0) as numeric),2))")
+             .arg(invoiceId)
+             .arg(charge),
+         QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
 bool InvoiceDeliver(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
 bool InvoiceItemDeliver(qint32 invoiceItemId)
 {
-    return runTransaction(invoiceItemId, [invoiceItemId] {
-        return QStringList{QStringLiteral("update invoiceitems set delivered='%1' where id=%2")
-                               .arg(SqlNow())
-                               .arg(invoiceItemId)};
-    });
+    return runTransaction(
+        invoiceItemId,
+        {QStringLiteral("update invoiceitems set delivered='%1' where id=%2").arg(SqlNow()).arg(invoiceItemId)});
 }
 
 bool InvoiceItemDeliverUndo(qint32 invoiceItemId)
 {
-    return runTransaction(invoiceItemId, [invoiceItemId] {
-        return QStringList{
-            QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)};
-    });
+    return runTransaction(invoiceItemId,
+                          {QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)});
 }
 
 bool InvoicePartialDeliver(qint32 invoiceId)
