@@ -271,8 +271,10 @@ double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& se
     return firstReal(data, sql);
 }
 
-double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
-                           const QString& orderNumbers)
+namespace {
+
+double campaignAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
+                      const QString& orderNumbers)
 {
     QString orders;
     if (!NormalisedIdList(orderNumbers, &orders))
@@ -284,8 +286,7 @@ double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 c
                             QStringLiteral("i2.campaign=%1").arg(id));
 }
 
-double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure,
-                                      const QString& invoiceIds)
+double invoicesAmount(ZRDataSource& data, const QString& brochure, const QString& invoiceIds)
 {
     QString ids;
     if (!NormalisedIdList(invoiceIds, &ids) || ids.isEmpty())
@@ -295,15 +296,26 @@ double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochur
         QStringLiteral("i2.campaign in (select campaign from invoices where id in (%1))").arg(ids));
 }
 
+// The estimate from the commission amount of a brochure over the selection.
+// The CL items count twice on purpose: at the CL rate in the combined amount
+// and again in the CL amount.
+double profitEstimate(const std::function<double(const QString& brochure)>& amount, qint64 customers,
+                      double serviceCharge)
+{
+    double sum = 0.0;
+    for (const char* brochure : {"WB", "CL", "KC"})
+        sum += amount(QString::fromLatin1(brochure));
+    return sum + static_cast<double>(customers) * serviceCharge / 2.0;
+}
+
+} // namespace
+
 double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers,
                          qint64 customers, double serviceCharge)
 {
-    // The CL items count twice on purpose: at the CL rate in the combined
-    // amount and again in the CL amount.
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"})
-        amount += GetCommissionAmount(data, QString::fromLatin1(brochure), campaign, orderNumbers);
-    return amount + static_cast<double>(customers) * serviceCharge / 2.0;
+    return profitEstimate(
+        [&](const QString& brochure) { return campaignAmount(data, brochure, campaign, orderNumbers); },
+        customers, serviceCharge);
 }
 
 double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCampaign)
@@ -315,22 +327,20 @@ double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCamp
 double GetCommissionAmount(const QString& brochure, qint32 campaign, const QString& orderNumbers)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? GetCommissionAmount(*data, brochure, campaign, orderNumbers) : 0.0;
+    return data ? campaignAmount(*data, brochure, campaign, orderNumbers) : 0.0;
 }
 
 double GetCommissionAmountForInvoices(const QString& brochure, const QString& invoiceIds)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? GetCommissionAmountForInvoices(*data, brochure, invoiceIds) : 0.0;
+    return data ? invoicesAmount(*data, brochure, invoiceIds) : 0.0;
 }
 
 double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers)
 {
     ZRDataSource* data = App::DataSource();
-    if (!data)
-        return 0.0;
-    const double charge = kovoOptions::ServiceCharge();
-    return GetProfitEstimate(*data, campaign, orderNumbers, customers, charge);
+    return data ? GetProfitEstimate(*data, campaign, orderNumbers, customers, kovoOptions::ServiceCharge())
+                : 0.0;
 }
 
 double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
@@ -338,11 +348,9 @@ double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
     ZRDataSource* data = App::DataSource();
     if (!data)
         return 0.0;
-    const double charge = kovoOptions::ServiceCharge();
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"})
-        amount += GetCommissionAmountForInvoices(*data, QString::fromLatin1(brochure), invoiceIds);
-    return amount + static_cast<double>(customers) * charge / 2.0;
+    return profitEstimate(
+        [&](const QString& brochure) { return invoicesAmount(*data, brochure, invoiceIds); }, customers,
+        kovoOptions::ServiceCharge());
 }
 
 // --- Small shared queries ------------------------------------------------

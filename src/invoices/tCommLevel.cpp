@@ -68,19 +68,15 @@ void tCommLevel::Run()
     ZRDataSource* data = m_Data;
     const auto releaseLease = qScopeGuard([data] { data->ReleaseLease(); });
 
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"}) {
-        if (isInterruptionRequested())
-            return;
-        amount += kovoAccCommonSQL::GetCommissionAmount(*data, QString::fromLatin1(brochure),
-                                                        m_RunCampaign, m_RunOrders);
-    }
+    if (isInterruptionRequested())
+        return;
+    const double profit = kovoAccCommonSQL::GetProfitEstimate(*data, m_RunCampaign, m_RunOrders,
+                                                               m_RunCustomers, m_RunServiceCharge);
     if (isInterruptionRequested())
         return;
     const double level = kovoAccCommonSQL::GetCommissionLevel(*data, m_RunCampaign, m_RunOrders, true);
     if (isInterruptionRequested())
         return;
-    const double profit = amount + static_cast<double>(m_RunCustomers) * m_RunServiceCharge / 2.0;
     const quint64 run = m_RunSerial;
     // This object lives on the interface thread, so the call runs there; it
     // is dropped if the worker is deleted first.
