@@ -23,10 +23,11 @@ PartialDeliveryWindow& partialDeliveryWindow()
     return window;
 }
 
-// Runs the statements of one state operation in one transaction. The lock
-// is held from the start of the transaction to its end, so no statement of
-// the commission worker runs in between.
-bool runTransaction(qint32 id, const std::function<QStringList()>& statements)
+// Runs the statements of one state operation in one transaction; the first
+// error rolls it all back. The lock is held from the start of the
+// transaction to its end, so no statement of the commission worker runs in
+// between.
+bool runTransaction(qint32 id, const QStringList& statements)
 {
     if (id == 0)
         return false;
@@ -34,29 +35,20 @@ bool runTransaction(qint32 id, const std::function<QStringList()>& statements)
     if (!data)
         return false;
     QMutexLocker locker(&data->Mutex());
-    // Built under the lock but before the transaction opens: building may
-    // read an option, and a missing option is stored (and committed) on the
-    // way.
-    const QStringList sql = statements();
     data->StartTransaction();
-    if (data->Error()) {
-        data->Rollback();
-        return false;
+    bool ok = !data->Error();
+    for (qsizetype i = 0; ok && i < statements.size(); ++i) {
+        data->SQLExecute(statements.at(i));
+        ok = !data->Error();
     }
-    for (const QString& statement : sql) {
-        data->SQLExecute(statement);
-        if (data->Error()) {
-            data->Rollback();
-            return false;
-        }
-    }
-    data->Commit();
-    if (data->Error()) {
+    if (ok) {
+        data->Commit();
         // A commit the engine refused stored nothing; say so.
-        data->Rollback();
-        return false;
+        ok = !data->Error();
     }
-    return true;
+    if (!ok)
+        data->Rollback();
+    return ok;
 }
 
 bool isCombinedMode(const QString& brochure)
@@ -164,80 +156,72 @@ bool NormalisedIdList(const QString& text, QString* list)
 
 bool InvoicePersonal(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
-            QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)});
 }
 
 bool InvoiceStock(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
-            QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)});
 }
 
 bool InvoiceToCustomer(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1")
-                .arg(invoiceId),
-            QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
-                .arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1").arg(invoiceId),
+         QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
+             .arg(invoiceId)});
 }
 
 bool InvoicePay(qint32 invoiceId, double amount)
 {
     // NaN compares false with everything and would otherwise pay in full.
-    if (!std::isfinite(amount))
+    // Id 0 returns before the service charge is read: reading a missing
+    // option stores it.
+    if (invoiceId == 0 || !std::isfinite(amount))
         return false;
-    return runTransaction(invoiceId, [invoiceId, amount] {
-        if (amount > 0) {
-            return QStringList{QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
-                                   .arg(invoiceId)
-                                   .arg(SqlDecimal(amount))};
-        }
-        // The balance, rounded to the cent as money is received: sums of
-        // real numbers leave traces such as 13.919999999999998.
-        const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
-        return QStringList{
-            QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
-                           "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
-                           "payments where invid=%1),0) as numeric),2))")
-                .arg(invoiceId)
-                .arg(charge),
-            QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
-    });
+    if (amount > 0) {
+        return runTransaction(invoiceId, {QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
+                                              .arg(invoiceId)
+                                              .arg(SqlDecimal(amount))});
+    }
+    // The balance, rounded to the cent as money is received: sums of real
+    // numbers leave traces such as 13.919999999999998.
+    const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
+                        "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
+                        "payments where invid=%1),0) as numeric),2))")
+             .arg(invoiceId)
+             .arg(charge),
+         QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
 bool InvoiceDeliver(qint32 invoiceId)
 {
-    return runTransaction(invoiceId, [invoiceId] {
-        return QStringList{
-            QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)};
-    });
+    return runTransaction(
+        invoiceId,
+        {QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
 bool InvoiceItemDeliver(qint32 invoiceItemId)
 {
-    return runTransaction(invoiceItemId, [invoiceItemId] {
-        return QStringList{QStringLiteral("update invoiceitems set delivered='%1' where id=%2")
-                               .arg(SqlNow())
-                               .arg(invoiceItemId)};
-    });
+    return runTransaction(
+        invoiceItemId,
+        {QStringLiteral("update invoiceitems set delivered='%1' where id=%2").arg(SqlNow()).arg(invoiceItemId)});
 }
 
 bool InvoiceItemDeliverUndo(qint32 invoiceItemId)
 {
-    return runTransaction(invoiceItemId, [invoiceItemId] {
-        return QStringList{
-            QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)};
-    });
+    return runTransaction(invoiceItemId,
+                          {QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)});
 }
 
 bool InvoicePartialDeliver(qint32 invoiceId)
@@ -287,8 +271,10 @@ double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& se
     return firstReal(data, sql);
 }
 
-double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
-                           const QString& orderNumbers)
+namespace {
+
+double campaignAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
+                      const QString& orderNumbers)
 {
     QString orders;
     if (!NormalisedIdList(orderNumbers, &orders))
@@ -300,8 +286,7 @@ double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 c
                             QStringLiteral("i2.campaign=%1").arg(id));
 }
 
-double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure,
-                                      const QString& invoiceIds)
+double invoicesAmount(ZRDataSource& data, const QString& brochure, const QString& invoiceIds)
 {
     QString ids;
     if (!NormalisedIdList(invoiceIds, &ids) || ids.isEmpty())
@@ -311,15 +296,26 @@ double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochur
         QStringLiteral("i2.campaign in (select campaign from invoices where id in (%1))").arg(ids));
 }
 
+// The estimate from the commission amount of a brochure over the selection.
+// The CL items count twice on purpose: at the CL rate in the combined amount
+// and again in the CL amount.
+double profitEstimate(const std::function<double(const QString& brochure)>& amount, qint64 customers,
+                      double serviceCharge)
+{
+    double sum = 0.0;
+    for (const char* brochure : {"WB", "CL", "KC"})
+        sum += amount(QString::fromLatin1(brochure));
+    return sum + static_cast<double>(customers) * serviceCharge / 2.0;
+}
+
+} // namespace
+
 double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers,
                          qint64 customers, double serviceCharge)
 {
-    // The CL items count twice on purpose: at the CL rate in the combined
-    // amount and again in the CL amount.
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"})
-        amount += GetCommissionAmount(data, QString::fromLatin1(brochure), campaign, orderNumbers);
-    return amount + static_cast<double>(customers) * serviceCharge / 2.0;
+    return profitEstimate(
+        [&](const QString& brochure) { return campaignAmount(data, brochure, campaign, orderNumbers); },
+        customers, serviceCharge);
 }
 
 double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCampaign)
@@ -331,22 +327,20 @@ double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCamp
 double GetCommissionAmount(const QString& brochure, qint32 campaign, const QString& orderNumbers)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? GetCommissionAmount(*data, brochure, campaign, orderNumbers) : 0.0;
+    return data ? campaignAmount(*data, brochure, campaign, orderNumbers) : 0.0;
 }
 
 double GetCommissionAmountForInvoices(const QString& brochure, const QString& invoiceIds)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? GetCommissionAmountForInvoices(*data, brochure, invoiceIds) : 0.0;
+    return data ? invoicesAmount(*data, brochure, invoiceIds) : 0.0;
 }
 
 double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers)
 {
     ZRDataSource* data = App::DataSource();
-    if (!data)
-        return 0.0;
-    const double charge = kovoOptions::ServiceCharge();
-    return GetProfitEstimate(*data, campaign, orderNumbers, customers, charge);
+    return data ? GetProfitEstimate(*data, campaign, orderNumbers, customers, kovoOptions::ServiceCharge())
+                : 0.0;
 }
 
 double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
@@ -354,11 +348,9 @@ double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
     ZRDataSource* data = App::DataSource();
     if (!data)
         return 0.0;
-    const double charge = kovoOptions::ServiceCharge();
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"})
-        amount += GetCommissionAmountForInvoices(*data, QString::fromLatin1(brochure), invoiceIds);
-    return amount + static_cast<double>(customers) * charge / 2.0;
+    return profitEstimate(
+        [&](const QString& brochure) { return invoicesAmount(*data, brochure, invoiceIds); }, customers,
+        kovoOptions::ServiceCharge());
 }
 
 // --- Small shared queries ------------------------------------------------

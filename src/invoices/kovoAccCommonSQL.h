@@ -68,14 +68,11 @@ double GetCommissionAmountForInvoices(const QString& brochure, const QString& in
 double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers);
 double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers);
 
-// The same computations on a given data source; the commission worker uses
-// these with the source it leased.
+// The level and the estimate on a given data source with a given service
+// charge: the commission worker's, with the source it leased and the charge
+// it read on the interface thread.
 double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& selection,
                           bool byCampaign);
-double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
-                           const QString& orderNumbers);
-double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure,
-                                      const QString& invoiceIds);
 double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers,
                          qint64 customers, double serviceCharge);
 

@@ -11,7 +11,17 @@
 #include <QLabel>
 #include <QScopeGuard>
 
-tCommLevel::tCommLevel(QObject* parent) : QThread(parent) {}
+tCommLevel::tCommLevel(QObject* parent) : QThread(parent)
+{
+    // Handled on the interface thread, where Restart lets go of a worker, so
+    // a let-go worker is deleted however the end of its run and the letting
+    // go interleave. A finished signal of an earlier run of a reused worker
+    // may arrive while a later run goes on: that run's own signal follows.
+    connect(this, &QThread::finished, this, [this] {
+        if (m_Abandoned && isFinished())
+            deleteLater();
+    });
+}
 
 tCommLevel::~tCommLevel()
 {
@@ -58,19 +68,15 @@ void tCommLevel::Run()
     ZRDataSource* data = m_Data;
     const auto releaseLease = qScopeGuard([data] { data->ReleaseLease(); });
 
-    double amount = 0.0;
-    for (const char* brochure : {"WB", "CL", "KC"}) {
-        if (isInterruptionRequested())
-            return;
-        amount += kovoAccCommonSQL::GetCommissionAmount(*data, QString::fromLatin1(brochure),
-                                                        m_RunCampaign, m_RunOrders);
-    }
+    if (isInterruptionRequested())
+        return;
+    const double profit = kovoAccCommonSQL::GetProfitEstimate(*data, m_RunCampaign, m_RunOrders,
+                                                               m_RunCustomers, m_RunServiceCharge);
     if (isInterruptionRequested())
         return;
     const double level = kovoAccCommonSQL::GetCommissionLevel(*data, m_RunCampaign, m_RunOrders, true);
     if (isInterruptionRequested())
         return;
-    const double profit = amount + static_cast<double>(m_RunCustomers) * m_RunServiceCharge / 2.0;
     const quint64 run = m_RunSerial;
     // This object lives on the interface thread, so the call runs there; it
     // is dropped if the worker is deleted first.
@@ -98,11 +104,9 @@ void tCommLevel::Restart(QPointer<tCommLevel>& worker, QObject* owner, QLabel* l
                          int order, int customers)
 {
     if (worker && worker->isRunning()) {
-        tCommLevel* old = worker;
-        old->Stop();
-        connect(old, &QThread::finished, old, &QObject::deleteLater);
-        if (old->isFinished())
-            old->deleteLater();
+        // Forgotten: it deletes itself once its run ends (see the constructor).
+        worker->Stop();
+        worker->m_Abandoned = true;
         worker = nullptr;
     }
     if (!worker)

@@ -42,8 +42,8 @@ public:
     // thread only). False, and nothing started, while a computation runs or
     // when no data file is open.
     bool Start();
-    // Clears DisplayText and asks a running computation to end after its
-    // current statement; nothing of it is written.
+    // Clears DisplayText and asks a running computation to end early (it
+    // checks between the estimate and the level); nothing of it is written.
     void Stop();
 
     // The invoice list's refresh of its estimate: a running worker is stopped
@@ -83,4 +83,6 @@ private:
     double m_RunServiceCharge = 0.0;
     quint64 m_RunSerial = 0;
     bool m_Stopped = false;
+    // Let go of by Restart while running: deletes itself when the run ends.
+    bool m_Abandoned = false;
 };
