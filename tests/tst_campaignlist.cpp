@@ -280,6 +280,30 @@ private slots:
         QCOMPARE(scalar("select delivery from campaigns").toString(), QStringLiteral("2007-09-17"));
     }
 
+    void refusedCommitsAreFailures()
+    {
+        // The statements go through; a deferred check refuses the commit.
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
+        execute("create table guard_parent (id integer primary key)");
+        execute("create table guard_child (pid integer references guard_parent(id) deferrable initially deferred)");
+        execute("create trigger guard_insert after insert on campaigns begin insert into guard_child values (1); end");
+        execute("create trigger guard_update after update on campaigns begin insert into guard_child values (1); end");
+        CampaignList w = shownList();
+        w.type("12", "1", QDate(2007, 9, 24), QDate(2007, 10, 8));
+        QTest::mouseClick(w.add(), Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList{wCampaignList::kCampaignSaveError});
+        QCOMPARE(scalar("select count(*) from campaigns").toString(), QStringLiteral("1"));
+        QCOMPARE(w.list()->topLevelItemCount(), 1);
+        QCOMPARE(w.campaign()->text(), QStringLiteral("12"));
+
+        w.select("2007-11", "1");
+        w.delivery()->SetDate(QDate(2007, 9, 20));
+        QTest::mouseClick(w.update(), Qt::LeftButton);
+        QCOMPARE(m_Env->messages.size(), 2);
+        QCOMPARE(scalar("select delivery from campaigns").toString(), QStringLiteral("2007-09-17"));
+        QCOMPARE(w.list()->topLevelItem(0)->text(4), QStringLiteral("2007-09-17"));
+    }
+
     void returnKeyAdds()
     {
         CampaignList w = shownList();

@@ -297,8 +297,10 @@ bool wCampaignList::storeDetails(const QString& statement, int attempts)
             data->StartTransaction();
             data->SQLExecute(sql);
             if (!data->Error()) {
+                // A commit the engine refused stored nothing.
                 data->Commit();
-                return true;
+                if (!data->Error())
+                    return true;
             }
             data->Rollback();
         }
