@@ -8,6 +8,7 @@
 #include "data/kovoAccPrefs.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
+#include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
@@ -41,15 +42,6 @@ QString value(const QString& sql)
         return QStringLiteral("<no data source>");
     RecordSet rs = data->SQLSelect(sql);
     return rs && !rs.atEnd() ? rs.text(0) : QStringLiteral("<none>");
-}
-
-void execute(const QString& sql)
-{
-    ZRDataSource* data = App::instance()->openDataSource();
-    QVERIFY(data);
-    data->SQLExecute(sql);
-    QVERIFY2(!data->Error(), qPrintable(data->ErrorMessage()));
-    data->Commit();
 }
 
 bool isEncryptedDatabase(const QString& path)
@@ -135,7 +127,7 @@ private slots:
         const QString path = m_Home.filePath(QStringLiteral("deleted.kdf"));
         App* app = newApp();
         QVERIFY(app->SetmDataFile(path));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+        InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
         app->CloseDataSource();
         QVERIFY(QFile::remove(path));
 
@@ -175,8 +167,8 @@ private slots:
         {
             App* app = newApp();
             QVERIFY(app->SetmDataFile(chosen));
-            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
-            execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200802,1,'2008-01-10','2008-01-25')"));
+            InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
+            InvoiceFixtures::addCampaign(200802, 1, QDate(2008, 1, 10), QDate(2008, 1, 25));
         }
         App* app = newApp();
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
@@ -301,7 +293,7 @@ private slots:
         App* app = newApp();
         const QString dataFile = m_Home.filePath(QStringLiteral("live.kdf"));
         QVERIFY(app->SetmDataFile(dataFile));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200803,2,'2008-01-20','2008-02-05')"));
+        InvoiceFixtures::addCampaign(200803, 2, QDate(2008, 1, 20), QDate(2008, 2, 5));
 
         const QString backup = m_Home.filePath(QStringLiteral("backup-copy.kdf"));
         m_Env->saveFileNames << backup;
@@ -317,7 +309,7 @@ private slots:
             QCOMPARE(rs.integer(0), 200803);
         }
         // The data file stays open and usable after the copy.
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200804,1,'2008-02-10','2008-02-25')"));
+        InvoiceFixtures::addCampaign(200804, 1, QDate(2008, 2, 10), QDate(2008, 2, 25));
         QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("2"));
 
         // Cancelled: nothing written. Onto the data file itself: not a backup.
@@ -341,7 +333,7 @@ private slots:
     {
         App* app = newApp();
         QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("old.kdf"))));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200801,1,'2007-12-20','2008-01-05')"));
+        InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
 
         // A name without extension gets the data-file extension.
         m_Env->saveFileNames << m_Home.filePath(QStringLiteral("fresh"));
@@ -385,7 +377,7 @@ private slots:
             ZRDataSource source(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), second);
         }
         QVERIFY(app->SetmDataFile(second));
-        execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (200805,1,'2008-03-01','2008-03-20')"));
+        InvoiceFixtures::addCampaign(200805, 1, QDate(2008, 3, 1), QDate(2008, 3, 20));
         app->CloseDataSource();
 
         m_Env->openFileNames << second;

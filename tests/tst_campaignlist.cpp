@@ -6,6 +6,7 @@
 #include "data/kovoCommonSQL.h"
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
+#include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
@@ -16,29 +17,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using InvoiceFixtures::addCampaign;
+using InvoiceFixtures::execute;
+using InvoiceFixtures::scalar;
+
 namespace {
-
-void execute(const QString& sql)
-{
-    ZRDataSource* data = App::DataSource();
-    data->SQLExecute(sql);
-    QVERIFY2(!data->Error(), qPrintable(data->ErrorMessage()));
-    data->Commit();
-}
-
-QString value(const QString& sql)
-{
-    RecordSet rs = App::DataSource()->SQLSelect(sql);
-    return rs && !rs.atEnd() ? rs.text(0) : QStringLiteral("<none>");
-}
-
-void addCampaign(int id, int order, const QString& orderBy, const QString& delivery)
-{
-    execute(QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (%1,%2,'%3','%4')")
-                .arg(id)
-                .arg(order)
-                .arg(orderBy, delivery));
-}
 
 // The campaign list's controls by name.
 struct CampaignList
@@ -165,7 +148,7 @@ private slots:
         QVERIFY(!w.update()->isEnabled());
         QTest::mouseClick(w.add(), Qt::LeftButton);
 
-        QCOMPARE(value("select id||'/'||ordernumber||' '||orderby||' '||delivery from campaigns"),
+        QCOMPARE(scalar("select id||'/'||ordernumber||' '||orderby||' '||delivery from campaigns").toString(),
                  QStringLiteral("200801/1 2007-12-20 2008-01-05"));
         QCOMPARE(w.list()->topLevelItemCount(), 1);
         QTreeWidgetItem* row = w.list()->topLevelItem(0);
@@ -195,7 +178,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, number);
         QFETCH(QDate, orderBy);
-        addCampaign(id, 1, orderBy.toString(Qt::ISODate), orderBy.addDays(14).toString(Qt::ISODate));
+        addCampaign(id, 1, orderBy, orderBy.addDays(14));
         CampaignList w = shownList();
         w.type(number, "1", orderBy, orderBy.addDays(15));
         QVERIFY(w.window->CampaignInList());
@@ -206,15 +189,16 @@ private slots:
         QVERIFY(w.add()->isEnabled());
         QVERIFY(!w.update()->isEnabled());
         QTest::mouseClick(w.add(), Qt::LeftButton);
-        QCOMPARE(value(QStringLiteral("select count(*) from campaigns where id=%1").arg(id)), QStringLiteral("2"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from campaigns where id=%1").arg(id)).toString(),
+                 QStringLiteral("2"));
         QCOMPARE(m_Env->messages, QStringList());
     }
 
     void selectingARowFillsTheDetails()
     {
-        addCampaign(200711, 1, "2007-09-03", "2007-09-17");
-        addCampaign(200711, 2, "2007-09-10", "2007-09-24");
-        addCampaign(200712, 1, "2007-09-24", "2007-10-08");
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
+        addCampaign(200711, 2, QDate(2007, 9, 10), QDate(2007, 9, 24));
+        addCampaign(200712, 1, QDate(2007, 9, 24), QDate(2007, 10, 8));
         CampaignList w = shownList();
         QStringList shown;
         for (int i = 0; i < w.list()->topLevelItemCount(); ++i)
@@ -243,14 +227,14 @@ private slots:
 
     void changingTheDates()
     {
-        addCampaign(200711, 2, "2007-09-10", "2007-09-24");
+        addCampaign(200711, 2, QDate(2007, 9, 10), QDate(2007, 9, 24));
         CampaignList w = shownList();
         w.select("2007-11", "2");
         w.delivery()->dateField()->clear();
         QTest::keyClicks(w.delivery()->dateField(), DateText::Format(QDate(2007, 9, 27)));
         QVERIFY(w.update()->isEnabled());
         QTest::mouseClick(w.update(), Qt::LeftButton);
-        QCOMPARE(value("select delivery from campaigns where id=200711 and ordernumber=2"),
+        QCOMPARE(scalar("select delivery from campaigns where id=200711 and ordernumber=2").toString(),
                  QStringLiteral("2007-09-27"));
         QCOMPARE(w.list()->currentItem()->text(4), QStringLiteral("2007-09-27"));
         QCOMPARE(w.campaign()->text(), QStringLiteral("11"));
@@ -265,7 +249,7 @@ private slots:
         w.window->AddCampaignAction();
         QVERIFY(!w.window->UpdateCampaign());
         QCOMPARE(m_Env->messages, QStringList(2, wCampaignList::kBadCampaignMessage));
-        QCOMPARE(value("select count(*) from campaigns"), QStringLiteral("0"));
+        QCOMPARE(scalar("select count(*) from campaigns").toString(), QStringLiteral("0"));
 
         // Letters cannot be typed into the numbers.
         w.campaign()->clear();
@@ -278,14 +262,14 @@ private slots:
 
     void failedWritesAreRolledBack()
     {
-        addCampaign(200711, 1, "2007-09-03", "2007-09-17");
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
         execute("create trigger refuse_insert before insert on campaigns begin select raise(abort,'refused'); end");
         execute("create trigger refuse_update before update on campaigns begin select raise(abort,'refused'); end");
         CampaignList w = shownList();
         w.type("12", "1", QDate(2007, 9, 24), QDate(2007, 10, 8));
         QTest::mouseClick(w.add(), Qt::LeftButton);
         QCOMPARE(m_Env->messages, QStringList{wCampaignList::kCampaignSaveError});
-        QCOMPARE(value("select count(*) from campaigns"), QStringLiteral("1"));
+        QCOMPARE(scalar("select count(*) from campaigns").toString(), QStringLiteral("1"));
         // The details stay for another try.
         QCOMPARE(w.campaign()->text(), QStringLiteral("12"));
 
@@ -293,7 +277,31 @@ private slots:
         w.delivery()->SetDate(QDate(2007, 9, 20));
         QTest::mouseClick(w.update(), Qt::LeftButton);
         QCOMPARE(m_Env->messages.size(), 2);
-        QCOMPARE(value("select delivery from campaigns"), QStringLiteral("2007-09-17"));
+        QCOMPARE(scalar("select delivery from campaigns").toString(), QStringLiteral("2007-09-17"));
+    }
+
+    void refusedCommitsAreFailures()
+    {
+        // The statements go through; a deferred check refuses the commit.
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
+        execute("create table guard_parent (id integer primary key)");
+        execute("create table guard_child (pid integer references guard_parent(id) deferrable initially deferred)");
+        execute("create trigger guard_insert after insert on campaigns begin insert into guard_child values (1); end");
+        execute("create trigger guard_update after update on campaigns begin insert into guard_child values (1); end");
+        CampaignList w = shownList();
+        w.type("12", "1", QDate(2007, 9, 24), QDate(2007, 10, 8));
+        QTest::mouseClick(w.add(), Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList{wCampaignList::kCampaignSaveError});
+        QCOMPARE(scalar("select count(*) from campaigns").toString(), QStringLiteral("1"));
+        QCOMPARE(w.list()->topLevelItemCount(), 1);
+        QCOMPARE(w.campaign()->text(), QStringLiteral("12"));
+
+        w.select("2007-11", "1");
+        w.delivery()->SetDate(QDate(2007, 9, 20));
+        QTest::mouseClick(w.update(), Qt::LeftButton);
+        QCOMPARE(m_Env->messages.size(), 2);
+        QCOMPARE(scalar("select delivery from campaigns").toString(), QStringLiteral("2007-09-17"));
+        QCOMPARE(w.list()->topLevelItem(0)->text(4), QStringLiteral("2007-09-17"));
     }
 
     void returnKeyAdds()
@@ -303,7 +311,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.window));
         w.type("3", "1", QDate(2008, 1, 14), QDate(2008, 1, 28));
         QTest::keyClick(w.campaign(), Qt::Key_Return);
-        QCOMPARE(value("select id from campaigns"), QStringLiteral("200803"));
+        QCOMPARE(scalar("select id from campaigns").toString(), QStringLiteral("200803"));
         // Nothing to add: Return does nothing.
         QTest::keyClick(w.campaign(), Qt::Key_Enter);
         QCOMPARE(m_Env->messages, QStringList());
@@ -311,7 +319,7 @@ private slots:
 
     void calendarsFoldAwayOnAClickElsewhere()
     {
-        addCampaign(200711, 1, "2007-09-03", "2007-09-17");
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
         CampaignList w = shownList();
         w.orderBy()->ToggleCalendar();
         w.delivery()->ToggleCalendar();
@@ -327,7 +335,7 @@ private slots:
 
     void listFollowsANewDataFile()
     {
-        addCampaign(200711, 1, "2007-09-03", "2007-09-17");
+        addCampaign(200711, 1, QDate(2007, 9, 3), QDate(2007, 9, 17));
         CampaignList w = shownList();
         QCOMPARE(w.list()->topLevelItemCount(), 1);
         QVERIFY(m_App->SetmDataFile(m_Home.filePath(QStringLiteral("empty-calendar.kdf"))));
@@ -352,8 +360,8 @@ private slots:
     void chooserOneOrder()
     {
         for (int order : {1, 2, 3})
-            addCampaign(200803, order, QStringLiteral("2008-01-1%1").arg(order), "2008-02-01");
-        addCampaign(200801, 1, "2007-12-10", "2007-12-28");
+            addCampaign(200803, order, QDate(2008, 1, 10 + order), QDate(2008, 2, 1));
+        addCampaign(200801, 1, QDate(2007, 12, 10), QDate(2007, 12, 28));
         execute("insert into invoices (id,custid,campaign,ordernumber) values (1,1,200801,1)");
         execute("insert into invoices (id,custid,campaign,ordernumber) values (2,1,200803,1)");
         execute("insert into invoices (id,custid,campaign,ordernumber) values (3,2,200803,2)");
@@ -387,7 +395,7 @@ private slots:
     void chooserSeveralOrders()
     {
         for (int order : {1, 2})
-            addCampaign(200805, order, QStringLiteral("2008-03-0%1").arg(order), "2008-03-20");
+            addCampaign(200805, order, QDate(2008, 3, order), QDate(2008, 3, 20));
         execute("insert into invoices (id,custid,campaign,ordernumber) values (1,1,200805,1)");
         wSelectCampaign chooser(false);
         chooser.show();

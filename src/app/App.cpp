@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
@@ -109,12 +108,16 @@ ZRDataSource* App::DataSource()
     // While a data file is being chosen (its dialogs are up), nobody else
     // starts another choice; and a worker thread never puts up dialogs.
     if (!theApp->m_Data && !theApp->m_OpeningDataFile
-        && QThread::currentThread() == theApp->thread()) {
-        QScopedValueRollback<bool> choosing(theApp->m_OpeningDataFile, true);
-        if (!theApp->SetmDataFile())
-            theApp->DataFileNew();
-    }
+        && QThread::currentThread() == theApp->thread())
+        theApp->openRememberedOrNewDataFile();
     return theApp->m_Data.get();
+}
+
+void App::openRememberedOrNewDataFile()
+{
+    QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
+    if (!SetmDataFile())
+        DataFileNew();
 }
 
 void App::CloseDataSource()
@@ -133,11 +136,7 @@ void App::Open()
         wFileEncOptions options;
         Environment::current().runModal(&options);
     }
-    {
-        QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
-        if (!SetmDataFile())
-            DataFileNew();
-    }
+    openRememberedOrNewDataFile();
     if (!m_QuitRequested)
         OpenStartWindow();
 }

@@ -201,6 +201,9 @@ protected:
 private:
     kovoAccPrefs& prefs();
     QString rememberedDataFilePath();
+    // The remembered data file, or a new one when the user asks for it (with
+    // m_OpeningDataFile set, so no other data-file choice starts meanwhile).
+    void openRememberedOrNewDataFile();
     void OpenStartWindow();
     bool invokeImporter(const char* importer, const QString& file);
     void requestQuit();

@@ -275,34 +275,36 @@ bool wCampaignList::CampaignInList()
 
 bool wCampaignList::SaveCampaign()
 {
+    // One retry: a transaction left open elsewhere can make the first
+    // attempt fail.
+    return storeDetails(
+        QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (%1,%2,'%3','%4')"), 2);
+}
+
+bool wCampaignList::storeDetails(const QString& statement, int attempts)
+{
     if (!detailsComplete()) {
         Environment::current().showMessage(this, kBadCampaignMessage);
         return false;
     }
-    ZRDataSource* data = App::DataSource();
-    if (!data) {
-        Environment::current().showMessage(this, kCampaignSaveError);
-        return false;
-    }
-    const QString sql =
-        QStringLiteral("insert into campaigns (id,ordernumber,orderby,delivery) values (%1,%2,'%3','%4')")
-            .arg(detailsCampaignID())
-            .arg(typedOrderNumber())
-            .arg(sqlDate(bShowCalendarOrder->SelectedDate()),
-                 sqlDate(bShowCalendarDelivery->SelectedDate()));
-    QMutexLocker locker(&data->Mutex());
-    // One retry: a transaction left open elsewhere can make the first
-    // attempt fail.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        data->StartTransaction();
-        data->SQLExecute(sql);
-        if (!data->Error()) {
-            data->Commit();
-            return true;
+    if (ZRDataSource* data = App::DataSource()) {
+        const QString sql = statement.arg(detailsCampaignID())
+                                .arg(typedOrderNumber())
+                                .arg(sqlDate(bShowCalendarOrder->SelectedDate()),
+                                     sqlDate(bShowCalendarDelivery->SelectedDate()));
+        QMutexLocker locker(&data->Mutex());
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            data->StartTransaction();
+            data->SQLExecute(sql);
+            if (!data->Error()) {
+                // A commit the engine refused stored nothing.
+                data->Commit();
+                if (!data->Error())
+                    return true;
+            }
+            data->Rollback();
         }
-        data->Rollback();
     }
-    locker.unlock();
     Environment::current().showMessage(this, kCampaignSaveError);
     return false;
 }
@@ -320,32 +322,9 @@ void wCampaignList::AddCampaignAction()
 
 bool wCampaignList::UpdateCampaign()
 {
-    if (typedCampaign() == 0 || typedOrderNumber() == 0 || !bShowCalendarOrder->HaveDate()
-        || !bShowCalendarDelivery->HaveDate()) {
-        Environment::current().showMessage(this, kBadCampaignMessage);
-        return false;
-    }
-    ZRDataSource* data = App::DataSource();
-    if (!data) {
-        Environment::current().showMessage(this, kCampaignSaveError);
-        return false;
-    }
-    const QString sql =
-        QStringLiteral("update campaigns set orderby='%1',delivery='%2' where id=%3 and ordernumber=%4")
-            .arg(sqlDate(bShowCalendarOrder->SelectedDate()), sqlDate(bShowCalendarDelivery->SelectedDate()))
-            .arg(detailsCampaignID())
-            .arg(typedOrderNumber());
-    QMutexLocker locker(&data->Mutex());
-    data->StartTransaction();
-    data->SQLExecute(sql);
-    if (data->Error()) {
-        data->Rollback();
-        locker.unlock();
-        Environment::current().showMessage(this, kCampaignSaveError);
-        return false;
-    }
-    data->Commit();
-    return true;
+    return storeDetails(QStringLiteral("update campaigns set orderby='%3',delivery='%4' "
+                                       "where id=%1 and ordernumber=%2"),
+                        1);
 }
 
 void wCampaignList::selectRow(int campaignID, int orderNumber)

@@ -52,6 +52,11 @@ private:
     // order-by date.
     int detailsCampaignID() const;
     void selectRow(int campaignID, int orderNumber);
+    // Runs statement for the details in a transaction of its own, up to
+    // `attempts` times: %1 the identifier, %2 the order number, %3 and %4 the
+    // order-by and delivery dates. False, after telling the user, when the
+    // details are incomplete or nothing was stored.
+    bool storeDetails(const QString& statement, int attempts);
 
     QTreeWidget* lbCampaign;
     QLineEdit* eCampaign;

@@ -77,8 +77,7 @@ void cShowCalandarButton::ToggleCalendar()
     QDate shown = SelectedDate();
     if (!shown.isValid())
         shown = QDate::currentDate();
-    ccCalendar->setSelectedDate(shown);
-    ccCalendar->setCurrentPage(shown.year(), shown.month());
+    selectInCalendar(shown);
     showCalendarSelection(true);
     mDayClicked = false;
     ccCalendar->show();
@@ -102,11 +101,15 @@ bool cShowCalandarButton::HaveDate() const
 
 void cShowCalandarButton::SetDate(const QDate& date)
 {
-    if (date.isValid()) {
-        ccCalendar->setSelectedDate(date);
-        ccCalendar->setCurrentPage(date.year(), date.month());
-    }
+    if (date.isValid())
+        selectInCalendar(date);
     eDateDisplay->setText(DateText::Format(date));
+}
+
+void cShowCalandarButton::selectInCalendar(const QDate& date)
+{
+    ccCalendar->setSelectedDate(date);
+    ccCalendar->setCurrentPage(date.year(), date.month());
 }
 
 void cShowCalandarButton::dayPicked(const QDate& date)
@@ -122,10 +125,8 @@ void cShowCalandarButton::dayPicked(const QDate& date)
 void cShowCalandarButton::dateTextChanged(const QString& text)
 {
     const QDate date = DateText::Parse(text);
-    if (date.isValid()) {
-        ccCalendar->setSelectedDate(date);
-        ccCalendar->setCurrentPage(date.year(), date.month());
-    }
+    if (date.isValid())
+        selectInCalendar(date);
     showCalendarSelection(date.isValid());
     if (!m_Writing)
         emit HasChanged();

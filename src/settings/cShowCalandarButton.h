@@ -47,6 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Selects the date in the calendar and turns to its month.
+    void selectInCalendar(const QDate& date);
     void dayPicked(const QDate& date);
     void dateTextChanged(const QString& text);
     void showCalendarSelection(bool shown);
