@@ -116,6 +116,19 @@ private slots:
                  QStringLiteral("one,three"));
     }
 
+    void executeInTransactionIsAllOrNothing()
+    {
+        ZRDataSource memory(ZRDataSource::MemorySource, QByteArray());
+        memory.SQLExecute(QStringLiteral("create table t (v text)"));
+        memory.Commit();
+        QVERIFY(memory.ExecuteInTransaction({QStringLiteral("insert into t values ('a')"),
+                                             QStringLiteral("insert into t values ('b')")}));
+        QVERIFY(!memory.ExecuteInTransaction({QStringLiteral("insert into t values ('c')"),
+                                              QStringLiteral("insert into nowhere values (1)"),
+                                              QStringLiteral("insert into t values ('d')")}));
+        QCOMPARE(firstValue(memory, QStringLiteral("select group_concat(v) from t")), QStringLiteral("a,b"));
+    }
+
     void attachesAnotherEncryptedFile()
     {
         const QString main = m_Home.filePath(QStringLiteral("main.kdf"));

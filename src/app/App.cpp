@@ -300,17 +300,13 @@ void App::CheckSchema()
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
                                    : SchemaScripts::upSchema6to7pg();
-    data->StartTransaction();
+    QStringList scripts;
     if (version < 6)
-        data->SQLExecute(SchemaScripts::upSchema5to6());
-    if (!data->Error())
-        data->SQLExecute(upgradeTo7);
+        scripts << SchemaScripts::upSchema5to6();
+    scripts << upgradeTo7;
     // A failed upgrade is rolled back whole, so the file stays at its old
     // version and intact instead of ending half-way between two schemas.
-    if (data->Error())
-        data->Rollback();
-    else
-        data->Commit();
+    data->ExecuteInTransaction(scripts);
 }
 
 void App::DataFileNew()

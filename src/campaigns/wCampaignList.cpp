@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
@@ -292,17 +291,9 @@ bool wCampaignList::storeDetails(const QString& statement, int attempts)
                                 .arg(typedOrderNumber())
                                 .arg(sqlDate(bShowCalendarOrder->SelectedDate()),
                                      sqlDate(bShowCalendarDelivery->SelectedDate()));
-        QMutexLocker locker(&data->Mutex());
         for (int attempt = 0; attempt < attempts; ++attempt) {
-            data->StartTransaction();
-            data->SQLExecute(sql);
-            if (!data->Error()) {
-                // A commit the engine refused stored nothing.
-                data->Commit();
-                if (!data->Error())
-                    return true;
-            }
-            data->Rollback();
+            if (data->ExecuteInTransaction({sql}))
+                return true;
         }
     }
     Environment::current().showMessage(this, kCampaignSaveError);

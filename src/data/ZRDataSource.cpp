@@ -515,6 +515,24 @@ void ZRDataSource::EnsureTransaction()
         StartTransaction();
 }
 
+bool ZRDataSource::ExecuteInTransaction(const QStringList& statements)
+{
+    QMutexLocker locker(&m_Lock);
+    StartTransaction();
+    bool stored = !Error();
+    for (qsizetype i = 0; stored && i < statements.size(); ++i) {
+        SQLExecute(statements.at(i));
+        stored = !Error();
+    }
+    if (stored) {
+        Commit();
+        stored = !Error(); // a refused commit stored nothing
+    }
+    if (!stored)
+        Rollback();
+    return stored;
+}
+
 void ZRDataSource::BackupFileTo(const QString& file)
 {
     Operation operation(*this);

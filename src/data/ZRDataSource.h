@@ -11,6 +11,7 @@
 #include <QRecursiveMutex>
 #include <QWaitCondition>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ZRFileDB;
@@ -92,6 +93,10 @@ public:
     virtual void StartTransaction();
     virtual void RestartTransaction();
     virtual void EnsureTransaction();
+    // The writing pattern in one call: StartTransaction, the statements in
+    // order, Commit; the first error (a refused commit too) rolls everything
+    // back. Holds the lock throughout. True when all was stored.
+    bool ExecuteInTransaction(const QStringList& statements);
     virtual void BackupFileTo(const QString& file);
     virtual qint32 LastInsertedID(const QString& sequenceName = QString());
 

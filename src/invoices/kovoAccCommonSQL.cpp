@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QMutexLocker>
 #include <QStringList>
 
 #include <cmath>
@@ -23,32 +22,15 @@ PartialDeliveryWindow& partialDeliveryWindow()
     return window;
 }
 
-// Runs the statements of one state operation in one transaction; the first
-// error rolls it all back. The lock is held from the start of the
-// transaction to its end, so no statement of the commission worker runs in
-// between.
+// Runs the statements of one state operation in one transaction (id 0 runs
+// nothing); the first error rolls it all back. The data source holds its lock
+// throughout, so no statement of the commission worker runs in between.
 bool runTransaction(qint32 id, const QStringList& statements)
 {
     if (id == 0)
         return false;
     ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    QMutexLocker locker(&data->Mutex());
-    data->StartTransaction();
-    bool ok = !data->Error();
-    for (qsizetype i = 0; ok && i < statements.size(); ++i) {
-        data->SQLExecute(statements.at(i));
-        ok = !data->Error();
-    }
-    if (ok) {
-        data->Commit();
-        // A commit the engine refused stored nothing; say so.
-        ok = !data->Error();
-    }
-    if (!ok)
-        data->Rollback();
-    return ok;
+    return data && data->ExecuteInTransaction(statements);
 }
 
 bool isCombinedMode(const QString& brochure)
