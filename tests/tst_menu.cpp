@@ -57,6 +57,14 @@ public slots:
     void _FilePrint_Action() { ++printCalls; }
 };
 
+// A product entry window: the Entry bar.
+class EntryProbe : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    EntryProbe() : DocumentWindow(QStringLiteral("wEntryProbe"), Bar::Entry) {}
+};
+
 // An editor: the short bar, and no quitting while it is in front.
 class EditorProbe : public DocumentWindow
 {
@@ -242,6 +250,55 @@ private slots:
                  (QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"}));
         QCOMPARE(bar->actions().size(), 3);
         QCOMPARE(MenuBars::Item(bar, "FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+
+    void entryBars_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("entryItems");
+        QTest::newRow("pEntryMenu") << "pEntryMenu"
+                                    << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals",
+                                                   "EntrySep1", "EntryDuplicateWB", "EntryDuplicateCL", "EntryBulk",
+                                                   "DataProductsEntrySpecials", "EntrySep2", "EntrySimilarAgain",
+                                                   "EntrySameDescription", "EntrySameShade", "EntrySep3",
+                                                   "EntryNextPage", "EntrySep4", "EntryFindProduct",
+                                                   "EntryProductsList"};
+        QTest::newRow("pSelectProdMenu") << "pSelectProdMenu"
+                                         << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance",
+                                                        "EntryRepDeals", "EntrySep1", "EntryClearSearch", "EntrySep2",
+                                                        "EntryNextPage", "EntrySep3", "EntryAddProduct"};
+    }
+
+    void entryBars()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QStringList, entryItems);
+        EntryProbe window;
+        QMenuBar* menus = bar == "pEntryMenu" ? barOf(&window) : MenuBars::SelectProdMenu(&window);
+        QCOMPARE(menus->objectName(), bar);
+        QStringList names;
+        for (QAction* action : menus->actions())
+            names << action->objectName();
+        QCOMPARE(names, (QStringList{"FileMenu", "EditMenu", "EntryMenu", "HelpMenu"}));
+        QCOMPARE(itemNames(menuNamed(menus, "FileMenu")), (QStringList{"FileClose", "FileQuit"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EditMenu")),
+                 (QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "UntitledMenu0",
+                              "EditSelectAll"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EntryMenu")), entryItems);
+        QCOMPARE(MenuBars::Item(menus, "EntryRepDeals")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Semicolon));
+        QCOMPARE(MenuBars::Item(menus, "EntryNextPage")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        if (bar == "pEntryMenu") {
+            // The specials entry is offered here (the full bar hides it).
+            QAction* specials = MenuBars::Item(menus, "DataProductsEntrySpecials");
+            QCOMPARE(specials->text(), QStringLiteral("Specials Entry"));
+            QCOMPARE(specials->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+            QVERIFY(specials->isVisible());
+            QVERIFY(MenuBars::Item(menus, "EntrySimilarAgain")->isCheckable());
+            QCOMPARE(MenuBars::Item(menus, "EntryProductsList")->shortcut(), QKeySequence(Qt::Key_F5));
+        } else {
+            QCOMPARE(MenuBars::Item(menus, "EntryClearSearch")->shortcut(), QKeySequence(Qt::Key_F5));
+            QCOMPARE(MenuBars::Item(menus, "EntryAddProduct")->shortcut(), QKeySequence(Qt::Key_F4));
+        }
     }
 
     void hiddenItemsStayHidden()
