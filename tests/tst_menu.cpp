@@ -9,6 +9,9 @@
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
 #include "support/ScriptedEnvironment.h"
@@ -325,14 +328,14 @@ private slots:
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
                                  "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
+                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport",
+                                 "DataProducts", "DataProductsEntry", "DataProductsEntryBulk"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
               "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
-              "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
+              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
               "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
@@ -497,6 +500,59 @@ private slots:
         QCOMPARE(m_Env->unexpected.size(), 1);
         QVERIFY(m_Env->unexpected.first().startsWith(QStringLiteral("openFileName")));
         m_Env->unexpected.clear();
+    }
+
+    void productWindows()
+    {
+        // One product list, from the Data menu and from the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProducts"));
+        QPointer<wProducts> list = m_App->m_Products;
+        QVERIFY(list && list->isVisible());
+        QVERIFY(Commands::Run(nullptr, "EntryProductsList"));
+        QCOMPARE(m_App->m_Products, list);
+        QCOMPARE(visibleWindows("wProducts"), 1);
+        QVERIFY(Commands::IsEnabled(list, "FileExportReport"));
+        QVERIFY(Commands::Run(list, "FileClose"));
+        QVERIFY(!m_App->m_Products);
+
+        // A new entry form each time, with the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QCOMPARE(visibleWindows("wProductEntry"), 2);
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntryBulk"));
+        QCOMPARE(visibleWindows("wProductEntryBulk"), 1);
+    }
+
+    void entryBarEnabling()
+    {
+        wProductEntry* entry = m_App->ProductEntry();
+        QMenuBar* bar = barOf(entry);
+        QCOMPARE(bar->objectName(), QStringLiteral("pEntryMenu"));
+        MenuBars::EnableMenuItems(bar);
+        for (const char* name : {"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals", "EntryBulk",
+                                 "EntrySimilarAgain", "EntryNextPage", "EntryFindProduct", "EntryProductsList",
+                                 "FileClose", "FileQuit"})
+            QVERIFY2(MenuBars::Item(bar, name)->isEnabled(), name);
+        // Nothing to copy without a calendar; the specials form is not part
+        // of the program yet; the two "Same" items wait for Similar Again.
+        for (const char* name : {"EntryDuplicateWB", "EntryDuplicateCL", "DataProductsEntrySpecials",
+                                 "EntrySameDescription", "EntrySameShade"})
+            QVERIFY2(!MenuBars::Item(bar, name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(bar, "DataProductsEntrySpecials")->isVisible());
+
+        QVERIFY(Commands::Run(entry, "EntrySimilarAgain"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(MenuBars::Item(bar, "EntrySimilarAgain")->isChecked());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isEnabled());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isChecked());
+        QVERIFY(!MenuBars::Item(bar, "EntrySameShade")->isChecked());
+
+        // The bulk form leaves Command-S and Command-E to its own keys.
+        wProductEntryBulk* bulk = m_App->ProductEntryBulk();
+        MenuBars::EnableMenuItems(barOf(bulk));
+        for (const char* name : {"EntrySimilarAgain", "EntrySameShade", "EntryDuplicateWB", "EntryBulk"})
+            QVERIFY2(!MenuBars::Item(barOf(bulk), name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(barOf(bulk), "EntryNextPage")->isEnabled());
     }
 
     void helpCommandsOpenTheDesktop()
