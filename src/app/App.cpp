@@ -12,6 +12,9 @@
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProducts.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
@@ -170,6 +173,7 @@ void App::Close()
     CloseCampaignList();
     ClosePostcodes();
     CloseSelectPostcode();
+    CloseProducts();
 }
 
 void App::OpenDocument(const QString& file)
@@ -454,6 +458,34 @@ bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& se
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
+wProducts* App::ShowProducts()
+{
+    wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
+    list->bringToFront();
+    return list;
+}
+
+void App::CloseProducts()
+{
+    closeRegisteredWindow(m_Products);
+}
+
+wProductEntry* App::ProductEntry()
+{
+    auto* form = new wProductEntry();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wProductEntryBulk* App::ProductEntryBulk()
+{
+    auto* form = new wProductEntryBulk();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
@@ -590,6 +622,26 @@ void App::_DataPostcodes_Action()
 void App::_FileImportPostcodes_Action()
 {
     ImportPostcodes();
+}
+
+void App::_DataProducts_Action()
+{
+    ShowProducts();
+}
+
+void App::_EntryProductsList_Action()
+{
+    ShowProducts();
+}
+
+void App::_DataProductsEntry_Action()
+{
+    ProductEntry();
+}
+
+void App::_DataProductsEntryBulk_Action()
+{
+    ProductEntryBulk();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

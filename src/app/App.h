@@ -15,6 +15,9 @@ class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
 class wManualViewer;
+class wProductEntry;
+class wProductEntryBulk;
+class wProducts;
 class wPostcodeList;
 class wSelectPostcode;
 
@@ -121,6 +124,12 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The product list, shown (it fills itself when first shown).
+    wProducts* ShowProducts();
+    void CloseProducts();
+    // A new product entry form (single or bulk), shown.
+    wProductEntry* ProductEntry();
+    wProductEntryBulk* ProductEntryBulk();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -128,6 +137,7 @@ public:
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
     QPointer<wSelectPostcode> m_PostcodeSearch;
+    QPointer<wProducts> m_Products;
 
     // --- Importers of documents (see the class comment)
 
@@ -161,6 +171,10 @@ public slots:
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _FileImportPostcodes_Action();
+    void _DataProducts_Action();
+    void _EntryProductsList_Action();
+    void _DataProductsEntry_Action();
+    void _DataProductsEntryBulk_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
