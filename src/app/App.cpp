@@ -3,6 +3,7 @@
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
@@ -459,6 +460,19 @@ void App::CheckOpenWindows()
     emit openWindowsChanged();
 }
 
+// --- Customers
+
+void App::NewCustomer()
+{
+    wNewCustomer form(dialogParent());
+    form.Run();
+}
+
+void App::RefreshCustomerList()
+{
+    emit customerListChanged();
+}
+
 // --- Help
 
 QUrl App::SupportWebAddress()
@@ -590,6 +604,11 @@ void App::_DataPostcodes_Action()
 void App::_FileImportPostcodes_Action()
 {
     ImportPostcodes();
+}
+
+void App::_FileNewCustomer_Action()
+{
+    NewCustomer();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

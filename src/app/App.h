@@ -124,6 +124,13 @@ public:
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
+    // --- Customers
+
+    // The customer form for a new customer, shown modally.
+    void NewCustomer();
+    // Customers were added: the customer lists that are open refresh.
+    void RefreshCustomerList();
+
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
@@ -161,6 +168,7 @@ public slots:
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _FileImportPostcodes_Action();
+    void _FileNewCustomer_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
@@ -169,6 +177,8 @@ public slots:
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
+    // Customers were added (RefreshCustomerList).
+    void customerListChanged();
 
 protected:
     template <class W>
