@@ -267,14 +267,14 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes", "FileNewCustomer",
+                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes", "FileNewCustomer", "DataCustomers",
                                  "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
               "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
+              "DataLetterboxDrops", "DataInvoices", "DataInvoicePayments", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",

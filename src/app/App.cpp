@@ -3,6 +3,7 @@
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
@@ -150,12 +151,11 @@ void App::OpenStartWindow()
     // the program yet shows the campaign list; its line names the operation
     // that takes over.
     using Opener = void (App::*)();
-    const Opener customers = &App::ShowCampaignList;      // ShowCustomer
     const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
     const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
-        (this->*customers)();
+        ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
         (this->*letterboxDrops)();
     else if (choice == QLatin1String("campaigns"))
@@ -169,6 +169,7 @@ void App::Close()
     CloseDataSource();
     // The main windows, each through its close operation.
     CloseCampaignList();
+    CloseCustomer();
     ClosePostcodes();
     CloseSelectPostcode();
 }
@@ -455,6 +456,18 @@ bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& se
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
+wCustomer* App::ShowCustomer()
+{
+    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer);
+    customers->bringToFront();
+    return customers;
+}
+
+void App::CloseCustomer()
+{
+    closeRegisteredWindow(m_Customer);
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
@@ -609,6 +622,11 @@ void App::_FileImportPostcodes_Action()
 void App::_FileNewCustomer_Action()
 {
     NewCustomer();
+}
+
+void App::_DataCustomers_Action()
+{
+    ShowCustomer();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

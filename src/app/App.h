@@ -14,6 +14,7 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wCustomer;
 class wManualViewer;
 class wPostcodeList;
 class wSelectPostcode;
@@ -121,6 +122,9 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The customer window, shown, brought to the front and filled.
+    wCustomer* ShowCustomer();
+    void CloseCustomer();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -134,6 +138,7 @@ public:
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wCustomer> m_Customer;
     QPointer<wSelectPostcode> m_PostcodeSearch;
 
     // --- Importers of documents (see the class comment)
@@ -169,6 +174,7 @@ public slots:
     void _DataPostcodes_Action();
     void _FileImportPostcodes_Action();
     void _FileNewCustomer_Action();
+    void _DataCustomers_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
