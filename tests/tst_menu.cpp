@@ -326,19 +326,21 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
-        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport",
-                                 "DataProducts", "DataProductsEntry", "DataProductsEntryBulk"})
+        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose",
+                                 "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
+                                 "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
+                                 "HelpEmailSupport", "DataProducts", "DataProductsEntry",
+                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
-              "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "ReportsMaildropWorksheet",
-              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+             {"FileNewInvoice", "FileImportCampaigns", "FileImportProducts", "FileExport",
+              "FileExportCampaigns", "FileExportProducts", "FileExportReport", "FilePageSetup", "FilePrint",
+              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "DataInvoices",
+              "DataInvoicePayments", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
+              "ReportsCustomerActiveList", "ReportsCustomersOrdered", "ReportsCustomersNotOrdered",
+              "ReportsCustomersNew", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
+              "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
               "ReportsDeliveryList", "ReportsTallySheet"})
             QTest::newRow(name) << name << false;
     }

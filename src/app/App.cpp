@@ -3,6 +3,8 @@
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomer.h"
+#include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
@@ -152,12 +154,11 @@ void App::OpenStartWindow()
     // the program yet shows the campaign list; its line names the operation
     // that takes over.
     using Opener = void (App::*)();
-    const Opener customers = &App::ShowCampaignList;      // ShowCustomer
     const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
     const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
-        (this->*customers)();
+        ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
         (this->*letterboxDrops)();
     else if (choice == QLatin1String("campaigns"))
@@ -171,6 +172,7 @@ void App::Close()
     CloseDataSource();
     // The main windows, each through its close operation.
     CloseCampaignList();
+    CloseCustomer();
     ClosePostcodes();
     CloseSelectPostcode();
     CloseProducts();
@@ -486,9 +488,34 @@ wProductEntryBulk* App::ProductEntryBulk()
     return form;
 }
 
+wCustomer* App::ShowCustomer()
+{
+    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer);
+    customers->bringToFront();
+    return customers;
+}
+
+void App::CloseCustomer()
+{
+    closeRegisteredWindow(m_Customer);
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
+}
+
+// --- Customers
+
+void App::NewCustomer()
+{
+    wNewCustomer form(dialogParent());
+    form.Run();
+}
+
+void App::RefreshCustomerList()
+{
+    emit customerListChanged();
 }
 
 // --- Help
@@ -642,6 +669,16 @@ void App::_DataProductsEntry_Action()
 void App::_DataProductsEntryBulk_Action()
 {
     ProductEntryBulk();
+}
+
+void App::_FileNewCustomer_Action()
+{
+    NewCustomer();
+}
+
+void App::_DataCustomers_Action()
+{
+    ShowCustomer();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

@@ -14,6 +14,7 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wCustomer;
 class wManualViewer;
 class wProductEntry;
 class wProductEntryBulk;
@@ -130,12 +131,23 @@ public:
     // A new product entry form (single or bulk), shown.
     wProductEntry* ProductEntry();
     wProductEntryBulk* ProductEntryBulk();
+    // The customer window, shown, brought to the front and filled.
+    wCustomer* ShowCustomer();
+    void CloseCustomer();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
+
+    // --- Customers
+
+    // The customer form for a new customer, shown modally.
+    void NewCustomer();
+    // Customers were added: the customer lists that are open refresh.
+    void RefreshCustomerList();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wCustomer> m_Customer;
     QPointer<wSelectPostcode> m_PostcodeSearch;
     QPointer<wProducts> m_Products;
 
@@ -175,6 +187,8 @@ public slots:
     void _EntryProductsList_Action();
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
+    void _FileNewCustomer_Action();
+    void _DataCustomers_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
@@ -183,6 +197,8 @@ public slots:
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
+    // Customers were added (RefreshCustomerList).
+    void customerListChanged();
 
 protected:
     template <class W>
