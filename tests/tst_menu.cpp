@@ -6,6 +6,8 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
@@ -268,13 +270,14 @@ private slots:
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
                                  "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
+                                 "DataInvoices", "DataInvoicePayments",
                                  "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
               "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
+              "DataLetterboxDrops", "DataCustomers", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
@@ -440,6 +443,28 @@ private slots:
         QCOMPARE(m_Env->unexpected.size(), 1);
         QVERIFY(m_Env->unexpected.first().startsWith(QStringLiteral("openFileName")));
         m_Env->unexpected.clear();
+    }
+
+    void invoiceWindowsInTheRegistry()
+    {
+        QVERIFY(Commands::Run(nullptr, "DataInvoices"));
+        QPointer<wInvoices> list = m_App->m_Invoices;
+        QVERIFY(list && list->isVisible());
+        QVERIFY(Commands::Run(nullptr, "DataInvoices"));
+        QCOMPARE(m_App->m_Invoices, list);
+        QCOMPARE(visibleWindows("wInvoices"), 1);
+
+        QVERIFY(Commands::Run(nullptr, "DataInvoicePayments"));
+        QPointer<wInvoicePayment> payments = m_App->m_InvoicePayments;
+        QVERIFY(payments && payments->isVisible());
+        QVERIFY(Commands::Run(payments, "FileClose"));
+        QVERIFY(!m_App->m_InvoicePayments);
+
+        m_App->Close();
+        QVERIFY(!m_App->m_Invoices);
+        processDeletes();
+        QVERIFY(!list);
+        QVERIFY(m_App->SetmDataFile(m_Home.filePath(QStringLiteral("menus.kdf"))));
     }
 
     void helpCommandsOpenTheDesktop()

@@ -8,6 +8,10 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
+#include "invoices/wPartialDelivery.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -73,11 +77,13 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
 }
 
 App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
+    kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -151,7 +157,6 @@ void App::OpenStartWindow()
     using Opener = void (App::*)();
     const Opener customers = &App::ShowCampaignList;      // ShowCustomer
     const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-    const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
         (this->*customers)();
@@ -160,7 +165,7 @@ void App::OpenStartWindow()
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
-        (this->*invoices)();
+        ShowInvoices();
 }
 
 void App::Close()
@@ -170,6 +175,8 @@ void App::Close()
     CloseCampaignList();
     ClosePostcodes();
     CloseSelectPostcode();
+    CloseInvoices();
+    CloseInvoicePayments();
 }
 
 void App::OpenDocument(const QString& file)
@@ -454,6 +461,32 @@ bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& se
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
+wInvoices* App::ShowInvoices()
+{
+    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices);
+    list->RefreshInvoices();
+    list->bringToFront();
+    return list;
+}
+
+void App::CloseInvoices()
+{
+    closeRegisteredWindow(m_Invoices);
+}
+
+wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
+{
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    payments->UpdateList(campaign);
+    payments->bringToFront();
+    return payments;
+}
+
+void App::CloseInvoicePayments()
+{
+    closeRegisteredWindow(m_InvoicePayments);
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
@@ -585,6 +618,16 @@ void App::_DataCampaignsList_Action()
 void App::_DataPostcodes_Action()
 {
     ShowPostcodes();
+}
+
+void App::_DataInvoices_Action()
+{
+    ShowInvoices();
+}
+
+void App::_DataInvoicePayments_Action()
+{
+    ShowInvoicePayments(0);
 }
 
 void App::_FileImportPostcodes_Action()

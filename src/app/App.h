@@ -14,6 +14,8 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wInvoicePayment;
+class wInvoices;
 class wManualViewer;
 class wPostcodeList;
 class wSelectPostcode;
@@ -121,6 +123,13 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The invoice list, shown and brought up to date.
+    wInvoices* ShowInvoices();
+    void CloseInvoices();
+    // The payments window listing the open invoices up to the campaign (0:
+    // every campaign).
+    wInvoicePayment* ShowInvoicePayments(qint32 campaign);
+    void CloseInvoicePayments();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -128,6 +137,8 @@ public:
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
     QPointer<wSelectPostcode> m_PostcodeSearch;
+    QPointer<wInvoices> m_Invoices;
+    QPointer<wInvoicePayment> m_InvoicePayments;
 
     // --- Importers of documents (see the class comment)
 
@@ -160,6 +171,8 @@ public slots:
     bool _EditSelectAll_Enabled();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
+    void _DataInvoices_Action();
+    void _DataInvoicePayments_Action();
     void _FileImportPostcodes_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
