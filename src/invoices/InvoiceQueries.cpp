@@ -131,9 +131,11 @@ QString InvoiceItems(qint32 invoiceId)
                " ,coalesce(p.shade, s.shade) as shade"
                " ,it.price as price ,it.delivered as delivered"
                " from invoiceitems it"
-               " left join products p on p.rowid=(select p2.rowid from products p2"
-               " where p2.prodcode=it.prodcode and p2.campaign=it.campaign"
-               " order by p2.brochure=it.brochure desc limit 1)"
+               " left join products p on p.rowid=coalesce("
+               "(select p2.rowid from products p2 where p2.prodcode=it.prodcode and p2.campaign=it.campaign"
+               " and p2.brochure=it.brochure),"
+               "(select p3.rowid from products p3 where p3.prodcode=it.prodcode and p3.campaign=it.campaign"
+               " limit 1))"
                " left join specials s on s.id=it.prodcode and it.prodcode>=%2"
                " where it.invid=%1 order by it.id")
         .arg(invoiceId)

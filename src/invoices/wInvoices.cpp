@@ -458,24 +458,29 @@ void wInvoices::showContextMenu(const QPoint& position)
     const qint32 id = row->invoiceId();
     InvoiceMenus::Populate(
         &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown(), false),
-        [this, id](InvoiceMenus::Action action) {
-            // The row is looked up again: the list may have changed meanwhile.
-            for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-                InvoiceListRow* target = InvoiceListRows::Row(lbInvoices, i);
-                if (target->invoiceId() == id) {
-                    runMenuAction(static_cast<int>(action), target);
-                    return;
-                }
-            }
-        });
+        [this, id](InvoiceMenus::Action action) { RunAction(action, id); });
     menu.exec(lbInvoices->viewport()->mapToGlobal(position));
 }
 
-void wInvoices::runMenuAction(int action, InvoiceListRow* row)
+InvoiceListRow* wInvoices::RowOf(qint32 invoiceId) const
+{
+    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
+        InvoiceListRow* row = InvoiceListRows::Row(lbInvoices, i);
+        if (row->invoiceId() == invoiceId)
+            return row;
+    }
+    return nullptr;
+}
+
+void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
 {
     using InvoiceMenus::Action;
-    const qint32 id = row->invoiceId();
-    switch (static_cast<Action>(action)) {
+    // The row is looked up again: the list may have changed meanwhile.
+    InvoiceListRow* row = RowOf(id);
+    if (!row)
+        return;
+    lbInvoices->setCurrentItem(row);
+    switch (action) {
     case Action::PayAndDeliver:
         if (kovoAccCommonSQL::InvoicePay(id, 0)) {
             row->setText(ColumnPaid, kovoAccCommonSQL::SqlNow());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "invoices/InvoiceMenus.h"
 
 #include <QList>
 #include <QPointer>
@@ -56,6 +57,10 @@ public:
     void ShowCommissionLevel();
     void TickAll();
     void DeleteInvoice();
+    // A context-menu action on the row of the invoice.
+    void RunAction(InvoiceMenus::Action action, qint32 invoiceId);
+    // The row of the invoice, or null.
+    InvoiceListRow* RowOf(qint32 invoiceId) const;
 
     // The campaign and order chosen in the menus (order 0 for "All").
     qint32 selectedCampaign() const;
@@ -97,7 +102,6 @@ private:
     InvoiceListRow* newRow();
     void paintRows();
     void showContextMenu(const QPoint& position);
-    void runMenuAction(int action, InvoiceListRow* row);
     // The total of one kind in its label; empty when the query fails.
     void showSales(int kind, QLabel* label);
 
