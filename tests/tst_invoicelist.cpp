@@ -302,6 +302,17 @@ private slots:
 
     // --- The payments window
 
+    void openingAFileAddsMissingIndexes()
+    {
+        execute(QStringLiteral("drop index invoiceitems_paid"));
+        execute(QStringLiteral("drop index invoiceitems_delivered"));
+        const QString file = data().DatabaseName();
+        QVERIFY(m_File.app().SetmDataFile(file));
+        QCOMPARE(count(QStringLiteral("select count(*) from sqlite_master where type='index' and name in "
+                                      "('invoiceitems_paid','invoiceitems_delivered')")),
+                 2);
+    }
+
     void paymentsListsOpenCustomerInvoices()
     {
         addCampaign(200801, 1, QDate(2030, 1, 10));

@@ -26,11 +26,6 @@ QString orderCondition(int orderNumber)
     return orderNumber > 0 ? QStringLiteral(" and i.ordernumber=%1").arg(orderNumber) : QString();
 }
 
-// An item that is neither on a personal invoice nor a stock order.
-const QString kCustomerItem =
-    QStringLiteral("(personalorder='false' or personalorder is null)"
-                   " and (stockorder='false' or stockorder is null)");
-
 } // namespace
 
 QString InvoiceList(qint32 campaign, int orderNumber, double serviceCharge, qint32 invoiceId)
@@ -90,8 +85,8 @@ QString CustomerCount(qint32 campaign, int orderNumber)
 QString OpenInvoices(qint32 campaign, double serviceCharge, qint32 invoiceId)
 {
     // Driven from the open items (indexed by their stamps), not from every
-    // item of the file; an invoice with any personal or stock item is not a
-    // customer invoice.
+    // item of the file; an invoice with a personal or stock item is not a
+    // customer invoice (the flags are the invoice's, copied to every item).
     QString sql =
         QStringLiteral("select ")
         + QStringLiteral(" i.id as id")
@@ -106,10 +101,8 @@ QString OpenInvoices(qint32 campaign, double serviceCharge, qint32 invoiceId)
         + QStringLiteral(" - coalesce((select sum(credit) from payments p2 where p2.invid=i.id),0) as total")
         + QStringLiteral(" from invoices i")
         + QStringLiteral(" left join customers c on c.id=i.custid")
-        + QStringLiteral(" where (i.id in (select invid from invoiceitems where paid is null and ")
-        + kCustomerItem
-        + QStringLiteral(") or i.id in (select invid from invoiceitems where delivered is null and ") + kCustomerItem
-        + QStringLiteral("))")
+        + QStringLiteral(" where i.id in (select invid from invoiceitems where paid is null"
+                         " union select invid from invoiceitems where delivered is null)")
         + QStringLiteral(" and not exists (select 1 from invoiceitems where invid=i.id"
                          " and (personalorder='true' or stockorder='true'))");
     if (campaign != 0)

@@ -10,6 +10,10 @@ create index if not exists customers_address on customers (stname, stnum);
 create index if not exists invoices_campaign on invoices (campaign, ordernumber);
 create index if not exists invoices_custid on invoices (custid, campaign);
 create index if not exists invoiceitems_invid on invoiceitems (invid);
+-- The open invoices of the payments window, found from their unpaid or
+-- undelivered items.
+create index if not exists invoiceitems_delivered on invoiceitems (delivered, invid);
+create index if not exists invoiceitems_paid on invoiceitems (paid, invid);
 create index if not exists invoiceitems_product on invoiceitems (prodcode, campaign, brochure);
 create index if not exists invoiceitems_campaign on invoiceitems (campaign);
 create index if not exists invoiceitems_specialid on invoiceitems (specialid);
