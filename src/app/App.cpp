@@ -303,7 +303,7 @@ void App::CheckSchema()
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
     if (version >= 7) {
-        // Indexes added since the file was made.
+        // Indexes added since the file reached version 7.
         data->ExecuteInTransaction({SchemaScripts::indexes()});
         return;
     }
