@@ -8,6 +8,7 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <algorithm>
 #include <numeric>
 
@@ -309,4 +310,35 @@ void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < ColumnCount; ++c)
             setItem(row, c, taken[lines[row]][c]);
+}
+
+void InvoiceItemsGrid::EditCell(int row, int column)
+{
+    QTableWidgetItem* c = cell(row, column);
+    if (!c)
+        return;
+    setCurrentItem(c);
+    editItem(c);
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(c))))
+        editor->selectAll();
+}
+
+void InvoiceItemsGrid::FinishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void InvoiceItemsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The owner moves between cells itself.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    QTableWidget::closeEditor(editor, hint);
+    emit EditorClosed();
 }

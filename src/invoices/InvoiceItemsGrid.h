@@ -78,8 +78,19 @@ public:
     // -1, 0 or 1: how line a compares with line b by the column, ascending.
     int CompareLines(int a, int b, int column) const;
 
+    // Opens the cell for typing, its text selected.
+    void EditCell(int row, int column);
+    // Writes the text of an open cell into the line and closes it.
+    void FinishEditing();
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
 signals:
     void TickChanged(int row);
+    // A cell that was open for typing has closed (its text written or not).
+    void EditorClosed();
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QTableWidgetItem* cell(int row, int column) const;

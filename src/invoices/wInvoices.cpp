@@ -12,6 +12,7 @@
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
+#include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
 #include <QComboBox>
@@ -213,6 +214,10 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
             app->ShowInvoicePayments(selectedCampaign());
     });
     connect(lbInvoices, &QTreeWidget::customContextMenuRequested, this, &wInvoices::showContextMenu);
+    connect(lbInvoices, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item->text(ColumnId).isEmpty())
+            EditInvoice(static_cast<InvoiceListRow*>(item)->invoiceId());
+    });
     connect(lbInvoices->header(), &QHeaderView::sectionClicked, this, &wInvoices::paintRows);
 }
 
@@ -237,6 +242,17 @@ QList<qint32> wInvoices::TickedInvoiceIds() const
             ids << row->invoiceId();
     }
     return ids;
+}
+
+void wInvoices::EditInvoice(qint32 invoiceId)
+{
+    {
+        wNewInvoice editor(this);
+        if (editor.EditInvoice(invoiceId))
+            Environment::current().runModal(&editor);
+    }
+    QScopedValueRollback<bool> refreshing(m_Refreshing, true);
+    RefreshInvoices();
 }
 
 void wInvoices::UpdateCampaignMenu()

@@ -47,6 +47,8 @@ public:
     void RefreshInvoices();
     // Reloads every row (all ticked), then the totals.
     void UpdateInvoices();
+    // Opens the editor on an invoice; the list is refreshed afterwards.
+    void EditInvoice(qint32 invoiceId);
     void UpdateCampaignMenu();
     void UpdateOrderMenu();
     // The three totals, the customer count and the commission estimate.
