@@ -6,6 +6,8 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
@@ -330,18 +332,18 @@ private slots:
                                  "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
                                  "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                  "HelpEmailSupport", "DataProducts", "DataProductsEntry",
-                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer"})
+                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
+                                 "DataInvoicePayments", "DataInvoices"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileImportCampaigns", "FileImportProducts", "FileExport",
               "FileExportCampaigns", "FileExportProducts", "FileExportReport", "FilePageSetup", "FilePrint",
-              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "DataInvoices",
-              "DataInvoicePayments", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
-              "ReportsCustomerActiveList", "ReportsCustomersOrdered", "ReportsCustomersNotOrdered",
-              "ReportsCustomersNew", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
-              "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-              "ReportsDeliveryList", "ReportsTallySheet"})
+              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
+              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
+              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary",
+              "ReportsPackingSlips", "ReportsDeliveryList", "ReportsTallySheet"})
             QTest::newRow(name) << name << false;
     }
 

@@ -10,6 +10,10 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
+#include "invoices/wPartialDelivery.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -78,11 +82,13 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
 }
 
 App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
+    kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -155,7 +161,6 @@ void App::OpenStartWindow()
     // that takes over.
     using Opener = void (App::*)();
     const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-    const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
         ShowCustomer();
@@ -164,7 +169,7 @@ void App::OpenStartWindow()
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
-        (this->*invoices)();
+        ShowInvoices();
 }
 
 void App::Close()
@@ -176,6 +181,8 @@ void App::Close()
     ClosePostcodes();
     CloseSelectPostcode();
     CloseProducts();
+    CloseInvoices();
+    CloseInvoicePayments();
 }
 
 void App::OpenDocument(const QString& file)
@@ -301,8 +308,11 @@ void App::CheckSchema()
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= 7)
+    if (version >= 7) {
+        // Indexes added since the file reached version 7.
+        data->ExecuteInTransaction({SchemaScripts::indexes()});
         return;
+    }
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
                                    : SchemaScripts::upSchema6to7pg();
@@ -467,6 +477,14 @@ wProducts* App::ShowProducts()
     return list;
 }
 
+wInvoices* App::ShowInvoices()
+{
+    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices);
+    list->RefreshInvoices();
+    list->bringToFront();
+    return list;
+}
+
 void App::CloseProducts()
 {
     closeRegisteredWindow(m_Products);
@@ -498,6 +516,24 @@ wCustomer* App::ShowCustomer()
 void App::CloseCustomer()
 {
     closeRegisteredWindow(m_Customer);
+}
+
+void App::CloseInvoices()
+{
+    closeRegisteredWindow(m_Invoices);
+}
+
+wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
+{
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    payments->UpdateList(campaign);
+    payments->bringToFront();
+    return payments;
+}
+
+void App::CloseInvoicePayments()
+{
+    closeRegisteredWindow(m_InvoicePayments);
 }
 
 void App::CheckOpenWindows()
@@ -644,6 +680,16 @@ void App::_DataCampaignsList_Action()
 void App::_DataPostcodes_Action()
 {
     ShowPostcodes();
+}
+
+void App::_DataInvoices_Action()
+{
+    ShowInvoices();
+}
+
+void App::_DataInvoicePayments_Action()
+{
+    ShowInvoicePayments(0);
 }
 
 void App::_FileImportPostcodes_Action()

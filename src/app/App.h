@@ -15,6 +15,8 @@ class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
 class wCustomer;
+class wInvoicePayment;
+class wInvoices;
 class wManualViewer;
 class wProductEntry;
 class wProductEntryBulk;
@@ -134,6 +136,13 @@ public:
     // The customer window, shown, brought to the front and filled.
     wCustomer* ShowCustomer();
     void CloseCustomer();
+    // The invoice list, shown and brought up to date.
+    wInvoices* ShowInvoices();
+    void CloseInvoices();
+    // The payments window listing the open invoices up to the campaign (0:
+    // every campaign).
+    wInvoicePayment* ShowInvoicePayments(qint32 campaign);
+    void CloseInvoicePayments();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -150,6 +159,8 @@ public:
     QPointer<wCustomer> m_Customer;
     QPointer<wSelectPostcode> m_PostcodeSearch;
     QPointer<wProducts> m_Products;
+    QPointer<wInvoices> m_Invoices;
+    QPointer<wInvoicePayment> m_InvoicePayments;
 
     // --- Importers of documents (see the class comment)
 
@@ -182,6 +193,8 @@ public slots:
     bool _EditSelectAll_Enabled();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
+    void _DataInvoices_Action();
+    void _DataInvoicePayments_Action();
     void _FileImportPostcodes_Action();
     void _DataProducts_Action();
     void _EntryProductsList_Action();
