@@ -268,7 +268,9 @@ private slots:
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
                                  "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
+                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport",
+                                 "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+                                 "ReportsDeliveryList", "ReportsTallySheet"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
@@ -278,8 +280,7 @@ private slots:
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-              "ReportsDeliveryList", "ReportsTallySheet"})
+              "ReportsInvoiceCopies"})
             QTest::newRow(name) << name << false;
     }
 
