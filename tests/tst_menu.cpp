@@ -333,7 +333,9 @@ private slots:
                                  "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                  "HelpEmailSupport", "DataProducts", "DataProductsEntry",
                                  "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
-                                 "DataInvoicePayments", "DataInvoices"})
+                                 "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
+                                 "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+                                 "ReportsTallySheet"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
@@ -342,8 +344,7 @@ private slots:
               "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary",
-              "ReportsPackingSlips", "ReportsDeliveryList", "ReportsTallySheet"})
+              "ReportsInvoiceCopies"})
             QTest::newRow(name) << name << false;
     }
 

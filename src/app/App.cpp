@@ -14,6 +14,10 @@
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wPartialDelivery.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -746,4 +750,69 @@ void App::_HelpWebSupport_Action()
 void App::_HelpEmailSupport_Action()
 {
     Environment::current().openUrl(SupportMailMessage());
+}
+
+// --- Invoice reports
+
+void App::PrintInvoiceDetail()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdateList();
+}
+
+void App::PrintPackingSlips()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdatePackingSlips();
+}
+
+void App::PrintDeliveryList()
+{
+    auto* report = new wDeliveryList;
+    report->show();
+    if (report->ChooseCampaign())
+        report->UpdateListBalance();
+}
+
+void App::PrintTallySheet()
+{
+    auto* report = new wTallySheet;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::PrintInvoiceSummary()
+{
+    auto* report = new wInvoiceSummary;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::_ReportsInvoicesDetail_Action()
+{
+    PrintInvoiceDetail();
+}
+
+void App::_ReportsPackingSlips_Action()
+{
+    PrintPackingSlips();
+}
+
+void App::_ReportsDeliveryList_Action()
+{
+    PrintDeliveryList();
+}
+
+void App::_ReportsTallySheet_Action()
+{
+    PrintTallySheet();
+}
+
+void App::_ReportsInvoicesSummary_Action()
+{
+    PrintInvoiceSummary();
 }

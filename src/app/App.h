@@ -98,6 +98,14 @@ public:
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
 
+    // The invoice reports of the Reports menu: a new window, the campaign
+    // chooser, then the report unless the choice was cancelled.
+    void PrintInvoiceDetail();
+    void PrintPackingSlips();
+    void PrintDeliveryList();
+    void PrintTallySheet();
+    void PrintInvoiceSummary();
+
     // --- The data file
 
     // Opens the given data file, or the remembered one when file is empty,
@@ -206,6 +214,11 @@ public slots:
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
     void _HelpEmailSupport_Action();
+    void _ReportsInvoicesDetail_Action();
+    void _ReportsPackingSlips_Action();
+    void _ReportsDeliveryList_Action();
+    void _ReportsTallySheet_Action();
+    void _ReportsInvoicesSummary_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
