@@ -268,6 +268,7 @@ private slots:
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
                                  "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
+                                 "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
                                  "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
@@ -277,8 +278,7 @@ private slots:
               "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
               "ReportsDeliveryList", "ReportsTallySheet"})
             QTest::newRow(name) << name << false;
     }

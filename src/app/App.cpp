@@ -3,11 +3,13 @@
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -452,6 +454,30 @@ void App::ImportPostcodes(const QString& file)
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
 {
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
+}
+
+void App::PrintInvoiceCopies()
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::PrintOrderForms()
+{
+    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::_ReportsInvoiceCopies_Action()
+{
+    PrintInvoiceCopies();
+}
+
+void App::_ReportsCustomerOrderForms_Action()
+{
+    PrintOrderForms();
 }
 
 void App::CheckOpenWindows()

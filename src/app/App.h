@@ -91,6 +91,11 @@ public:
     // when there is no saved setup yet. False when the dialog was cancelled.
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
+    // A new invoice-printing window with every invoice not yet recorded as
+    // printed; several may be open.
+    void PrintInvoiceCopies();
+    // A new order-forms window with the active customers.
+    void PrintOrderForms();
 
     // --- The data file
 
@@ -165,6 +170,8 @@ public slots:
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
     void _HelpEmailSupport_Action();
+    void _ReportsInvoiceCopies_Action();
+    void _ReportsCustomerOrderForms_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
