@@ -149,6 +149,7 @@ void wCustomerOrderForms::buildLayout()
     notesLayout->addWidget(eDelNotesEntry);
     notesLayout->addWidget(bAddDelNotes, 0, Qt::AlignRight);
     eDelNotesEntry->setFixedHeight(45);
+    eMessageEntry->setFixedHeight(87);
     bottom->addWidget(notesGroup, 2);
     auto* printColumn = new QVBoxLayout;
     printColumn->addStretch(1);

@@ -48,7 +48,8 @@ const QStringList kHeaders = {
     QStringLiteral("deldue"),  QStringLiteral("cid"),     QStringLiteral("suburb"),
     QStringLiteral("phone1"),  QStringLiteral("phone2"),  QStringLiteral("email")};
 const QString kWidths = QStringLiteral("0,20,90,,,80,0,0,0,0,0,0,0,0,0");
-const QString kDetailWidths = QStringLiteral("35,50,30,,100,50,50");
+// The page column is as wide as on the order form, so its bold title fits.
+const QString kDetailWidths = QStringLiteral("37,50,30,,100,50,50");
 constexpr int kDetailSize = 14;
 
 } // namespace

@@ -66,7 +66,7 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
         lbInvoiceList->SetColumnEditable(c, false);
     }
     lbInvoiceList->SetColumnKind(Column(kTickHeader), StyleGridKind::kCheckBox);
-    lbInvoiceList->installEventFilter(this);
+    lbInvoiceList->viewport()->installEventFilter(this);
     applyColumnWidths();
 
     bSelectAll = new QPushButton(tr("All"), central);
@@ -172,7 +172,7 @@ void wFormPrinting::applyColumnWidths()
 
 bool wFormPrinting::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lbInvoiceList && event->type() == QEvent::Resize)
+    if (watched == lbInvoiceList->viewport() && event->type() == QEvent::Resize)
         applyColumnWidths();
     return DocumentWindow::eventFilter(watched, event);
 }
