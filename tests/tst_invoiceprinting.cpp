@@ -412,6 +412,17 @@ private slots:
         QVERIFY(!window->HasPreviousUndeliveredItems(old).recordCount());
     }
 
+    void undeliveredItemsIndexReachesOlderFiles()
+    {
+        const QString exists = QStringLiteral(
+            "select count(*) from sqlite_master where type='index' and name='invoiceitems_invid_delivered'");
+        QCOMPARE(scalar(exists).toInt(), 1);
+        execute(QStringLiteral("drop index invoiceitems_invid_delivered"));
+        QCOMPARE(scalar(exists).toInt(), 0);
+        m_File.app().CheckSchema(); // as when a version-7 file is opened
+        QCOMPARE(scalar(exists).toInt(), 1);
+    }
+
     void legalNoticeBoldRun()
     {
         const StyledText notice = PrintedFormText::LegalNotice(

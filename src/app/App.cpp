@@ -297,8 +297,11 @@ void App::CheckSchema()
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= 7)
+    if (version >= 7) {
+        // Indexes added since the file was made reach it now.
+        data->ExecuteInTransaction({SchemaScripts::indexes()});
         return;
+    }
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
                                    : SchemaScripts::upSchema6to7pg();

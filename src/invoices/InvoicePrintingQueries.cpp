@@ -34,8 +34,12 @@ QString qryBasicColumnList(double serviceCharge, bool includePrevious)
 {
     const QString previous =
         includePrevious
-            ? QStringLiteral("+ (select coalesce(sum(ttlprice),0) from vinvoiceitemsdetailed "
-                             "where custid=c.id and invcampaign<i.campaign and delivered is null )")
+            // The undelivered items of the customer's earlier invoices, read
+            // invoice by invoice through their index rather than the detailed
+            // view with its product joins.
+            ? QStringLiteral("+ (select coalesce(sum(pit.ttlprice),0) from invoices pi"
+                             " join invoiceitems pit on pit.invid=pi.id"
+                             " where pi.custid=c.id and pi.campaign<i.campaign and pit.delivered is null )")
             : QString();
     return QStringLiteral(
                " i.id as id , i.campaign as campaign , i.deliverydue as delivery , c.name as name ,"
