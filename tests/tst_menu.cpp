@@ -335,7 +335,7 @@ private slots:
                                  "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
                                  "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-                                 "ReportsTallySheet"})
+                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
@@ -343,8 +343,7 @@ private slots:
               "FileExportCampaigns", "FileExportProducts", "FileExportReport", "FilePageSetup", "FilePrint",
               "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies"})
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
     }
 

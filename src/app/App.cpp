@@ -5,6 +5,7 @@
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
+#include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
@@ -18,6 +19,7 @@
 #include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoiceSummary.h"
 #include "invoices/wTallySheet.h"
+#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -538,6 +540,30 @@ wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
 void App::CloseInvoicePayments()
 {
     closeRegisteredWindow(m_InvoicePayments);
+}
+
+void App::PrintInvoiceCopies()
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::PrintOrderForms()
+{
+    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::_ReportsInvoiceCopies_Action()
+{
+    PrintInvoiceCopies();
+}
+
+void App::_ReportsCustomerOrderForms_Action()
+{
+    PrintOrderForms();
 }
 
 void App::CheckOpenWindows()

@@ -97,6 +97,11 @@ public:
     // when there is no saved setup yet. False when the dialog was cancelled.
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
+    // A new invoice-printing window with every invoice not yet recorded as
+    // printed; several may be open.
+    void PrintInvoiceCopies();
+    // A new order-forms window with the active customers.
+    void PrintOrderForms();
 
     // The invoice reports of the Reports menu: a new window, the campaign
     // chooser, then the report unless the choice was cancelled.
@@ -219,6 +224,8 @@ public slots:
     void _ReportsDeliveryList_Action();
     void _ReportsTallySheet_Action();
     void _ReportsInvoicesSummary_Action();
+    void _ReportsInvoiceCopies_Action();
+    void _ReportsCustomerOrderForms_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
