@@ -11,9 +11,11 @@
 #include "postcodes/wSelectPostcode.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -267,13 +269,13 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
+                                 "FileImport", "FileImportPostcodes", "EditPreferences", "DataCampaignsList",
+                                 "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
-              "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
+              "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
               "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -482,6 +484,25 @@ private slots:
         QVERIFY(Commands::Run(nullptr, "HelpAboutKOVOAccounts"));
         QCOMPARE(title, QStringLiteral("About Kovo Accounts"));
         QCOMPARE(version, AppVersion::CurrentLabel());
+        QVERIFY(shortBar);
+    }
+
+    void preferencesFromTheEditMenu()
+    {
+        QString title;
+        QString startWindow;
+        bool shortBar = false;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            shortBar = dialog->findChild<QMenuBar*>("Minimal") != nullptr;
+            // Filled before it is shown.
+            if (auto* settings = qobject_cast<wSettings*>(dialog))
+                startWindow = settings->mInitialWindow->currentText();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(Commands::Run(m_App->Campaign(), "EditPreferences"));
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(startWindow, QStringLiteral("Invoices"));
         QVERIFY(shortBar);
     }
 
