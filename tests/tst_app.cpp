@@ -75,12 +75,14 @@ class AppTest : public QObject
     QString documentsFile() const { return m_Home.filePath(QStringLiteral("Documents/KovoAccData.kdf")); }
     QString pref(const char* key) { return App::Prefs().GetPref(QString::fromLatin1(key)); }
 
-    // An App with preferences of its own (a first run) and nothing open yet.
+    // An App with preferences of its own (a first run) and nothing open yet;
+    // the start wizard has tests of its own.
     template <class A = App>
     A* newApp()
     {
         m_App.reset();
         auto* app = new A(m_Home.filePath(QStringLiteral("run%1.Prefs").arg(++m_Run)));
+        app->setStartWizardOnEmptyFile(false);
         m_App.reset(app);
         return app;
     }

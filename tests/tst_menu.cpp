@@ -16,9 +16,11 @@
 #include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -335,13 +337,14 @@ private slots:
                                  "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
                                  "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies"})
+                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
+                                 "EditPreferences"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileImportCampaigns", "FileImportProducts", "FileExport",
               "FileExportCampaigns", "FileExportProducts", "FileExportReport", "FilePageSetup", "FilePrint",
-              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
+              "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
@@ -599,6 +602,25 @@ private slots:
         QVERIFY(Commands::Run(nullptr, "HelpAboutKOVOAccounts"));
         QCOMPARE(title, QStringLiteral("About Kovo Accounts"));
         QCOMPARE(version, AppVersion::CurrentLabel());
+        QVERIFY(shortBar);
+    }
+
+    void preferencesFromTheEditMenu()
+    {
+        QString title;
+        QString startWindow;
+        bool shortBar = false;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            shortBar = dialog->findChild<QMenuBar*>("Minimal") != nullptr;
+            // Filled before it is shown.
+            if (auto* settings = qobject_cast<wSettings*>(dialog))
+                startWindow = settings->mInitialWindow->currentText();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(Commands::Run(m_App->Campaign(), "EditPreferences"));
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(startWindow, QStringLiteral("Invoices"));
         QVERIFY(shortBar);
     }
 

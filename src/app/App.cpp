@@ -31,6 +31,7 @@
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
+#include "settings/wStartWizard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -211,14 +212,25 @@ void App::OpenDocument(const QString& file)
     }
 }
 
+namespace {
+int importerIndex(const QMetaObject* meta, const char* importer)
+{
+    return meta->indexOfMethod(
+        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+}
+} // namespace
+
+bool App::HasImporter(const char* importer) const
+{
+    return importerIndex(metaObject(), importer) >= 0;
+}
+
 bool App::invokeImporter(const char* importer, const QString& file)
 {
-    const QMetaObject* meta = metaObject();
-    const int index = meta->indexOfMethod(
-        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+    const int index = importerIndex(metaObject(), importer);
     if (index < 0)
         return false;
-    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
+    return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
 }
 
 bool App::UnhandledException(const std::exception& error)
@@ -302,7 +314,16 @@ bool App::SetmDataFile(const QString& file)
     }
     m_Data->Rollback();
     RefreshFromNewDataFile();
+    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable())
+        ShowStartWizard();
     return true;
+}
+
+void App::ShowStartWizard()
+{
+    wStartWizard wizard;
+    wizard.Open();
+    Environment::current().runModal(&wizard);
 }
 
 void App::CheckSchema()
@@ -700,6 +721,11 @@ void App::_EditSelectAll_Action()
 bool App::_EditSelectAll_Enabled()
 {
     return editCommandAvailable("selectAll()", false);
+}
+
+void App::_EditPreferences_Action()
+{
+    Prefs().AdjustPrefs();
 }
 
 void App::_DataCampaignsList_Action()

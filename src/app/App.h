@@ -86,6 +86,9 @@ public:
 
     // Opens the file encryption options at start, as the Option key does.
     void setFileOptionsAtStart(bool on) { m_FileOptionsAtStart = on; }
+    // Shows the start wizard when a data file without any data is opened (on
+    // by default). Programs and tests that fill new files themselves turn it off.
+    void setStartWizardOnEmptyFile(bool on) { m_StartWizardOnEmptyFile = on; }
     // True when a failure asked the program to end (the data file could not
     // be created at all).
     bool quitRequested() const { return m_QuitRequested; }
@@ -180,6 +183,11 @@ public:
     // The postcode import of a file of the postal service; without a file
     // the user is asked for one.
     Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
+    // Whether the program has the importer of that name (see the class comment).
+    bool HasImporter(const char* importer) const;
+    // Runs the importer with the file (empty: the user is asked); false when
+    // there is no such importer.
+    bool invokeImporter(const char* importer, const QString& file);
 
     // --- Help
 
@@ -204,6 +212,7 @@ public slots:
     bool _EditPaste_Enabled();
     void _EditSelectAll_Action();
     bool _EditSelectAll_Enabled();
+    void _EditPreferences_Action();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _DataInvoices_Action();
@@ -268,7 +277,8 @@ private:
     // m_OpeningDataFile set, so no other data-file choice starts meanwhile).
     void openRememberedOrNewDataFile();
     void OpenStartWindow();
-    bool invokeImporter(const char* importer, const QString& file);
+    // "First Steps", modal until it is closed.
+    void ShowStartWizard();
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
     bool editCommandAvailable(const char* method, bool changesText);
@@ -278,6 +288,7 @@ private:
     std::unique_ptr<kovoAccPrefs> m_Prefs;
     std::unique_ptr<ZRDataSource> m_Data;
     bool m_FileOptionsAtStart = false;
+    bool m_StartWizardOnEmptyFile = true;
     bool m_QuitRequested = false;
     bool m_OpeningDataFile = false;
 };
