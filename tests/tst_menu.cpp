@@ -267,13 +267,14 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
+                                 "FileImport", "FileImportPostcodes", "FileImportCampaigns", "FileImportProducts",
+                                 "FileExport", "FileExportCampaigns", "FileExportProducts", "DataCampaignsList",
+                                 "DataPostcodes",
                                  "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
-              "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
+             {"FileNewInvoice", "FileNewCustomer", "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
               "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -333,6 +334,33 @@ private slots:
         wCampaignList* list = m_App->Campaign();
         MenuBars::EnableMenuItems(barOf(list));
         QVERIFY(MenuBars::Item(barOf(list), "FileQuit")->isEnabled());
+    }
+
+    void quitDisabledUnderTheExchangeWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("campaigns") << "FileExportCampaigns" << "wCampaignExchange";
+        QTest::newRow("products") << "FileExportProducts" << "wProductExchange";
+    }
+
+    void quitDisabledUnderTheExchangeWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QVERIFY(Commands::Run(nullptr, command));
+        QWidget* exchange = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == window)
+                exchange = widget;
+        QVERIFY(exchange);
+        QMenuBar* bar = barOf(exchange);
+        QCOMPARE(bar->objectName(), QStringLiteral("Minimal"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, "FileQuit")->isEnabled());
+        QVERIFY(!Commands::Run(exchange, "FileQuit"));
+        QVERIFY(Commands::Run(exchange, "FileClose"));
+        QVERIFY(!exchange->isVisible());
     }
 
     void editItemsFollowTheFocus()

@@ -134,6 +134,12 @@ public:
     // The postcode import of a file of the postal service; without a file
     // the user is asked for one.
     Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
+    // The campaign and brochure exchange files: the import of a file (asked
+    // for when none is given) and the export window.
+    Q_INVOKABLE void ImportCampaigns(const QString& file = QString());
+    void ExportCampaigns();
+    Q_INVOKABLE void ImportProducts(const QString& file = QString());
+    void ExportProducts();
 
     // --- Help
 
@@ -161,6 +167,10 @@ public slots:
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _FileImportPostcodes_Action();
+    void _FileImportCampaigns_Action();
+    void _FileExportCampaigns_Action();
+    void _FileImportProducts_Action();
+    void _FileExportProducts_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
