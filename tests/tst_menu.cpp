@@ -338,15 +338,15 @@ private slots:
                                  "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
                                  "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
-                                 "EditPreferences"})
+                                 "EditPreferences", "FileExport", "FileExportCampaigns",
+                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileImportCampaigns", "FileImportProducts", "FileExport",
-              "FileExportCampaigns", "FileExportProducts", "FileExportReport", "FilePageSetup", "FilePrint",
-              "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
-              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
+             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
+              "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
+              "ReportsCustomerActiveList", "ReportsCustomersOrdered", "ReportsCustomersNotOrdered",
+              "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
     }
 
@@ -400,6 +400,33 @@ private slots:
         wCampaignList* list = m_App->Campaign();
         MenuBars::EnableMenuItems(barOf(list));
         QVERIFY(MenuBars::Item(barOf(list), "FileQuit")->isEnabled());
+    }
+
+    void quitDisabledUnderTheExchangeWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("campaigns") << "FileExportCampaigns" << "wCampaignExchange";
+        QTest::newRow("products") << "FileExportProducts" << "wProductExchange";
+    }
+
+    void quitDisabledUnderTheExchangeWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QVERIFY(Commands::Run(nullptr, command));
+        QWidget* exchange = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == window)
+                exchange = widget;
+        QVERIFY(exchange);
+        QMenuBar* bar = barOf(exchange);
+        QCOMPARE(bar->objectName(), QStringLiteral("Minimal"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, "FileQuit")->isEnabled());
+        QVERIFY(!Commands::Run(exchange, "FileQuit"));
+        QVERIFY(Commands::Run(exchange, "FileClose"));
+        QVERIFY(!exchange->isVisible());
     }
 
     void editItemsFollowTheFocus()

@@ -2,6 +2,7 @@
 
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
+#include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
@@ -27,6 +28,7 @@
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
 #include "products/wProducts.h"
+#include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
@@ -492,6 +494,37 @@ void App::ImportPostcodes(const QString& file)
     PostcodeCommands::ImportPostcodes(file);
 }
 
+namespace {
+// An exchange window for one run; closing it lets the App check its windows.
+template <class W>
+W* exchangeWindow(App* app)
+{
+    auto* window = new W;
+    QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    return window;
+}
+} // namespace
+
+void App::ImportCampaigns(const QString& file)
+{
+    exchangeWindow<wCampaignExchange>(this)->StartImport(file);
+}
+
+void App::ExportCampaigns()
+{
+    exchangeWindow<wCampaignExchange>(this)->StartExport();
+}
+
+void App::ImportProducts(const QString& file)
+{
+    exchangeWindow<wProductExchange>(this)->StartImport(file);
+}
+
+void App::ExportProducts()
+{
+    exchangeWindow<wProductExchange>(this)->StartExport();
+}
+
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
 {
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
@@ -781,6 +814,26 @@ void App::_FileNewCustomer_Action()
 void App::_DataCustomers_Action()
 {
     ShowCustomer();
+}
+
+void App::_FileImportCampaigns_Action()
+{
+    ImportCampaigns();
+}
+
+void App::_FileExportCampaigns_Action()
+{
+    ExportCampaigns();
+}
+
+void App::_FileImportProducts_Action()
+{
+    ImportProducts();
+}
+
+void App::_FileExportProducts_Action()
+{
+    ExportProducts();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

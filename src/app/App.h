@@ -188,6 +188,12 @@ public:
     // Runs the importer with the file (empty: the user is asked); false when
     // there is no such importer.
     bool invokeImporter(const char* importer, const QString& file);
+    // The campaign and brochure exchange files: the import of a file (asked
+    // for when none is given) and the export window.
+    Q_INVOKABLE void ImportCampaigns(const QString& file = QString());
+    void ExportCampaigns();
+    Q_INVOKABLE void ImportProducts(const QString& file = QString());
+    void ExportProducts();
 
     // --- Help
 
@@ -224,6 +230,10 @@ public slots:
     void _DataProductsEntryBulk_Action();
     void _FileNewCustomer_Action();
     void _DataCustomers_Action();
+    void _FileImportCampaigns_Action();
+    void _FileExportCampaigns_Action();
+    void _FileImportProducts_Action();
+    void _FileExportProducts_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
