@@ -169,6 +169,8 @@ public slots:
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
+    // Another data file is open (its name is in the window titles).
+    void dataFileChanged();
 
 protected:
     template <class W>
@@ -205,9 +207,14 @@ private:
     // m_OpeningDataFile set, so no other data-file choice starts meanwhile).
     void openRememberedOrNewDataFile();
     void OpenStartWindow();
+    // Reports the files an interrupted encryption change left beside the
+    // data file; false when the data file itself is missing and must not be
+    // created anew.
+    bool reportConversionLeftovers(const QString& path);
     bool invokeImporter(const char* importer, const QString& file);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
+    QWidget* editTarget() const;
     bool editCommandAvailable(const char* method, bool changesText);
     void runEditCommand(const char* method);
 
@@ -217,4 +224,11 @@ private:
     bool m_FileOptionsAtStart = false;
     bool m_QuitRequested = false;
     bool m_OpeningDataFile = false;
+    // The data-file prompts were cancelled at start: the start window opens
+    // without asking again.
+    bool m_DeclinedAtStart = false;
+    // The existing file that the last SetmDataFile could not open.
+    QString m_UnopenableFile;
+    // The last widget outside the menus that had the focus.
+    QPointer<QWidget> m_EditFocus;
 };
