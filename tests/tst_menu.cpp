@@ -162,13 +162,13 @@ private slots:
                               << QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste",
                                              "UntitledMenu0", "EditSelectAll", "UntitledSeparator",
                                              "EditPreferences", "EditSep2", "EditSelectProduct"};
-        QTest::newRow("Data") << "DataMenu" << "Data"
+        QTest::newRow("Data") << "DataMenu" << "&Data"
                               << QStringList{"DataCampaignsList", "DataLetterboxDrops", "DataCustomers",
                                              "UntitledSeparator7", "DataInvoices", "DataInvoicePayments",
                                              "UntitledSeparator8", "DataProducts", "DataProductsEntry",
                                              "DataProductsEntryBulk", "DataProductsEntrySpecials",
                                              "UntitledSeparator9", "DataPostcodes"};
-        QTest::newRow("Reports") << "ReportsMenu" << "Reports"
+        QTest::newRow("Reports") << "ReportsMenu" << "&Reports"
                                  << QStringList{"ReportsMaildropWorksheet", "ReportsMaildropStats",
                                                 "UntitledSeparator0", "ReportsCustomerAllList",
                                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -178,7 +178,7 @@ private slots:
                                                 "ReportsInvoicesSummary", "UntitledSeparator10",
                                                 "ReportsPackingSlips", "ReportsDeliveryList",
                                                 "UntitledSeparator2", "ReportsTallySheet"};
-        QTest::newRow("Help") << "HelpMenu" << "Help"
+        QTest::newRow("Help") << "HelpMenu" << "&Help"
                               << QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                              "HelpEmailSupport"};
         QTest::newRow("Import") << "FileImport" << "Import"
@@ -455,6 +455,31 @@ private slots:
         probe.button->setFocus();
         QVERIFY(!Commands::IsEnabled(&probe, "EditCopy"));
         QVERIFY(!Commands::IsEnabled(&probe, "EditSelectAll"));
+    }
+
+    void editMenuOpenedFromTheKeyboard()
+    {
+        // Alt+E gives the menu bar the focus; the items still follow the
+        // field that had it.
+        ProbeWindow probe;
+        probe.show();
+        probe.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&probe));
+        probe.field->setFocus();
+        QMenuBar* bar = barOf(&probe);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(probe.focusWidget(), bar);
+        MenuBars::EnableMenuItems(bar);
+        for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+            QVERIFY2(MenuBars::Item(bar, QString::fromLatin1(item))->isEnabled(), item);
+        QVERIFY(Commands::Run(&probe, "EditSelectAll"));
+        QCOMPARE(probe.field->selectedText(), QStringLiteral("Lipstick"));
+
+        // From a button, as with the mouse: nothing to edit.
+        probe.button->setFocus();
+        bar->setFocus(Qt::MenuBarFocusReason);
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, QStringLiteral("EditCopy"))->isEnabled());
     }
 
     void registryKeepsOneWindowPerSlot()

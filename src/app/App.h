@@ -251,6 +251,8 @@ signals:
     void openWindowsChanged();
     // Customers were added (RefreshCustomerList).
     void customerListChanged();
+    // Another data file is open (its name is in the window titles).
+    void dataFileChanged();
 
 protected:
     template <class W>
@@ -289,8 +291,13 @@ private:
     void OpenStartWindow();
     // "First Steps", modal until it is closed.
     void ShowStartWizard();
+    // Reports the files an interrupted encryption change left beside the
+    // data file; false when the data file itself is missing and must not be
+    // created anew.
+    bool reportConversionLeftovers(const QString& path);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
+    QWidget* editTarget() const;
     bool editCommandAvailable(const char* method, bool changesText);
     void runEditCommand(const char* method);
 
@@ -301,4 +308,11 @@ private:
     bool m_StartWizardOnEmptyFile = true;
     bool m_QuitRequested = false;
     bool m_OpeningDataFile = false;
+    // The data-file prompts were cancelled at start: the start window opens
+    // without asking again.
+    bool m_DeclinedAtStart = false;
+    // The existing file that the last SetmDataFile could not open.
+    QString m_UnopenableFile;
+    // The last widget outside the menus that had the focus.
+    QPointer<QWidget> m_EditFocus;
 };
