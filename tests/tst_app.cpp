@@ -213,7 +213,7 @@ private slots:
         QTest::newRow("Products opens the invoice list") << "Products" << campaigns;
         QTest::newRow("empty opens the invoice list") << "" << campaigns;
         QTest::newRow("Customers") << "Customers" << campaigns;
-        QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
+        QTest::newRow("Letterbox Drops") << "letterbox drops" << QStringLiteral("wMailDropTracker");
     }
 
     void startWindow()

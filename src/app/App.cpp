@@ -11,6 +11,9 @@
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
+#include "drops/wMailDropStats.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
 #include "postcodes/wSelectPostcode.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
@@ -150,13 +153,12 @@ void App::OpenStartWindow()
     // that takes over.
     using Opener = void (App::*)();
     const Opener customers = &App::ShowCampaignList;      // ShowCustomer
-    const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
     const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
         (this->*customers)();
     else if (choice == QLatin1String("letterbox drops"))
-        (this->*letterboxDrops)();
+        ShowMaildrops();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
@@ -170,6 +172,7 @@ void App::Close()
     CloseCampaignList();
     ClosePostcodes();
     CloseSelectPostcode();
+    CloseMaildrops();
 }
 
 void App::OpenDocument(const QString& file)
@@ -426,6 +429,32 @@ void App::ClosePostcodes()
     closeRegisteredWindow(m_PostcodeList);
 }
 
+wMailDropTracker* App::ShowMaildrops()
+{
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    tracker->bringToFront();
+    return tracker;
+}
+
+void App::CloseMaildrops()
+{
+    closeRegisteredWindow(m_MailboxDrops);
+}
+
+void App::PrintMaildropWorksheet()
+{
+    auto* worksheet = new wMailDropWorksheet;
+    worksheet->show();
+    worksheet->SelectReportOptions();
+}
+
+void App::PrintMaildropStats()
+{
+    auto* stats = new wMailDropStats;
+    stats->show();
+    stats->SetupReportDetails();
+}
+
 wSelectPostcode* App::SelectPostcode()
 {
     const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
@@ -585,6 +614,16 @@ void App::_DataCampaignsList_Action()
 void App::_DataPostcodes_Action()
 {
     ShowPostcodes();
+}
+
+void App::_DataLetterboxDrops_Action()
+{
+    ShowMaildrops();
+}
+
+void App::_ReportsMaildropWorksheet_Action()
+{
+    PrintMaildropWorksheet();
 }
 
 void App::_FileImportPostcodes_Action()

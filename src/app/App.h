@@ -14,6 +14,7 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wMailDropTracker;
 class wManualViewer;
 class wPostcodeList;
 class wSelectPostcode;
@@ -121,6 +122,13 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The letterbox-drop tracker, shown.
+    wMailDropTracker* ShowMaildrops();
+    void CloseMaildrops();
+    // A new drop worksheet (after the user chose its areas) and a new drop
+    // statistics window.
+    void PrintMaildropWorksheet();
+    void PrintMaildropStats();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -128,6 +136,7 @@ public:
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
     QPointer<wSelectPostcode> m_PostcodeSearch;
+    QPointer<wMailDropTracker> m_MailboxDrops;
 
     // --- Importers of documents (see the class comment)
 
@@ -160,6 +169,8 @@ public slots:
     bool _EditSelectAll_Enabled();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
+    void _DataLetterboxDrops_Action();
+    void _ReportsMaildropWorksheet_Action();
     void _FileImportPostcodes_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
