@@ -403,7 +403,7 @@ private slots:
         QTest::newRow("empty opens the invoice list") << "" << invoices;
         // The windows below open the campaign list until they exist.
         QTest::newRow("Customers") << "Customers" << campaigns;
-        QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
+        QTest::newRow("Letterbox Drops") << "letterbox drops" << QStringLiteral("wMailDropTracker");
     }
 
     void startWindow()

@@ -339,14 +339,14 @@ private slots:
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
                                  "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
                                  "EditPreferences", "FileExport", "FileExportCampaigns",
-                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts"})
+                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
+                                 "DataLetterboxDrops", "ReportsMaildropWorksheet"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
              {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
-              "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
-              "ReportsCustomerActiveList", "ReportsCustomersOrdered", "ReportsCustomersNotOrdered",
-              "ReportsCustomersNew"})
+              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
     }
 

@@ -26,6 +26,9 @@
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
+#include "drops/wMailDropStats.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
 #include "postcodes/wSelectPostcode.h"
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
@@ -231,16 +234,10 @@ void App::OpenStartWindow()
 {
     const QString choice =
         prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow)).trimmed().toLower();
-    // The windows a start choice opens. A choice whose window is not part of
-    // the program yet shows the campaign list; its line names the operation
-    // that takes over.
-    using Opener = void (App::*)();
-    const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-
     if (choice == QLatin1String("customers"))
         ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
-        (this->*letterboxDrops)();
+        ShowMaildrops();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
@@ -258,6 +255,7 @@ void App::Close()
     CloseProducts();
     CloseInvoices();
     CloseInvoicePayments();
+    CloseMaildrops();
 }
 
 void App::OpenDocument(const QString& file)
@@ -585,6 +583,32 @@ void App::ClosePostcodes()
     closeRegisteredWindow(m_PostcodeList);
 }
 
+wMailDropTracker* App::ShowMaildrops()
+{
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    tracker->bringToFront();
+    return tracker;
+}
+
+void App::CloseMaildrops()
+{
+    closeRegisteredWindow(m_MailboxDrops);
+}
+
+void App::PrintMaildropWorksheet()
+{
+    auto* worksheet = new wMailDropWorksheet;
+    worksheet->show();
+    worksheet->SelectReportOptions();
+}
+
+void App::PrintMaildropStats()
+{
+    auto* stats = new wMailDropStats;
+    stats->show();
+    stats->SetupReportDetails();
+}
+
 wSelectPostcode* App::SelectPostcode()
 {
     const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
@@ -902,6 +926,16 @@ void App::_DataInvoices_Action()
 void App::_DataInvoicePayments_Action()
 {
     ShowInvoicePayments(0);
+}
+
+void App::_DataLetterboxDrops_Action()
+{
+    ShowMaildrops();
+}
+
+void App::_ReportsMaildropWorksheet_Action()
+{
+    PrintMaildropWorksheet();
 }
 
 void App::_FileImportPostcodes_Action()

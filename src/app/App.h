@@ -17,6 +17,7 @@ class wCampaignList;
 class wCustomer;
 class wInvoicePayment;
 class wInvoices;
+class wMailDropTracker;
 class wManualViewer;
 class wProductEntry;
 class wProductEntryBulk;
@@ -159,6 +160,13 @@ public:
     // every campaign).
     wInvoicePayment* ShowInvoicePayments(qint32 campaign);
     void CloseInvoicePayments();
+    // The letterbox-drop tracker, shown.
+    wMailDropTracker* ShowMaildrops();
+    void CloseMaildrops();
+    // A new drop worksheet (after the user chose its areas) and a new drop
+    // statistics window.
+    void PrintMaildropWorksheet();
+    void PrintMaildropStats();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -177,6 +185,7 @@ public:
     QPointer<wProducts> m_Products;
     QPointer<wInvoices> m_Invoices;
     QPointer<wInvoicePayment> m_InvoicePayments;
+    QPointer<wMailDropTracker> m_MailboxDrops;
 
     // --- Importers of documents (see the class comment)
 
@@ -223,6 +232,8 @@ public slots:
     void _DataPostcodes_Action();
     void _DataInvoices_Action();
     void _DataInvoicePayments_Action();
+    void _DataLetterboxDrops_Action();
+    void _ReportsMaildropWorksheet_Action();
     void _FileImportPostcodes_Action();
     void _DataProducts_Action();
     void _EntryProductsList_Action();
