@@ -6,6 +6,8 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
@@ -14,9 +16,11 @@
 #include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -158,13 +162,13 @@ private slots:
                               << QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste",
                                              "UntitledMenu0", "EditSelectAll", "UntitledSeparator",
                                              "EditPreferences", "EditSep2", "EditSelectProduct"};
-        QTest::newRow("Data") << "DataMenu" << "Data"
+        QTest::newRow("Data") << "DataMenu" << "&Data"
                               << QStringList{"DataCampaignsList", "DataLetterboxDrops", "DataCustomers",
                                              "UntitledSeparator7", "DataInvoices", "DataInvoicePayments",
                                              "UntitledSeparator8", "DataProducts", "DataProductsEntry",
                                              "DataProductsEntryBulk", "DataProductsEntrySpecials",
                                              "UntitledSeparator9", "DataPostcodes"};
-        QTest::newRow("Reports") << "ReportsMenu" << "Reports"
+        QTest::newRow("Reports") << "ReportsMenu" << "&Reports"
                                  << QStringList{"ReportsMaildropWorksheet", "ReportsMaildropStats",
                                                 "UntitledSeparator0", "ReportsCustomerAllList",
                                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -174,7 +178,7 @@ private slots:
                                                 "ReportsInvoicesSummary", "UntitledSeparator10",
                                                 "ReportsPackingSlips", "ReportsDeliveryList",
                                                 "UntitledSeparator2", "ReportsTallySheet"};
-        QTest::newRow("Help") << "HelpMenu" << "Help"
+        QTest::newRow("Help") << "HelpMenu" << "&Help"
                               << QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                              "HelpEmailSupport"};
         QTest::newRow("Import") << "FileImport" << "Import"
@@ -326,20 +330,23 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
-        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport",
-                                 "DataProducts", "DataProductsEntry", "DataProductsEntryBulk"})
+        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose",
+                                 "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
+                                 "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
+                                 "HelpEmailSupport", "DataProducts", "DataProductsEntry",
+                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
+                                 "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
+                                 "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
+                                 "EditPreferences", "FileExport", "FileExportCampaigns",
+                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
+                                 "DataLetterboxDrops", "ReportsMaildropWorksheet"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
-              "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "ReportsMaildropWorksheet",
+             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-              "ReportsDeliveryList", "ReportsTallySheet"})
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
     }
 
@@ -395,6 +402,33 @@ private slots:
         QVERIFY(MenuBars::Item(barOf(list), "FileQuit")->isEnabled());
     }
 
+    void quitDisabledUnderTheExchangeWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("campaigns") << "FileExportCampaigns" << "wCampaignExchange";
+        QTest::newRow("products") << "FileExportProducts" << "wProductExchange";
+    }
+
+    void quitDisabledUnderTheExchangeWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QVERIFY(Commands::Run(nullptr, command));
+        QWidget* exchange = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == window)
+                exchange = widget;
+        QVERIFY(exchange);
+        QMenuBar* bar = barOf(exchange);
+        QCOMPARE(bar->objectName(), QStringLiteral("Minimal"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, "FileQuit")->isEnabled());
+        QVERIFY(!Commands::Run(exchange, "FileQuit"));
+        QVERIFY(Commands::Run(exchange, "FileClose"));
+        QVERIFY(!exchange->isVisible());
+    }
+
     void editItemsFollowTheFocus()
     {
         ProbeWindow probe;
@@ -421,6 +455,31 @@ private slots:
         probe.button->setFocus();
         QVERIFY(!Commands::IsEnabled(&probe, "EditCopy"));
         QVERIFY(!Commands::IsEnabled(&probe, "EditSelectAll"));
+    }
+
+    void editMenuOpenedFromTheKeyboard()
+    {
+        // Alt+E gives the menu bar the focus; the items still follow the
+        // field that had it.
+        ProbeWindow probe;
+        probe.show();
+        probe.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&probe));
+        probe.field->setFocus();
+        QMenuBar* bar = barOf(&probe);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(probe.focusWidget(), bar);
+        MenuBars::EnableMenuItems(bar);
+        for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+            QVERIFY2(MenuBars::Item(bar, QString::fromLatin1(item))->isEnabled(), item);
+        QVERIFY(Commands::Run(&probe, "EditSelectAll"));
+        QCOMPARE(probe.field->selectedText(), QStringLiteral("Lipstick"));
+
+        // From a button, as with the mouse: nothing to edit.
+        probe.button->setFocus();
+        bar->setFocus(Qt::MenuBarFocusReason);
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, QStringLiteral("EditCopy"))->isEnabled());
     }
 
     void registryKeepsOneWindowPerSlot()
@@ -595,6 +654,25 @@ private slots:
         QVERIFY(Commands::Run(nullptr, "HelpAboutKOVOAccounts"));
         QCOMPARE(title, QStringLiteral("About Kovo Accounts"));
         QCOMPARE(version, AppVersion::CurrentLabel());
+        QVERIFY(shortBar);
+    }
+
+    void preferencesFromTheEditMenu()
+    {
+        QString title;
+        QString startWindow;
+        bool shortBar = false;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            shortBar = dialog->findChild<QMenuBar*>("Minimal") != nullptr;
+            // Filled before it is shown.
+            if (auto* settings = qobject_cast<wSettings*>(dialog))
+                startWindow = settings->mInitialWindow->currentText();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(Commands::Run(m_App->Campaign(), "EditPreferences"));
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(startWindow, QStringLiteral("Invoices"));
         QVERIFY(shortBar);
     }
 
