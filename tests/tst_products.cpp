@@ -9,6 +9,7 @@
 #include "platform/StyleGrid.h"
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
+#include "products/wProductHistory.h"
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
@@ -200,20 +201,20 @@ private slots:
         addProduct(123456, 200801, "KC", 3, "Long code", "", 2);
         addProduct(10000001 % 1000000, 200801, "KC", 3, "Short code", "", 2);
         addSpecial(10000001, "Special", "", 1, 5, "3", {{123456, 200801}});
-        QList<qint64> asked;
-        wProducts::SetHistoryWindow([&](const QList<qint64>& codes, bool) { asked = codes; });
         auto list = listOf(200801);
         list->cOnlySold->click();
         QCOMPARE(column(list->lbProducts, wProducts::ColCode), (QStringList{"23456", "00001", ""}));
+        QVERIFY(!list->bHistory->isEnabled());
         for (int row = 1; row <= 3; ++row)
             list->lbProducts->SetSelected(row, true);
         QVERIFY(list->bHistory->isEnabled());
+        QCOMPARE(list->SelectedCodes(), (QList<qint64>{123456, 1, 10000001}));
         list->bHistory->click();
-        QCOMPARE(asked, (QList<qint64>{123456, 1, 10000001}));
-        wProducts::SetHistoryWindow(nullptr);
-        list->lbProducts->DeselectAll();
-        list->lbProducts->SetSelected(2, true);
-        QVERIFY(!list->bHistory->isEnabled());
+        wProductHistory* history = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<wProductHistory*>(widget); window && window->isVisible())
+                history = window;
+        QVERIFY(history);
 
         list->lbProducts->DeselectAll();
         list->lbProducts->SetSelected(1, true);
