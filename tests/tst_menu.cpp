@@ -268,6 +268,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
                                  "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes", "FileNewCustomer", "DataCustomers",
+                                 "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
+                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew",
                                  "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
@@ -276,8 +278,7 @@ private slots:
               "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
               "DataLetterboxDrops", "DataInvoices", "DataInvoicePayments", "DataProducts",
               "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
-              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
+              "ReportsCustomerOrderForms",
               "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
               "ReportsDeliveryList", "ReportsTallySheet"})
             QTest::newRow(name) << name << false;

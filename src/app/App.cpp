@@ -4,6 +4,7 @@
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
+#include "customers/wCustomersList.h"
 #include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
@@ -486,6 +487,31 @@ void App::RefreshCustomerList()
     emit customerListChanged();
 }
 
+void App::PrintCustomersAll()
+{
+    wCustomersList::Open(wCustomersList::Kind::All, false);
+}
+
+void App::PrintCustomersActive()
+{
+    wCustomersList::Open(wCustomersList::Kind::Active, false);
+}
+
+void App::PrintCustomersOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::Ordered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNotOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::NotOrdered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNew()
+{
+    wCustomersList::Open(wCustomersList::Kind::New, Environment::current().optionKeyDown());
+}
+
 // --- Help
 
 QUrl App::SupportWebAddress()
@@ -627,6 +653,31 @@ void App::_FileNewCustomer_Action()
 void App::_DataCustomers_Action()
 {
     ShowCustomer();
+}
+
+void App::_ReportsCustomerAllList_Action()
+{
+    PrintCustomersAll();
+}
+
+void App::_ReportsCustomerActiveList_Action()
+{
+    PrintCustomersActive();
+}
+
+void App::_ReportsCustomersOrdered_Action()
+{
+    PrintCustomersOrdered();
+}
+
+void App::_ReportsCustomersNotOrdered_Action()
+{
+    PrintCustomersNotOrdered();
+}
+
+void App::_ReportsCustomersNew_Action()
+{
+    PrintCustomersNew();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()

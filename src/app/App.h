@@ -134,6 +134,13 @@ public:
     void NewCustomer();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
+    // The customer reports, each in a new window; with the Option key held
+    // the three campaign-bound ones first ask for the campaign.
+    void PrintCustomersAll();
+    void PrintCustomersActive();
+    void PrintCustomersOrdered();
+    void PrintCustomersNotOrdered();
+    void PrintCustomersNew();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
@@ -175,6 +182,11 @@ public slots:
     void _FileImportPostcodes_Action();
     void _FileNewCustomer_Action();
     void _DataCustomers_Action();
+    void _ReportsCustomerAllList_Action();
+    void _ReportsCustomerActiveList_Action();
+    void _ReportsCustomersOrdered_Action();
+    void _ReportsCustomersNotOrdered_Action();
+    void _ReportsCustomersNew_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();

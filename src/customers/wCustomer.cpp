@@ -292,8 +292,11 @@ QWidget* wCustomer::buildSummaryTab()
     address->addWidget(stCustName, 1);
     address->addLayout(flags);
 
+    auto* order = new QHBoxLayout;
+    order->addWidget(mDefaultOrder);
+    order->addStretch(1);
     auto* figures = new QFormLayout;
-    figures->addRow(QStringLiteral("Def. Order #"), mDefaultOrder);
+    figures->addRow(QStringLiteral("Def. Order #"), order);
     figures->addRow(QStringLiteral("Total Sales :-"), stTotalSales);
     figures->addRow(QStringLiteral("Last Sale :-"), stLastSale);
     figures->addRow(QStringLiteral("Outstanding Amount :-"), stOustandingTotal);

@@ -53,6 +53,7 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
     eStNum->setMaximumWidth(80);
     eStName = field(this, "eStName");
     eSuburb = field(this, "eSuburb");
+    eSuburb->setMinimumWidth(160);
     eState = field(this, "eState");
     eState->setMaximumWidth(60);
     ePostcode = field(this, "ePostcode");
@@ -135,7 +136,7 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
     setTabOrder(bSave, bSaveAgain);
     setTabOrder(bSaveAgain, bCancel);
 
-    resize(460, sizeHint().height());
+    resize(540, sizeHint().height());
     // A remembered size never makes the form shorter than it was designed.
     setMinimumHeight(sizeHint().height());
     WindowPosition::Keep(this, QStringLiteral("wNewCustomer"));
