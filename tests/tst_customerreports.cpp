@@ -4,13 +4,16 @@
 #include "campaigns/wSelectCampaign.h"
 #include "customers/wCustomersList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoices.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportPageSetup.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
 #include "support/ScriptedEnvironment.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QPrinter>
 #include <QtTest>
 
@@ -238,6 +241,23 @@ private slots:
                 window = list;
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), title);
+    }
+
+    void newCustomersFromTheInvoiceList()
+    {
+        const qint64 fresh = addAddressed("Fresh", "1", "A St");
+        addInvoice(fresh, 200805);
+        wInvoices* invoices = m_File.app().ShowInvoices();
+        invoices->mCampaigns->setCurrentIndex(invoices->mCampaigns->findData(200805));
+        invoices->bNewCustomers->click();
+        wCustomersList* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* list = qobject_cast<wCustomersList*>(widget); list && list->isVisible())
+                window = list;
+        QVERIFY(window);
+        QCOMPARE(window->mCampaign, 200805);
+        QCOMPARE(window->windowTitle(), QStringLiteral("New Customers List"));
+        QCOMPARE(window->lbCustomerList->CellText(1, 1), QStringLiteral("Fresh"));
     }
 
     void optionKeyAsksForTheCampaign()

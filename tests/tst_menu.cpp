@@ -342,11 +342,11 @@ private slots:
                                  "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
                                  "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
                                  "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
+                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew", "FileNewInvoice"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct"})
+             {"FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct"})
             QTest::newRow(name) << name << false;
     }
 

@@ -7,6 +7,7 @@
 #include "customers/wCustomer.h"
 #include "customers/wCustomersList.h"
 #include "customers/wNewCustomer.h"
+#include "invoices/wNewInvoice.h"
 #include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
@@ -772,6 +773,14 @@ void App::NewCustomer()
     form.Run();
 }
 
+void App::NewInvoice()
+{
+    wNewInvoice editor(dialogParent());
+    editor.show();
+    editor.SelectCustomer();
+    Environment::current().runModal(&editor);
+}
+
 void App::RefreshCustomerList()
 {
     emit customerListChanged();
@@ -987,6 +996,11 @@ void App::_DataProductsEntry_Action()
 void App::_DataProductsEntryBulk_Action()
 {
     ProductEntryBulk();
+}
+
+void App::_FileNewInvoice_Action()
+{
+    NewInvoice();
 }
 
 void App::_FileNewCustomer_Action()

@@ -174,6 +174,8 @@ public:
 
     // The customer form for a new customer, shown modally.
     void NewCustomer();
+    // A new invoice: the editor, with the customer chooser at once.
+    void NewInvoice();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
     // The customer reports, each in a new window; with the Option key held
@@ -247,6 +249,7 @@ public slots:
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
     void _FileNewCustomer_Action();
+    void _FileNewInvoice_Action();
     void _DataCustomers_Action();
     void _ReportsCustomerAllList_Action();
     void _ReportsCustomerActiveList_Action();

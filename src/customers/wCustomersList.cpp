@@ -117,7 +117,7 @@ void wCustomersList::run(const QString& title, const QString& sql, bool grouped)
         records = data->SQLSelect(sql);
         if (data->Error()) {
             records = RecordSet();
-            Environment::current().showMessage(this, kErrorGettingData);
+            Environment::current().showMessage(this, kErrorGettingData, Environment::MessageKind::Warning);
         }
     }
     ShowRecords(records, grouped);

@@ -267,18 +267,18 @@ bool wNewCustomer::SaveCustomer()
 {
     Environment& env = Environment::current();
     if (eName->text().trimmed().isEmpty()) {
-        env.showMessage(this, kNameMissing);
+        env.showMessage(this, kNameMissing, Environment::MessageKind::Warning);
         return false;
     }
     const QString email = eeMail->text();
     if (!email.isEmpty() && (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.')))) {
-        env.showMessage(this, kEmailInvalid);
+        env.showMessage(this, kEmailInvalid, Environment::MessageKind::Warning);
         return false;
     }
     const bool inserting = mCustID <= 0;
     qint64 inserted = 0;
     if (!store(inserting ? insertStatement() : updateStatement(), inserting, &inserted)) {
-        env.showMessage(this, kSaveError);
+        env.showMessage(this, kSaveError, Environment::MessageKind::Warning);
         return false;
     }
     if (inserting) {
