@@ -1077,12 +1077,13 @@ void wCustomer::ShowProductList()
     ZRDataSource* data = App::DataSource();
     if (customer <= 0 || !data)
         return;
+    const int codeLength = kovoOptions::ProdcodeLength();
     QList<QTreeWidgetItem*> rows;
     for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
         const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
         const qint64 code = rs.integer(QStringLiteral("code"));
         const qint64 qty = rs.integer(QStringLiteral("qty"));
-        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code),
+        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code, codeLength),
                                                 QString::number(qty), rs.text(QStringLiteral("description")),
                                                 rs.text(QStringLiteral("shade"))});
         row->setKey(ProdCamp, campaign.toLongLong());
