@@ -340,13 +340,13 @@ private slots:
                                  "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
                                  "EditPreferences", "FileExport", "FileExportCampaigns",
                                  "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
-                                 "DataLetterboxDrops", "ReportsMaildropWorksheet"})
+                                 "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
+                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
+                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew", "FileNewInvoice"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
-              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
+             {"FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct"})
             QTest::newRow(name) << name << false;
     }
 

@@ -5,7 +5,9 @@
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
+#include "customers/wCustomersList.h"
 #include "customers/wNewCustomer.h"
+#include "invoices/wNewInvoice.h"
 #include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
@@ -771,9 +773,42 @@ void App::NewCustomer()
     form.Run();
 }
 
+void App::NewInvoice()
+{
+    wNewInvoice editor(dialogParent());
+    editor.show();
+    editor.SelectCustomer();
+    Environment::current().runModal(&editor);
+}
+
 void App::RefreshCustomerList()
 {
     emit customerListChanged();
+}
+
+void App::PrintCustomersAll()
+{
+    wCustomersList::Open(wCustomersList::Kind::All, false);
+}
+
+void App::PrintCustomersActive()
+{
+    wCustomersList::Open(wCustomersList::Kind::Active, false);
+}
+
+void App::PrintCustomersOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::Ordered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNotOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::NotOrdered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNew()
+{
+    wCustomersList::Open(wCustomersList::Kind::New, Environment::current().optionKeyDown());
 }
 
 // --- Help
@@ -963,6 +998,11 @@ void App::_DataProductsEntryBulk_Action()
     ProductEntryBulk();
 }
 
+void App::_FileNewInvoice_Action()
+{
+    NewInvoice();
+}
+
 void App::_FileNewCustomer_Action()
 {
     NewCustomer();
@@ -971,6 +1011,31 @@ void App::_FileNewCustomer_Action()
 void App::_DataCustomers_Action()
 {
     ShowCustomer();
+}
+
+void App::_ReportsCustomerAllList_Action()
+{
+    PrintCustomersAll();
+}
+
+void App::_ReportsCustomerActiveList_Action()
+{
+    PrintCustomersActive();
+}
+
+void App::_ReportsCustomersOrdered_Action()
+{
+    PrintCustomersOrdered();
+}
+
+void App::_ReportsCustomersNotOrdered_Action()
+{
+    PrintCustomersNotOrdered();
+}
+
+void App::_ReportsCustomersNew_Action()
+{
+    PrintCustomersNew();
 }
 
 void App::_FileImportCampaigns_Action()

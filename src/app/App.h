@@ -174,8 +174,17 @@ public:
 
     // The customer form for a new customer, shown modally.
     void NewCustomer();
+    // A new invoice: the editor, with the customer chooser at once.
+    void NewInvoice();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
+    // The customer reports, each in a new window; with the Option key held
+    // the three campaign-bound ones first ask for the campaign.
+    void PrintCustomersAll();
+    void PrintCustomersActive();
+    void PrintCustomersOrdered();
+    void PrintCustomersNotOrdered();
+    void PrintCustomersNew();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
@@ -240,7 +249,13 @@ public slots:
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
     void _FileNewCustomer_Action();
+    void _FileNewInvoice_Action();
     void _DataCustomers_Action();
+    void _ReportsCustomerAllList_Action();
+    void _ReportsCustomerActiveList_Action();
+    void _ReportsCustomersOrdered_Action();
+    void _ReportsCustomersNotOrdered_Action();
+    void _ReportsCustomersNew_Action();
     void _FileImportCampaigns_Action();
     void _FileExportCampaigns_Action();
     void _FileImportProducts_Action();
