@@ -1254,6 +1254,13 @@ void TestPostcodes::informationWindowLink()
     QVERIFY(info.stPostLink->text().contains(wPostcodeInfo::PostcodePage().toString()));
     emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
     QCOMPARE(m_Env->openedUrls, QStringList{wPostcodeInfo::PostcodePage().toString()});
+    QVERIFY(m_Env->messages.isEmpty());
+    // Without a browser the address is shown, to be copied.
+    m_Env->urlsOpen = false;
+    emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
+    QCOMPARE(m_Env->warnings.size(), 1);
+    QVERIFY(m_Env->warnings.first().endsWith(wPostcodeInfo::PostcodePage().toString()));
+    m_Env->urlsOpen = true;
 
     // "?" of the list and of the import window open it.
     m_App->ShowPostcodes()->bHelp->click();
