@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "campaigns/wCampaignList.h"
+#include "invoices/wInvoices.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
 #include "data/ZRDataSource.h"
@@ -76,12 +77,14 @@ class AppTest : public QObject
     QString documentsFile() const { return m_Home.filePath(QStringLiteral("Documents/KovoAccData.kdf")); }
     QString pref(const char* key) { return App::Prefs().GetPref(QString::fromLatin1(key)); }
 
-    // An App with preferences of its own (a first run) and nothing open yet.
+    // An App with preferences of its own (a first run) and nothing open yet;
+    // the start wizard has tests of its own.
     template <class A = App>
     A* newApp()
     {
         m_App.reset();
         auto* app = new A(m_Home.filePath(QStringLiteral("run%1.Prefs").arg(++m_Run)));
+        app->setStartWizardOnEmptyFile(false);
         m_App.reset(app);
         return app;
     }
@@ -116,10 +119,9 @@ private slots:
         QVERIFY(isEncryptedDatabase(documentsFile()));
         QCOMPARE(pref(kovoAccPrefs::kDataFilePath), documentsFile());
         QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("7"));
-        // The start window (the invoice list by default) is the campaign list
-        // until the invoice list exists.
-        QVERIFY(app->m_CampaignList);
-        QVERIFY(app->m_CampaignList->isVisible());
+        // The start window is the invoice list by default.
+        QVERIFY(app->m_Invoices);
+        QVERIFY(app->m_Invoices->isVisible());
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(m_Env->unexpected, QStringList());
     }
@@ -173,6 +175,7 @@ private slots:
             InvoiceFixtures::addCampaign(200802, 1, QDate(2008, 1, 10), QDate(2008, 1, 25));
         }
         App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
                              m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
         // Cancelled at start: the start window opens empty without asking
@@ -197,6 +200,7 @@ private slots:
     void cancelledStartPromptsDoNotComeBack()
     {
         App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
                              m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
         app->Open(); // every dialog cancelled
@@ -390,15 +394,16 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("window");
         const QString campaigns = QStringLiteral("wCampaignList");
+        const QString invoices = QStringLiteral("wInvoices");
         QTest::newRow("Campaigns") << "Campaigns" << campaigns;
         QTest::newRow("lower case") << "campaigns" << campaigns;
         QTest::newRow("upper case") << "CAMPAIGNS" << campaigns;
+        QTest::newRow("Invoices") << "Invoices" << invoices;
+        QTest::newRow("Products opens the invoice list") << "Products" << invoices;
+        QTest::newRow("empty opens the invoice list") << "" << invoices;
         // The windows below open the campaign list until they exist.
-        QTest::newRow("Invoices") << "Invoices" << campaigns;
-        QTest::newRow("Products opens the invoice list") << "Products" << campaigns;
-        QTest::newRow("empty opens the invoice list") << "" << campaigns;
         QTest::newRow("Customers") << "Customers" << campaigns;
-        QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
+        QTest::newRow("Letterbox Drops") << "letterbox drops" << QStringLiteral("wMailDropTracker");
     }
 
     void startWindow()

@@ -2,7 +2,11 @@
 
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
+#include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomer.h"
+#include "customers/wNewCustomer.h"
+#include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
@@ -10,14 +14,31 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
+#include "invoices/wPartialDelivery.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
+#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
+#include "drops/wMailDropStats.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProducts.h"
+#include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
+#include "settings/wStartWizard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,11 +143,13 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     }
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
 }
 
 App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
+    kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -209,22 +232,14 @@ void App::OpenStartWindow()
 {
     const QString choice =
         prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow)).trimmed().toLower();
-    // The windows a start choice opens. A choice whose window is not part of
-    // the program yet shows the campaign list; its line names the operation
-    // that takes over.
-    using Opener = void (App::*)();
-    const Opener customers = &App::ShowCampaignList;      // ShowCustomer
-    const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-    const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
-
     if (choice == QLatin1String("customers"))
-        (this->*customers)();
+        ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
-        (this->*letterboxDrops)();
+        ShowMaildrops();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
-        (this->*invoices)();
+        ShowInvoices();
 }
 
 void App::Close()
@@ -232,8 +247,13 @@ void App::Close()
     CloseDataSource();
     // The main windows, each through its close operation.
     CloseCampaignList();
+    CloseCustomer();
     ClosePostcodes();
     CloseSelectPostcode();
+    CloseProducts();
+    CloseInvoices();
+    CloseInvoicePayments();
+    CloseMaildrops();
 }
 
 void App::OpenDocument(const QString& file)
@@ -260,14 +280,25 @@ void App::OpenDocument(const QString& file)
     }
 }
 
+namespace {
+int importerIndex(const QMetaObject* meta, const char* importer)
+{
+    return meta->indexOfMethod(
+        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+}
+} // namespace
+
+bool App::HasImporter(const char* importer) const
+{
+    return importerIndex(metaObject(), importer) >= 0;
+}
+
 bool App::invokeImporter(const char* importer, const QString& file)
 {
-    const QMetaObject* meta = metaObject();
-    const int index = meta->indexOfMethod(
-        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+    const int index = importerIndex(metaObject(), importer);
     if (index < 0)
         return false;
-    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
+    return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
 }
 
 bool App::UnhandledException(const std::exception& error)
@@ -367,7 +398,16 @@ bool App::SetmDataFile(const QString& file)
     m_Data->Rollback();
     RefreshFromNewDataFile();
     emit dataFileChanged();
+    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable())
+        ShowStartWizard();
     return true;
+}
+
+void App::ShowStartWizard()
+{
+    wStartWizard wizard;
+    wizard.Open();
+    Environment::current().runModal(&wizard);
 }
 
 bool App::reportConversionLeftovers(const QString& path)
@@ -399,8 +439,11 @@ void App::CheckSchema()
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= 7)
+    if (version >= 7) {
+        // Indexes added since the file reached version 7.
+        data->ExecuteInTransaction({SchemaScripts::indexes()});
         return;
+    }
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
                                    : SchemaScripts::upSchema6to7pg();
@@ -538,6 +581,32 @@ void App::ClosePostcodes()
     closeRegisteredWindow(m_PostcodeList);
 }
 
+wMailDropTracker* App::ShowMaildrops()
+{
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    tracker->bringToFront();
+    return tracker;
+}
+
+void App::CloseMaildrops()
+{
+    closeRegisteredWindow(m_MailboxDrops);
+}
+
+void App::PrintMaildropWorksheet()
+{
+    auto* worksheet = new wMailDropWorksheet;
+    worksheet->show();
+    worksheet->SelectReportOptions();
+}
+
+void App::PrintMaildropStats()
+{
+    auto* stats = new wMailDropStats;
+    stats->show();
+    stats->SetupReportDetails();
+}
+
 wSelectPostcode* App::SelectPostcode()
 {
     const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
@@ -561,14 +630,148 @@ void App::ImportPostcodes(const QString& file)
     PostcodeCommands::ImportPostcodes(file);
 }
 
+namespace {
+// An exchange window for one run; closing it lets the App check its windows.
+template <class W>
+W* exchangeWindow(App* app)
+{
+    auto* window = new W;
+    QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    return window;
+}
+} // namespace
+
+void App::ImportCampaigns(const QString& file)
+{
+    exchangeWindow<wCampaignExchange>(this)->StartImport(file);
+}
+
+void App::ExportCampaigns()
+{
+    exchangeWindow<wCampaignExchange>(this)->StartExport();
+}
+
+void App::ImportProducts(const QString& file)
+{
+    exchangeWindow<wProductExchange>(this)->StartImport(file);
+}
+
+void App::ExportProducts()
+{
+    exchangeWindow<wProductExchange>(this)->StartExport();
+}
+
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
 {
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
+wProducts* App::ShowProducts()
+{
+    wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
+    list->bringToFront();
+    return list;
+}
+
+wInvoices* App::ShowInvoices()
+{
+    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices);
+    list->RefreshInvoices();
+    list->bringToFront();
+    return list;
+}
+
+void App::CloseProducts()
+{
+    closeRegisteredWindow(m_Products);
+}
+
+wProductEntry* App::ProductEntry()
+{
+    auto* form = new wProductEntry();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wProductEntryBulk* App::ProductEntryBulk()
+{
+    auto* form = new wProductEntryBulk();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wCustomer* App::ShowCustomer()
+{
+    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer);
+    customers->bringToFront();
+    return customers;
+}
+
+void App::CloseCustomer()
+{
+    closeRegisteredWindow(m_Customer);
+}
+
+void App::CloseInvoices()
+{
+    closeRegisteredWindow(m_Invoices);
+}
+
+wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
+{
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    payments->UpdateList(campaign);
+    payments->bringToFront();
+    return payments;
+}
+
+void App::CloseInvoicePayments()
+{
+    closeRegisteredWindow(m_InvoicePayments);
+}
+
+void App::PrintInvoiceCopies()
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::PrintOrderForms()
+{
+    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::_ReportsInvoiceCopies_Action()
+{
+    PrintInvoiceCopies();
+}
+
+void App::_ReportsCustomerOrderForms_Action()
+{
+    PrintOrderForms();
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
+}
+
+// --- Customers
+
+void App::NewCustomer()
+{
+    wNewCustomer form(dialogParent());
+    form.Run();
+}
+
+void App::RefreshCustomerList()
+{
+    emit customerListChanged();
 }
 
 // --- Help
@@ -698,6 +901,11 @@ bool App::_EditSelectAll_Enabled()
     return editCommandAvailable("selectAll()", false);
 }
 
+void App::_EditPreferences_Action()
+{
+    Prefs().AdjustPrefs();
+}
+
 void App::_DataCampaignsList_Action()
 {
     ShowCampaignList();
@@ -708,9 +916,79 @@ void App::_DataPostcodes_Action()
     ShowPostcodes();
 }
 
+void App::_DataInvoices_Action()
+{
+    ShowInvoices();
+}
+
+void App::_DataInvoicePayments_Action()
+{
+    ShowInvoicePayments(0);
+}
+
+void App::_DataLetterboxDrops_Action()
+{
+    ShowMaildrops();
+}
+
+void App::_ReportsMaildropWorksheet_Action()
+{
+    PrintMaildropWorksheet();
+}
+
 void App::_FileImportPostcodes_Action()
 {
     ImportPostcodes();
+}
+
+void App::_DataProducts_Action()
+{
+    ShowProducts();
+}
+
+void App::_EntryProductsList_Action()
+{
+    ShowProducts();
+}
+
+void App::_DataProductsEntry_Action()
+{
+    ProductEntry();
+}
+
+void App::_DataProductsEntryBulk_Action()
+{
+    ProductEntryBulk();
+}
+
+void App::_FileNewCustomer_Action()
+{
+    NewCustomer();
+}
+
+void App::_DataCustomers_Action()
+{
+    ShowCustomer();
+}
+
+void App::_FileImportCampaigns_Action()
+{
+    ImportCampaigns();
+}
+
+void App::_FileExportCampaigns_Action()
+{
+    ExportCampaigns();
+}
+
+void App::_FileImportProducts_Action()
+{
+    ImportProducts();
+}
+
+void App::_FileExportProducts_Action()
+{
+    ExportProducts();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()
@@ -732,4 +1010,69 @@ void App::_HelpWebSupport_Action()
 void App::_HelpEmailSupport_Action()
 {
     Environment::current().openUrlOrShowAddress(dialogParent(), SupportMailMessage());
+}
+
+// --- Invoice reports
+
+void App::PrintInvoiceDetail()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdateList();
+}
+
+void App::PrintPackingSlips()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdatePackingSlips();
+}
+
+void App::PrintDeliveryList()
+{
+    auto* report = new wDeliveryList;
+    report->show();
+    if (report->ChooseCampaign())
+        report->UpdateListBalance();
+}
+
+void App::PrintTallySheet()
+{
+    auto* report = new wTallySheet;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::PrintInvoiceSummary()
+{
+    auto* report = new wInvoiceSummary;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::_ReportsInvoicesDetail_Action()
+{
+    PrintInvoiceDetail();
+}
+
+void App::_ReportsPackingSlips_Action()
+{
+    PrintPackingSlips();
+}
+
+void App::_ReportsDeliveryList_Action()
+{
+    PrintDeliveryList();
+}
+
+void App::_ReportsTallySheet_Action()
+{
+    PrintTallySheet();
+}
+
+void App::_ReportsInvoicesSummary_Action()
+{
+    PrintInvoiceSummary();
 }

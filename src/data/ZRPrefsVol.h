@@ -24,6 +24,8 @@ public:
     virtual bool SetPref(const QString& key, const QString& value, bool encoded = false);
     virtual void SetDefaults() {}
     virtual QString CreatePrefFile() const;
+    // Lets the user change the preferences; nothing here.
+    virtual void AdjustPrefs() {}
     virtual bool Open();
     virtual void Close();
     virtual bool WinSetPref(const QString& window, const QString& key, const QString& value,
