@@ -401,8 +401,7 @@ private slots:
         QTest::newRow("Invoices") << "Invoices" << invoices;
         QTest::newRow("Products opens the invoice list") << "Products" << invoices;
         QTest::newRow("empty opens the invoice list") << "" << invoices;
-        // The windows below open the campaign list until they exist.
-        QTest::newRow("Customers") << "Customers" << campaigns;
+        QTest::newRow("Customers") << "Customers" << QStringLiteral("wCustomer");
         QTest::newRow("Letterbox Drops") << "letterbox drops" << QStringLiteral("wMailDropTracker");
     }
 
