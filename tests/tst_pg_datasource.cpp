@@ -151,6 +151,11 @@ private slots:
 
         ZRDataSource db(*m_Source);
         db.setDatabaseName(QStringLiteral("kovo_escapes"));
+        // The database's own default is off; this connection reads quoted
+        // text the standard way all the same.
+        QCOMPARE(value(db, QStringLiteral("select array_to_string(setconfig, ',') from pg_db_role_setting s "
+                                          "join pg_database d on d.oid=s.setdatabase where d.datname='kovo_escapes'")),
+                 QStringLiteral("standard_conforming_strings=off"));
         QCOMPARE(value(db, QStringLiteral("show standard_conforming_strings")), QStringLiteral("on"));
         db.SQLExecute(QStringLiteral("create table canary (id int); create table notes (v text)"));
         db.Commit();

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -76,6 +78,18 @@ QList<W*> visibleWindows()
             found << window;
     }
     return found;
+}
+
+QStringList rows(const QAbstractItemModel* model, const QList<int>& columns)
+{
+    QStringList result;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        QStringList values;
+        for (int column : columns)
+            values << model->index(i, column).data().toString();
+        result << values.join(QLatin1Char('|'));
+    }
+    return result;
 }
 
 QStringList rows(const QTreeWidget* list, const QList<int>& columns)
@@ -200,6 +214,7 @@ private slots:
     void listShowsTheRepresentativesState();
     void listStateFilter();
     void listRefreshesAfterAnImport();
+    void listFindsAndStartsAtTheTop();
     void listIsASingleWindow();
     void listLeavesTheRegistryWhenClosed_data();
     void listLeavesTheRegistryWhenClosed();
@@ -863,10 +878,10 @@ void TestPostcodes::listShowsTheRepresentativesState()
     QCOMPARE(states, (QStringList{"All", "ACT", "NSW", "NT", "QLD", "SA", "TAS", "VIC", "WA"}));
 
     const int sa = count(QStringLiteral("select count(*) from postcodes where state='SA'"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), sa);
+    QCOMPARE(list->shownRows()->rowCount(), sa);
     QVERIFY(list->lbPostcodes->isColumnHidden(wPostcodeList::IdColumn));
-    QCOMPARE(list->lbPostcodes->topLevelItem(0)->text(wPostcodeList::SuburbColumn), QStringLiteral("Aberfoyle Park"));
-    const QStringList suburbs = rows(list->lbPostcodes, {wPostcodeList::SuburbColumn});
+    QCOMPARE(list->shownRows()->index(0, wPostcodeList::SuburbColumn).data().toString(), QStringLiteral("Aberfoyle Park"));
+    const QStringList suburbs = rows(list->shownRows(), {wPostcodeList::SuburbColumn});
     QStringList sorted = suburbs;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(suburbs, sorted);
@@ -878,11 +893,11 @@ void TestPostcodes::listStateFilter()
     kovoOptions::RepState(QStringLiteral("qld"));
     wPostcodeList* list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("QLD"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(),
+    QCOMPARE(list->shownRows()->rowCount(),
              count(QStringLiteral("select count(*) from postcodes where state='QLD'")));
 
     list->mStateSelect->setCurrentText(QStringLiteral("TAS"));
-    const QStringList tas = rows(list->lbPostcodes, {wPostcodeList::PcodeColumn, wPostcodeList::SuburbColumn,
+    const QStringList tas = rows(list->shownRows(), {wPostcodeList::PcodeColumn, wPostcodeList::SuburbColumn,
                                                      wPostcodeList::StateColumn, wPostcodeList::CommentsColumn});
     QCOMPARE(tas.size(), count(QStringLiteral("select count(*) from postcodes where state='TAS'")));
     QVERIFY(tas.contains(QStringLiteral("7001|Hobart|TAS|GPO Boxes")));
@@ -890,8 +905,8 @@ void TestPostcodes::listStateFilter()
         QVERIFY2(row.contains(QStringLiteral("|TAS|")), qPrintable(row));
 
     list->mStateSelect->setCurrentText(QStringLiteral("All"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), kFixtureRecords);
-    const QStringList states = rows(list->lbPostcodes, {wPostcodeList::StateColumn});
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
+    const QStringList states = rows(list->shownRows(), {wPostcodeList::StateColumn});
     QCOMPARE(states.first(), QStringLiteral("ACT")); // by state, then suburb
     QCOMPARE(states.last(), QStringLiteral("WA"));
 
@@ -901,7 +916,7 @@ void TestPostcodes::listStateFilter()
     kovoOptions::RepState(QStringLiteral("XYZ"));
     list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("All"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), kFixtureRecords);
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
 }
 
 void TestPostcodes::listRefreshesAfterAnImport()
@@ -909,7 +924,7 @@ void TestPostcodes::listRefreshesAfterAnImport()
     wPostcodeList* list = m_App->ShowPostcodes();
     QVERIFY(!list->m_StatesUpdated); // nothing imported yet
     QCOMPARE(list->mStateSelect->count(), 1);
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), 0);
+    QCOMPARE(list->shownRows()->rowCount(), 0);
 
     // The list's own Import button: file dialog, import window, import.
     m_Env->openFileNames.enqueue(fixture());
@@ -920,14 +935,50 @@ void TestPostcodes::listRefreshesAfterAnImport()
 
     QVERIFY(list->m_StatesUpdated);
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("SA"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(),
+    QCOMPARE(list->shownRows()->rowCount(),
              count(QStringLiteral("select count(*) from postcodes where state='SA'")));
 
     // Importing again keeps the state the user chose.
     list->mStateSelect->setCurrentText(QStringLiteral("NT"));
     PostcodeCommands::ImportPostcodes(fixture())->biImport->click();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("NT"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), 8);
+    QCOMPARE(list->shownRows()->rowCount(), 8);
+}
+
+void TestPostcodes::listFindsAndStartsAtTheTop()
+{
+    // Empty: a hint instead of an empty list.
+    wPostcodeList* list = m_App->ShowPostcodes();
+    QVERIFY(list->stEmpty->isVisible());
+    QCOMPARE(list->stEmpty->text(), QStringLiteral("No postcodes yet \u2014 click Import"));
+    QVERIFY(!list->lbPostcodes->isVisible());
+
+    importFixture();
+    list->Refresh();
+    QVERIFY(!list->stEmpty->isVisible());
+    QVERIFY(list->lbPostcodes->isVisible());
+    list->mStateSelect->setCurrentText(QStringLiteral("All"));
+    QVERIFY(list->lbPostcodes->isColumnHidden(wPostcodeList::IdColumn));
+
+    // Another choice of "Show" starts at the top of its list.
+    list->lbPostcodes->scrollToBottom();
+    QVERIFY(list->lbPostcodes->verticalScrollBar()->value() > 0);
+    list->mStateSelect->setCurrentText(QStringLiteral("NSW"));
+    QCOMPARE(list->lbPostcodes->verticalScrollBar()->value(), 0);
+
+    // The find field narrows the list as the user types: suburb (any case,
+    // anywhere in the name) or the start of a postcode.
+    list->mStateSelect->setCurrentText(QStringLiteral("All"));
+    QTest::keyClicks(list->eFind, QStringLiteral("hob"));
+    const QStringList found = rows(list->shownRows(), {wPostcodeList::SuburbColumn});
+    QVERIFY(!found.isEmpty());
+    for (const QString& suburb : found)
+        QVERIFY2(suburb.contains(QStringLiteral("hob"), Qt::CaseInsensitive), qPrintable(suburb));
+    QCOMPARE(found.size(), count(QStringLiteral("select count(*) from postcodes where lower(locality) like '%hob%'")));
+    list->eFind->setText(QStringLiteral("700"));
+    QCOMPARE(list->shownRows()->rowCount(), count(QStringLiteral("select count(*) from postcodes where pcode like '700%'")));
+    list->eFind->clear();
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
 }
 
 void TestPostcodes::listIsASingleWindow()
@@ -1203,6 +1254,13 @@ void TestPostcodes::informationWindowLink()
     QVERIFY(info.stPostLink->text().contains(wPostcodeInfo::PostcodePage().toString()));
     emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
     QCOMPARE(m_Env->openedUrls, QStringList{wPostcodeInfo::PostcodePage().toString()});
+    QVERIFY(m_Env->messages.isEmpty());
+    // Without a browser the address is shown, to be copied.
+    m_Env->urlsOpen = false;
+    emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
+    QCOMPARE(m_Env->warnings.size(), 1);
+    QVERIFY(m_Env->warnings.first().endsWith(wPostcodeInfo::PostcodePage().toString()));
+    m_Env->urlsOpen = true;
 
     // "?" of the list and of the import window open it.
     m_App->ShowPostcodes()->bHelp->click();

@@ -89,8 +89,6 @@ const QString kDataFileExtension = QStringLiteral(".kdf");
 
 const QString kDefaultSupportWeb = QStringLiteral("https://www.kovoaccounts.com.au/support");
 const QString kDefaultSupportEMail = QStringLiteral("support@kovoaccounts.com.au");
-const QString kNoBrowser =
-    QStringLiteral("No program could be started to open %1. Please use this address yourself:\n%1");
 
 void warn(QWidget* parent, const QString& text)
 {
@@ -1071,16 +1069,12 @@ void App::_HelpManual_Action()
 
 void App::_HelpWebSupport_Action()
 {
-    const QUrl address = SupportWebAddress();
-    if (!Environment::current().openUrl(address))
-        warn(dialogParent(), kNoBrowser.arg(address.toString()));
+    Environment::current().openUrlOrShowAddress(dialogParent(), SupportWebAddress());
 }
 
 void App::_HelpEmailSupport_Action()
 {
-    const QUrl message = SupportMailMessage();
-    if (!Environment::current().openUrl(message))
-        warn(dialogParent(), kNoBrowser.arg(message.path()));
+    Environment::current().openUrlOrShowAddress(dialogParent(), SupportMailMessage());
 }
 
 // --- Invoice reports

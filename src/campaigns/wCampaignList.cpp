@@ -283,7 +283,7 @@ bool wCampaignList::SaveCampaign()
 bool wCampaignList::storeDetails(const QString& statement, int attempts)
 {
     if (!detailsComplete()) {
-        Environment::current().showMessage(this, kBadCampaignMessage);
+        Environment::current().showMessage(this, kBadCampaignMessage, Environment::MessageKind::Warning);
         return false;
     }
     if (ZRDataSource* data = App::DataSource()) {
@@ -296,7 +296,7 @@ bool wCampaignList::storeDetails(const QString& statement, int attempts)
                 return true;
         }
     }
-    Environment::current().showMessage(this, kCampaignSaveError);
+    Environment::current().showMessage(this, kCampaignSaveError, Environment::MessageKind::Warning);
     return false;
 }
 

@@ -342,11 +342,11 @@ void ZRDataSource::setDatabaseName(const QString& name)
     Operation operation(*this);
     if (mSourceType == ServerSource) {
         if (name.compare(QLatin1String("template0"), Qt::CaseInsensitive) == 0) {
-            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"));
+            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"), Environment::MessageKind::Warning);
             return;
         }
         if (!mServerSource) {
-            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"));
+            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"), Environment::MessageKind::Warning);
             return;
         }
         auto server = std::make_unique<ZRServerDB>();

@@ -1,6 +1,7 @@
 #include "data/ZRFileDB.h"
 
 #include "data/OwnerOnlyFiles.h"
+#include "platform/VectorState.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -74,7 +75,10 @@ bool ZRFileDB::Connect()
         return false;
     }
     // Opening always succeeds; only the first read tells a wrong key or a
-    // file that is not a database.
+    // file that is not a database. That read derives the key, whose hashing
+    // runs at half speed while the GUI's start has left the vector
+    // registers' upper halves dirty.
+    VectorState::ClearUpperHalves();
     if (sqlite3_exec(m_Db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr)
         != SQLITE_OK) {
         setErrorFromDb();

@@ -86,6 +86,20 @@ Environment::Answer DesktopEnvironment::askYesNoCancel(QWidget* parent, const QS
     }
 }
 
+bool Environment::openUrlOrShowAddress(QWidget* parent, const QUrl& url)
+{
+    if (openUrl(url))
+        return true;
+    const QString address =
+        url.scheme() == QLatin1String("mailto") ? url.path() : url.toString();
+    showMessage(parent,
+                QStringLiteral("No web browser or e-mail program could be started for this "
+                               "address. Please use it yourself:\n%1")
+                    .arg(address),
+                MessageKind::Warning);
+    return false;
+}
+
 QString Environment::openFileNameIn(QWidget* parent, const QString& caption, const QString&,
                                     const QString& filter)
 {

@@ -57,6 +57,9 @@ public:
     virtual bool optionKeyDown() = 0;
 
     virtual bool openUrl(const QUrl& url) = 0;
+    // openUrl, and when no browser or mail program answers, a warning that
+    // shows the address (the mail address of a mailto link) to copy.
+    bool openUrlOrShowAddress(QWidget* parent, const QUrl& url);
 };
 
 // The real desktop: Qt's standard dialogs and QDesktopServices.
