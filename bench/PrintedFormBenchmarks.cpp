@@ -2,6 +2,7 @@
 // without the earlier undelivered items, the earlier-items query per invoice,
 // and 200 invoices or 200 order forms printed to PDF through the real print
 // path.
+#include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -19,31 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The desktop's dialogs answered at once: OK, with PDF output into the work
-// folder.
-class PdfEnvironment : public Environment
-{
-public:
-    PdfEnvironment() { Environment::install(this); }
-    ~PdfEnvironment() override { Environment::install(nullptr); }
-
-    void showMessage(QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool pageSetup(QWidget*, QPrinter*) override { return true; }
-    bool printDialog(QWidget*, QPrinter* printer) override
-    {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QDir(KovoBench::workFolder()).filePath(QStringLiteral("forms.pdf")));
-        return true;
-    }
-    int runModal(QDialog*) override { return 0; }
-    bool optionKeyDown() override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 std::unique_ptr<App> formsApp(benchmark::State& state)
 {
@@ -84,7 +60,7 @@ void BM_InvoicePrintingList(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    PdfEnvironment environment;
+    KovoBench::PdfEnvironment environment;
     wInvoicePrinting window;
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     for (auto _ : state)
@@ -107,7 +83,7 @@ void BM_HasPreviousUndeliveredItems(benchmark::State& state)
         state.SkipWithError("No invoices.");
         return;
     }
-    PdfEnvironment environment;
+    KovoBench::PdfEnvironment environment;
     wInvoicePrinting window;
     int i = 0;
     for (auto _ : state)
@@ -120,7 +96,7 @@ void BM_Print200Invoices(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    PdfEnvironment environment;
+    KovoBench::PdfEnvironment environment;
     wInvoicePrinting window;
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     window.UpdateList();
@@ -136,7 +112,7 @@ void BM_Print200OrderForms(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    PdfEnvironment environment;
+    KovoBench::PdfEnvironment environment;
     wCustomerOrderForms window;
     window.UpdateList();
     tickFirst(window, 200);

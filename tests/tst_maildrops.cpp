@@ -1,6 +1,7 @@
 // The letterbox drops: the address and history logic, the drop tracker, the
 // worksheet and the statistics frame, on a real data file.
 #include "app/App.h"
+#include "customers/wNewCustomer.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "drops/MailDrops.h"
@@ -11,6 +12,7 @@
 #include "drops/wMailDropWorksheet.h"
 #include "drops/wNewAreaNumber.h"
 #include "drops/wSelectArea.h"
+#include "invoices/wNewInvoice.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportPageSetup.h"
 #include "support/InvoiceFixtures.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QApplication>
 #include <QtTest>
 
 using InvoiceFixtures::addCampaign;
@@ -380,6 +383,62 @@ private slots:
         tracker.bAddDropNext->click();
         QCOMPARE(tracker.lbMailDrops->currentItem()->text(wMailDropTracker::NumberColumn), QStringLiteral("7"));
         QCOMPARE(historyRows(address), 1);
+    }
+
+    void orderMakesACustomerWithAnInvoice_data()
+    {
+        QTest::addColumn<QString>("leave"); // how the customer form is left
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Save") << "save";
+    }
+
+    void orderMakesACustomerWithAnInvoice()
+    {
+        QFETCH(QString, leave);
+        const qint64 address = addAddress("1", "3/15", "O'Connell Street");
+        addHistory(address, m_Current);
+        wMailDropTracker tracker;
+        tracker.show();
+        selectAddress(tracker, "3/15");
+        QString number, street;
+        bool againEnabled = true;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            auto* form = qobject_cast<wNewCustomer*>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            number = form->eStNum->text();
+            street = form->eStName->text();
+            againEnabled = form->bSaveAgain->isEnabled();
+            if (leave == "save") {
+                form->eName->setText("Jo Brown");
+                form->bSave->click();
+            } else if (leave == "close") {
+                form->close();
+            } else {
+                form->bCancel->click();
+            }
+            return form->result();
+        };
+        tracker.bAddInvoice->click();
+        QCOMPARE(number, QStringLiteral("3/15"));
+        QCOMPARE(street, QStringLiteral("O'Connell Street"));
+        QVERIFY(!againEnabled);
+        wNewInvoice* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<wNewInvoice*>(widget); found && found->isVisible())
+                editor = found;
+        }
+        if (leave != "save") {
+            QVERIFY(!editor);
+            QCOMPARE(scalar("select count(*) from customers").toInt(), 0);
+            return;
+        }
+        QVERIFY(editor);
+        const qint64 customer = scalar("select id from customers where name='Jo Brown'").toLongLong();
+        QVERIFY(customer > 0);
+        QCOMPARE(qint64(editor->mCustID), customer);
+        editor->close();
     }
 
     void updateDeleteAndFilter()

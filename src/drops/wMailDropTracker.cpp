@@ -1,12 +1,14 @@
 #include "drops/wMailDropTracker.h"
 
 #include "app/App.h"
+#include "customers/wNewCustomer.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoTexts.h"
 #include "drops/MailDrops.h"
 #include "drops/wFilterAddressList.h"
 #include "drops/wNewAreaNumber.h"
+#include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -612,6 +614,28 @@ void wMailDropTracker::AddInvoice(int campaign)
 
 void wMailDropTracker::NewCustomerWithInvoice()
 {
+    QTreeWidgetItem* row = SelectedAddress() ? lbMailDrops->currentItem() : nullptr;
+    if (!row)
+        return;
+    wNewCustomer form(this);
+    form.SetForNew();
+    form.eStNum->setText(row->text(NumberColumn));
+    form.eStName->setText(row->text(StreetColumn));
+    form.bSaveAgain->setEnabled(false);
+    form.Run();
+    // Only a saved customer, by the id the form stored: a form closed
+    // unsaved yields none.
+    const qint64 customer = form.mHasCancelled ? 0 : form.LastInsertedID();
+    if (customer <= 0)
+        return;
+    App::instance()->RefreshCustomerList();
+    auto* editor = new wNewInvoice;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->mCustID = static_cast<qint32>(customer);
+    editor->UpdateCustomerDetails();
+    editor->show(); // modeless: the round goes on in the tracker
+    editor->raise();
+    editor->activateWindow();
 }
 
 // --- Filter
