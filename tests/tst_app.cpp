@@ -623,11 +623,11 @@ private slots:
         QCOMPARE(m_Env->messages, QStringList());
     }
 
-    void documentWithoutImporterIsIgnored()
+    void documentOfAnotherKindIsIgnored()
     {
         App* app = newApp();
         QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("plain.kdf"))));
-        app->OpenDocument(m_Home.filePath(QStringLiteral("calendar.kdc")));
+        app->OpenDocument(m_Home.filePath(QStringLiteral("brochure.pdf")));
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(m_Env->unexpected, QStringList());
         QVERIFY(app->openDataSource());
