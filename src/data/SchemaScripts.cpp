@@ -82,3 +82,8 @@ QString SchemaScripts::CampExpstruct()
 {
     return script(QStringLiteral("CampExpstruct"), {QStringLiteral("CampExpstruct")});
 }
+
+QString SchemaScripts::indexes()
+{
+    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
+}
