@@ -12,7 +12,9 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePrinting.h"
 #include "support/InvoiceFixtures.h"
+#include "support/PrintedFormFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
@@ -487,9 +489,8 @@ private slots:
 
     void actionsWaitingForOtherWindows()
     {
-        // The invoice editor, partial delivery, invoice detail and invoice
-        // printing are not part of the program yet: their actions are there
-        // and disabled.
+        // The invoice editor, partial delivery and invoice detail are not part
+        // of the program yet: their actions are there and disabled.
         const qint64 ann = addCustomer(QStringLiteral("Ann"));
         const qint64 invoice = addInvoice(ann, 209901);
         addItem(invoice, 5);
@@ -499,12 +500,54 @@ private slots:
         QVERIFY(!window->bNewInvoice->isEnabled());
         QVERIFY(window->bNewInvoice->isVisible() || !window->bNewInvoice->isHidden());
         QVERIFY(!window->bInvoiceDetail->isEnabled());
-        QVERIFY(!window->bInvoiceDetail1->isEnabled());
-        QCOMPARE(entries(window->InvoiceContextMenu(), true),
-                 (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "-"}));
+        QVERIFY(window->bInvoiceDetail1->isEnabled());
+        const QStringList enabled = entries(window->InvoiceContextMenu(), true);
+        QVERIFY(enabled.contains(QStringLiteral("Print Invoice")));
+        QVERIFY(!enabled.contains(QStringLiteral("Detail Report")));
         // A double-click opens nothing.
         emit window->lbInvoices->itemDoubleClicked(window->lbInvoices->topLevelItem(0), 1);
         QCOMPARE(m_Env->unexpected, QStringList());
+    }
+
+    void printsTheSelectedInvoices()
+    {
+        PrintedFormFixtures::keepReportSetup();
+        const qint64 ann = addCustomer(QStringLiteral("Ann"));
+        QList<qint64> invoices;
+        for (int campaign : {209901, 209902, 209903})
+            invoices << addInvoice(ann, campaign);
+        wCustomer* window = openWindow(wCustomer::TabInvoices);
+        window->SelectCustomer(ann);
+        QTreeWidget* list = window->lbInvoices;
+        QCOMPARE(list->topLevelItemCount(), 3);
+        const auto listedBy = [](const QList<qint64>& before) {
+            QList<qint64> listed;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* printing = qobject_cast<wInvoicePrinting*>(w);
+                if (!printing || !printing->isVisible() || before.contains(qint64(quintptr(printing))))
+                    continue;
+                for (int row = 0; row < printing->RowCount(); ++row)
+                    listed << printing->RowInvoiceId(row);
+                printing->close();
+            }
+            std::sort(listed.begin(), listed.end());
+            return listed;
+        };
+        // None selected: every listed invoice.
+        list->clearSelection();
+        window->bInvoiceDetail1->click();
+        QCOMPARE(listedBy({}), invoices);
+        // One selected, from the context menu: that one.
+        list->setCurrentItem(list->topLevelItem(0));
+        const qint64 first = list->topLevelItem(0)->text(0).toLongLong();
+        window->InvoiceMenuChosen(kovoTexts::kMenuPrintInvoice);
+        QCOMPARE(listedBy({}), QList<qint64>{first});
+        // Two selected: those two.
+        list->topLevelItem(2)->setSelected(true);
+        QList<qint64> two{first, list->topLevelItem(2)->text(0).toLongLong()};
+        std::sort(two.begin(), two.end());
+        window->ShowInvoicePrinting();
+        QCOMPARE(listedBy({}), two);
     }
 
     void partialDeliveryWhenItsWindowIsRegistered()

@@ -12,6 +12,7 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -175,10 +177,8 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
     bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
     bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
-    // The invoice detail report and the invoice printing window are not
-    // part of the program yet.
+    // The invoice detail report is not part of the program yet.
     bInvoiceDetail->setEnabled(false);
-    bInvoiceDetail1->setEnabled(false);
     tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
 
     lbProducts = makeList(right, "lbProducts", {QStringLiteral("Camp"), QStringLiteral("Code"),
@@ -217,6 +217,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     connect(tDetail, &QTabWidget::currentChanged, this, &wCustomer::UpdateInfo);
     connect(bNewCustomer, &QPushButton::clicked, this, &wCustomer::AddNewCustomer);
     connect(bEditCustomer, &QPushButton::clicked, this, &wCustomer::EditCustomer);
+    connect(bInvoiceDetail1, &QPushButton::clicked, this, &wCustomer::ShowInvoicePrinting);
     connect(cbActive, &QCheckBox::clicked, this, &wCustomer::activeClicked);
     connect(mDefaultOrder, &QComboBox::activated, this, &wCustomer::defaultOrderChosen);
     connect(eNotes, &QPlainTextEdit::textChanged, this, [this] { bSaveNotes->setEnabled(!CurrentCustomerID().isEmpty()); });
@@ -929,10 +930,9 @@ QMenu* wCustomer::InvoiceContextMenu()
     }
     if (any)
         menu->addSeparator();
-    // The invoice detail report and invoice printing are not part of the
-    // program yet.
+    // The invoice detail report is not part of the program yet.
     menu->addAction(kovoTexts::kMenuDetailReport)->setEnabled(false);
-    menu->addAction(kovoTexts::kMenuPrintInvoice)->setEnabled(false);
+    menu->addAction(kovoTexts::kMenuPrintInvoice);
     return menu;
 }
 
@@ -946,6 +946,30 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
         payAndDeliver(false, true);
     else if (entry == kovoTexts::kMenuPartialPayDeliver)
         partialDelivery();
+    else if (entry == kovoTexts::kMenuPrintInvoice)
+        ShowInvoicePrinting();
+}
+
+void wCustomer::ShowInvoicePrinting()
+{
+    if (CurrentCustomerID().isEmpty() || lbInvoices->topLevelItemCount() == 0)
+        return;
+    QList<QTreeWidgetItem*> rows = lbInvoices->selectedItems();
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    bool opened = false;
+    if (rows.size() == 1) {
+        opened = window->UpdateList(rows.first()->text(InvID).toLongLong());
+    } else {
+        if (rows.isEmpty())
+            for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i)
+                rows << lbInvoices->topLevelItem(i);
+        QList<qint64> ids;
+        for (const QTreeWidgetItem* row : rows)
+            ids << row->text(InvID).toLongLong();
+        opened = window->UpdateList(ids);
+    }
+    if (opened && window)
+        window->bringToFront();
 }
 
 void wCustomer::partialDelivery()

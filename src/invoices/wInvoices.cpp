@@ -12,6 +12,7 @@
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
+#include "invoices/wInvoicePrinting.h"
 #include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -164,7 +166,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         gbReports);
     // Their report windows are not part of the program yet.
     for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips,
-                                bInvoicePrint, bNewCustomers})
+                                bNewCustomers})
         button->setEnabled(false);
     auto* reports = new QGridLayout(gbReports);
     reports->addWidget(bSummaryReport, 0, 0);
@@ -209,6 +211,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(mCampaigns, &QComboBox::currentIndexChanged, this, &wInvoices::campaignChosen);
     connect(mOrders, &QComboBox::currentIndexChanged, this, &wInvoices::orderChosen);
     connect(bTickAll, &QPushButton::clicked, this, &wInvoices::TickAll);
+    connect(bInvoicePrint, &QPushButton::clicked, this, qOverload<>(&wInvoices::PrintInvoices));
     connect(bPayInvoices, &QPushButton::clicked, this, [this] {
         if (App* app = App::instance())
             app->ShowInvoicePayments(selectedCampaign());
@@ -473,7 +476,7 @@ void wInvoices::showContextMenu(const QPoint& position)
     QMenu menu(this);
     const qint32 id = row->invoiceId();
     InvoiceMenus::Populate(
-        &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown(), false),
+        &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown()),
         [this, id](InvoiceMenus::Action action) { RunAction(action, id); });
     menu.exec(lbInvoices->viewport()->mapToGlobal(position));
 }
@@ -533,11 +536,32 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         DeleteInvoice();
         return;
     case Action::Print:
+        PrintInvoices(id);
+        return;
     case Action::None:
         return;
     }
     paintRows();
     ShowInvoiceAllTotal();
+}
+
+void wInvoices::PrintInvoices()
+{
+    QList<qint64> ids;
+    for (qint32 id : TickedInvoiceIds())
+        ids << id;
+    if (ids.isEmpty())
+        return;
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList(ids) && window)
+        window->bringToFront();
+}
+
+void wInvoices::PrintInvoices(qint32 invoiceId)
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList(qint64(invoiceId)) && window)
+        window->bringToFront();
 }
 
 void wInvoices::DeleteInvoice()
