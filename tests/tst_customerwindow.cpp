@@ -14,7 +14,9 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wNewInvoice.h"
 #include "reports/ReportPageSetup.h"
+#include "invoices/wInvoicePrinting.h"
 #include "support/InvoiceFixtures.h"
+#include "support/PrintedFormFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
@@ -546,6 +548,47 @@ private slots:
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->inherits("wInvoiceDetail") || widget->inherits("wInvoicePrinting"))
                 widget->close();
+    }
+
+    void printsTheSelectedInvoices()
+    {
+        PrintedFormFixtures::keepReportSetup();
+        const qint64 ann = addCustomer(QStringLiteral("Ann"));
+        QList<qint64> invoices;
+        for (int campaign : {209901, 209902, 209903})
+            invoices << addInvoice(ann, campaign);
+        wCustomer* window = openWindow(wCustomer::TabInvoices);
+        window->SelectCustomer(ann);
+        QTreeWidget* list = window->lbInvoices;
+        QCOMPARE(list->topLevelItemCount(), 3);
+        const auto listedBy = [](const QList<qint64>& before) {
+            QList<qint64> listed;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* printing = qobject_cast<wInvoicePrinting*>(w);
+                if (!printing || !printing->isVisible() || before.contains(qint64(quintptr(printing))))
+                    continue;
+                for (int row = 0; row < printing->RowCount(); ++row)
+                    listed << printing->RowInvoiceId(row);
+                printing->close();
+            }
+            std::sort(listed.begin(), listed.end());
+            return listed;
+        };
+        // None selected: every listed invoice.
+        list->clearSelection();
+        window->bInvoiceDetail1->click();
+        QCOMPARE(listedBy({}), invoices);
+        // One selected, from the context menu: that one.
+        list->setCurrentItem(list->topLevelItem(0));
+        const qint64 first = list->topLevelItem(0)->text(0).toLongLong();
+        window->InvoiceMenuChosen(kovoTexts::kMenuPrintInvoice);
+        QCOMPARE(listedBy({}), QList<qint64>{first});
+        // Two selected: those two.
+        list->topLevelItem(2)->setSelected(true);
+        QList<qint64> two{first, list->topLevelItem(2)->text(0).toLongLong()};
+        std::sort(two.begin(), two.end());
+        window->ShowInvoicePrinting();
+        QCOMPARE(listedBy({}), two);
     }
 
     void partialDeliveryWhenItsWindowIsRegistered()

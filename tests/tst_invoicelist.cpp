@@ -9,9 +9,11 @@
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoicePrinting.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wPartialDelivery.h"
 #include "support/InvoiceFixtures.h"
+#include "support/PrintedFormFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QComboBox>
@@ -204,7 +206,7 @@ private slots:
         const QString pay = QStringLiteral("Pay in Full");
         const QString del = QStringLiteral("Deliver");
         const QString part = QStringLiteral("Partial Payment or Delivery");
-        const QString print = QStringLiteral("(Print Invoice)");
+        const QString print = QStringLiteral("Print Invoice");
         QTest::newRow("open") << false << false << false << false << 2 << false
                               << QStringList{pd, pay, del, part, "-", "Personal Invoice", "Stock Order", "-", print};
         QTest::newRow("paid") << true << false << false << false << 2 << false
@@ -231,7 +233,7 @@ private slots:
         QFETCH(bool, optionKey);
         QFETCH(QStringList, entries);
         InvoiceMenus::InvoiceState state{paid, delivered, personal, printed, items};
-        QCOMPARE(entryTexts(InvoiceMenus::InvoiceListMenu(state, optionKey, false)), entries);
+        QCOMPARE(entryTexts(InvoiceMenus::InvoiceListMenu(state, optionKey)), entries);
     }
 
     void actionsUpdateTheRow()
@@ -243,7 +245,7 @@ private slots:
         QVERIFY(list->RowOf(id)->text(wInvoices::ColumnPaid) != QLatin1String("false"));
         QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where invid=%1 and paid is null").arg(id)), 0);
         // Paid: no pay entry is offered any more.
-        const QList<Entry> menu = InvoiceMenus::InvoiceListMenu({true, false, false, false, 2}, false, false);
+        const QList<Entry> menu = InvoiceMenus::InvoiceListMenu({true, false, false, false, 2}, false);
         QVERIFY(!entryTexts(menu).contains(QStringLiteral("Pay in Full")));
 
         list->RunAction(Action::Stock, id);
@@ -252,6 +254,38 @@ private slots:
         list->RunAction(Action::ToCustomer, id);
         QCOMPARE(list->RowOf(id)->text(wInvoices::ColumnPersonal), QStringLiteral("false"));
         QCOMPARE(list->stTotalStock->text(), QStringLiteral("5.50"));
+    }
+
+    void printsTheTickedInvoicesOrOne()
+    {
+        PrintedFormFixtures::keepReportSetup();
+        addCampaignInvoices();
+        wInvoices* list = openList();
+        chooseOrder(list, 0);
+        QVERIFY(list->bInvoicePrint->isEnabled());
+        const auto printingWindows = [] {
+            QList<wInvoicePrinting*> windows;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* printing = qobject_cast<wInvoicePrinting*>(w); printing && printing->isVisible())
+                    windows << printing;
+            return windows;
+        };
+        list->RowOf(static_cast<qint32>(bob))->setCheckState(wInvoices::ColumnTick, Qt::Unchecked);
+        list->bInvoicePrint->click();
+        QCOMPARE(printingWindows().size(), 1);
+        wInvoicePrinting* ticked = printingWindows().first();
+        QList<qint64> listed;
+        for (int row = 0; row < ticked->RowCount(); ++row)
+            listed << ticked->RowInvoiceId(row);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, (QList<qint64>{alice, carol, dora}));
+        ticked->close();
+
+        // The context menu's "Print Invoice": that invoice alone.
+        list->RunAction(Action::Print, static_cast<qint32>(bob));
+        QCOMPARE(printingWindows().size(), 1);
+        QCOMPARE(printingWindows().first()->RowCount(), 1);
+        QCOMPARE(printingWindows().first()->RowInvoiceId(0), bob);
     }
 
     void deleteInvoice_data()

@@ -3,6 +3,7 @@
 // the window's page setup and the entries with bad ids.
 
 #include "app/App.h"
+#include "app/CommandDispatch.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -304,6 +305,52 @@ private slots:
                  kind == QLatin1String("refuse") ? QStringList{wFormPrinting::kPrintFailed} : QStringList());
         QVERIFY(printedStamp(invoice).isEmpty());
         QVERIFY(!window->IsBusy());
+    }
+
+    void busyWhileFillingAndPrinting()
+    {
+        for (int i = 0; i < 3; ++i)
+            PrintedFormFixtures::addDescribedItems(
+                addInvoice(addCustomer(QStringLiteral("Customer %1").arg(i)), 200805), 2, QStringLiteral("Soap"));
+        Window window;
+        window->show();
+        // What a queued event finds when it arrives in the middle of the work.
+        struct Attempt
+        {
+            bool busy = false, closed = false, printEnabled = true, closeEnabled = true, printed = true,
+                 recorded = true;
+        };
+        const auto attempt = [&window] {
+            Attempt a;
+            a.busy = window->IsBusy();
+            a.printEnabled = Commands::IsEnabled(window.get(), QStringLiteral("FilePrint"));
+            a.closeEnabled = Commands::IsEnabled(window.get(), QStringLiteral("FileClose"));
+            a.printed = window->PrintReport();
+            a.recorded = window->SavePrinted();
+            a.closed = window->close();
+            return a;
+        };
+        Attempt duringFill;
+        QTimer::singleShot(0, window.get(), [&] { duringFill = attempt(); });
+        QVERIFY(window->UpdateList());
+        Attempt duringPrint;
+        QTimer::singleShot(0, window.get(), [&] { duringPrint = attempt(); });
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-busy.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(window->PrintReport());
+        for (const Attempt& a : {duringFill, duringPrint}) {
+            QVERIFY(a.busy);
+            QVERIFY(!a.printEnabled);
+            QVERIFY(!a.closeEnabled);
+            QVERIFY(!a.printed);
+            QVERIFY(!a.recorded);
+            QVERIFY(!a.closed);
+        }
+        QVERIFY(window.alive() && window->isVisible());
+        QCOMPARE(PdfReader::pageCount(pdf), 3);
+        QVERIFY(printedStamp(1).isEmpty());
+        QVERIFY(!window->IsBusy());
+        QVERIFY(Commands::IsEnabled(window.get(), QStringLiteral("FilePrint")));
     }
 
     void recordStampsTheTickedRows()

@@ -64,6 +64,9 @@ public:
     bool AddBrochureCollect(const QString& campaign);
     bool AddBrochureInvoice(const QString& campaign);
     void ShowInvoiceList();
+    // The invoice printing window for the selected invoice, the selected
+    // invoices, or every listed invoice when none is selected.
+    void ShowInvoicePrinting();
     void ShowProductList();
     void ShowPaymentList();
     void AddNewCustomer();

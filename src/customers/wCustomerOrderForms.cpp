@@ -11,7 +11,6 @@
 #include "platform/Environment.h"
 #include "reports/PrintedFormText.h"
 #include "reports/ReportControls.h"
-#include "reports/cBusyWheel.h"
 #include "reports/cStyleGridResizable.h"
 #include "reports/ccReportPage.h"
 #include "settings/cShowCalandarButton.h"
@@ -23,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -53,7 +53,7 @@ void addPaymentEntries(MenuBuilder& menu, bool paid, bool delivered)
 
 } // namespace
 
-QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey, bool printingAvailable)
+QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey)
 {
     MenuBuilder menu;
     addPaymentEntries(menu, state.paid, state.delivered);
@@ -65,7 +65,7 @@ QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey, bool pri
     }
     menu.endGroup();
     if (!state.printed || optionKey)
-        menu.add(kovoTexts::kMenuPrintInvoice, Action::Print, printingAvailable);
+        menu.add(kovoTexts::kMenuPrintInvoice, Action::Print);
     menu.endGroup();
     if (state.itemCount == 0)
         menu.add(kovoTexts::kMenuDeleteInvoice, Action::Delete);

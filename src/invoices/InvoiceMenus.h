@@ -44,9 +44,8 @@ struct InvoiceState
 };
 
 // The invoice list's menu for one row. optionKey lets a printed invoice be
-// printed again; printingAvailable is false while the invoice printing
-// window is not part of the program (its entry is then shown disabled).
-QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey, bool printingAvailable);
+// printed again.
+QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey);
 
 // The payments window's menu for one row.
 QList<Entry> PaymentsMenu(bool paid, bool delivered);

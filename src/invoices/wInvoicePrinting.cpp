@@ -11,7 +11,7 @@
 #include "platform/Environment.h"
 #include "reports/PrintedFormText.h"
 #include "reports/ReportControls.h"
-#include "reports/cBusyWheel.h"
+#include "reports/ReportWindow.h"
 #include "reports/cStyleGridResizable.h"
 #include "reports/ccReportPage.h"
 
@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -232,14 +233,7 @@ bool wInvoicePrinting::UpdateList(const QList<qint64>& invoiceIds)
 
 bool wInvoicePrinting::UpdateList(const StyleGrid* list, int column, bool onlyTicked)
 {
-    QStringList ids;
-    for (int row = 1; list && row <= list->RowCount(); ++row) {
-        if (onlyTicked && !list->CellCheck(row, column))
-            continue;
-        const QVariant tag = list->CellTag(row, 1);
-        ids.append(tag.isValid() ? tag.toString() : list->CellText(row, 1));
-    }
-    return fillFromIds(ids.join(QLatin1Char(',')));
+    return fillFromIds(ReportWindow::TickedIds(list, column, onlyTicked));
 }
 
 bool wInvoicePrinting::fillFromIds(const QString& idList)

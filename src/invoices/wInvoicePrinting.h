@@ -52,9 +52,10 @@ public:
     bool UpdateList(qint64 invoiceId);
     // The given invoices.
     bool UpdateList(const QList<qint64>& invoiceIds);
-    // The invoices of another list: the ids of its column 1 (the cell tag,
-    // or else the text) of the rows whose check box in `column` is set
-    // (onlyTicked), or of every row.
+    // The invoices of another list (ReportWindow::TickedIds): the ids of its
+    // column 1 (the cell tag, or else the text) of the rows whose check box
+    // in `column` is set (onlyTicked), or of every row; none at all when any
+    // of them is not a whole number.
     bool UpdateList(const StyleGrid* list, int column, bool onlyTicked);
 
     void UpdateInvoiceList(RecordSet& records);

@@ -13,6 +13,7 @@
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
+#include "invoices/wInvoicePrinting.h"
 #include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -164,8 +166,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         QStringLiteral("This shows a list of customers that ordered for the first time this campaign."),
         gbReports);
     // Their report windows are not part of the program yet.
-    for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips,
-                                bInvoicePrint})
+    for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips})
         button->setEnabled(false);
     auto* reports = new QGridLayout(gbReports);
     reports->addWidget(bSummaryReport, 0, 0);
@@ -222,6 +223,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         report->bringToFront();
         report->UpdateListNewOrder();
     });
+    connect(bInvoicePrint, &QPushButton::clicked, this, qOverload<>(&wInvoices::PrintInvoices));
     connect(bPayInvoices, &QPushButton::clicked, this, [this] {
         if (App* app = App::instance())
             app->ShowInvoicePayments(selectedCampaign());
@@ -486,7 +488,7 @@ void wInvoices::showContextMenu(const QPoint& position)
     QMenu menu(this);
     const qint32 id = row->invoiceId();
     InvoiceMenus::Populate(
-        &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown(), false),
+        &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown()),
         [this, id](InvoiceMenus::Action action) { RunAction(action, id); });
     menu.exec(lbInvoices->viewport()->mapToGlobal(position));
 }
@@ -546,11 +548,32 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         DeleteInvoice();
         return;
     case Action::Print:
+        PrintInvoices(id);
+        return;
     case Action::None:
         return;
     }
     paintRows();
     ShowInvoiceAllTotal();
+}
+
+void wInvoices::PrintInvoices()
+{
+    QList<qint64> ids;
+    for (qint32 id : TickedInvoiceIds())
+        ids << id;
+    if (ids.isEmpty())
+        return;
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList(ids) && window)
+        window->bringToFront();
+}
+
+void wInvoices::PrintInvoices(qint32 invoiceId)
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList(qint64(invoiceId)) && window)
+        window->bringToFront();
 }
 
 void wInvoices::DeleteInvoice()

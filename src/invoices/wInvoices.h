@@ -69,6 +69,10 @@ public:
     int selectedOrder() const;
     // The ids of the ticked rows, in list order.
     QList<qint32> TickedInvoiceIds() const;
+    // The customer copies of the ticked invoices (nothing when none is
+    // ticked), or of one invoice, in a new invoice printing window.
+    void PrintInvoices();
+    void PrintInvoices(qint32 invoiceId);
 
     bool RefreshForNewDataFile() override;
 

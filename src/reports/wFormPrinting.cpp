@@ -8,7 +8,6 @@
 #include "reports/ReportControls.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/StyledText.h"
-#include "reports/cBusyWheel.h"
 #include "reports/cStyleGridResizable.h"
 #include "reports/ccReportPage.h"
 
@@ -18,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -94,8 +94,12 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
 
     bPrint = new QPushButton(tr("Print"), central);
     bPrint->setObjectName(QStringLiteral("bPrint"));
-    pwProgress = new cBusyWheel(central);
+    pwProgress = new QProgressBar(central);
     pwProgress->setObjectName(QStringLiteral("pwProgress"));
+    pwProgress->setRange(0, 0); // busy, no known end
+    pwProgress->setTextVisible(false);
+    pwProgress->setMaximumWidth(120);
+    pwProgress->hide();
 
     connect(bSelectAll, &QPushButton::clicked, this, &wFormPrinting::SelectAll);
     connect(bAddDelNotes, &QPushButton::clicked, this, &wFormPrinting::AddDelNotesToAll);
@@ -268,7 +272,6 @@ void wFormPrinting::BeginBusy()
     m_Busy = true;
     centralWidget()->setEnabled(false);
     pwProgress->show();
-    pwProgress->raise();
 }
 
 void wFormPrinting::EndBusy()
@@ -280,7 +283,6 @@ void wFormPrinting::EndBusy()
 
 void wFormPrinting::Progress()
 {
-    pwProgress->Spin();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

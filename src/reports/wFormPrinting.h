@@ -10,11 +10,11 @@ class QLabel;
 class QPainter;
 class QPlainTextEdit;
 class QPrinter;
+class QProgressBar;
 class QPushButton;
 class QTextEdit;
 class ReportListBox;
 class ReportPageSetup;
-class cBusyWheel;
 class cStyleGridResizable;
 class ccReportPage;
 class StyledText;
@@ -28,7 +28,7 @@ class StyledText;
 //
 // While the list fills or a job prints the window is busy: its controls,
 // print and page-setup commands and its close are refused until the work
-// ends, and the busy wheel turns.
+// ends, and the busy indicator turns.
 //
 // Rows are counted from 0 here, as m_PrintIndex is.
 class wFormPrinting : public DocumentWindow
@@ -95,7 +95,7 @@ protected:
     void ClearList();
     void BeginBusy();
     void EndBusy();
-    // Lets the busy wheel turn without letting the user in.
+    // Lets the busy indicator turn without letting the user in.
     void Progress();
 
     int Column(const QString& header) const; // the grid's 1-based column
@@ -126,7 +126,7 @@ protected:
     QPlainTextEdit* eMessageEntry;
     QPushButton* bSameMessage;
     QPushButton* bPrint;
-    cBusyWheel* pwProgress;
+    QProgressBar* pwProgress; // busy indicator, shown while the list fills or a job prints
 
 private:
     void rowSelected();
