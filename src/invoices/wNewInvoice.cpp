@@ -34,6 +34,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using kovoAccCommonSQL::SqlDecimal;
 using Column = InvoiceItemsGrid::Column;
 
@@ -51,18 +53,27 @@ const QString kJustDelivered = QStringLiteral("justdelivered");
 class LineCellDelegate : public QStyledItemDelegate
 {
 public:
-    LineCellDelegate(QObject* keyFilter, QObject* parent) : QStyledItemDelegate(parent), m_KeyFilter(keyFilter) {}
+    using KeyHandler = std::function<bool(QKeyEvent*)>;
+
+    LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->installEventFilter(m_KeyFilter);
         return editor;
     }
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_Keys(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
 private:
-    QObject* m_KeyFilter;
+    KeyHandler m_Keys;
 };
 
 QString sqlDate(const QDate& date)
@@ -131,7 +142,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     lbItems->setObjectName(QStringLiteral("lbItems"));
     lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbItems->setItemDelegate(new LineCellDelegate(this, lbItems));
+    lbItems->setItemDelegate(new LineCellDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
 
@@ -559,10 +570,13 @@ void wNewInvoice::toggleCampaign(int row)
 
 bool wNewInvoice::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool inCell = watched != lbItems;
+    if (watched == lbItems && event->type() == QEvent::KeyPress)
+        return cellKey(static_cast<QKeyEvent*>(event), false);
+    return QDialog::eventFilter(watched, event);
+}
+
+bool wNewInvoice::cellKey(QKeyEvent* key, bool inCell)
+{
     const int row = inCell ? m_EditCellRow : selectedLine();
     const bool backwards = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
     switch (key->key()) {
@@ -599,8 +613,13 @@ bool wNewInvoice::eventFilter(QObject* watched, QEvent* event)
         return false;
     default:
         // Typing on the last line keeps a blank line below it.
-        if (inCell && !key->text().isEmpty() && !lbItems->HasBlankLine())
-            lbItems->AppendLine();
+        if (inCell && !key->text().isEmpty()) {
+            bool blankBelow = false;
+            for (int line = 0; line < lbItems->rowCount() && !blankBelow; ++line)
+                blankBelow = line != row && lbItems->IsBlank(line);
+            if (!blankBelow)
+                lbItems->AppendLine();
+        }
         return false;
     }
 }
@@ -665,7 +684,10 @@ void wNewInvoice::AutoFill(int row)
             sql += QStringLiteral(" and (p.campaign<=%1 and p.campaign>=%2)")
                        .arg(selectedCampaign())
                        .arg(neighbourCampaign(selectedCampaign(), -1));
-        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc limit 1"));
+        // Within a campaign the line's own brochure first.
+        const QString brochure = ZRDataSource::EscapeString(lbItems->Text(row, Column::ColumnBrochure).trimmed());
+        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc, p.brochure='%1' desc, p.brochure limit 1")
+                                       .arg(brochure));
     }
     if (data->Error() || !rs || rs.atEnd()) {
         const QString campaign = lbItems->Text(row, Column::ColumnCampaign);
@@ -932,11 +954,12 @@ bool wNewInvoice::checkLines(const QString& noProductMessage)
         if (cleared)
             continue; // a saved line whose code was cleared is deleted
         QString message;
-        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty))
-            || !lbItems->Each(row))
+        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
             message = kErrorSaving;
         else if (!CheckProduct(row))
             message = noProductMessage;
+        else if (!lbItems->Each(row))
+            message = kErrorSaving;
         if (!message.isEmpty()) {
             lbItems->selectRow(row);
             Environment::current().showMessage(this, message);

@@ -6,6 +6,7 @@
 
 class InvoiceItemsGrid;
 class QComboBox;
+class QKeyEvent;
 class RecordSet;
 class QLabel;
 class QPlainTextEdit;
@@ -112,6 +113,8 @@ private:
     // Tab, Return, Enter (backwards with Shift or Option): the next cell.
     void moveFromCell(int row, int column, bool backwards);
     void toggleCampaign(int row);
+    // A key typed in a cell (inCell) or on the grid; true when it was used.
+    bool cellKey(QKeyEvent* key, bool inCell);
     void ensureBlankLine();
     void paintLine(int row);
     void showTotals();
