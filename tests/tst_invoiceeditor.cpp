@@ -8,6 +8,8 @@
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoices.h"
+#include "reports/CStyleGridSort.h"
 #include "invoices/wNewInvoice.h"
 #include "invoices/wPartialDelivery.h"
 #include "invoices/wSaveInvoice.h"
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace InvoiceFixtures;
@@ -208,7 +211,13 @@ private slots:
     {
         wNewInvoice editor;
         typeLine(editor, 0, QStringLiteral("1234"), QStringLiteral("1"));
+        // Save asks for the customer first; the chooser is left without one.
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            return dialog->inherits("wSelectCustomer") ? int(QDialog::Rejected) : -1;
+        };
         QVERIFY(!editor.Save());
+        QVERIFY(m_Env->modalHandlers.isEmpty());
+        QCOMPARE(editor.mCustID, 0);
         QCOMPARE(invoices(), 0);
         QCOMPARE(items(), 0);
     }
@@ -534,6 +543,48 @@ private slots:
         QCOMPARE(question, QStringLiteral("Do you want to save the changes to this invoice?"));
         QCOMPARE(editor->isVisible(), !closed);
         QCOMPARE(invoices(), stored);
+    }
+
+    void newInvoiceFromTheList_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("customer chosen") << true << qint64(1);
+        QTest::newRow("chooser cancelled") << false << qint64(0);
+    }
+
+    void newInvoiceFromTheList()
+    {
+        QFETCH(bool, choose);
+        QFETCH(qint64, stored);
+        auto chooser = [choose](QDialog* dialog) {
+            auto* customers = dialog->findChild<QTreeWidget*>(QStringLiteral("lbCustomers"));
+            if (!customers || customers->topLevelItemCount() == 0)
+                return int(QDialog::Rejected);
+            if (choose) {
+                customers->setCurrentItem(customers->topLevelItem(0));
+                return int(QDialog::Accepted);
+            }
+            customers->clearSelection();
+            return int(QDialog::Rejected);
+        };
+        m_Env->modalHandlers << chooser;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            auto* editor = qobject_cast<wNewInvoice*>(dialog);
+            typeLine(*editor, 0, QStringLiteral("1234"), QStringLiteral("1"));
+            if (!choose)
+                m_Env->modalHandlers.prepend(chooser); // asked again by Save
+            editor->bSave->click();
+            if (editor->isVisible())
+                editor->bCancel->click();
+            return dialog->result();
+        };
+        wInvoices* list = m_File.app().ShowInvoices();
+        list->NewInvoice();
+        QCOMPARE(invoices(), stored);
+        QCOMPARE(items(), stored);
+        QCOMPARE(list->lbInvoices->RowCount(), int(stored));
+        QVERIFY(m_Env->modalHandlers.isEmpty());
     }
 
     void typingMovesThroughTheCells()

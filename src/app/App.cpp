@@ -923,6 +923,11 @@ void App::_DataInvoices_Action()
     ShowInvoices();
 }
 
+void App::_FileNewInvoice_Action()
+{
+    ShowInvoices()->NewInvoice();
+}
+
 void App::_DataInvoicePayments_Action()
 {
     ShowInvoicePayments(0);

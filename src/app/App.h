@@ -231,6 +231,7 @@ public slots:
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _DataInvoices_Action();
+    void _FileNewInvoice_Action();
     void _DataInvoicePayments_Action();
     void _DataLetterboxDrops_Action();
     void _ReportsMaildropWorksheet_Action();

@@ -82,8 +82,3 @@ QString SchemaScripts::CampExpstruct()
 {
     return script(QStringLiteral("CampExpstruct"), {QStringLiteral("CampExpstruct")});
 }
-
-QString SchemaScripts::indexes()
-{
-    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
-}

@@ -15,5 +15,4 @@ QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
 // index was added.
 QString indexes();
 QString CampExpstruct();  // campaign exchange file, attached as "expfile"
-QString indexes();        // every index, "if not exists": for files already at version 7
 } // namespace SchemaScripts

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
+#include "customers/wSelectCustomer.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -16,6 +17,7 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
+#include "products/wSelectProduct.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QCloseEvent>
@@ -172,9 +174,6 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
         button->setAutoDefault(false);
-    // Their windows are not part of the program yet.
-    bSelectCustomer->setEnabled(false);
-    bAddProduct->setEnabled(false);
 
     auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
     campaignCaption->setBuddy(mCampaign);
@@ -254,6 +253,16 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(lbItems, &InvoiceItemsGrid::EditorClosed, this, &wNewInvoice::finishEdit);
     connect(lbItems, &QTableWidget::customContextMenuRequested, this, &wNewInvoice::showContextMenu);
     connect(bDeleteItem, &QPushButton::clicked, this, &wNewInvoice::DeleteItem);
+    connect(bSelectCustomer, &QPushButton::clicked, this, [this] {
+        bShowCalendar->HideCalendar();
+        if (m_Editable)
+            SelectCustomer();
+    });
+    connect(bAddProduct, &QPushButton::clicked, this, [this] {
+        // The search starts empty.
+        lbItems->clearSelection();
+        SelectProduct();
+    });
     connect(bSave, &QPushButton::clicked, this, [this] {
         if (Save()) {
             if (App* app = App::instance())
@@ -384,6 +393,53 @@ void wNewInvoice::orderChosen()
     m_IsModified = true;
 }
 
+bool wNewInvoice::SelectCustomer()
+{
+    lbItems->FinishEditing();
+    finishEdit();
+    wSelectCustomer chooser(this);
+    chooser.Run();
+    if (chooser.SelectedRow() >= 0 && chooser.SelectedCustomerID() > 0) {
+        mCustID = static_cast<qint32>(chooser.SelectedCustomerID());
+        UpdateCustomerDetails();
+        m_IsModified = true;
+    }
+    return mCustID > 0;
+}
+
+void wNewInvoice::SelectProduct()
+{
+    if (!m_Editable)
+        return;
+    lbItems->FinishEditing();
+    finishEdit();
+    wSelectProduct search(this);
+    search.mInvoiceWindow = this;
+    search.mCurrentCampaign = selectedCampaign();
+    search.mPreviousCampaign = neighbourCampaign(selectedCampaign(), -1);
+    search.GetCampaigns();
+    search.bAddProduct->show();
+    const int row = selectedLine();
+    if (row >= 0 && !lbItems->IsBlank(row)) {
+        if (const std::optional<qint64> code = lbItems->Code(row)) {
+            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(*code));
+        } else {
+            search.eBrochure->setText(lbItems->Text(row, Column::ColumnBrochure));
+            search.ePage->setText(lbItems->Text(row, Column::ColumnPage));
+            const QString description = lbItems->Text(row, Column::ColumnDescription);
+            search.eDescription->setText(description.isEmpty() ? lbItems->Text(row, Column::ColumnShade)
+                                                               : description);
+        }
+        search.FindProducts();
+    }
+    Environment::current().runModal(&search);
+}
+
+void wNewInvoice::_EditSelectProduct_Action()
+{
+    SelectProduct();
+}
+
 void wNewInvoice::UpdateCustomerDetails()
 {
     const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
@@ -445,7 +501,8 @@ void wNewInvoice::UpdateWindowText()
 {
     const bool editable = !m_Updating || m_Editable;
     for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
-                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder)})
+                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder),
+                             static_cast<QWidget*>(bSelectCustomer), static_cast<QWidget*>(bAddProduct)})
         control->setEnabled(editable);
     eNotes->setReadOnly(!editable);
     if (editable)
@@ -984,8 +1041,9 @@ bool wNewInvoice::SaveInvoice()
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
-    if (mCustID <= 0)
-        return false; // no customer chosen: nothing to store
+    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
+    if (mCustID <= 0 && !SelectCustomer())
+        return false;
     if (!checkLines(kNoProduct))
         return false;
 
@@ -1042,7 +1100,9 @@ bool wNewInvoice::SaveInvoice()
 bool wNewInvoice::UpdateInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data || m_InvoiceID == 0 || mCustID <= 0)
+    if (!data || m_InvoiceID == 0)
+        return false;
+    if (mCustID <= 0 && !SelectCustomer())
         return false;
     if (!checkLines(kNoProductOnUpdate))
         return false;

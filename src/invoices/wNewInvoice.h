@@ -1,5 +1,7 @@
 #pragma once
 
+#include "products/ProductSearchTargets.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -18,7 +20,7 @@ class cShowCalandarButton;
 // later changed. New mode stores everything on Save; update mode (after
 // EditInvoice) changes the stored invoice on Update. Every save is one
 // all-or-nothing write: the invoice row and all its lines, or nothing.
-class wNewInvoice : public QDialog
+class wNewInvoice : public QDialog, public InvoiceProductTarget
 {
     Q_OBJECT
 public:
@@ -33,8 +35,13 @@ public:
     bool EditInvoice(qint32 invoiceId);
     // Shows the details of mCustID (placeholders without one).
     void UpdateCustomerDetails();
+    // The customer chooser; true when a customer is chosen (mCustID set).
+    bool SelectCustomer();
+    // The product search for the invoice's campaign, preset from the
+    // selected line; the products chosen there become lines (AddProduct).
+    void SelectProduct();
     // A product chosen in the product search becomes a line.
-    void AddProduct(qint64 code, int campaignNumber);
+    void AddProduct(qint64 code, int campaignNumber) override;
 
     void BuildCampaignMenu();
     // number 0: the option "DefaultOrderNumber"; -1: no particular number.
@@ -96,6 +103,8 @@ public:
 public slots:
     bool _FileQuit_Enabled() { return false; }
     void _FileClose_Action() { close(); }
+    void _EditSelectProduct_Action();
+    bool _EditSelectProduct_Enabled() { return m_Editable; }
     // Cancel: deliveries made here are undone when the changes are dropped.
     void reject() override;
     void done(int result) override;
