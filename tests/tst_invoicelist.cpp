@@ -10,9 +10,11 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoices.h"
+#include "invoices/wInvoiceSummary.h"
 #include "invoices/wPartialDelivery.h"
 #include "reports/CStyleGridSort.h"
 #include "support/InvoiceFixtures.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QComboBox>
@@ -309,6 +311,26 @@ private slots:
         list->DeleteInvoice();
         QVERIFY(list->RowOf(static_cast<qint32>(carol)));
         QCOMPARE(count(QStringLiteral("select count(*) from invoices where id=%1").arg(carol)), 1);
+    }
+
+    void reportButtonsTakeTheTickedInvoices()
+    {
+        addCampaignInvoices();
+        ReportFixtures::keepReportPaper(595, 842, 36);
+        wInvoices* list = openList();
+        list->lbInvoices->SetCellCheck(list->RowOf(static_cast<qint32>(bob)), wInvoices::ColumnTick, false);
+        for (QPushButton* button : {list->bSummaryReport, list->bDetailReport, list->bTallySheet,
+                                    list->bDeliveryList, list->bPackingSlips, list->bInvoicePrint})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(!list->bNewCustomers->isEnabled());
+
+        list->bSummaryReport->click();
+        wInvoiceSummary* summary = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<wInvoiceSummary*>(widget))
+                summary = found;
+        QVERIFY(summary && summary->isVisible());
+        QCOMPARE(summary->InvoiceRowCount(), 3);
     }
 
     // --- The payments window
