@@ -6,6 +6,7 @@
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
+#include "invoices/wNewInvoice.h"
 #include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
@@ -771,6 +772,14 @@ void App::NewCustomer()
     form.Run();
 }
 
+void App::NewInvoice()
+{
+    wNewInvoice editor(dialogParent());
+    editor.show();
+    editor.SelectCustomer();
+    Environment::current().runModal(&editor);
+}
+
 void App::RefreshCustomerList()
 {
     emit customerListChanged();
@@ -923,11 +932,6 @@ void App::_DataInvoices_Action()
     ShowInvoices();
 }
 
-void App::_FileNewInvoice_Action()
-{
-    ShowInvoices()->NewInvoice();
-}
-
 void App::_DataInvoicePayments_Action()
 {
     ShowInvoicePayments(0);
@@ -966,6 +970,11 @@ void App::_DataProductsEntry_Action()
 void App::_DataProductsEntryBulk_Action()
 {
     ProductEntryBulk();
+}
+
+void App::_FileNewInvoice_Action()
+{
+    NewInvoice();
 }
 
 void App::_FileNewCustomer_Action()

@@ -174,6 +174,8 @@ public:
 
     // The customer form for a new customer, shown modally.
     void NewCustomer();
+    // A new invoice: the editor, with the customer chooser at once.
+    void NewInvoice();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
 
@@ -231,7 +233,6 @@ public slots:
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _DataInvoices_Action();
-    void _FileNewInvoice_Action();
     void _DataInvoicePayments_Action();
     void _DataLetterboxDrops_Action();
     void _ReportsMaildropWorksheet_Action();
@@ -241,6 +242,7 @@ public slots:
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
     void _FileNewCustomer_Action();
+    void _FileNewInvoice_Action();
     void _DataCustomers_Action();
     void _FileImportCampaigns_Action();
     void _FileExportCampaigns_Action();

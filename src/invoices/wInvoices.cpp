@@ -266,12 +266,8 @@ qint32 wInvoices::InvoiceIdOf(int row) const
 
 void wInvoices::NewInvoice()
 {
-    {
-        wNewInvoice editor(this);
-        editor.show();
-        editor.SelectCustomer();
-        Environment::current().runModal(&editor);
-    }
+    if (App* app = App::instance())
+        app->NewInvoice();
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
     UpdateCampaignMenu();
     RefreshInvoices();

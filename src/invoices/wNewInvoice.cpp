@@ -253,11 +253,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(lbItems, &InvoiceItemsGrid::EditorClosed, this, &wNewInvoice::finishEdit);
     connect(lbItems, &QTableWidget::customContextMenuRequested, this, &wNewInvoice::showContextMenu);
     connect(bDeleteItem, &QPushButton::clicked, this, &wNewInvoice::DeleteItem);
-    connect(bSelectCustomer, &QPushButton::clicked, this, [this] {
-        bShowCalendar->HideCalendar();
-        if (m_Editable)
-            SelectCustomer();
-    });
+    connect(bSelectCustomer, &QPushButton::clicked, this, &wNewInvoice::SelectCustomer);
     connect(bAddProduct, &QPushButton::clicked, this, [this] {
         // The search starts empty.
         lbItems->clearSelection();
@@ -393,18 +389,18 @@ void wNewInvoice::orderChosen()
     m_IsModified = true;
 }
 
-bool wNewInvoice::SelectCustomer()
+void wNewInvoice::SelectCustomer()
 {
-    lbItems->FinishEditing();
-    finishEdit();
     wSelectCustomer chooser(this);
     chooser.Run();
-    if (chooser.SelectedRow() >= 0 && chooser.SelectedCustomerID() > 0) {
-        mCustID = static_cast<qint32>(chooser.SelectedCustomerID());
-        UpdateCustomerDetails();
-        m_IsModified = true;
-    }
-    return mCustID > 0;
+    if (chooser.SelectedRow() < 0)
+        return;
+    const qint32 chosen = static_cast<qint32>(chooser.SelectedCustomerID());
+    if (chosen <= 0 || chosen == mCustID)
+        return;
+    mCustID = chosen;
+    UpdateCustomerDetails();
+    m_IsModified = true;
 }
 
 void wNewInvoice::SelectProduct()
@@ -1042,8 +1038,10 @@ bool wNewInvoice::SaveInvoice()
     if (!data)
         return false;
     // No customer chosen yet: the chooser first; cancelled, nothing is stored.
-    if (mCustID <= 0 && !SelectCustomer())
-        return false;
+    if (mCustID <= 0)
+        SelectCustomer();
+    if (mCustID <= 0)
+        return false; // no customer chosen: nothing to store
     if (!checkLines(kNoProduct))
         return false;
 
@@ -1102,7 +1100,9 @@ bool wNewInvoice::UpdateInvoice()
     ZRDataSource* data = App::DataSource();
     if (!data || m_InvoiceID == 0)
         return false;
-    if (mCustID <= 0 && !SelectCustomer())
+    if (mCustID <= 0)
+        SelectCustomer();
+    if (mCustID <= 0)
         return false;
     if (!checkLines(kNoProductOnUpdate))
         return false;

@@ -35,8 +35,8 @@ public:
     bool EditInvoice(qint32 invoiceId);
     // Shows the details of mCustID (placeholders without one).
     void UpdateCustomerDetails();
-    // The customer chooser; true when a customer is chosen (mCustID set).
-    bool SelectCustomer();
+    // The customer chooser; the customer chosen there becomes mCustID.
+    void SelectCustomer();
     // The product search for the invoice's campaign, preset from the
     // selected line; the products chosen there become lines (AddProduct).
     void SelectProduct();
