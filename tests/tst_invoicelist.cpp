@@ -11,9 +11,12 @@
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoicePrinting.h"
 #include "invoices/wInvoices.h"
+#include "invoices/wInvoiceSummary.h"
 #include "invoices/wPartialDelivery.h"
+#include "reports/CStyleGridSort.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PrintedFormFixtures.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QComboBox>
@@ -49,6 +52,14 @@ QStringList column(QTreeWidget* list, int column)
 qint64 count(const QString& sql)
 {
     return scalar(sql).toLongLong();
+}
+
+QStringList gridColumn(const StyleGrid* grid, int column)
+{
+    QStringList texts;
+    for (int row = 1; row <= grid->RowCount(); ++row)
+        texts << grid->CellText(row, column);
+    return texts;
 }
 
 void selectInvoice(QTreeWidget* list, qint64 id)
@@ -124,16 +135,17 @@ private slots:
         wInvoices* list = openList();
         QCOMPARE(list->mCampaigns->currentText(), QStringLiteral("2008-01"));
         QCOMPARE(list->mOrders->currentText(), QStringLiteral("All"));
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnCustomer),
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnCustomer),
                  (QStringList{"Alice", "Bob", "Carol", "Dora"}));
         // Carol's invoice has no items: no amount.
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnAmount),
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount),
                  (QStringList{"30.50", "5.50", "", "7.50"}));
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnPersonal),
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnPersonal),
                  (QStringList{"false", "true", "false", "false"}));
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(list->lbInvoices->topLevelItem(i)->checkState(wInvoices::ColumnTick), Qt::Checked);
-        QCOMPARE(list->lbInvoices->topLevelItem(1)->background(1).color(), QColor(236, 196, 237));
+        for (int row = 1; row <= 4; ++row)
+            QVERIFY(list->lbInvoices->CellCheck(row, wInvoices::ColumnTick));
+        QCOMPARE(list->lbInvoices->CellStyle(2, wInvoices::ColumnCustomer).backColor, QColor(236, 196, 237));
+        QCOMPARE(list->lbInvoices->CellStyle(1, wInvoices::ColumnCustomer).backColor, QColor(Qt::white));
         QCOMPARE(list->stTotal->text(), QStringLiteral("43.50"));
         QCOMPARE(list->stTotalCustomer->text(), QStringLiteral("38.00"));
         QCOMPARE(list->stTotalStock->text(), QStringLiteral("5.50"));
@@ -141,7 +153,7 @@ private slots:
 
         // Order 2 restricts the list, the totals and the count.
         chooseOrder(list, 2);
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnCustomer), QStringList{"Dora"});
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnCustomer), QStringList{"Dora"});
         QCOMPARE(list->stTotal->text(), QStringLiteral("7.50"));
         QCOMPARE(list->stTotalCustomer->text(), QStringLiteral("7.50"));
         QCOMPARE(list->stTotalStock->text(), QStringLiteral(".00"));
@@ -153,16 +165,16 @@ private slots:
     {
         addCampaignInvoices();
         wInvoices* list = openList();
-        list->lbInvoices->topLevelItem(0)->setCheckState(wInvoices::ColumnTick, Qt::Unchecked);
+        list->lbInvoices->SetCellCheck(1, wInvoices::ColumnTick, false);
         addItem(alice, 1.25);
         const qint64 eve = addInvoice(addCustomer(QStringLiteral("Eve")), 200801, 1);
         addItem(eve, 3.0);
         m_File.app().ShowInvoices();
-        QCOMPARE(list->lbInvoices->topLevelItemCount(), 5);
-        InvoiceListRow* row = list->RowOf(static_cast<qint32>(alice));
-        QCOMPARE(row->text(wInvoices::ColumnAmount), QStringLiteral("31.75"));
-        QCOMPARE(row->checkState(wInvoices::ColumnTick), Qt::Unchecked);
-        QCOMPARE(list->RowOf(static_cast<qint32>(eve))->checkState(wInvoices::ColumnTick), Qt::Checked);
+        QCOMPARE(list->lbInvoices->RowCount(), 5);
+        const int row = list->RowOf(static_cast<qint32>(alice));
+        QCOMPARE(list->lbInvoices->CellText(row, wInvoices::ColumnAmount), QStringLiteral("31.75"));
+        QVERIFY(!list->lbInvoices->CellCheck(row, wInvoices::ColumnTick));
+        QVERIFY(list->lbInvoices->CellCheck(list->RowOf(static_cast<qint32>(eve)), wInvoices::ColumnTick));
         QCOMPARE(list->TickedInvoiceIds().size(), 4);
     }
 
@@ -185,11 +197,11 @@ private slots:
         addItem(small, 200.0);
         addInvoice(addCustomer(QStringLiteral("Empty")), 200801);
         wInvoices* list = openList();
-        list->lbInvoices->header()->sectionClicked(wInvoices::ColumnAmount);
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnAmount),
+        list->lbInvoices->horizontalHeader()->sectionClicked(wInvoices::ColumnAmount - 1);
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount),
                  (QStringList{"", "200.50", "1,234.50"}));
-        list->lbInvoices->header()->sectionClicked(wInvoices::ColumnAmount);
-        QCOMPARE(column(list->lbInvoices, wInvoices::ColumnAmount),
+        list->lbInvoices->horizontalHeader()->sectionClicked(wInvoices::ColumnAmount - 1);
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount),
                  (QStringList{"1,234.50", "200.50", ""}));
     }
 
@@ -242,17 +254,18 @@ private slots:
         wInvoices* list = openList();
         const qint32 id = static_cast<qint32>(alice);
         list->RunAction(Action::Pay, id);
-        QVERIFY(list->RowOf(id)->text(wInvoices::ColumnPaid) != QLatin1String("false"));
+        auto cell = [list, id](int column) { return list->lbInvoices->CellText(list->RowOf(id), column); };
+        QVERIFY(cell(wInvoices::ColumnPaid) != QLatin1String("false"));
         QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where invid=%1 and paid is null").arg(id)), 0);
         // Paid: no pay entry is offered any more.
         const QList<Entry> menu = InvoiceMenus::InvoiceListMenu({true, false, false, false, 2}, false);
         QVERIFY(!entryTexts(menu).contains(QStringLiteral("Pay in Full")));
 
         list->RunAction(Action::Stock, id);
-        QCOMPARE(list->RowOf(id)->text(wInvoices::ColumnPersonal), QStringLiteral("true"));
+        QCOMPARE(cell(wInvoices::ColumnPersonal), QStringLiteral("true"));
         QCOMPARE(list->stTotalStock->text(), QStringLiteral("36.00"));
         list->RunAction(Action::ToCustomer, id);
-        QCOMPARE(list->RowOf(id)->text(wInvoices::ColumnPersonal), QStringLiteral("false"));
+        QCOMPARE(cell(wInvoices::ColumnPersonal), QStringLiteral("false"));
         QCOMPARE(list->stTotalStock->text(), QStringLiteral("5.50"));
     }
 
@@ -270,7 +283,7 @@ private slots:
                     windows << printing;
             return windows;
         };
-        list->RowOf(static_cast<qint32>(bob))->setCheckState(wInvoices::ColumnTick, Qt::Unchecked);
+        list->lbInvoices->SetCellCheck(list->RowOf(static_cast<qint32>(bob)), wInvoices::ColumnTick, false);
         list->bInvoicePrint->click();
         QCOMPARE(printingWindows().size(), 1);
         wInvoicePrinting* ticked = printingWindows().first();
@@ -303,7 +316,7 @@ private slots:
         QFETCH(bool, deleted);
         addCampaignInvoices();
         wInvoices* list = openList();
-        selectInvoice(list->lbInvoices, carol);
+        list->lbInvoices->SetSelected(list->RowOf(static_cast<qint32>(carol)), true);
         if (change == 1)
             addItem(carol, 4.0);
         if (change == 2)
@@ -311,7 +324,7 @@ private slots:
         m_Env->yesNoAnswers << true;
         list->DeleteInvoice();
         QCOMPARE(m_Env->questions, QStringList{"Are you sure you want to delete this invoice?"});
-        QCOMPARE(list->RowOf(static_cast<qint32>(carol)) == nullptr, deleted);
+        QCOMPARE(list->RowOf(static_cast<qint32>(carol)) == 0, deleted);
         if (deleted) {
             QCOMPARE(m_Env->messages, QStringList());
             QCOMPARE(count(QStringLiteral("select count(*) from invoices where id=%1").arg(carol)), 0);
@@ -327,11 +340,31 @@ private slots:
     {
         addCampaignInvoices();
         wInvoices* list = openList();
-        selectInvoice(list->lbInvoices, carol);
+        list->lbInvoices->SetSelected(list->RowOf(static_cast<qint32>(carol)), true);
         m_Env->yesNoAnswers << false;
         list->DeleteInvoice();
         QVERIFY(list->RowOf(static_cast<qint32>(carol)));
         QCOMPARE(count(QStringLiteral("select count(*) from invoices where id=%1").arg(carol)), 1);
+    }
+
+    void reportButtonsTakeTheTickedInvoices()
+    {
+        addCampaignInvoices();
+        ReportFixtures::keepReportPaper(595, 842, 36);
+        wInvoices* list = openList();
+        list->lbInvoices->SetCellCheck(list->RowOf(static_cast<qint32>(bob)), wInvoices::ColumnTick, false);
+        for (QPushButton* button : {list->bSummaryReport, list->bDetailReport, list->bTallySheet,
+                                    list->bDeliveryList, list->bPackingSlips, list->bInvoicePrint})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY(!list->bNewCustomers->isEnabled());
+
+        list->bSummaryReport->click();
+        wInvoiceSummary* summary = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<wInvoiceSummary*>(widget))
+                summary = found;
+        QVERIFY(summary && summary->isVisible());
+        QCOMPARE(summary->InvoiceRowCount(), 3);
     }
 
     // --- The payments window

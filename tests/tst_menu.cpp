@@ -8,6 +8,7 @@
 #include "data/kovoAccPrefs.h"
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoices.h"
+#include "invoices/wNewInvoice.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
@@ -612,6 +613,19 @@ private slots:
         for (const char* name : {"EntrySimilarAgain", "EntrySameShade", "EntryDuplicateWB", "EntryBulk"})
             QVERIFY2(!MenuBars::Item(barOf(bulk), name)->isEnabled(), name);
         QVERIFY(MenuBars::Item(barOf(bulk), "EntryNextPage")->isEnabled());
+    }
+
+    void invoiceEditorAnswersSelectProduct()
+    {
+        wNewInvoice editor;
+        QVERIFY(Commands::IsEnabled(&editor, "EditSelectProduct"));
+        QVERIFY(!Commands::IsEnabled(&editor, "FileQuit"));
+        QVERIFY(Commands::IsEnabled(&editor, "FileClose"));
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            return dialog->inherits("wSelectProduct") ? int(QDialog::Rejected) : -1;
+        };
+        QVERIFY(Commands::Run(&editor, "EditSelectProduct"));
+        QVERIFY(m_Env->modalHandlers.isEmpty());
     }
 
     void helpCommandsOpenTheDesktop()

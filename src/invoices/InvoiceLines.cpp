@@ -1,9 +1,8 @@
 #include "invoices/InvoiceLines.h"
 
-#include "data/CommonOptions.h"
+#include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "invoices/InvoiceQueries.h"
-#include "reports/CStyleGridSort.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -51,23 +50,10 @@ std::optional<qint64> ParseDigits(const QString& text)
 
 std::optional<double> ParseMoney(const QString& text)
 {
-    QString plain = text.trimmed();
-    const QString dollar = CommonOptions::DollarSign();
-    if (!dollar.isEmpty())
-        plain.remove(dollar);
-    const QString thousands = CommonOptions::ThousandSeperator();
-    const QString decimal = CommonOptions::DecimalSeperator();
-    if (!thousands.isEmpty() && thousands != decimal)
-        plain.remove(thousands);
-    if (!decimal.isEmpty() && decimal != QLatin1String("."))
-        plain.replace(decimal, QLatin1String("."));
-    plain = plain.trimmed();
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(plain).hasMatch())
+    double value = 0.0;
+    if (!MoneyInput::Parse(text, &value))
         return std::nullopt;
-    // The text is an amount: its value is read by the grids' one money reader.
-    const double value = CStyleGridSort::MoneyValue(text);
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    return value;
 }
 
 std::optional<double> ParsePlainDecimal(const QString& text)

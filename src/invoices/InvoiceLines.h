@@ -24,9 +24,8 @@ QString ProdcodeForDisplay(qint64 code);
 
 // A typed product code or quantity: digits only (blanks around allowed).
 std::optional<qint64> ParseDigits(const QString& text);
-// A typed or shown amount in the user's locale (thousands separators, the
-// currency sign, a decimal comma where the locale has one); nothing when
-// the text is not an amount.
+// A typed amount, read by the program's one money reader (MoneyInput);
+// nothing when the text is not an amount.
 std::optional<double> ParseMoney(const QString& text);
 // A typed payment: a plain decimal ("12.50", also "12,50"), whatever the
 // locale; nothing for anything else (letters, two separators, a sign).

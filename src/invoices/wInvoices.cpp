@@ -8,14 +8,18 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
-#include "invoices/InvoiceListRow.h"
 #include "invoices/InvoiceMenus.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoicePrinting.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
 #include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
+#include "reports/CStyleGridSort.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -29,13 +33,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
 const QColor kPersonalRowColor(236, 196, 237);
-const QColor kOddRowColor(237, 243, 254);
 
 const QString kAskDelete = QStringLiteral("Are you sure you want to delete this invoice?");
 const QString kDeleteError = QStringLiteral("There was an error preventing the invoice from being deleted.");
@@ -81,21 +85,29 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     mOrders->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     stOrder->setBuddy(mOrders);
 
-    lbInvoices = new QTreeWidget(central);
+    lbInvoices = new CStyleGridSort(central);
     lbInvoices->setObjectName(QStringLiteral("lbInvoices"));
-    InvoiceListRows::SetUp(lbInvoices,
-                           {QStringLiteral("id"), QStringLiteral("Customer"), QStringLiteral("Address"),
-                            QStringLiteral("Amount"), QStringLiteral("Ord"), QStringLiteral("Tick"),
-                            QStringLiteral("Pers"), QStringLiteral("Paid"), QStringLiteral("Deliv"),
-                            QStringLiteral("Printed"), QStringLiteral("ItemCount")},
-                           {ColumnId, ColumnPersonal, ColumnPaid, ColumnDelivered, ColumnPrinted, ColumnItemCount});
-    lbInvoices->header()->setSectionResizeMode(ColumnCustomer, QHeaderView::Stretch);
-    lbInvoices->header()->setSectionResizeMode(ColumnAddress, QHeaderView::Stretch);
-    lbInvoices->setColumnWidth(ColumnAmount, 90);
-    lbInvoices->setColumnWidth(ColumnOrder, 40);
-    lbInvoices->setColumnWidth(ColumnTick, 44);
-    lbInvoices->headerItem()->setTextAlignment(ColumnAmount, Qt::AlignRight | Qt::AlignVCenter);
-    lbInvoices->headerItem()->setTextAlignment(ColumnOrder, Qt::AlignCenter);
+    lbInvoices->SetColumnCount(ColumnCount);
+    const QStringList headers = {QStringLiteral("id"),    QStringLiteral("Customer"), QStringLiteral("Address"),
+                                 QStringLiteral("Amount"), QStringLiteral("Ord"),     QStringLiteral("Tick"),
+                                 QStringLiteral("Pers"),  QStringLiteral("Paid"),     QStringLiteral("Deliv"),
+                                 QStringLiteral("Printed"), QStringLiteral("ItemCount")};
+    for (int column = 1; column <= ColumnCount; ++column)
+        lbInvoices->SetCellText(0, column, headers.at(column - 1));
+    lbInvoices->SetColumnAlignment(ColumnAmount, StyleGridKind::kAlignRight);
+    lbInvoices->SetCellAlignment(0, ColumnAmount, StyleGridKind::kAlignRight);
+    lbInvoices->SetColumnAlignment(ColumnOrder, StyleGridKind::kAlignCentre);
+    lbInvoices->SetCellAlignment(0, ColumnOrder, StyleGridKind::kAlignCentre);
+    lbInvoices->SetColumnKind(ColumnTick, StyleGridKind::kCheckBox);
+    lbInvoices->SetColumnWidth(ColumnCustomer, 200);
+    lbInvoices->SetColumnWidth(ColumnAddress, 200);
+    lbInvoices->SetColumnWidth(ColumnAmount, 90);
+    lbInvoices->SetColumnWidth(ColumnOrder, 40);
+    lbInvoices->SetColumnWidth(ColumnTick, 40);
+    for (int column : {ColumnId, ColumnPersonal, ColumnPaid, ColumnDelivered, ColumnPrinted, ColumnItemCount})
+        lbInvoices->setColumnHidden(column - 1, true);
+    lbInvoices->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbInvoices->OnColumnHeaderMouseClick = [this](int column) { return sortBy(column); };
 
     bAddInvoice = new QPushButton(QStringLiteral("New Invoice"), central);
     bAddInvoice->setObjectName(QStringLiteral("bAddInvoice"));
@@ -165,9 +177,6 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         QStringLiteral("bNewCustomers"), QStringLiteral("New Customers"),
         QStringLiteral("This shows a list of customers that ordered for the first time this campaign."),
         gbReports);
-    // Their report windows are not part of the program yet.
-    for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips})
-        button->setEnabled(false);
     auto* reports = new QGridLayout(gbReports);
     reports->addWidget(bSummaryReport, 0, 0);
     reports->addWidget(bDetailReport, 0, 1);
@@ -211,29 +220,28 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(mCampaigns, &QComboBox::currentIndexChanged, this, &wInvoices::campaignChosen);
     connect(mOrders, &QComboBox::currentIndexChanged, this, &wInvoices::orderChosen);
     connect(bTickAll, &QPushButton::clicked, this, &wInvoices::TickAll);
-    connect(bAddInvoice, &QPushButton::clicked, this, [this] {
-        if (App* app = App::instance())
-            app->NewInvoice();
-        QScopedValueRollback<bool> refreshing(m_Refreshing, true);
-        RefreshInvoices();
-    });
+    connect(bAddInvoice, &QPushButton::clicked, this, &wInvoices::NewInvoice);
+    connect(bSummaryReport, &QPushButton::clicked, this, &wInvoices::ShowSummaryReport);
+    connect(bDetailReport, &QPushButton::clicked, this, &wInvoices::ShowDetailReport);
+    connect(bTallySheet, &QPushButton::clicked, this, &wInvoices::ShowTallySheet);
+    connect(bDeliveryList, &QPushButton::clicked, this, &wInvoices::ShowDeliveryList);
+    connect(bPackingSlips, &QPushButton::clicked, this, &wInvoices::ShowPackingSlips);
+    connect(bInvoicePrint, &QPushButton::clicked, this, [this] { PrintInvoices(); });
     connect(bNewCustomers, &QPushButton::clicked, this, [this] {
         auto* report = new wCustomersList;
         report->mCampaign = selectedCampaign();
         report->bringToFront();
         report->UpdateListNewOrder();
     });
-    connect(bInvoicePrint, &QPushButton::clicked, this, qOverload<>(&wInvoices::PrintInvoices));
     connect(bPayInvoices, &QPushButton::clicked, this, [this] {
         if (App* app = App::instance())
             app->ShowInvoicePayments(selectedCampaign());
     });
-    connect(lbInvoices, &QTreeWidget::customContextMenuRequested, this, &wInvoices::showContextMenu);
-    connect(lbInvoices, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item->text(ColumnId).isEmpty())
-            EditInvoice(static_cast<InvoiceListRow*>(item)->invoiceId());
+    connect(lbInvoices, &QWidget::customContextMenuRequested, this, &wInvoices::showContextMenu);
+    connect(lbInvoices, &StyleGrid::CellDoubleClicked, this, [this](int row, int column) {
+        if (column != ColumnTick && row > 0 && !lbInvoices->CellText(row, ColumnId).isEmpty())
+            EditInvoice(InvoiceIdOf(row));
     });
-    connect(lbInvoices->header(), &QHeaderView::sectionClicked, this, &wInvoices::paintRows);
 }
 
 wInvoices::~wInvoices() = default;
@@ -251,12 +259,24 @@ int wInvoices::selectedOrder() const
 QList<qint32> wInvoices::TickedInvoiceIds() const
 {
     QList<qint32> ids;
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        const InvoiceListRow* row = InvoiceListRows::Row(lbInvoices, i);
-        if (row->checkState(ColumnTick) == Qt::Checked)
-            ids << row->invoiceId();
-    }
+    for (int row = 1; row <= lbInvoices->RowCount(); ++row)
+        if (lbInvoices->CellCheck(row, ColumnTick))
+            ids << InvoiceIdOf(row);
     return ids;
+}
+
+qint32 wInvoices::InvoiceIdOf(int row) const
+{
+    return lbInvoices->CellTag(row, ColumnId).toInt();
+}
+
+void wInvoices::NewInvoice()
+{
+    if (App* app = App::instance())
+        app->NewInvoice();
+    QScopedValueRollback<bool> refreshing(m_Refreshing, true);
+    UpdateCampaignMenu();
+    RefreshInvoices();
 }
 
 void wInvoices::EditInvoice(qint32 invoiceId)
@@ -325,59 +345,92 @@ void wInvoices::orderChosen()
         UpdateInvoices();
 }
 
-InvoiceListRow* wInvoices::newRow()
+int wInvoices::newRow()
 {
-    auto* row = new InvoiceListRow({ColumnAmount}, {ColumnTick});
-    row->setTextAlignment(ColumnOrder, Qt::AlignCenter);
-    row->setCheckState(ColumnTick, Qt::Checked);
+    const int row = lbInvoices->AddRow();
+    lbInvoices->SetCellCheck(row, ColumnTick, true);
     return row;
 }
 
-void wInvoices::fillRow(InvoiceListRow* row, const RecordSet& rs)
+void wInvoices::fillRow(int row, const RecordSet& rs)
 {
-    row->setInvoiceId(static_cast<qint32>(rs.integer(QStringLiteral("id"))));
-    row->setText(ColumnCustomer, rs.text(QStringLiteral("name")));
-    row->setText(ColumnAddress, rs.text(QStringLiteral("address")));
-    if (rs.isNull(QStringLiteral("total")))
-        row->clearAmount(ColumnAmount); // an invoice without items
-    else
-        row->setAmount(ColumnAmount, rs.real(QStringLiteral("total")));
-    row->setText(ColumnOrder, rs.text(QStringLiteral("ordernumber")));
+    const qint32 id = static_cast<qint32>(rs.integer(QStringLiteral("id")));
+    lbInvoices->SetCellText(row, ColumnId, QString::number(id));
+    lbInvoices->SetCellTag(row, ColumnId, id);
+    lbInvoices->SetCellText(row, ColumnCustomer, rs.text(QStringLiteral("name")));
+    lbInvoices->SetCellText(row, ColumnAddress, rs.text(QStringLiteral("address")));
+    // The amount is kept as a number in the cell's tag; an invoice without
+    // items has none.
+    const bool noAmount = rs.isNull(QStringLiteral("total"));
+    const double amount = rs.real(QStringLiteral("total"));
+    lbInvoices->SetCellText(row, ColumnAmount, noAmount ? QString() : NumberFormat::Money(amount));
+    lbInvoices->SetCellTag(row, ColumnAmount, noAmount ? QVariant() : QVariant(amount));
+    lbInvoices->SetCellText(row, ColumnOrder, rs.text(QStringLiteral("ordernumber")));
     const bool personal = isTrue(rs.text(QStringLiteral("personal"))) || isTrue(rs.text(QStringLiteral("stock")));
-    row->setText(ColumnPersonal, personal ? QStringLiteral("true") : QStringLiteral("false"));
-    row->setText(ColumnPaid, rs.text(QStringLiteral("paid")));
-    row->setText(ColumnDelivered, rs.text(QStringLiteral("delivered")));
-    row->setText(ColumnPrinted, rs.text(QStringLiteral("printed")));
-    row->setText(ColumnItemCount, rs.text(QStringLiteral("itemcount")));
+    lbInvoices->SetCellText(row, ColumnPersonal, personal ? QStringLiteral("true") : QStringLiteral("false"));
+    lbInvoices->SetCellText(row, ColumnPaid, rs.text(QStringLiteral("paid")));
+    lbInvoices->SetCellText(row, ColumnDelivered, rs.text(QStringLiteral("delivered")));
+    lbInvoices->SetCellText(row, ColumnPrinted, rs.text(QStringLiteral("printed")));
+    lbInvoices->SetCellText(row, ColumnItemCount, rs.text(QStringLiteral("itemcount")));
 }
 
 void wInvoices::paintRows()
 {
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        InvoiceListRow* row = InvoiceListRows::Row(lbInvoices, i);
-        if (isTrue(row->text(ColumnPersonal)))
-            row->setBackground(kPersonalRowColor);
-        else
-            row->setBackground(i % 2 == 0 ? kOddRowColor : QColor(Qt::white));
+    // Personal invoices and stock orders in their colour; the others show
+    // the grid's odd and even row colours.
+    for (int row = 1; row <= lbInvoices->RowCount(); ++row) {
+        const bool personal = isTrue(lbInvoices->CellText(row, ColumnPersonal));
+        for (int column = 1; column <= ColumnCount; ++column) {
+            StyleGridCellStyle style = lbInvoices->CellStyle(row, column);
+            const QColor back = personal ? kPersonalRowColor : QColor(Qt::white);
+            if (style.backColor != back) {
+                style.backColor = back;
+                lbInvoices->SetCellStyle(row, column, style);
+            }
+        }
     }
+}
+
+bool wInvoices::sortBy(int column)
+{
+    const bool backwards = lbInvoices->SortIndicatorColumn() == column ? !lbInvoices->SortBackwards() : false;
+    lbInvoices->SetSortBackwards(backwards);
+    lbInvoices->SetSortIndicatorColumn(column);
+    auto compare = [this, column](int a, int b) -> int {
+        if (column == ColumnAmount) {
+            // Invoices without an amount count as the lowest.
+            const QVariant x = lbInvoices->CellTag(a, column);
+            const QVariant y = lbInvoices->CellTag(b, column);
+            const double dx = x.isValid() ? x.toDouble() : -std::numeric_limits<double>::infinity();
+            const double dy = y.isValid() ? y.toDouble() : -std::numeric_limits<double>::infinity();
+            return dx < dy ? -1 : (dx > dy ? 1 : 0);
+        }
+        if (column == ColumnTick)
+            return int(lbInvoices->CellCheck(a, column)) - int(lbInvoices->CellCheck(b, column));
+        return lbInvoices->CellText(a, column).localeAwareCompare(lbInvoices->CellText(b, column));
+    };
+    lbInvoices->SortRows(1, lbInvoices->RowCount(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return backwards ? c > 0 : c < 0;
+    });
+    paintRows();
+    return true;
 }
 
 void wInvoices::UpdateInvoices()
 {
     ZRDataSource* data = App::DataSource();
-    lbInvoices->clear();
+    lbInvoices->SetLockDrawing(true);
+    lbInvoices->RemoveAllRows();
+    lbInvoices->SetSortIndicatorColumn(0);
     if (data) {
         RecordSet rs = data->SQLSelect(InvoiceQueries::InvoiceList(selectedCampaign(), selectedOrder(),
                                                                    kovoOptions::ServiceCharge()));
-        QList<QTreeWidgetItem*> rows;
-        for (; rs && !rs.atEnd(); rs.moveNext()) {
-            InvoiceListRow* row = newRow();
-            fillRow(row, rs);
-            rows << row;
-        }
-        lbInvoices->addTopLevelItems(rows);
+        for (; rs && !rs.atEnd(); rs.moveNext())
+            fillRow(newRow(), rs);
     }
     paintRows();
+    lbInvoices->SetLockDrawing(false);
     ShowInvoiceAllTotal();
 }
 
@@ -390,21 +443,17 @@ void wInvoices::RefreshInvoices()
         return;
     RecordSet rs = data->SQLSelect(
         InvoiceQueries::InvoiceList(selectedCampaign(), selectedOrder(), kovoOptions::ServiceCharge()));
-    QHash<qint32, InvoiceListRow*> rows;
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        InvoiceListRow* row = InvoiceListRows::Row(lbInvoices, i);
-        rows.insert(row->invoiceId(), row);
-    }
+    QHash<qint32, int> rows;
+    for (int row = 1; row <= lbInvoices->RowCount(); ++row)
+        rows.insert(InvoiceIdOf(row), row);
+    lbInvoices->SetLockDrawing(true);
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint32 id = static_cast<qint32>(rs.integer(QStringLiteral("id")));
-        InvoiceListRow* row = rows.value(id);
-        if (!row) {
-            row = newRow();
-            lbInvoices->addTopLevelItem(row);
-        }
-        fillRow(row, rs);
+        const int row = rows.value(id);
+        fillRow(row > 0 ? row : newRow(), rs);
     }
     paintRows();
+    lbInvoices->SetLockDrawing(false);
     ShowInvoiceAllTotal();
 }
 
@@ -460,72 +509,68 @@ void wInvoices::ShowCommissionLevel()
 
 void wInvoices::TickAll()
 {
-    const int count = lbInvoices->topLevelItemCount();
+    const int count = lbInvoices->RowCount();
     if (count == 0)
         return;
-    const Qt::CheckState tick =
-        lbInvoices->topLevelItem(0)->checkState(ColumnTick) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-    for (int i = 0; i < count; ++i)
-        lbInvoices->topLevelItem(i)->setCheckState(ColumnTick, tick);
+    const bool tick = !lbInvoices->CellCheck(1, ColumnTick);
+    for (int row = 1; row <= count; ++row)
+        lbInvoices->SetCellCheck(row, ColumnTick, tick);
 }
 
 void wInvoices::showContextMenu(const QPoint& position)
 {
-    InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    QTreeWidgetItem* clicked = lbInvoices->itemAt(position);
-    if (clicked && clicked != row) {
-        lbInvoices->setCurrentItem(clicked);
-        row = static_cast<InvoiceListRow*>(clicked);
-    }
-    if (!row)
+    const int clicked = lbInvoices->CellAt(position).first;
+    if (clicked > 0 && !lbInvoices->Selected(clicked))
+        lbInvoices->SetSelected(clicked, true);
+    const int row = lbInvoices->FirstSelectedRow();
+    if (row <= 0)
         return;
     InvoiceMenus::InvoiceState state;
-    state.paid = !isFalse(row->text(ColumnPaid));
-    state.delivered = !isFalse(row->text(ColumnDelivered));
-    state.personal = isTrue(row->text(ColumnPersonal));
-    state.printed = !row->text(ColumnPrinted).trimmed().isEmpty();
-    state.itemCount = row->text(ColumnItemCount).toInt();
+    state.paid = !isFalse(lbInvoices->CellText(row, ColumnPaid));
+    state.delivered = !isFalse(lbInvoices->CellText(row, ColumnDelivered));
+    state.personal = isTrue(lbInvoices->CellText(row, ColumnPersonal));
+    state.printed = !lbInvoices->CellText(row, ColumnPrinted).trimmed().isEmpty();
+    state.itemCount = lbInvoices->CellText(row, ColumnItemCount).toInt();
     QMenu menu(this);
-    const qint32 id = row->invoiceId();
+    const qint32 id = InvoiceIdOf(row);
     InvoiceMenus::Populate(
         &menu, InvoiceMenus::InvoiceListMenu(state, Environment::current().optionKeyDown()),
         [this, id](InvoiceMenus::Action action) { RunAction(action, id); });
     menu.exec(lbInvoices->viewport()->mapToGlobal(position));
 }
 
-InvoiceListRow* wInvoices::RowOf(qint32 invoiceId) const
+int wInvoices::RowOf(qint32 invoiceId) const
 {
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        InvoiceListRow* row = InvoiceListRows::Row(lbInvoices, i);
-        if (row->invoiceId() == invoiceId)
+    for (int row = 1; row <= lbInvoices->RowCount(); ++row)
+        if (InvoiceIdOf(row) == invoiceId)
             return row;
-    }
-    return nullptr;
+    return 0;
 }
 
 void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
 {
     using InvoiceMenus::Action;
     // The row is looked up again: the list may have changed meanwhile.
-    InvoiceListRow* row = RowOf(id);
-    if (!row)
+    const int row = RowOf(id);
+    if (row == 0)
         return;
-    lbInvoices->setCurrentItem(row);
+    lbInvoices->SetSelected(row, true);
+    auto setCell = [this, row](int column, const QString& text) { lbInvoices->SetCellText(row, column, text); };
     switch (action) {
     case Action::PayAndDeliver:
         if (kovoAccCommonSQL::InvoicePay(id, 0)) {
-            row->setText(ColumnPaid, kovoAccCommonSQL::SqlNow());
+            setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
             if (kovoAccCommonSQL::InvoiceDeliver(id))
-                row->setText(ColumnDelivered, kovoAccCommonSQL::SqlNow());
+                setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         }
         break;
     case Action::Pay:
         if (kovoAccCommonSQL::InvoicePay(id, 0))
-            row->setText(ColumnPaid, kovoAccCommonSQL::SqlNow());
+            setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
         break;
     case Action::Deliver:
         if (kovoAccCommonSQL::InvoiceDeliver(id))
-            row->setText(ColumnDelivered, kovoAccCommonSQL::SqlNow());
+            setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         break;
     case Action::PartialPayOrDeliver:
         // The window may have paid or delivered part of it: the row is read again.
@@ -534,15 +579,15 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         return;
     case Action::Personal:
         if (kovoAccCommonSQL::InvoicePersonal(id))
-            row->setText(ColumnPersonal, QStringLiteral("true"));
+            setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::Stock:
         if (kovoAccCommonSQL::InvoiceStock(id))
-            row->setText(ColumnPersonal, QStringLiteral("true"));
+            setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::ToCustomer:
         if (kovoAccCommonSQL::InvoiceToCustomer(id))
-            row->setText(ColumnPersonal, QStringLiteral("false"));
+            setCell(ColumnPersonal, QStringLiteral("false"));
         break;
     case Action::Delete:
         DeleteInvoice();
@@ -557,33 +602,14 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
     ShowInvoiceAllTotal();
 }
 
-void wInvoices::PrintInvoices()
-{
-    QList<qint64> ids;
-    for (qint32 id : TickedInvoiceIds())
-        ids << id;
-    if (ids.isEmpty())
-        return;
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
-    if (window->UpdateList(ids) && window)
-        window->bringToFront();
-}
-
-void wInvoices::PrintInvoices(qint32 invoiceId)
-{
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
-    if (window->UpdateList(qint64(invoiceId)) && window)
-        window->bringToFront();
-}
-
 void wInvoices::DeleteInvoice()
 {
-    InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    if (!row || row->text(ColumnItemCount).toInt() != 0)
+    const int row = lbInvoices->FirstSelectedRow();
+    if (row <= 0 || lbInvoices->CellText(row, ColumnItemCount).toInt() != 0)
         return;
     if (!Environment::current().askYesNo(this, kAskDelete))
         return;
-    const qint32 id = row->invoiceId();
+    const qint32 id = InvoiceIdOf(row);
     ZRDataSource* data = App::DataSource();
     // Only an invoice that is still there and still has no items: lines
     // added meanwhile (from another window) must not die with it.
@@ -601,9 +627,62 @@ void wInvoices::DeleteInvoice()
         Environment::current().showMessage(this, kDeleteError);
         return;
     }
-    delete row;
+    lbInvoices->RemoveRow(row);
     paintRows();
     ShowInvoiceAllTotal();
+}
+
+void wInvoices::ShowSummaryReport()
+{
+    auto* report = new wInvoiceSummary;
+    report->show();
+    if (Environment::current().optionKeyDown()) {
+        // The whole campaign chosen here.
+        report->mCampaign = selectedCampaign();
+        report->UpdateList();
+    } else {
+        report->UpdateList(lbInvoices, ColumnTick, true);
+    }
+}
+
+void wInvoices::ShowDetailReport()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    report->UpdateList(lbInvoices, ColumnTick, true);
+}
+
+void wInvoices::ShowTallySheet()
+{
+    auto* report = new wTallySheet;
+    report->mCampaign = selectedCampaign();
+    report->mOrderNumber = selectedOrder() > 0 ? QString::number(selectedOrder()) : QString();
+    report->show();
+    report->UpdateList();
+}
+
+void wInvoices::ShowDeliveryList()
+{
+    auto* report = new wDeliveryList;
+    report->mCampaign = selectedCampaign();
+    report->show();
+    report->UpdateListBalance();
+}
+
+void wInvoices::ShowPackingSlips()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    report->UpdatePackingSlips(lbInvoices, ColumnTick, true);
+}
+
+void wInvoices::PrintInvoices(qint32 invoiceId)
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting;
+    const bool listed = invoiceId > 0 ? window->UpdateList(static_cast<qint64>(invoiceId))
+                                      : window->UpdateList(lbInvoices, ColumnTick, true);
+    if (listed && window)
+        window->bringToFront();
 }
 
 bool wInvoices::RefreshForNewDataFile()

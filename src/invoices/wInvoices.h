@@ -6,13 +6,12 @@
 #include <QList>
 #include <QPointer>
 
-class InvoiceListRow;
+class CStyleGridSort;
 class RecordSet;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
 class tCommLevel;
 
 // "Invoices": every invoice of one campaign (and order) with its amount and
@@ -23,8 +22,9 @@ class wInvoices : public DocumentWindow
 {
     Q_OBJECT
 public:
+    // Grid columns count from 1.
     enum Column {
-        ColumnId = 0,
+        ColumnId = 1,
         ColumnCustomer,
         ColumnAddress,
         ColumnAmount,
@@ -35,7 +35,7 @@ public:
         ColumnDelivered,
         ColumnPrinted,
         ColumnItemCount,
-        ColumnCount
+        ColumnCount = ColumnItemCount
     };
 
     explicit wInvoices(QWidget* parent = nullptr);
@@ -47,6 +47,9 @@ public:
     void RefreshInvoices();
     // Reloads every row (all ticked), then the totals.
     void UpdateInvoices();
+    // A new invoice in the editor, the customer chosen first; the list is
+    // refreshed afterwards.
+    void NewInvoice();
     // Opens the editor on an invoice; the list is refreshed afterwards.
     void EditInvoice(qint32 invoiceId);
     void UpdateCampaignMenu();
@@ -59,20 +62,26 @@ public:
     void ShowCommissionLevel();
     void TickAll();
     void DeleteInvoice();
+    // The report buttons: each opens a new report window for this list.
+    void ShowSummaryReport();
+    void ShowDetailReport();
+    void ShowTallySheet();
+    void ShowDeliveryList();
+    void ShowPackingSlips();
+    // The invoice printing window with the ticked invoices, or (with an id)
+    // that invoice alone.
+    void PrintInvoices(qint32 invoiceId = 0);
     // A context-menu action on the row of the invoice.
     void RunAction(InvoiceMenus::Action action, qint32 invoiceId);
-    // The row of the invoice, or null.
-    InvoiceListRow* RowOf(qint32 invoiceId) const;
+    // The row of the invoice, or 0.
+    int RowOf(qint32 invoiceId) const;
+    qint32 InvoiceIdOf(int row) const;
 
     // The campaign and order chosen in the menus (order 0 for "All").
     qint32 selectedCampaign() const;
     int selectedOrder() const;
     // The ids of the ticked rows, in list order.
     QList<qint32> TickedInvoiceIds() const;
-    // The customer copies of the ticked invoices (nothing when none is
-    // ticked), or of one invoice, in a new invoice printing window.
-    void PrintInvoices();
-    void PrintInvoices(qint32 invoiceId);
 
     bool RefreshForNewDataFile() override;
 
@@ -83,7 +92,7 @@ public:
     QComboBox* mCampaigns;
     QLabel* stOrder;
     QComboBox* mOrders;
-    QTreeWidget* lbInvoices;
+    CStyleGridSort* lbInvoices;
     QPushButton* bAddInvoice;
     QPushButton* bTickAll;
     QPushButton* bPayInvoices;
@@ -104,9 +113,12 @@ public:
 private:
     void campaignChosen();
     void orderChosen();
-    void fillRow(InvoiceListRow* row, const RecordSet& rs);
-    InvoiceListRow* newRow();
+    void fillRow(int row, const RecordSet& rs);
+    int newRow();
     void paintRows();
+    // A header click: amounts as numbers, ticks by their state, the rest as
+    // text; a second click on the column reverses.
+    bool sortBy(int column);
     void showContextMenu(const QPoint& position);
     // The total of one kind in its label; empty when the query fails.
     void showSales(int kind, QLabel* label);

@@ -17,6 +17,7 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
+#include "products/wSelectProduct.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using kovoAccCommonSQL::SqlDecimal;
 using Column = InvoiceItemsGrid::Column;
 
@@ -52,18 +55,27 @@ const QString kJustDelivered = QStringLiteral("justdelivered");
 class LineCellDelegate : public QStyledItemDelegate
 {
 public:
-    LineCellDelegate(QObject* keyFilter, QObject* parent) : QStyledItemDelegate(parent), m_KeyFilter(keyFilter) {}
+    using KeyHandler = std::function<bool(QKeyEvent*)>;
+
+    LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->installEventFilter(m_KeyFilter);
         return editor;
     }
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_Keys(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
 private:
-    QObject* m_KeyFilter;
+    KeyHandler m_Keys;
 };
 
 QString sqlDate(const QDate& date)
@@ -132,7 +144,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     lbItems->setObjectName(QStringLiteral("lbItems"));
     lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbItems->setItemDelegate(new LineCellDelegate(this, lbItems));
+    lbItems->setItemDelegate(new LineCellDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
 
@@ -162,8 +174,6 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
         button->setAutoDefault(false);
-    // Their windows are not part of the program yet.
-    bAddProduct->setEnabled(false);
 
     auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
     campaignCaption->setBuddy(mCampaign);
@@ -244,6 +254,11 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(lbItems, &QTableWidget::customContextMenuRequested, this, &wNewInvoice::showContextMenu);
     connect(bDeleteItem, &QPushButton::clicked, this, &wNewInvoice::DeleteItem);
     connect(bSelectCustomer, &QPushButton::clicked, this, &wNewInvoice::SelectCustomer);
+    connect(bAddProduct, &QPushButton::clicked, this, [this] {
+        // The search starts empty.
+        lbItems->clearSelection();
+        SelectProduct();
+    });
     connect(bSave, &QPushButton::clicked, this, [this] {
         if (Save()) {
             if (App* app = App::instance())
@@ -388,6 +403,39 @@ void wNewInvoice::SelectCustomer()
     m_IsModified = true;
 }
 
+void wNewInvoice::SelectProduct()
+{
+    if (!m_Editable)
+        return;
+    lbItems->FinishEditing();
+    finishEdit();
+    wSelectProduct search(this);
+    search.mInvoiceWindow = this;
+    search.mCurrentCampaign = selectedCampaign();
+    search.mPreviousCampaign = neighbourCampaign(selectedCampaign(), -1);
+    search.GetCampaigns();
+    search.bAddProduct->show();
+    const int row = selectedLine();
+    if (row >= 0 && !lbItems->IsBlank(row)) {
+        if (const std::optional<qint64> code = lbItems->Code(row)) {
+            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(*code));
+        } else {
+            search.eBrochure->setText(lbItems->Text(row, Column::ColumnBrochure));
+            search.ePage->setText(lbItems->Text(row, Column::ColumnPage));
+            const QString description = lbItems->Text(row, Column::ColumnDescription);
+            search.eDescription->setText(description.isEmpty() ? lbItems->Text(row, Column::ColumnShade)
+                                                               : description);
+        }
+        search.FindProducts();
+    }
+    Environment::current().runModal(&search);
+}
+
+void wNewInvoice::_EditSelectProduct_Action()
+{
+    SelectProduct();
+}
+
 void wNewInvoice::UpdateCustomerDetails()
 {
     const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
@@ -450,7 +498,7 @@ void wNewInvoice::UpdateWindowText()
     const bool editable = !m_Updating || m_Editable;
     for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
                              static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder),
-                             static_cast<QWidget*>(bSelectCustomer)})
+                             static_cast<QWidget*>(bSelectCustomer), static_cast<QWidget*>(bAddProduct)})
         control->setEnabled(editable);
     eNotes->setReadOnly(!editable);
     if (editable)
@@ -575,10 +623,13 @@ void wNewInvoice::toggleCampaign(int row)
 
 bool wNewInvoice::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool inCell = watched != lbItems;
+    if (watched == lbItems && event->type() == QEvent::KeyPress)
+        return cellKey(static_cast<QKeyEvent*>(event), false);
+    return QDialog::eventFilter(watched, event);
+}
+
+bool wNewInvoice::cellKey(QKeyEvent* key, bool inCell)
+{
     const int row = inCell ? m_EditCellRow : selectedLine();
     const bool backwards = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
     switch (key->key()) {
@@ -615,8 +666,13 @@ bool wNewInvoice::eventFilter(QObject* watched, QEvent* event)
         return false;
     default:
         // Typing on the last line keeps a blank line below it.
-        if (inCell && !key->text().isEmpty() && !lbItems->HasBlankLine())
-            lbItems->AppendLine();
+        if (inCell && !key->text().isEmpty()) {
+            bool blankBelow = false;
+            for (int line = 0; line < lbItems->rowCount() && !blankBelow; ++line)
+                blankBelow = line != row && lbItems->IsBlank(line);
+            if (!blankBelow)
+                lbItems->AppendLine();
+        }
         return false;
     }
 }
@@ -681,7 +737,10 @@ void wNewInvoice::AutoFill(int row)
             sql += QStringLiteral(" and (p.campaign<=%1 and p.campaign>=%2)")
                        .arg(selectedCampaign())
                        .arg(neighbourCampaign(selectedCampaign(), -1));
-        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc limit 1"));
+        // Within a campaign the line's own brochure first.
+        const QString brochure = ZRDataSource::EscapeString(lbItems->Text(row, Column::ColumnBrochure).trimmed());
+        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc, p.brochure='%1' desc, p.brochure limit 1")
+                                       .arg(brochure));
     }
     if (data->Error() || !rs || rs.atEnd()) {
         const QString campaign = lbItems->Text(row, Column::ColumnCampaign);
@@ -948,11 +1007,12 @@ bool wNewInvoice::checkLines(const QString& noProductMessage)
         if (cleared)
             continue; // a saved line whose code was cleared is deleted
         QString message;
-        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty))
-            || !lbItems->Each(row))
+        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
             message = kErrorSaving;
         else if (!CheckProduct(row))
             message = noProductMessage;
+        else if (!lbItems->Each(row))
+            message = kErrorSaving;
         if (!message.isEmpty()) {
             lbItems->selectRow(row);
             Environment::current().showMessage(this, message);
@@ -977,6 +1037,9 @@ bool wNewInvoice::SaveInvoice()
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
+    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
+    if (mCustID <= 0)
+        SelectCustomer();
     if (mCustID <= 0)
         SelectCustomer();
     if (mCustID <= 0)
@@ -1037,7 +1100,11 @@ bool wNewInvoice::SaveInvoice()
 bool wNewInvoice::UpdateInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data || m_InvoiceID == 0 || mCustID <= 0)
+    if (!data || m_InvoiceID == 0)
+        return false;
+    if (mCustID <= 0)
+        SelectCustomer();
+    if (mCustID <= 0)
         return false;
     if (!checkLines(kNoProductOnUpdate))
         return false;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "products/ProductSearchTargets.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
 
 class InvoiceItemsGrid;
 class QComboBox;
+class QKeyEvent;
 class RecordSet;
 class QLabel;
 class QPlainTextEdit;
@@ -17,7 +20,7 @@ class cShowCalandarButton;
 // later changed. New mode stores everything on Save; update mode (after
 // EditInvoice) changes the stored invoice on Update. Every save is one
 // all-or-nothing write: the invoice row and all its lines, or nothing.
-class wNewInvoice : public QDialog
+class wNewInvoice : public QDialog, public InvoiceProductTarget
 {
     Q_OBJECT
 public:
@@ -34,8 +37,13 @@ public:
     void SelectCustomer();
     // Shows the details of mCustID (placeholders without one).
     void UpdateCustomerDetails();
+    // The customer chooser; the customer chosen there becomes mCustID.
+    void SelectCustomer();
+    // The product search for the invoice's campaign, preset from the
+    // selected line; the products chosen there become lines (AddProduct).
+    void SelectProduct();
     // A product chosen in the product search becomes a line.
-    void AddProduct(qint64 code, int campaignNumber);
+    void AddProduct(qint64 code, int campaignNumber) override;
 
     void BuildCampaignMenu();
     // number 0: the option "DefaultOrderNumber"; -1: no particular number.
@@ -97,6 +105,8 @@ public:
 public slots:
     bool _FileQuit_Enabled() { return false; }
     void _FileClose_Action() { close(); }
+    void _EditSelectProduct_Action();
+    bool _EditSelectProduct_Enabled() { return m_Editable; }
     // Cancel: deliveries made here are undone when the changes are dropped.
     void reject() override;
     void done(int result) override;
@@ -114,6 +124,8 @@ private:
     // Tab, Return, Enter (backwards with Shift or Option): the next cell.
     void moveFromCell(int row, int column, bool backwards);
     void toggleCampaign(int row);
+    // A key typed in a cell (inCell) or on the grid; true when it was used.
+    bool cellKey(QKeyEvent* key, bool inCell);
     void ensureBlankLine();
     void paintLine(int row);
     void showTotals();
