@@ -1,14 +1,23 @@
 // The preferences window and the start wizard on the large data file:
 // opening Preferences (about twenty option reads and the commission table),
-// saving it (each option its own commit), the empty-file check that every
+// saving it unchanged and with every field changed (each option its own
+// commit), the empty-file check that every
 // open of a data file makes, and opening the wizard.
 #include "BenchSupport.h"
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "settings/ccComissionRatesEntry.h"
+#include "settings/ccProdcodeCampaignOptions.h"
+#include "settings/ccRepDetails.h"
 #include "settings/wSettings.h"
 #include "settings/wStartWizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +56,43 @@ void BM_SavePreferences(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SavePreferences)->Unit(benchmark::kMillisecond);
+
+// Every field changed: every step writes and commits.
+void BM_SavePreferencesAllChanged(benchmark::State& state)
+{
+    std::unique_ptr<App> app =
+        KovoBench::openCopy(state, KovoBench::copyOfDataFile(QStringLiteral("prefs-change.kdf")));
+    if (!app)
+        return;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto settings = std::make_unique<wSettings>();
+        settings->PopulateCurrentSettings();
+        const QString n = QString::number(++round % 2 + 2);
+        settings->mInitialWindow->setCurrentIndex(round % 2 + 1);
+        settings->cbAutoQty->setChecked(round % 2 == 0);
+        settings->eSpecialIDStart->setText(QStringLiteral("1") + n);
+        settings->mServiceCharge->setCurrentIndex(round % 2);
+        settings->ProdCodeCampaignOptions->eProdCodeLength->setText(n);
+        settings->ProdCodeCampaignOptions->eMaxCampaignNumber->setText(QStringLiteral("1") + n);
+        settings->eDefaultOrder->setText(n);
+        settings->eInactiveCust->setText(n);
+        settings->ComissionEntry->eWellBeingComm->setText(n);
+        settings->eInvoiceNote->setPlainText(QStringLiteral("Note ") + n);
+        for (QLineEdit* field : settings->RepDetails->findChildren<QLineEdit*>())
+            field->setText(n);
+        state.ResumeTiming();
+        if (!settings->SaveSettings()) {
+            state.SkipWithError("The settings were not saved.");
+            break;
+        }
+        state.PauseTiming();
+        settings.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SavePreferencesAllChanged)->Unit(benchmark::kMillisecond);
 
 void BM_AnyDataAvailable(benchmark::State& state)
 {

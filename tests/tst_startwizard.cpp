@@ -260,6 +260,7 @@ private slots:
         auto wizard = shownWizard();
         execute(QStringLiteral("create trigger refuse_kc before insert on commissions when new.brochure='KC' "
                                "begin select raise(abort,'refused'); end"));
+        wizard->ComissionEntry->lbCommRates->item(3, ccComissionRatesEntry::RateColumn)->setText(QStringLiteral("36"));
         wizard->eInvoiceNote->setPlainText(QStringLiteral("After the failure"));
         wizard->RepDetails->eRepName->setText(QStringLiteral("Before the failure"));
         QVERIFY(wizard->close());

@@ -179,6 +179,8 @@ bool ccComissionRatesEntry::ReadSavedSettings()
                                        CommissionBands::FormatBound(rs.real(1)),
                                        CommissionBands::FormatRate(rs.real(2))};
     setBands(bands.isEmpty() ? CommissionBands::DefaultBands() : bands);
+    m_StoredStatements.clear();
+    bool allStored = !bands.isEmpty();
 
     const std::pair<QLineEdit*, std::pair<QString, double>> rates[] = {
         {eWellBeingComm, {QStringLiteral("WB"), CommissionBands::kDefaultWellBeing}},
@@ -188,8 +190,13 @@ bool ccComissionRatesEntry::ReadSavedSettings()
         RecordSet rate = data->SQLSelect(CommissionBands::RateQuery(brochure.first));
         if (data->Error())
             return false;
-        field->setText(CommissionBands::FormatRate(rate && !rate.atEnd() ? rate.real(2) : brochure.second));
+        const bool stored = rate && !rate.atEnd();
+        allStored = allStored && stored;
+        field->setText(CommissionBands::FormatRate(stored ? rate.real(2) : brochure.second));
     }
+    QString unused;
+    if (allStored)
+        CommissionBands::SaveStatements(CurrentTable(), &m_StoredStatements, &unused);
     return true;
 }
 
@@ -328,6 +335,11 @@ bool ccComissionRatesEntry::SaveSettings()
     QStringList statements;
     QString badCell;
     CommissionBands::SaveStatements(CurrentTable(), &statements, &badCell);
+    if (statements == m_StoredStatements)
+        return true;
     ZRDataSource* data = App::DataSource();
-    return data && data->ExecuteInTransaction(statements);
+    if (!data || !data->ExecuteInTransaction(statements))
+        return false;
+    m_StoredStatements = statements;
+    return true;
 }
