@@ -117,11 +117,16 @@ ccComissionRatesEntry::ccComissionRatesEntry(QWidget* parent) : QWidget(parent)
     });
     lbCommRates->setItemDelegate(m_Delegate);
     lbCommRates->installEventFilter(this);
+    // Room for the four usual bands and two more without scrolling.
+    lbCommRates->setMinimumHeight(lbCommRates->horizontalHeader()->sizeHint().height()
+                                  + lbCommRates->verticalHeader()->defaultSectionSize() * 6
+                                  + 2 * lbCommRates->frameWidth());
 
     bAddRow = new QPushButton(QStringLiteral("+"), this);
     bAddRow->setObjectName(QStringLiteral("bAddRow"));
     bAddRow->setAutoDefault(false);
     bAddRow->setToolTip(QStringLiteral("Add a band"));
+    bAddRow->setFixedWidth(bAddRow->fontMetrics().horizontalAdvance(QStringLiteral("+")) * 2 + 24);
 
     eWellBeingComm = rateField("eWellBeingComm", this);
     eClearanceComm = rateField("eClearanceComm", this);

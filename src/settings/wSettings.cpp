@@ -168,6 +168,9 @@ QWidget* wSettings::optionsPage()
     numbers->addWidget(stServiceChargeTag, 1, 0, Qt::AlignRight);
     numbers->addWidget(mServiceCharge, 1, 1, Qt::AlignLeft);
     numbers->setColumnStretch(2, 1);
+    // The same label column as the code and campaign fields below.
+    numbers->setColumnMinimumWidth(
+        0, stSpecialsTag->fontMetrics().horizontalAdvance(QStringLiteral("Max Campaign Number")));
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(startWindow);

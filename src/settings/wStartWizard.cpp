@@ -127,8 +127,12 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
     start->addStretch(1);
     static_cast<QBoxLayout*>(step->layout())->addLayout(start);
 
-    for (int i = 0; i < pSteps->count(); ++i)
-        static_cast<QBoxLayout*>(pSteps->widget(i)->layout())->addStretch(1);
+    // The table and the picture take the room of their pages; the rest sit at the top.
+    for (int i = 0; i < pSteps->count(); ++i) {
+        QWidget* step = pSteps->widget(i);
+        if (!step->isAncestorOf(ComissionEntry) && !step->isAncestorOf(Canvas1))
+            static_cast<QBoxLayout*>(step->layout())->addStretch(1);
+    }
 
     bPrevious = button(QStringLiteral("Previous"), "bPrevious", this);
     bNext = button(QStringLiteral("Next"), "bNext", this);
