@@ -14,7 +14,14 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wCustomer;
+class wInvoicePayment;
+class wInvoices;
+class wMailDropTracker;
 class wManualViewer;
+class wProductEntry;
+class wProductEntryBulk;
+class wProducts;
 class wPostcodeList;
 class wSelectPostcode;
 
@@ -94,6 +101,19 @@ public:
     // when there is no saved setup yet. False when the dialog was cancelled.
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
+    // A new invoice-printing window with every invoice not yet recorded as
+    // printed; several may be open.
+    void PrintInvoiceCopies();
+    // A new order-forms window with the active customers.
+    void PrintOrderForms();
+
+    // The invoice reports of the Reports menu: a new window, the campaign
+    // chooser, then the report unless the choice was cancelled.
+    void PrintInvoiceDetail();
+    void PrintPackingSlips();
+    void PrintDeliveryList();
+    void PrintTallySheet();
+    void PrintInvoiceSummary();
 
     // --- The data file
 
@@ -124,13 +144,48 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The product list, shown (it fills itself when first shown).
+    wProducts* ShowProducts();
+    void CloseProducts();
+    // A new product entry form (single or bulk), shown.
+    wProductEntry* ProductEntry();
+    wProductEntryBulk* ProductEntryBulk();
+    // The customer window, shown, brought to the front and filled.
+    wCustomer* ShowCustomer();
+    void CloseCustomer();
+    // The invoice list, shown and brought up to date.
+    wInvoices* ShowInvoices();
+    void CloseInvoices();
+    // The payments window listing the open invoices up to the campaign (0:
+    // every campaign).
+    wInvoicePayment* ShowInvoicePayments(qint32 campaign);
+    void CloseInvoicePayments();
+    // The letterbox-drop tracker, shown.
+    wMailDropTracker* ShowMaildrops();
+    void CloseMaildrops();
+    // A new drop worksheet (after the user chose its areas) and a new drop
+    // statistics window.
+    void PrintMaildropWorksheet();
+    void PrintMaildropStats();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
+
+    // --- Customers
+
+    // The customer form for a new customer, shown modally.
+    void NewCustomer();
+    // Customers were added: the customer lists that are open refresh.
+    void RefreshCustomerList();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wCustomer> m_Customer;
     QPointer<wSelectPostcode> m_PostcodeSearch;
+    QPointer<wProducts> m_Products;
+    QPointer<wInvoices> m_Invoices;
+    QPointer<wInvoicePayment> m_InvoicePayments;
+    QPointer<wMailDropTracker> m_MailboxDrops;
 
     // --- Importers of documents (see the class comment)
 
@@ -142,6 +197,12 @@ public:
     // Runs the importer with the file (empty: the user is asked); false when
     // there is no such importer.
     bool invokeImporter(const char* importer, const QString& file);
+    // The campaign and brochure exchange files: the import of a file (asked
+    // for when none is given) and the export window.
+    Q_INVOKABLE void ImportCampaigns(const QString& file = QString());
+    void ExportCampaigns();
+    Q_INVOKABLE void ImportProducts(const QString& file = QString());
+    void ExportProducts();
 
     // --- Help
 
@@ -169,15 +230,40 @@ public slots:
     void _EditPreferences_Action();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
+    void _DataInvoices_Action();
+    void _DataInvoicePayments_Action();
+    void _DataLetterboxDrops_Action();
+    void _ReportsMaildropWorksheet_Action();
     void _FileImportPostcodes_Action();
+    void _DataProducts_Action();
+    void _EntryProductsList_Action();
+    void _DataProductsEntry_Action();
+    void _DataProductsEntryBulk_Action();
+    void _FileNewCustomer_Action();
+    void _DataCustomers_Action();
+    void _FileImportCampaigns_Action();
+    void _FileExportCampaigns_Action();
+    void _FileImportProducts_Action();
+    void _FileExportProducts_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
     void _HelpEmailSupport_Action();
+    void _ReportsInvoicesDetail_Action();
+    void _ReportsPackingSlips_Action();
+    void _ReportsDeliveryList_Action();
+    void _ReportsTallySheet_Action();
+    void _ReportsInvoicesSummary_Action();
+    void _ReportsInvoiceCopies_Action();
+    void _ReportsCustomerOrderForms_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
+    // Customers were added (RefreshCustomerList).
+    void customerListChanged();
+    // Another data file is open (its name is in the window titles).
+    void dataFileChanged();
 
 protected:
     template <class W>
@@ -216,8 +302,13 @@ private:
     void OpenStartWindow();
     // "First Steps", modal until it is closed.
     void ShowStartWizard();
+    // Reports the files an interrupted encryption change left beside the
+    // data file; false when the data file itself is missing and must not be
+    // created anew.
+    bool reportConversionLeftovers(const QString& path);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
+    QWidget* editTarget() const;
     bool editCommandAvailable(const char* method, bool changesText);
     void runEditCommand(const char* method);
 
@@ -228,4 +319,11 @@ private:
     bool m_StartWizardOnEmptyFile = true;
     bool m_QuitRequested = false;
     bool m_OpeningDataFile = false;
+    // The data-file prompts were cancelled at start: the start window opens
+    // without asking again.
+    bool m_DeclinedAtStart = false;
+    // The existing file that the last SetmDataFile could not open.
+    QString m_UnopenableFile;
+    // The last widget outside the menus that had the focus.
+    QPointer<QWidget> m_EditFocus;
 };

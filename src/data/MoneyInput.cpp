@@ -7,28 +7,36 @@
 #include <QRegularExpression>
 #include <cmath>
 
-double MoneyInput::Parse(const QString& text, bool* ok)
+namespace MoneyInput {
+
+bool Parse(const QString& text, double* value)
 {
-    *ok = false;
-    QString plain = funcs::RemoveMoneyFormating(text).trimmed();
-    // Some locales group with a no-break space.
-    plain.remove(QChar(QChar::Nbsp));
-    plain.remove(QLatin1Char(' '));
-    const QString decimal = CommonOptions::DecimalSeperator();
-    if (decimal != QLatin1String("."))
-        plain.replace(decimal, QLatin1String("."));
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(plain).hasMatch())
-        return 0.0;
-    const double value = QLocale::c().toDouble(plain, ok);
-    if (!*ok || !std::isfinite(value)) {
-        *ok = false;
-        return 0.0;
-    }
-    return value;
+    QString plain = text.trimmed();
+    const QString sign = CommonOptions::DollarSign();
+    if (!sign.isEmpty() && plain.count(sign) <= 1)
+        plain.remove(sign);
+    if (sign != QLatin1String("$") && plain.count(QLatin1Char('$')) <= 1)
+        plain.remove(QLatin1Char('$'));
+    plain = plain.trimmed();
+    // Only digits, separators and a leading minus may remain; exponents,
+    // blanks and letters would otherwise slip through the number readers.
+    static const QRegularExpression shape(QStringLiteral("^-?[0-9.,'\\x{00A0}\\x{202F}]*[0-9][0-9.,'\\x{00A0}\\x{202F}]*$"));
+    if (!shape.match(plain).hasMatch())
+        return false;
+    bool ok = false;
+    double amount = QLocale().toDouble(plain, &ok);
+    if (!ok)
+        amount = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(amount))
+        return false;
+    if (value)
+        *value = amount;
+    return true;
 }
 
-QString MoneyInput::AcceptedCharacters()
+QString AcceptedCharacters()
 {
     return funcs::kNumChars + CommonOptions::ThousandSeperator() + CommonOptions::DecimalSeperator();
 }
+
+} // namespace MoneyInput

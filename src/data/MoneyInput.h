@@ -2,17 +2,16 @@
 
 #include <QString>
 
-// Amounts typed by the user, read once with the locale's symbols: the
-// currency sign and thousands separators are dropped, the decimal separator
-// marks the cents. "1,234.50" and "$75" (English) or "1.234,50" (German) read
-// as numbers; anything else is refused rather than read half-way.
+// The one reader of typed amounts: the user's locale first (its decimal
+// point, thousands separators and currency sign), then the plain form with a
+// decimal point, so "1,234.50", "$1,234.50" and "1234.5" all read as 1234.5
+// and a decimal-comma locale reads "1.234,50" the same. Anything else (text,
+// a second sign, an empty field) is refused.
 namespace MoneyInput {
-
-// The amount in text; ok is false when it is empty or not a number.
-double Parse(const QString& text, bool* ok);
+// True with the amount in value when text is an amount.
+bool Parse(const QString& text, double* value);
 
 // The characters an amount field accepts while typing: digits and the
 // locale's thousands and decimal separators.
 QString AcceptedCharacters();
-
 } // namespace MoneyInput

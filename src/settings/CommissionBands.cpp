@@ -18,9 +18,7 @@ bool readCell(const QString& text, double empty, double* value)
         *value = empty;
         return true;
     }
-    bool ok = false;
-    *value = MoneyInput::Parse(text, &ok);
-    return ok;
+    return MoneyInput::Parse(text, value);
 }
 
 QString insertStatement(const QString& brochure, double low, double high, double rate)

@@ -244,9 +244,8 @@ void ccComissionRatesEntry::followFrom(int row)
     QTableWidgetItem* previousTo = lbCommRates->item(row - 1, ToColumn);
     if (!from || !previousTo || from->text().trimmed().isEmpty())
         return;
-    bool ok = false;
-    const double low = MoneyInput::Parse(from->text(), &ok);
-    if (ok)
+    double low = 0;
+    if (MoneyInput::Parse(from->text(), &low))
         previousTo->setText(CommissionBands::FormatBound(CommissionBands::HighBelow(low)));
 }
 
