@@ -156,12 +156,19 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
     });
     connect(bImportProducts, &QPushButton::clicked, this, [] {
         if (App* app = App::instance())
-            app->invokeImporter("ImportProducts", QString());
+            app->ImportProducts();
     });
-    // The customer window and the invoice list are not part of the program
-    // yet; App's ShowCustomer and ShowInvoices take these over.
-    bShowCustomers->setEnabled(false);
-    bShowInvoices->setEnabled(false);
+    // The first window to work in; the wizard's work is done (and saved).
+    connect(bShowCustomers, &QPushButton::clicked, this, [this] {
+        if (App* app = App::instance())
+            app->ShowCustomer();
+        close();
+    });
+    connect(bShowInvoices, &QPushButton::clicked, this, [this] {
+        if (App* app = App::instance())
+            app->ShowInvoices();
+        close();
+    });
 }
 
 QVBoxLayout* wStartWizard::newPage(const QStringList& lines)
@@ -180,8 +187,6 @@ QVBoxLayout* wStartWizard::newPage(const QStringList& lines)
 void wStartWizard::Open()
 {
     m_DataFile = openDataFile();
-    App* app = App::instance();
-    bImportProducts->setEnabled(app && app->HasImporter("ImportProducts"));
     showPage(0);
     PopulateCurrentSettings();
 }
