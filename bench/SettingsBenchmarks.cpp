@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "platform/Environment.h"
 #include "settings/ccComissionRatesEntry.h"
 #include "settings/ccProdcodeCampaignOptions.h"
 #include "settings/ccRepDetails.h"
@@ -22,6 +23,29 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Messages of a failed save are kept, not shown: a benchmark must not wait
+// on a dialog.
+class QuietEnvironment : public DesktopEnvironment
+{
+public:
+    QuietEnvironment() { Environment::install(this); }
+    ~QuietEnvironment() override { Environment::install(nullptr); }
+    using DesktopEnvironment::showMessage;
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    QStringList messages;
+};
+
+bool saved(benchmark::State& state, wSettings& settings)
+{
+    QuietEnvironment quiet;
+    if (settings.SaveSettings())
+        return true;
+    const QString why = quiet.messages.join(QLatin1Char(' ')) + QLatin1Char(' ')
+                        + App::DataSource()->ErrorMessage();
+    state.SkipWithError(qPrintable(why));
+    return false;
+}
 
 void BM_OpenPreferences(benchmark::State& state)
 {
@@ -46,10 +70,8 @@ void BM_SavePreferences(benchmark::State& state)
         auto settings = std::make_unique<wSettings>();
         settings->PopulateCurrentSettings();
         state.ResumeTiming();
-        if (!settings->SaveSettings()) {
-            state.SkipWithError("The settings were not saved.");
+        if (!saved(state, *settings))
             break;
-        }
         state.PauseTiming();
         settings.reset();
         state.ResumeTiming();
@@ -83,10 +105,8 @@ void BM_SavePreferencesAllChanged(benchmark::State& state)
         for (QLineEdit* field : settings->RepDetails->findChildren<QLineEdit*>())
             field->setText(n);
         state.ResumeTiming();
-        if (!settings->SaveSettings()) {
-            state.SkipWithError("The settings were not saved.");
+        if (!saved(state, *settings))
             break;
-        }
         state.PauseTiming();
         settings.reset();
         state.ResumeTiming();
