@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomer.h"
+#include "invoices/wInvoices.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "settings/DateText.h"
@@ -183,14 +185,38 @@ private slots:
         }
     }
 
-    void startButtonsWaitForTheirWindows()
+    void startButtonsOpenTheirWindowAndClose_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("customers") << "bShowCustomers";
+        QTest::newRow("invoices") << "bShowInvoices";
+    }
+
+    void startButtonsOpenTheirWindowAndClose()
+    {
+        QFETCH(QString, button);
+        auto wizard = shownWizard();
+        countNoteWrites();
+        wizard->showPage(wStartWizard::kLastPage);
+        wizard->eInvoiceNote->setPlainText(QStringLiteral("Started"));
+        wizard->findChild<QPushButton*>(button)->click();
+        QVERIFY(!wizard->isVisible());
+        if (button == QLatin1String("bShowCustomers"))
+            QVERIFY(m_App->m_Customer && m_App->m_Customer->isVisible());
+        else
+            QVERIFY(m_App->m_Invoices && m_App->m_Invoices->isVisible());
+        QCOMPARE(option(QStringLiteral("InvoiceNote")), QStringLiteral("Started"));
+        QCOMPARE(noteWrites(), 1);
+    }
+
+    void importProductsAsksForTheFile()
     {
         auto wizard = shownWizard();
-        // The customer window and the invoice list are not in the program yet.
-        QVERIFY(!wizard->bShowCustomers->isEnabled());
-        QVERIFY(!wizard->bShowInvoices->isEnabled());
-        QCOMPARE(wizard->bImportProducts->isEnabled(), m_App->HasImporter("ImportProducts"));
-        QVERIFY(wizard->bOpenCampaigns->isEnabled());
+        wizard->showPage(6);
+        m_Env->openFileNames << QString(); // cancelled
+        wizard->bImportProducts->click();
+        QVERIFY(m_Env->openFileNames.isEmpty());
+        QVERIFY(wizard->isVisible());
     }
 
     void closeBoxSavesWhatIsShownOnce()
@@ -260,6 +286,7 @@ private slots:
         auto wizard = shownWizard();
         execute(QStringLiteral("create trigger refuse_kc before insert on commissions when new.brochure='KC' "
                                "begin select raise(abort,'refused'); end"));
+        wizard->ComissionEntry->lbCommRates->item(3, ccComissionRatesEntry::RateColumn)->setText(QStringLiteral("36"));
         wizard->eInvoiceNote->setPlainText(QStringLiteral("After the failure"));
         wizard->RepDetails->eRepName->setText(QStringLiteral("Before the failure"));
         QVERIFY(wizard->close());

@@ -282,25 +282,14 @@ void App::OpenDocument(const QString& file)
     }
 }
 
-namespace {
-int importerIndex(const QMetaObject* meta, const char* importer)
-{
-    return meta->indexOfMethod(
-        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
-}
-} // namespace
-
-bool App::HasImporter(const char* importer) const
-{
-    return importerIndex(metaObject(), importer) >= 0;
-}
-
 bool App::invokeImporter(const char* importer, const QString& file)
 {
-    const int index = importerIndex(metaObject(), importer);
+    const QMetaObject* meta = metaObject();
+    const int index = meta->indexOfMethod(
+        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
     if (index < 0)
         return false;
-    return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
+    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
 }
 
 bool App::UnhandledException(const std::exception& error)

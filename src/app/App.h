@@ -201,11 +201,6 @@ public:
     // The postcode import of a file of the postal service; without a file
     // the user is asked for one.
     Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
-    // Whether the program has the importer of that name (see the class comment).
-    bool HasImporter(const char* importer) const;
-    // Runs the importer with the file (empty: the user is asked); false when
-    // there is no such importer.
-    bool invokeImporter(const char* importer, const QString& file);
     // The campaign and brochure exchange files: the import of a file (asked
     // for when none is given) and the export window.
     Q_INVOKABLE void ImportCampaigns(const QString& file = QString());
@@ -315,6 +310,7 @@ private:
     // m_OpeningDataFile set, so no other data-file choice starts meanwhile).
     void openRememberedOrNewDataFile();
     void OpenStartWindow();
+    bool invokeImporter(const char* importer, const QString& file);
     // "First Steps", modal until it is closed.
     void ShowStartWizard();
     // Reports the files an interrupted encryption change left beside the

@@ -64,16 +64,24 @@ int integerOption(const QString& key, int fallback)
     return fallback;
 }
 
-// Updates the option's rows, or inserts one when there is none.
-void storeOption(ZRDataSource& data, const QString& key, const QString& value)
+// Updates the option's rows, or inserts one when there is none. False when
+// every row holds the value already: nothing to write, and no commit to wait
+// for.
+bool storeOption(ZRDataSource& data, const QString& key, const QString& value)
 {
     RecordSet rs = selectOption(data, key);
     if (rs && !rs.atEnd()) {
+        bool unchanged = true;
+        for (; unchanged && !rs.atEnd(); rs.moveNext())
+            unchanged = rs.text(0) == value;
+        if (unchanged)
+            return false;
         data.SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'")
                             .arg(SqlQuoted(value), SqlQuoted(key)));
     } else {
         insertOption(data, key, value);
     }
+    return true;
 }
 
 bool setOption(const QString& key, const QString& value)
@@ -82,7 +90,8 @@ bool setOption(const QString& key, const QString& value)
     if (!data)
         return false;
     QMutexLocker locker(&data->Mutex());
-    storeOption(*data, key, value);
+    if (!storeOption(*data, key, value))
+        return !data->Error();
     return commitOrRollback(*data);
 }
 

@@ -117,11 +117,16 @@ ccComissionRatesEntry::ccComissionRatesEntry(QWidget* parent) : QWidget(parent)
     });
     lbCommRates->setItemDelegate(m_Delegate);
     lbCommRates->installEventFilter(this);
+    // Room for the four usual bands and two more without scrolling.
+    lbCommRates->setMinimumHeight(lbCommRates->horizontalHeader()->sizeHint().height()
+                                  + lbCommRates->verticalHeader()->defaultSectionSize() * 6
+                                  + 2 * lbCommRates->frameWidth());
 
     bAddRow = new QPushButton(QStringLiteral("+"), this);
     bAddRow->setObjectName(QStringLiteral("bAddRow"));
     bAddRow->setAutoDefault(false);
     bAddRow->setToolTip(QStringLiteral("Add a band"));
+    bAddRow->setFixedWidth(bAddRow->fontMetrics().horizontalAdvance(QStringLiteral("+")) * 2 + 24);
 
     eWellBeingComm = rateField("eWellBeingComm", this);
     eClearanceComm = rateField("eClearanceComm", this);
@@ -179,6 +184,8 @@ bool ccComissionRatesEntry::ReadSavedSettings()
                                        CommissionBands::FormatBound(rs.real(1)),
                                        CommissionBands::FormatRate(rs.real(2))};
     setBands(bands.isEmpty() ? CommissionBands::DefaultBands() : bands);
+    m_StoredStatements.clear();
+    bool allStored = !bands.isEmpty();
 
     const std::pair<QLineEdit*, std::pair<QString, double>> rates[] = {
         {eWellBeingComm, {QStringLiteral("WB"), CommissionBands::kDefaultWellBeing}},
@@ -188,8 +195,13 @@ bool ccComissionRatesEntry::ReadSavedSettings()
         RecordSet rate = data->SQLSelect(CommissionBands::RateQuery(brochure.first));
         if (data->Error())
             return false;
-        field->setText(CommissionBands::FormatRate(rate && !rate.atEnd() ? rate.real(2) : brochure.second));
+        const bool stored = rate && !rate.atEnd();
+        allStored = allStored && stored;
+        field->setText(CommissionBands::FormatRate(stored ? rate.real(2) : brochure.second));
     }
+    QString unused;
+    if (allStored)
+        CommissionBands::SaveStatements(CurrentTable(), &m_StoredStatements, &unused);
     return true;
 }
 
@@ -327,6 +339,11 @@ bool ccComissionRatesEntry::SaveSettings()
     QStringList statements;
     QString badCell;
     CommissionBands::SaveStatements(CurrentTable(), &statements, &badCell);
+    if (statements == m_StoredStatements)
+        return true;
     ZRDataSource* data = App::DataSource();
-    return data && data->ExecuteInTransaction(statements);
+    if (!data || !data->ExecuteInTransaction(statements))
+        return false;
+    m_StoredStatements = statements;
+    return true;
 }

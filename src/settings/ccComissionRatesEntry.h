@@ -29,7 +29,8 @@ public:
     bool ReadSavedSettings();
     // False, after showing a message, when a cell or rate is not a number.
     bool Validate();
-    // Replaces the stored table with the one shown, in one transaction.
+    // Replaces the stored table with the one shown, in one transaction (none
+    // when the table is the one that was read).
     bool SaveSettings();
 
     // The table as shown (an open cell editor's text included).
@@ -56,4 +57,7 @@ private:
 
     AmountCellDelegate* m_Delegate;
     bool m_Filling = false;
+    // The statements that would store the table as it was read; empty when
+    // part of it was not stored yet (defaults shown).
+    QStringList m_StoredStatements;
 };

@@ -168,6 +168,9 @@ QWidget* wSettings::optionsPage()
     numbers->addWidget(stServiceChargeTag, 1, 0, Qt::AlignRight);
     numbers->addWidget(mServiceCharge, 1, 1, Qt::AlignLeft);
     numbers->setColumnStretch(2, 1);
+    // The same label column as the code and campaign fields below.
+    numbers->setColumnMinimumWidth(
+        0, stSpecialsTag->fontMetrics().horizontalAdvance(QStringLiteral("Max Campaign Number")));
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(startWindow);
@@ -343,10 +346,14 @@ bool wSettings::SaveSettings()
     SettingsInput::WholeNumber(eDefaultOrder->text(), &defaultOrder);
     SettingsInput::WholeNumber(eInactiveCust->text(), &inactive);
 
+    // A preference that holds the value already is not written again.
+    const auto storePref = [&prefs](const char* key, const QString& value) {
+        const QString name = QString::fromLatin1(key);
+        return prefs.GetPref(name) == value || prefs.SetPref(name, value);
+    };
     const bool saved =
-        prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), mInitialWindow->currentText())
-        && prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity),
-                         cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
+        storePref(kovoAccPrefs::kStartWindow, mInitialWindow->currentText())
+        && storePref(kovoAccPrefs::kAutoQuantity, cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
         && storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
         && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
         && kovoOptions::InactiveLimit(inactive) && ComissionEntry->SaveSettings()

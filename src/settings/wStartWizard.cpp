@@ -49,7 +49,7 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
     pSteps = new QStackedWidget(this);
     pSteps->setObjectName(QStringLiteral("pSteps"));
 
-    QWidget* step = newPage({QStringLiteral("Welcome to Kovo Accounts."), QString(),
+    QVBoxLayout* step = newPage({QStringLiteral("Welcome to Kovo Accounts."), QString(),
                              QStringLiteral("There are a few things that need to be setup to get you started."),
                              QString(), QStringLiteral("Here I will step you through the essentials."), QString(),
                              QStringLiteral("You can find more detailed information about these and all other "
@@ -62,23 +62,23 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QString(),
                     QStringLiteral("If you don't wish to print invoices and keep using Kovo supplied paperwork "
                                    "you may skip this step. ")});
-    RepDetails = new ccRepDetails(step);
+    RepDetails = new ccRepDetails(step->parentWidget());
     RepDetails->setObjectName(QStringLiteral("RepDetails"));
-    step->layout()->addWidget(RepDetails);
+    step->addWidget(RepDetails);
 
     step = newPage({QStringLiteral("Kovo Accounts has been developed within the Australian market."),
                     QStringLiteral("If you live in Australia you can leave these as they are."), QString(),
                     QStringLiteral("For Kovo Reps in other countries you may need to adjust these to suit what is "
                                    "used within your country.")});
-    ProdcodeCampaignOptions = new ccProdcodeCampaignOptions(step);
+    ProdcodeCampaignOptions = new ccProdcodeCampaignOptions(step->parentWidget());
     ProdcodeCampaignOptions->setObjectName(QStringLiteral("ProdcodeCampaignOptions"));
-    static_cast<QBoxLayout*>(step->layout())->addWidget(ProdcodeCampaignOptions, 0, Qt::AlignLeft);
+    step->addWidget(ProdcodeCampaignOptions, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Again if you live in Australia you can leave these as they are, otherwise "
                                    "adjust these to the commission levels offered in your country.")});
-    ComissionEntry = new ccComissionRatesEntry(step);
+    ComissionEntry = new ccComissionRatesEntry(step->parentWidget());
     ComissionEntry->setObjectName(QStringLiteral("ComissionEntry"));
-    static_cast<QBoxLayout*>(step->layout())->addWidget(ComissionEntry, 1);
+    step->addWidget(ComissionEntry, 1);
 
     step = newPage({QStringLiteral("You only need to adjust this if you plan to print your invoices and order "
                                    "forms."),
@@ -87,21 +87,21 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QStringLiteral("It will be located between the guarantee logo and your contact details."),
                     QStringLiteral("The text should appear on the invoice as you see it here (line wraps etc)."),
                     QString(), QStringLiteral("You may also change this at any time.")});
-    eInvoiceNote = new QPlainTextEdit(step);
+    eInvoiceNote = new QPlainTextEdit(step->parentWidget());
     eInvoiceNote->setObjectName(QStringLiteral("eInvoiceNote"));
     eInvoiceNote->setTabChangesFocus(true);
     eInvoiceNote->setMaximumHeight(eInvoiceNote->fontMetrics().lineSpacing() * 6 + 12);
-    Canvas1 = new InvoiceNotePicture(step);
+    Canvas1 = new InvoiceNotePicture(step->parentWidget());
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    step->layout()->addWidget(eInvoiceNote);
-    static_cast<QBoxLayout*>(step->layout())->addWidget(Canvas1, 1);
+    step->addWidget(eInvoiceNote);
+    step->addWidget(Canvas1, 1);
 
     step = newPage({QStringLiteral("You need to enter some campaign details to get started."), QString(),
                     QStringLiteral("You should at least enter one campaign (the current one) to get started and "
                                    "then fill in other campaign dates later when you have the dates for them."),
                     QString(), QStringLiteral("The list of campaign dates is always available from the data menu.")});
-    bOpenCampaigns = button(QStringLiteral("Open Campaign List"), "bOpenCampaigns", step);
-    static_cast<QBoxLayout*>(step->layout())->addWidget(bOpenCampaigns, 0, Qt::AlignLeft);
+    bOpenCampaigns = button(QStringLiteral("Open Campaign List"), "bOpenCampaigns", step->parentWidget());
+    step->addWidget(bOpenCampaigns, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Finally you will need some product details."), QString(),
                     QStringLiteral("For Australian reps you will have a file with this program to get started. "
@@ -112,23 +112,27 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QString(),
                     QStringLiteral("You may import the product list that comes with the program to see how it all "
                                    "works.")});
-    bImportProducts = button(QStringLiteral("Import Products"), "bImportProducts", step);
-    static_cast<QBoxLayout*>(step->layout())->addWidget(bImportProducts, 0, Qt::AlignLeft);
+    bImportProducts = button(QStringLiteral("Import Products"), "bImportProducts", step->parentWidget());
+    step->addWidget(bImportProducts, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Now you are ready to start entering your data."), QString(),
                     QStringLiteral("You can either start by entering some customer details or you can start with "
                                    "entering invoices."),
                     QStringLiteral("As you enter invoices you can enter new customer details as you go.")});
-    bShowCustomers = button(QStringLiteral("Start with Customer Details"), "bShowCustomers", step);
-    bShowInvoices = button(QStringLiteral("Start with Invoices"), "bShowInvoices", step);
+    bShowCustomers = button(QStringLiteral("Start with Customer Details"), "bShowCustomers", step->parentWidget());
+    bShowInvoices = button(QStringLiteral("Start with Invoices"), "bShowInvoices", step->parentWidget());
     auto* start = new QHBoxLayout;
     start->addWidget(bShowCustomers);
     start->addWidget(bShowInvoices);
     start->addStretch(1);
-    static_cast<QBoxLayout*>(step->layout())->addLayout(start);
+    step->addLayout(start);
 
-    for (int i = 0; i < pSteps->count(); ++i)
-        static_cast<QBoxLayout*>(pSteps->widget(i)->layout())->addStretch(1);
+    // The table and the picture take the room of their pages; the rest sit at the top.
+    for (int i = 0; i < pSteps->count(); ++i) {
+        QWidget* page = pSteps->widget(i);
+        if (!page->isAncestorOf(ComissionEntry) && !page->isAncestorOf(Canvas1))
+            static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
+    }
 
     bPrevious = button(QStringLiteral("Previous"), "bPrevious", this);
     bNext = button(QStringLiteral("Next"), "bNext", this);
@@ -152,15 +156,22 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
     });
     connect(bImportProducts, &QPushButton::clicked, this, [] {
         if (App* app = App::instance())
-            app->invokeImporter("ImportProducts", QString());
+            app->ImportProducts();
     });
-    // The customer window and the invoice list are not part of the program
-    // yet; App's ShowCustomer and ShowInvoices take these over.
-    bShowCustomers->setEnabled(false);
-    bShowInvoices->setEnabled(false);
+    // The first window to work in; the wizard's work is done (and saved).
+    connect(bShowCustomers, &QPushButton::clicked, this, [this] {
+        if (App* app = App::instance())
+            app->ShowCustomer();
+        close();
+    });
+    connect(bShowInvoices, &QPushButton::clicked, this, [this] {
+        if (App* app = App::instance())
+            app->ShowInvoices();
+        close();
+    });
 }
 
-QWidget* wStartWizard::newPage(const QStringList& lines)
+QVBoxLayout* wStartWizard::newPage(const QStringList& lines)
 {
     auto* page = new QWidget(pSteps);
     auto* text = new QLabel(lines.join(QLatin1Char('\n')), page);
@@ -170,14 +181,12 @@ QWidget* wStartWizard::newPage(const QStringList& lines)
     layout->addWidget(text);
     layout->addSpacing(8);
     pSteps->addWidget(page);
-    return page;
+    return layout;
 }
 
 void wStartWizard::Open()
 {
     m_DataFile = openDataFile();
-    App* app = App::instance();
-    bImportProducts->setEnabled(app && app->HasImporter("ImportProducts"));
     showPage(0);
     PopulateCurrentSettings();
 }

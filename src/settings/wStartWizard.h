@@ -7,6 +7,7 @@ class InvoiceNotePicture;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class ccComissionRatesEntry;
 class ccProdcodeCampaignOptions;
 class ccRepDetails;
@@ -56,7 +57,8 @@ public slots:
     void _FileClose_Action();
 
 private:
-    QWidget* newPage(const QStringList& lines);
+    // A new page with its text; its controls go into the layout returned.
+    QVBoxLayout* newPage(const QStringList& lines);
     // Refused input keeps the wizard open on the page of the field.
     bool validate();
     bool saveOnClose();
