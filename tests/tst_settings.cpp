@@ -306,6 +306,21 @@ private slots:
         QCOMPARE(option(QStringLiteral("SpecialProdcodeStart")), QStringLiteral("20"));
     }
 
+    void neighbouringStartsKeepToTheirBands()
+    {
+        // Back and forth between two starts a million apart: each marker
+        // stays in its own band and every save stores.
+        for (const char* start : {"13", "12", "13", "12"}) {
+            auto w = openSettings();
+            w->eSpecialIDStart->setText(QString::fromLatin1(start));
+            QVERIFY2(w->SaveSettings(), start);
+        }
+        QCOMPARE(scalar(QStringLiteral("select count(*) from specials where description='Start Value'"
+                                       " and id between 12000000 and 12999999"))
+                     .toInt(),
+                 2);
+    }
+
     void badInputIsRefusedBeforeAnyWrite_data()
     {
         QTest::addColumn<QString>("control");

@@ -185,10 +185,11 @@ bool SpecialProdcodeStart(int value)
                                          .arg(value)
                                          .arg(qint64(value) + 200));
     if (used && !used.atEnd() && used.integer(0) > 0) {
+        // The band ends below the next million, where another start's marker may sit.
         RecordSet highest = data->SQLSelect(
             QStringLiteral("select max(id) from specials where id between %1 and %2")
                 .arg(value)
-                .arg(qint64(value) + kMillion));
+                .arg(qint64(value) + kMillion - 1));
         if (highest && !highest.atEnd())
             value = static_cast<int>(highest.integer(0) + 1);
     }
@@ -206,7 +207,7 @@ bool SpecialProdcodeStartMarked(int start)
     RecordSet rs = data->SQLSelect(
         QStringLiteral("select 1 from specials where id between %1 and %2 and description='Start Value' limit 1")
             .arg(start)
-            .arg(qint64(start) + kMillion));
+            .arg(qint64(start) + kMillion - 1));
     return !data->Error() && rs && !rs.atEnd();
 }
 
