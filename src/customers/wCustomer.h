@@ -77,8 +77,6 @@ public:
     // The invoice detail report of the selected invoices, or of all the
     // customer's invoices when none is selected.
     void ShowInvoiceDetail();
-    // Invoice printing for the selected invoices, or all listed ones.
-    void ShowInvoicePrinting();
 
     // The context menus as they would pop up now (the caller owns them), and
     // what choosing one of their entries does.

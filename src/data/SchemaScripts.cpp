@@ -68,6 +68,11 @@ QString SchemaScripts::upSchema6to7pg()
                    QStringLiteral("schemaVersion7")});
 }
 
+QString SchemaScripts::indexes()
+{
+    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
+}
+
 QString SchemaScripts::ProdExpstruct()
 {
     return script(QStringLiteral("ProdExpstruct"), {QStringLiteral("ProdExpstruct")});

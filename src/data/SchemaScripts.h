@@ -12,4 +12,7 @@ QString upSchema6to7();   // file engine
 QString upSchema6to7pg(); // PostgreSQL
 QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
 QString CampExpstruct();  // campaign exchange file, attached as "expfile"
+// Every index of the schema, each "if not exists", for files made before an
+// index was added.
+QString indexes();
 } // namespace SchemaScripts

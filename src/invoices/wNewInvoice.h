@@ -37,8 +37,6 @@ public:
     void SelectCustomer();
     // Shows the details of mCustID (placeholders without one).
     void UpdateCustomerDetails();
-    // The customer chooser; the customer chosen there becomes mCustID.
-    void SelectCustomer();
     // The product search for the invoice's campaign, preset from the
     // selected line; the products chosen there become lines (AddProduct).
     void SelectProduct();
