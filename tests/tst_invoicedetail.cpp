@@ -88,6 +88,7 @@ private slots:
     void cancelledChoiceLeavesAnEmptyWindow();
     void blockThatDoesNotFitStartsTheNextPage();
     void commandsAnsweredAndExport();
+    void entriesOfTheInvoiceListAndTheCustomerWindow();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -441,6 +442,31 @@ void TestInvoiceDetail::commandsAnsweredAndExport()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0).at(0), QStringLiteral("Smith, Ann"));
     QCOMPARE(rows.at(2).at(0), QStringLiteral("2  00123"));
+}
+
+void TestInvoiceDetail::entriesOfTheInvoiceListAndTheCustomerWindow()
+{
+    const qint64 ann = addCustomer(QStringLiteral("Ann"));
+    const qint64 old = addInvoice(ann, 200710);
+    const qint64 current = addInvoice(ann, 200803);
+    addLine(old, {.total = 5, .delivered = true});
+    addLine(current, {.total = 7});
+    TickList list({old});
+
+    wInvoiceDetail* detail = wInvoiceDetail::ShowDetailReport(&list.grid, 5);
+    QVERIFY(detail && detail->isVisible());
+    QCOMPARE(detail->windowTitle(), kTitleDetail);
+    QCOMPARE(detail->lbInvoiceDetail->RowCount(), 4);
+    wInvoiceDetail* slips = wInvoiceDetail::ShowPackingSlips(&list.grid, 5);
+    QCOMPARE(slips->windowTitle(), kTitlePackingSlips);
+    QCOMPARE(slips->lbInvoiceDetail->RowCount(), 3); // all delivered: no line
+    // The customer window: every campaign without a selection, else the selected.
+    wInvoiceDetail* customer = wInvoiceDetail::ShowInvoiceDetail(ann, {});
+    QCOMPARE(customer->lbInvoiceDetail->RowCount(), 8);
+    QCOMPARE(customer->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2008-03-1"));
+    wInvoiceDetail* selected = wInvoiceDetail::ShowInvoiceDetail(ann, {old});
+    QCOMPARE(selected->lbInvoiceDetail->RowCount(), 4);
+    QCOMPARE(selected->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2007-10-1"));
 }
 
 QTEST_MAIN(TestInvoiceDetail)

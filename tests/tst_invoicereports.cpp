@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace InvoiceFixtures;
@@ -92,6 +93,8 @@ private slots:
     void summaryHeaderClickKeepsSummaryRowsLast();
 
     void commandsAnsweredByTheReports();
+    void invoiceListEntries();
+    void entryWithACancelledSetupShowsNothing();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -509,6 +512,52 @@ void TestInvoiceReports::commandsAnsweredByTheReports()
     });
     QVERIFY(Commands::Run(&tally, QStringLiteral("FilePageSetup")));
     QCOMPARE(tally.lbTallySheet->ColumnWidth(3), 842 - 112);
+}
+
+void TestInvoiceReports::invoiceListEntries()
+{
+    const qint64 ann = addCustomer(QStringLiteral("Ann"));
+    const qint64 first = addInvoice(ann, 200803, 1);
+    const qint64 second = addInvoice(addCustomer(QStringLiteral("Bob")), 200803, 2);
+    addLine(first, {.prodcode = 5, .quantity = 1, .total = 10});
+    addLine(second, {.prodcode = 5, .quantity = 2, .total = 20});
+    addLine(addInvoice(ann, 200804), {.prodcode = 5, .quantity = 4, .total = 40});
+    StyleGrid list; // the invoice list: ids in column 1, ticks in column 5
+    list.SetColumnCount(5);
+    list.SetCellCheck(list.AddRow({QString::number(first)}), 5, true);
+    list.AddRow({QString::number(second)});
+
+    // Delivery list: up to the campaign, every order.
+    wDeliveryList* delivery = wDeliveryList::ShowForCampaign(200803);
+    QVERIFY(delivery && delivery->isVisible());
+    QCOMPARE(delivery->lbDeliveryList->RowCount(), 2 * 2 + 2);
+
+    // Tally sheet: "All" is every order, a number that order alone.
+    wTallySheet* all = wTallySheet::ShowForCampaign(200803, QStringLiteral("All"));
+    QVERIFY(all && all->mOrderNumber.isEmpty());
+    QCOMPARE(all->lbTallySheet->CellText(2, 2), QStringLiteral("3"));
+    wTallySheet* one = wTallySheet::ShowForCampaign(200803, QStringLiteral("2"));
+    QCOMPARE(one->lbTallySheet->CellText(2, 2), QStringLiteral("2"));
+
+    // Summary: the ticked invoices, or the whole campaign with the Option key.
+    wInvoiceSummary* ticked = wInvoiceSummary::ShowForInvoiceList(&list, 5, 200803);
+    QVERIFY(ticked);
+    QCOMPARE(ticked->InvoiceRowCount(), 1);
+    m_Env->optionKey = true;
+    wInvoiceSummary* campaign = wInvoiceSummary::ShowForInvoiceList(&list, 5, 200803);
+    QCOMPARE(campaign->InvoiceRowCount(), 2);
+    QCOMPARE(campaign->mCampaign, 200803);
+}
+
+void TestInvoiceReports::entryWithACancelledSetupShowsNothing()
+{
+    keepReportPaper(0, 0);
+    m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
+    QSignalSpy closed(App::instance(), &App::openWindowsChanged);
+    QVERIFY(!wDeliveryList::ShowForCampaign(200803));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shownReport<wDeliveryList>());
+    QCOMPARE(closed.count(), 1);
 }
 
 QTEST_MAIN(TestInvoiceReports)

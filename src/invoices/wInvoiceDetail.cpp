@@ -63,6 +63,30 @@ void wInvoiceDetail::SetColWidths()
     lbInvoiceDetail->SetColumnWidth(ColAmount, 80);
 }
 
+wInvoiceDetail* wInvoiceDetail::ShowDetailReport(const StyleGrid* invoices, int tickColumn)
+{
+    auto* report = new wInvoiceDetail;
+    report->UpdateList(invoices, tickColumn, true);
+    return report->ShowFilled() ? report : nullptr;
+}
+
+wInvoiceDetail* wInvoiceDetail::ShowPackingSlips(const StyleGrid* invoices, int tickColumn)
+{
+    auto* report = new wInvoiceDetail;
+    report->UpdatePackingSlips(invoices, tickColumn, true);
+    return report->ShowFilled() ? report : nullptr;
+}
+
+wInvoiceDetail* wInvoiceDetail::ShowInvoiceDetail(qint64 customerId, const QList<qint64>& selectedInvoices)
+{
+    auto* report = new wInvoiceDetail;
+    if (selectedInvoices.isEmpty())
+        report->UpdateList(customerId, 0);
+    else
+        report->UpdateListInvoicesList(selectedInvoices);
+    return report->ShowFilled() ? report : nullptr;
+}
+
 QString wInvoiceDetail::qryBasicColumnList()
 {
     return QStringLiteral(

@@ -25,6 +25,16 @@ public:
 
     cStyleGridResizable* lbInvoiceDetail;
 
+    // Entries of other windows: a new report, filled, then shown; null when
+    // it closed instead (page setup cancelled).
+    // The invoice list's "Detail" and "Packing Slips": its ticked invoices
+    // (ids in its first column, ticks in tickColumn).
+    static wInvoiceDetail* ShowDetailReport(const StyleGrid* invoices, int tickColumn);
+    static wInvoiceDetail* ShowPackingSlips(const StyleGrid* invoices, int tickColumn);
+    // The customer window: the selected invoices, or with none selected the
+    // customer's invoices of every campaign.
+    static wInvoiceDetail* ShowInvoiceDetail(qint64 customerId, const QList<qint64>& selectedInvoices);
+
     void SetColWidths() override;
 
     // Detail reports: the invoices of mCampaign (and mOrderNumber's orders);

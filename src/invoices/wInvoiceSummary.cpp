@@ -7,6 +7,7 @@
 #include "data/kovoTexts.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "platform/Environment.h"
 #include "reports/CStyleGridSort.h"
 
 using namespace InvoiceReportText;
@@ -54,6 +55,18 @@ QString wInvoiceSummary::qryBasicColumnList()
     return QStringLiteral(" i.id as id , c.name as name , c.stnum||' '||c.stname as address ,"
                           " (select sum(ttlprice) from invoiceitems where invid=i.id)+")
            + ServiceChargeSql() + QStringLiteral(" as total");
+}
+
+wInvoiceSummary* wInvoiceSummary::ShowForInvoiceList(const StyleGrid* invoices, int tickColumn, qint32 campaign)
+{
+    auto* report = new wInvoiceSummary;
+    if (Environment::current().optionKeyDown()) {
+        report->mCampaign = campaign;
+        report->UpdateList();
+    } else {
+        report->UpdateList(invoices, tickColumn, true);
+    }
+    return report->ShowFilled() ? report : nullptr;
 }
 
 bool wInvoiceSummary::ChooseCampaign()

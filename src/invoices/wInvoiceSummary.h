@@ -18,6 +18,11 @@ public:
 
     CStyleGridSort* lbInvoiceSummary;
 
+    // The invoice list's "Summary": its ticked invoices (ids in its first
+    // column, ticks in tickColumn), or with the Option key held the whole
+    // campaign; null when the window closed instead (page setup cancelled).
+    static wInvoiceSummary* ShowForInvoiceList(const StyleGrid* invoices, int tickColumn, qint32 campaign);
+
     void SetColWidths() override;
     // The chooser with several orders; on OK the summary is filled.
     bool ChooseCampaign();

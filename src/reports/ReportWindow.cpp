@@ -11,6 +11,7 @@
 #include "reports/ReportPageSetup.h"
 #include "reports/cStyleGridPrintable.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,6 +40,11 @@ ReportWindow::ReportWindow(const QString& positionKey, cStyleGridPrintable* grid
     pwProgress->setRange(0, 0); // busy, no known end
     pwProgress->setTextVisible(false);
     pwProgress->setMaximumWidth(120);
+    // Kept in the layout while hidden, so showing it paints at once without
+    // a layout pass (a fill gives the event loop no turn).
+    QSizePolicy keepSpace = pwProgress->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    pwProgress->setSizePolicy(keepSpace);
     pwProgress->hide();
 
     m_Grid->setParent(central);
@@ -91,6 +97,14 @@ bool ReportWindow::BuildSetup()
     return false;
 }
 
+bool ReportWindow::ShowFilled()
+{
+    if (isClosing())
+        return false;
+    bringToFront();
+    return true;
+}
+
 bool ReportWindow::ChooseCampaign(bool oneOrder)
 {
     wSelectCampaign chooser(oneOrder, this);
@@ -106,7 +120,10 @@ bool ReportWindow::ChooseCampaign(bool oneOrder)
 void ReportWindow::UpdatingStart()
 {
     ensureOpened();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     pwProgress->show();
+    if (isVisible())
+        pwProgress->repaint();
     m_WasLocked = m_Grid->LockDrawing();
     m_Grid->SetLockDrawing(true);
 }
@@ -115,6 +132,7 @@ void ReportWindow::UpdatingEnd()
 {
     m_Grid->SetLockDrawing(m_WasLocked);
     pwProgress->hide();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 bool ReportWindow::PrintReport()

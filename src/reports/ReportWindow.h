@@ -88,6 +88,10 @@ public:
     // On OK sets mCampaign and mOrderNumber. Returns !mHasCancelled.
     bool ChooseCampaign(bool oneOrder);
 
+    // Shows the window after an entry filled it, unless the fill closed it
+    // (its page setup was cancelled). False when it closed.
+    bool ShowFilled();
+
     // Prints the grid as every list report does. False when cancelled.
     bool PrintReport();
     // Writes the grid's rows to a CSV file the user chooses.
@@ -124,9 +128,9 @@ protected:
     // the user cancelled it: the window has then been closed.
     bool BuildSetup();
 
-    // The busy state of a fill: indicator shown, grid drawing locked. The
-    // fill runs without giving the event loop a turn, so no click can close,
-    // print or sort the window half-way.
+    // The busy state of a fill: indicator and busy cursor shown, grid drawing
+    // locked. The fill runs without giving the event loop a turn, so no click
+    // can close, print or sort the window half-way. Every start has its end.
     void UpdatingStart();
     void UpdatingEnd();
 
