@@ -95,6 +95,7 @@ private slots:
     void commandsAnsweredByTheReports();
     void invoiceListEntries();
     void entryWithACancelledSetupShowsNothing();
+    void indexesReachFilesAlreadyAtVersion7();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -558,6 +559,18 @@ void TestInvoiceReports::entryWithACancelledSetupShowsNothing()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!shownReport<wDeliveryList>());
     QCOMPARE(closed.count(), 1);
+}
+
+void TestInvoiceReports::indexesReachFilesAlreadyAtVersion7()
+{
+    const QString count = QStringLiteral("select count(*) from sqlite_master where type='index' and name in"
+                                         " ('invoiceitems_delivered','invoiceitems_paid')");
+    QCOMPARE(scalar(count).toInt(), 2);
+    execute(QStringLiteral("drop index invoiceitems_delivered"));
+    execute(QStringLiteral("drop index invoiceitems_paid"));
+    QCOMPARE(scalar(count).toInt(), 0);
+    App::instance()->CheckSchema(); // as when the file is opened
+    QCOMPARE(scalar(count).toInt(), 2);
 }
 
 QTEST_MAIN(TestInvoiceReports)
