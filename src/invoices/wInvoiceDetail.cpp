@@ -9,7 +9,7 @@
 #include "invoices/InvoiceReportText.h"
 #include "reports/cStyleGridResizable.h"
 
-#include <QSet>
+#include <algorithm>
 
 using namespace InvoiceReportText;
 
