@@ -6,14 +6,21 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +62,14 @@ public slots:
         return !passManualOn;
     }
     void _FilePrint_Action() { ++printCalls; }
+};
+
+// A product entry window: the Entry bar.
+class EntryProbe : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    EntryProbe() : DocumentWindow(QStringLiteral("wEntryProbe"), Bar::Entry) {}
 };
 
 // An editor: the short bar, and no quitting while it is in front.
@@ -147,13 +162,13 @@ private slots:
                               << QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste",
                                              "UntitledMenu0", "EditSelectAll", "UntitledSeparator",
                                              "EditPreferences", "EditSep2", "EditSelectProduct"};
-        QTest::newRow("Data") << "DataMenu" << "Data"
+        QTest::newRow("Data") << "DataMenu" << "&Data"
                               << QStringList{"DataCampaignsList", "DataLetterboxDrops", "DataCustomers",
                                              "UntitledSeparator7", "DataInvoices", "DataInvoicePayments",
                                              "UntitledSeparator8", "DataProducts", "DataProductsEntry",
                                              "DataProductsEntryBulk", "DataProductsEntrySpecials",
                                              "UntitledSeparator9", "DataPostcodes"};
-        QTest::newRow("Reports") << "ReportsMenu" << "Reports"
+        QTest::newRow("Reports") << "ReportsMenu" << "&Reports"
                                  << QStringList{"ReportsMaildropWorksheet", "ReportsMaildropStats",
                                                 "UntitledSeparator0", "ReportsCustomerAllList",
                                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -163,7 +178,7 @@ private slots:
                                                 "ReportsInvoicesSummary", "UntitledSeparator10",
                                                 "ReportsPackingSlips", "ReportsDeliveryList",
                                                 "UntitledSeparator2", "ReportsTallySheet"};
-        QTest::newRow("Help") << "HelpMenu" << "Help"
+        QTest::newRow("Help") << "HelpMenu" << "&Help"
                               << QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                              "HelpEmailSupport"};
         QTest::newRow("Import") << "FileImport" << "Import"
@@ -244,6 +259,55 @@ private slots:
         QCOMPARE(MenuBars::Item(bar, "FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
+    void entryBars_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("entryItems");
+        QTest::newRow("pEntryMenu") << "pEntryMenu"
+                                    << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals",
+                                                   "EntrySep1", "EntryDuplicateWB", "EntryDuplicateCL", "EntryBulk",
+                                                   "DataProductsEntrySpecials", "EntrySep2", "EntrySimilarAgain",
+                                                   "EntrySameDescription", "EntrySameShade", "EntrySep3",
+                                                   "EntryNextPage", "EntrySep4", "EntryFindProduct",
+                                                   "EntryProductsList"};
+        QTest::newRow("pSelectProdMenu") << "pSelectProdMenu"
+                                         << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance",
+                                                        "EntryRepDeals", "EntrySep1", "EntryClearSearch", "EntrySep2",
+                                                        "EntryNextPage", "EntrySep3", "EntryAddProduct"};
+    }
+
+    void entryBars()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QStringList, entryItems);
+        EntryProbe window;
+        QMenuBar* menus = bar == "pEntryMenu" ? barOf(&window) : MenuBars::SelectProdMenu(&window);
+        QCOMPARE(menus->objectName(), bar);
+        QStringList names;
+        for (QAction* action : menus->actions())
+            names << action->objectName();
+        QCOMPARE(names, (QStringList{"FileMenu", "EditMenu", "EntryMenu", "HelpMenu"}));
+        QCOMPARE(itemNames(menuNamed(menus, "FileMenu")), (QStringList{"FileClose", "FileQuit"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EditMenu")),
+                 (QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "UntitledMenu0",
+                              "EditSelectAll"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EntryMenu")), entryItems);
+        QCOMPARE(MenuBars::Item(menus, "EntryRepDeals")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Semicolon));
+        QCOMPARE(MenuBars::Item(menus, "EntryNextPage")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        if (bar == "pEntryMenu") {
+            // The specials entry is offered here (the full bar hides it).
+            QAction* specials = MenuBars::Item(menus, "DataProductsEntrySpecials");
+            QCOMPARE(specials->text(), QStringLiteral("Specials Entry"));
+            QCOMPARE(specials->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+            QVERIFY(specials->isVisible());
+            QVERIFY(MenuBars::Item(menus, "EntrySimilarAgain")->isCheckable());
+            QCOMPARE(MenuBars::Item(menus, "EntryProductsList")->shortcut(), QKeySequence(Qt::Key_F5));
+        } else {
+            QCOMPARE(MenuBars::Item(menus, "EntryClearSearch")->shortcut(), QKeySequence(Qt::Key_F5));
+            QCOMPARE(MenuBars::Item(menus, "EntryAddProduct")->shortcut(), QKeySequence(Qt::Key_F4));
+        }
+    }
+
     void hiddenItemsStayHidden()
     {
         ProbeWindow probe;
@@ -266,21 +330,23 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
-        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "DataCampaignsList", "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport",
+        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose",
+                                 "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
+                                 "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
+                                 "HelpEmailSupport", "DataProducts", "DataProductsEntry",
+                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
+                                 "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-                                 "ReportsDeliveryList", "ReportsTallySheet"})
+                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
+                                 "EditPreferences", "FileExport", "FileExportCampaigns",
+                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
+                                 "DataLetterboxDrops", "ReportsMaildropWorksheet"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileImportCampaigns", "FileImportProducts", "FileExport", "FileExportCampaigns", "FileExportProducts",
-              "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
-              "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
+             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies"})
+              "ReportsCustomersNotOrdered", "ReportsCustomersNew"})
             QTest::newRow(name) << name << false;
     }
 
@@ -336,6 +402,33 @@ private slots:
         QVERIFY(MenuBars::Item(barOf(list), "FileQuit")->isEnabled());
     }
 
+    void quitDisabledUnderTheExchangeWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("campaigns") << "FileExportCampaigns" << "wCampaignExchange";
+        QTest::newRow("products") << "FileExportProducts" << "wProductExchange";
+    }
+
+    void quitDisabledUnderTheExchangeWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QVERIFY(Commands::Run(nullptr, command));
+        QWidget* exchange = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == window)
+                exchange = widget;
+        QVERIFY(exchange);
+        QMenuBar* bar = barOf(exchange);
+        QCOMPARE(bar->objectName(), QStringLiteral("Minimal"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, "FileQuit")->isEnabled());
+        QVERIFY(!Commands::Run(exchange, "FileQuit"));
+        QVERIFY(Commands::Run(exchange, "FileClose"));
+        QVERIFY(!exchange->isVisible());
+    }
+
     void editItemsFollowTheFocus()
     {
         ProbeWindow probe;
@@ -362,6 +455,31 @@ private slots:
         probe.button->setFocus();
         QVERIFY(!Commands::IsEnabled(&probe, "EditCopy"));
         QVERIFY(!Commands::IsEnabled(&probe, "EditSelectAll"));
+    }
+
+    void editMenuOpenedFromTheKeyboard()
+    {
+        // Alt+E gives the menu bar the focus; the items still follow the
+        // field that had it.
+        ProbeWindow probe;
+        probe.show();
+        probe.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&probe));
+        probe.field->setFocus();
+        QMenuBar* bar = barOf(&probe);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(probe.focusWidget(), bar);
+        MenuBars::EnableMenuItems(bar);
+        for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+            QVERIFY2(MenuBars::Item(bar, QString::fromLatin1(item))->isEnabled(), item);
+        QVERIFY(Commands::Run(&probe, "EditSelectAll"));
+        QCOMPARE(probe.field->selectedText(), QStringLiteral("Lipstick"));
+
+        // From a button, as with the mouse: nothing to edit.
+        probe.button->setFocus();
+        bar->setFocus(Qt::MenuBarFocusReason);
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, QStringLiteral("EditCopy"))->isEnabled());
     }
 
     void registryKeepsOneWindowPerSlot()
@@ -443,6 +561,59 @@ private slots:
         m_Env->unexpected.clear();
     }
 
+    void productWindows()
+    {
+        // One product list, from the Data menu and from the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProducts"));
+        QPointer<wProducts> list = m_App->m_Products;
+        QVERIFY(list && list->isVisible());
+        QVERIFY(Commands::Run(nullptr, "EntryProductsList"));
+        QCOMPARE(m_App->m_Products, list);
+        QCOMPARE(visibleWindows("wProducts"), 1);
+        QVERIFY(Commands::IsEnabled(list, "FileExportReport"));
+        QVERIFY(Commands::Run(list, "FileClose"));
+        QVERIFY(!m_App->m_Products);
+
+        // A new entry form each time, with the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QCOMPARE(visibleWindows("wProductEntry"), 2);
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntryBulk"));
+        QCOMPARE(visibleWindows("wProductEntryBulk"), 1);
+    }
+
+    void entryBarEnabling()
+    {
+        wProductEntry* entry = m_App->ProductEntry();
+        QMenuBar* bar = barOf(entry);
+        QCOMPARE(bar->objectName(), QStringLiteral("pEntryMenu"));
+        MenuBars::EnableMenuItems(bar);
+        for (const char* name : {"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals", "EntryBulk",
+                                 "EntrySimilarAgain", "EntryNextPage", "EntryFindProduct", "EntryProductsList",
+                                 "FileClose", "FileQuit"})
+            QVERIFY2(MenuBars::Item(bar, name)->isEnabled(), name);
+        // Nothing to copy without a calendar; the specials form is not part
+        // of the program yet; the two "Same" items wait for Similar Again.
+        for (const char* name : {"EntryDuplicateWB", "EntryDuplicateCL", "DataProductsEntrySpecials",
+                                 "EntrySameDescription", "EntrySameShade"})
+            QVERIFY2(!MenuBars::Item(bar, name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(bar, "DataProductsEntrySpecials")->isVisible());
+
+        QVERIFY(Commands::Run(entry, "EntrySimilarAgain"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(MenuBars::Item(bar, "EntrySimilarAgain")->isChecked());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isEnabled());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isChecked());
+        QVERIFY(!MenuBars::Item(bar, "EntrySameShade")->isChecked());
+
+        // The bulk form leaves Command-S and Command-E to its own keys.
+        wProductEntryBulk* bulk = m_App->ProductEntryBulk();
+        MenuBars::EnableMenuItems(barOf(bulk));
+        for (const char* name : {"EntrySimilarAgain", "EntrySameShade", "EntryDuplicateWB", "EntryBulk"})
+            QVERIFY2(!MenuBars::Item(barOf(bulk), name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(barOf(bulk), "EntryNextPage")->isEnabled());
+    }
+
     void helpCommandsOpenTheDesktop()
     {
         QVERIFY(Commands::Run(nullptr, "HelpWebSupport"));
@@ -483,6 +654,25 @@ private slots:
         QVERIFY(Commands::Run(nullptr, "HelpAboutKOVOAccounts"));
         QCOMPARE(title, QStringLiteral("About Kovo Accounts"));
         QCOMPARE(version, AppVersion::CurrentLabel());
+        QVERIFY(shortBar);
+    }
+
+    void preferencesFromTheEditMenu()
+    {
+        QString title;
+        QString startWindow;
+        bool shortBar = false;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            shortBar = dialog->findChild<QMenuBar*>("Minimal") != nullptr;
+            // Filled before it is shown.
+            if (auto* settings = qobject_cast<wSettings*>(dialog))
+                startWindow = settings->mInitialWindow->currentText();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(Commands::Run(m_App->Campaign(), "EditPreferences"));
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(startWindow, QStringLiteral("Invoices"));
         QVERIFY(shortBar);
     }
 

@@ -33,7 +33,7 @@
 namespace {
 
 const int kFixtureRecords = 257; // data lines before the closing note
-const int kFixtureLines = 259;   // every line after the header
+const int kFixtureLines = 258;   // every line after the header
 
 QString fixture()
 {
@@ -178,6 +178,10 @@ private slots:
     void failingInsertRollsBackToTheOldTable();
     void fileWithoutPostcodesLeavesTheTable_data();
     void fileWithoutPostcodesLeavesTheTable();
+    void missingFileIsReportedAsMissing();
+    void partialImport_data();
+    void partialImport();
+    void cancelStopsTheImport();
     void cancelledFileDialogLeavesTheTable();
     void importWindowWithAFile();
     void importWindowAsksForTheFile();
@@ -245,9 +249,22 @@ void TestPostcodes::titleCase_data()
     QTest::newRow("O' names") << "O'SULLIVAN BEACH" << "O'Sullivan Beach";
     QTest::newRow("possessive") << "JACOB'S WELL" << "Jacob's Well";
     QTest::newRow("hyphen") << "ST KILDA-EAST" << "St Kilda-East";
-    QTest::newRow("brackets") << "SYDNEY (PO BOXES)" << "Sydney (Po Boxes)";
+    QTest::newRow("brackets") << "SYDNEY (PO BOXES)" << "Sydney (PO Boxes)";
     QTest::newRow("digits") << "3RD AVENUE" << "3rd Avenue";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("Mc possessive") << "MCGRATH'S HILL" << "McGrath's Hill";
+    QTest::newRow("Mc") << "MCMAHONS CREEK" << "McMahons Creek";
+    QTest::newRow("Mc after a word") << "MOUNT MCINTYRE" << "Mount McIntyre";
+    QTest::newRow("delivery centre") << "TOOWOOMBA DC" << "Toowoomba DC";
+    QTest::newRow("mail centre") << "NORTHERN SUBURBS MC" << "Northern Suburbs MC";
+    QTest::newRow("business centre") << "BRISBANE BC" << "Brisbane BC";
+    QTest::newRow("licensed post office") << "ALBANY CREEK LPO" << "Albany Creek LPO";
+    QTest::newRow("GPO") << "PERTH GPO" << "Perth GPO";
+    QTest::newRow("base") << "RAAF BASE EDINBURGH" << "RAAF Base Edinburgh";
+    QTest::newRow("university") << "UNSW SYDNEY" << "UNSW Sydney";
+    QTest::newRow("saint") << "ST KILDA WEST" << "St Kilda West";
+    QTest::newRow("abbreviation inside a word") << "PORT DOCKLANDS" << "Port Docklands";
+    QTest::newRow("Mac left alone") << "MACLEOD" << "Macleod";
 }
 
 void TestPostcodes::titleCase()
@@ -387,26 +404,146 @@ void TestPostcodes::failingInsertRollsBackToTheOldTable()
 void TestPostcodes::fileWithoutPostcodesLeavesTheTable_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("header only") << QByteArray("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    const QByteArray header("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    QTest::newRow("header only") << header;
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("too few columns") << QByteArray("Pcode,Locality\n5000,ADELAIDE\n");
-    QTest::newRow("missing file") << QByteArray("<missing>");
+    // One huge value: refused before it takes the memory and the data file.
+    QTest::newRow("overlong line")
+        << header + "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n\"5001\",\"" + QByteArray(70 * 1024, 'X')
+               + "\",\"SA\",\"\"\r\n";
+    QTest::newRow("overlong header") << QByteArray(70 * 1024, 'P') + "\r\n5000,ADELAIDE,SA,\r\n";
 }
 
 void TestPostcodes::fileWithoutPostcodesLeavesTheTable()
 {
     QFETCH(QByteArray, bytes);
     importFixture();
-    const QString path = bytes == "<missing>"
-                             ? m_Home.filePath(QStringLiteral("nothing-here.csv"))
-                             : writeFile(m_Home.filePath(QStringLiteral("bad.csv")), bytes);
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("bad.csv")), bytes);
 
     wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
     QVERIFY(window);
     window->biImport->click();
     QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NoPostcodesMessage()});
+    QCOMPARE(m_Env->warnings, m_Env->messages);
     QVERIFY(window->isVisible());
     QCOMPARE(postcodeRows(), kFixtureRecords);
+}
+
+void TestPostcodes::missingFileIsReportedAsMissing()
+{
+    importFixture();
+    const QString path = m_Home.filePath(QStringLiteral("nothing-here.csv"));
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NotFoundMessage(path)});
+    QCOMPARE(window->stiInfo->text(), wPostcodeImport::NotFoundMessage(path));
+    QVERIFY(!window->biImport->isEnabled());
+    Postcodes::Importer importer(App::DataSource());
+    QCOMPARE(importer.Import(path), Postcodes::Importer::Result::NotFound);
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+}
+
+void TestPostcodes::partialImport_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("rows"); // afterwards; -1: the old table
+
+    const QByteArray header("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    QByteArray fixtureBytes;
+    {
+        QFile file(fixture());
+        file.open(QIODevice::ReadOnly);
+        fixtureBytes = file.readAll();
+    }
+    const QByteArray afterNote =
+        fixtureBytes + "\"9999\",\"NOT IMPORTED\",\"SA\",\"\",\"X\",\"1\",\"ADL\",\"1\",\"X\",\"Delivery Area\"\r\n\r\n";
+    QTest::newRow("line after the closing note, refused")
+        << afterNote << false
+        << QStringLiteral("Imported 257 of 259 lines; line 259 has 2 values where the header has 10.") << -1;
+    QTest::newRow("line after the closing note, accepted")
+        << afterNote << true
+        << QStringLiteral("Imported 257 of 259 lines; line 259 has 2 values where the header has 10.")
+        << kFixtureRecords;
+    // A quoted comma: the second line is wider than the header.
+    QByteArray quotedComma = header + "\"5000\",\"ADELAIDE, CITY\",\"SA\",\"\"\r\n";
+    for (int i = 0; i < 20; ++i)
+        quotedComma += "\"50" + QByteArray::number(10 + i) + "\",\"SUBURB\",\"SA\",\"\"\r\n";
+    QTest::newRow("quoted comma on line 2")
+        << quotedComma << false
+        << QStringLiteral("Imported 0 of 21 lines; line 2 has 5 values where the header has 4.") << -1;
+    QByteArray varying = header + "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n"
+                         + "\"5001\",\"ADELAIDE\",\" CITY\",\"SA\",\"\"\r\n"
+                         + "\"5002\",\"ADELAIDE\",\"SA\",\"\"\r\n";
+    QTest::newRow("varying widths, accepted")
+        << varying << true
+        << QStringLiteral("Imported 1 of 3 lines; line 3 has 5 values where the header has 4.") << 1;
+}
+
+void TestPostcodes::partialImport()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, accepted);
+    QFETCH(QString, report);
+    QFETCH(int, rows);
+    importFixture();
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("partial.csv")), lines);
+
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QPointer<wPostcodeImport> guard = window;
+    const bool asked = !report.contains(QLatin1String("Imported 0 "));
+    if (asked)
+        m_Env->yesNoAnswers.enqueue(accepted);
+    QSignalSpy imported(window, &wPostcodeImport::imported);
+    window->biImport->click();
+
+    if (asked)
+        QCOMPARE(m_Env->questions, QStringList{report + QStringLiteral(
+                                                   "\n\nReplace the postcode list with the postcodes of the %1 lines before it?")
+                                                   .arg(report.section(QLatin1Char(' '), 1, 1))});
+    else
+        QCOMPARE(m_Env->warnings, QStringList{report});
+    QCOMPARE(imported.count(), accepted ? 1 : 0);
+    if (!accepted) {
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(window->stiInfo->text(), report);
+    }
+    QCOMPARE(postcodeRows(), rows < 0 ? kFixtureRecords : rows);
+    // Only lines of the header's width give values.
+    QCOMPARE(count(QStringLiteral("select count(*) from postcodes where state not in ('NT','NSW','SA','TAS','VIC','QLD','WA','ACT')")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from postcodes where pcode='9999'")), 0);
+}
+
+void TestPostcodes::cancelStopsTheImport()
+{
+    importFixture();
+    QByteArray bytes = "\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n";
+    for (int i = 0; i < 5000; ++i)
+        bytes += "\"" + QByteArray::number(1000 + i) + "\",\"SUBURB\",\"NSW\",\"\"\r\n";
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("long.csv")), bytes);
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    bool otherInputHeard = false;
+    QPushButton other;
+    connect(&other, &QPushButton::clicked, [&] { otherInputHeard = true; });
+    other.show();
+    connect(window->pbImport, &QProgressBar::valueChanged, window, [&](int value) {
+        if (value < 1000)
+            return;
+        // Input other than Cancel waits; Cancel stops the import.
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QTest::mouseClick(window->biCancel, Qt::LeftButton);
+    });
+    QSignalSpy imported(window.data(), &wPostcodeImport::imported);
+    QVERIFY(!window->ImportData());
+    QCOMPARE(imported.count(), 0);
+    QVERIFY(!otherInputHeard);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+    QVERIFY(m_Env->messages.isEmpty());
 }
 
 void TestPostcodes::cancelledFileDialogLeavesTheTable()
@@ -448,12 +585,15 @@ void TestPostcodes::importWindowAsksForTheFile()
     QVERIFY(window);
     QCOMPARE(window->stiFileName->text(), QStringLiteral("postcodes.csv"));
 
-    // "Select" again and cancel: nothing is imported and the window goes.
+    // "Select" again and cancel: the window stays with the file it had.
     QPointer<wPostcodeImport> guard = window;
     m_Env->openFileNames.enqueue(QString());
     window->biSelectFile->click();
-    QVERIFY(!guard || !guard->isVisible());
+    QVERIFY(guard && guard->isVisible());
+    QCOMPARE(window->stiFileName->text(), QStringLiteral("postcodes.csv"));
+    QVERIFY(window->biImport->isEnabled());
     QCOMPARE(postcodeRows(), 0);
+    window->close();
 
     // A fresh window that was never given a file asks when Import is pressed.
     auto* fresh = new wPostcodeImport;

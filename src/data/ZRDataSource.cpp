@@ -1,6 +1,7 @@
 #include "data/ZRDataSource.h"
 
 #include "app/App.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
 #include "data/kovoAccPrefs.h"
@@ -545,14 +546,15 @@ void ZRDataSource::BackupFileTo(const QString& file)
     mFileSource->Close();
     // Copy beside the target first, so a failed copy never leaves half a file
     // under the chosen name.
+    // The copy holds the data: the owner's alone, and renamed over an older
+    // backup in one step, so that one of the two is always there.
     const QString partial = file + QStringLiteral(".part");
     QFile::remove(partial);
-    if (QFile::copy(source, partial)) {
-        QFile::remove(file);
-        QFile::rename(partial, file);
-    } else {
+    if (!QFile::copy(source, partial)
+        || !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadUser | QFileDevice::WriteUser)
+        || !OwnerOnlyFiles::Replace(partial, file))
         QFile::remove(partial);
-    }
     mFileSource->Connect();
 }
 

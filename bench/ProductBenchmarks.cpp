@@ -1,0 +1,131 @@
+// The exchange files and the product history on the large data file: the
+// campaign file of the whole calendar, the brochure file of two campaigns,
+// and the history of the best-selling product.
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "campaigns/CampaignExchange.h"
+#include "data/ZRDataSource.h"
+#include "products/BrochureExchange.h"
+#include "products/wProductHistory.h"
+#include "reports/CStyleGridSort.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QList<int> kBrochureCampaigns = {202618, 202701};
+
+// The large file for the benchmarks that only read (exports, history).
+std::unique_ptr<App> readingApp(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("products-read.kdf"));
+    return KovoBench::openCopy(state, copy);
+}
+
+QString exchangeFile(const QString& name)
+{
+    return QDir(KovoBench::workFolder()).filePath(name);
+}
+
+void BM_CampaignExportAll(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    const QList<CampaignExchange::CampaignOrder> all = CampaignExchange::ListCampaigns(data, true);
+    for (auto _ : state) {
+        if (CampaignExchange::ExportFile(data, exchangeFile("all.kdc"), all) != ExchangeFile::Result::Done)
+            state.SkipWithError("export failed");
+    }
+    state.counters["rows"] = static_cast<double>(all.size());
+}
+BENCHMARK(BM_CampaignExportAll)->Unit(benchmark::kMillisecond);
+
+// Import of the whole calendar into a copy: every row is updated. The
+// vacuum that follows an import is measured on its own below.
+void BM_CampaignImportAll(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("campaigns-import.kdf"));
+    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    const QString file = exchangeFile("import.kdc");
+    CampaignExchange::ExportFile(data, file, CampaignExchange::ListCampaigns(data, true));
+    for (auto _ : state) {
+        if (CampaignExchange::ImportFile(data, file) != ExchangeFile::Result::Done)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_CampaignImportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BrochureExportTwoCampaigns(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    for (auto _ : state) {
+        if (BrochureExchange::ExportFile(data, exchangeFile("two.kdb"), kBrochureCampaigns, QString())
+            != ExchangeFile::Result::Done)
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_BrochureExportTwoCampaigns)->Unit(benchmark::kMillisecond);
+
+// Import of the two campaigns' brochures into a copy (every product and
+// special exists), with the vacuum.
+void BM_BrochureImportTwoCampaigns(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("brochures-import.kdf"));
+    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    const QString file = exchangeFile("import.kdb");
+    BrochureExchange::ExportFile(data, file, kBrochureCampaigns, QString());
+    for (auto _ : state) {
+        if (BrochureExchange::ImportFile(data, file) != ExchangeFile::Result::Done)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_BrochureImportTwoCampaigns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The vacuum that ends every import.
+void BM_VacuumAfterImport(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("vacuum.kdf"));
+    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    if (!app)
+        return;
+    for (auto _ : state)
+        App::DataSource()->Vacuum();
+}
+BENCHMARK(BM_VacuumAfterImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The best seller: the code with the most invoice lines.
+void BM_ProductHistoryBestSeller(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    RecordSet best = App::DataSource()->SQLSelect(QStringLiteral(
+        "select prodcode from invoiceitems group by prodcode order by count(*) desc limit 1"));
+    const qint32 code = best && !best.atEnd() ? static_cast<qint32>(best.integer(0)) : 0;
+    int rows = 0;
+    for (auto _ : state) {
+        auto* window = new wProductHistory;
+        window->UpdateMultiList({code}, false);
+        rows = window->lbProductHistory->RowCount();
+        delete window;
+    }
+    state.counters["code"] = code;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductHistoryBestSeller)->Unit(benchmark::kMillisecond);
+
+} // namespace

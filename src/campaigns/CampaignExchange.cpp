@@ -1,0 +1,169 @@
+#include "campaigns/CampaignExchange.h"
+
+#include "data/EncryptionKeys.h"
+#include "data/SchemaScripts.h"
+#include "data/SqlBatchInsert.h"
+#include "data/ZRDataSource.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSet>
+#include <QStringList>
+
+using ExchangeFile::Result;
+
+namespace {
+
+constexpr int kRowsPerStatement = 100;
+
+struct FileRow
+{
+    qint64 id = 0;
+    qint64 orderNumber = 0;
+    QVariant orderBy;
+    QVariant delivery;
+};
+
+// The file's rows, newest order-by date first, checked one by one; false
+// when the table is missing or any row is not a sound campaign row.
+bool readRows(ZRDataSource& data, QList<FileRow>* rows)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaignexport "
+                                                 "order by orderby desc"));
+    if (!rs || data.Error())
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const std::optional<qint64> id = ExchangeFile::Integer(rs.value(0));
+        const std::optional<qint64> order = ExchangeFile::Integer(rs.value(1));
+        const QVariant orderBy = rs.value(2);
+        const QVariant delivery = rs.value(3);
+        if (!id || !ExchangeFile::IsCampaignID(*id) || !order || *order < 1 || *order > 999
+            || !ExchangeFile::IsSqlDate(orderBy) || !(delivery.isNull() || ExchangeFile::IsSqlDate(delivery)))
+            return false;
+        rows->append({*id, *order, orderBy, delivery});
+    }
+    return true;
+}
+
+quint64 key(qint64 id, qint64 order)
+{
+    return (quint64(id) << 16) | quint64(order);
+}
+
+} // namespace
+
+namespace CampaignExchange {
+
+QList<CampaignOrder> ListCampaigns(ZRDataSource& data, bool all)
+{
+    QString sql = QStringLiteral("select id,ordernumber from campaigns");
+    if (!all)
+        sql += QStringLiteral(" where orderby>=date('now','localtime')");
+    sql += QStringLiteral(" order by id desc,ordernumber desc");
+    QList<CampaignOrder> rows;
+    RecordSet rs = data.SQLSelect(sql);
+    for (; rs && !rs.atEnd(); rs.moveNext())
+        rows.append({static_cast<int>(rs.integer(0)), static_cast<int>(rs.integer(1))});
+    return rows;
+}
+
+Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignOrder>& chosen,
+                  const ExchangeFile::Progress& progress)
+{
+    return ExchangeFile::Create(
+        data, file, EncryptionKeys::CampaignFileKey(), SchemaScripts::CampExpstruct(), [&](ZRDataSource& db) {
+            if (chosen.isEmpty())
+                return true;
+            QStringList conditions;
+            for (const CampaignOrder& row : chosen)
+                conditions << QStringLiteral("(id=%1 and ordernumber=%2)").arg(row.id).arg(row.orderNumber);
+            RecordSet rs = db.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaigns where ")
+                                        + conditions.join(QStringLiteral(" or "))
+                                        + QStringLiteral(" order by orderby desc"));
+            if (!rs || db.Error())
+                return false;
+            QString error;
+            SqlBatchInsert insert(db, QStringLiteral("campaignexport (id,ordernumber,orderby,delivery)"), error,
+                                  kRowsPerStatement);
+            int done = 0;
+            for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
+                insert.row();
+                for (int column = 0; column < 4; ++column)
+                    ExchangeFile::AddValue(insert, rs.value(column));
+                insert.end();
+                if (progress)
+                    progress(++done, rs.recordCount());
+            }
+            insert.flush();
+            return !insert.failed();
+        });
+}
+
+Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* rows)
+{
+    return ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+        QList<FileRow> fileRows;
+        if (!readRows(data, &fileRows))
+            return false;
+        std::sort(fileRows.begin(), fileRows.end(), [](const FileRow& a, const FileRow& b) {
+            return a.id != b.id ? a.id < b.id : a.orderNumber < b.orderNumber;
+        });
+        for (const FileRow& row : fileRows)
+            rows->append({static_cast<int>(row.id), static_cast<int>(row.orderNumber)});
+        return true;
+    });
+}
+
+Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress)
+{
+    return ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+        QList<FileRow> rows;
+        if (!readRows(data, &rows))
+            return Result::BadFile;
+
+        QSet<quint64> existing;
+        RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber from campaigns"));
+        if (!rs || data.Error())
+            return Result::Failed;
+        for (; !rs.atEnd(); rs.moveNext())
+            existing.insert(key(rs.integer(0), rs.integer(1)));
+
+        QString error;
+        SqlBatchInsert insert(data, QStringLiteral("campaigns (id,ordernumber,orderby,delivery)"), error,
+                              kRowsPerStatement);
+        QSet<quint64> waiting; // inserted, perhaps not yet sent
+        int done = 0;
+        for (const FileRow& row : rows) {
+            const quint64 rowKey = key(row.id, row.orderNumber);
+            if (existing.contains(rowKey)) {
+                // A second row of the same campaign and order in the file
+                // changes the dates of the first.
+                if (waiting.contains(rowKey)) {
+                    insert.flush();
+                    waiting.clear();
+                }
+                data.SQLExecute(QStringLiteral("update campaigns set orderby=%1,delivery=%2 where id=%3 and ordernumber=%4")
+                                    .arg(ExchangeFile::SqlValue(row.orderBy), ExchangeFile::SqlValue(row.delivery))
+                                    .arg(row.id)
+                                    .arg(row.orderNumber));
+                if (data.Error())
+                    return Result::Failed;
+            } else {
+                insert.row().num(row.id).num(row.orderNumber);
+                ExchangeFile::AddValue(insert, row.orderBy);
+                ExchangeFile::AddValue(insert, row.delivery);
+                insert.end();
+                if (insert.failed())
+                    return Result::Failed;
+                existing.insert(rowKey);
+                waiting.insert(rowKey);
+            }
+            if (progress)
+                progress(++done, rows.size());
+        }
+        insert.flush();
+        return insert.failed() ? Result::Failed : Result::Done;
+    });
+}
+
+} // namespace CampaignExchange

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/ExchangeWindow.h"
+
+// "Campaign Exchange": exports chosen campaign rows of the calendar to a
+// campaign exchange file (.kdc) and imports such a file into the calendar.
+class wCampaignExchange : public ExchangeWindow
+{
+    Q_OBJECT
+public:
+    static const QString kImportInfoPrefix;
+    static const QString kBadFile;
+
+    explicit wCampaignExchange(QWidget* parent = nullptr);
+
+protected:
+    // The campaigns whose order-by date is today or later; with the Option
+    // key held, all of them.
+    void ListCampaigns() override;
+    Result WriteFile(const QString& file, const QList<QVariant>& ticked,
+                     const ExchangeFile::Progress& progress) override;
+    Result PreviewFile(const QString& file, QStringList* lines) override;
+    Result ReadFile(const QString& file, const ExchangeFile::Progress& progress) override;
+    // The campaign list, when open, shows the new dates.
+    void AfterImport() override;
+};

@@ -1,0 +1,228 @@
+#include "data/ExchangeFile.h"
+
+#include "data/SqlBatchInsert.h"
+#include "data/ZRDataSource.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace ExchangeFile {
+
+Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
+    : m_Data(data), m_Lock(&data.Mutex())
+{
+    m_Data.Commit();
+    if (m_Data.Error() || !m_Data.AttachDatabase(file, kAlias, key))
+        return;
+    m_Attached = true;
+    RecordSet schema = m_Data.SQLSelect(QStringLiteral("select count(*) from expfile.sqlite_master"));
+    if (!schema || m_Data.Error()) {
+        m_Data.DetachDatabase(kAlias);
+        m_Attached = false;
+    }
+}
+
+Attachment::~Attachment()
+{
+    if (!m_Attached)
+        return;
+    if (m_Data.InTransaction())
+        m_Data.Rollback();
+    m_Data.DetachDatabase(kAlias);
+}
+
+int Attachment::UserVersion() const
+{
+    RecordSet rs = m_Data.SQLSelect(QStringLiteral("pragma expfile.user_version"));
+    if (!rs || rs.atEnd() || m_Data.Error())
+        return -1;
+    return static_cast<int>(rs.integer(0));
+}
+
+bool IsOpenDataFile(ZRDataSource& data, const QString& path)
+{
+    const QString open = data.DatabaseName();
+    if (open.isEmpty())
+        return false;
+    const QFileInfo target(path);
+    const QFileInfo dataFile(open);
+    if (target.exists() && dataFile.exists())
+        return target.canonicalFilePath() == dataFile.canonicalFilePath();
+    return target.absoluteFilePath() == dataFile.absoluteFilePath();
+}
+
+Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
+              const std::function<bool(ZRDataSource&)>& writeRows)
+{
+    if (file.isEmpty())
+        return Result::Cancelled;
+    if (IsOpenDataFile(data, file))
+        return Result::CannotCreate;
+    // The engine makes the file at the attach; it is made under a name of
+    // its own and renamed at the end.
+    const QString partial = file + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool written = false;
+    {
+        Attachment attached(data, partial, key);
+        if (!attached.isAttached()) {
+            QFile::remove(partial);
+            return Result::CannotCreate;
+        }
+        data.StartTransaction();
+        data.SQLExecute(script);
+        written = !data.Error() && writeRows(data);
+        if (written) {
+            data.Commit();
+            written = !data.Error(); // a refused commit wrote nothing
+        }
+        if (!written)
+            data.Rollback();
+    }
+    if (written) {
+        QFile::remove(file);
+        written = QFile::rename(partial, file);
+    }
+    if (!written)
+        QFile::remove(partial);
+    return written ? Result::Done : Result::Failed;
+}
+
+Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
+              const std::function<Result(Attachment&)>& importRows)
+{
+    if (file.isEmpty())
+        return Result::Cancelled;
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
+        return Result::BadFile;
+    QMutexLocker locker(&data.Mutex());
+    Result result = Result::Failed;
+    {
+        Attachment attached(data, file, key);
+        if (!attached.isAttached())
+            return Result::BadFile;
+        data.StartTransaction();
+        result = data.Error() ? Result::Failed : importRows(attached);
+        if (result == Result::Done) {
+            data.Commit();
+            if (data.Error())
+                result = Result::Failed;
+        }
+        if (result != Result::Done)
+            data.Rollback();
+    }
+    if (result == Result::Done)
+        data.Vacuum();
+    return result;
+}
+
+Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
+            const std::function<bool(Attachment&)>& read)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
+        return Result::BadFile;
+    Attachment attached(data, file, key);
+    if (!attached.isAttached() || !read(attached))
+        return Result::BadFile;
+    return Result::Done;
+}
+
+std::optional<qint64> Integer(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
+            return static_cast<qint64>(number);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsNumberOrNull(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return true;
+    case QMetaType::Double:
+        return std::isfinite(value.toDouble());
+    default:
+        return false;
+    }
+}
+
+bool IsTextOrNull(const QVariant& value)
+{
+    return value.typeId() != QMetaType::QByteArray;
+}
+
+bool IsCampaignID(qint64 id)
+{
+    const qint64 number = id % 100;
+    return id >= 100001 && id <= 999999 && number >= 1;
+}
+
+bool IsProductCode(qint64 code)
+{
+    return code >= 1 && code <= 999999;
+}
+
+bool IsSqlDate(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+QString SqlValue(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + ZRDataSource::EscapeString(value.toString()) + QLatin1Char('\'');
+    }
+}
+
+void AddValue(SqlBatchInsert& insert, const QVariant& value)
+{
+    if (value.isNull()) {
+        insert.null();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        insert.num(value.toLongLong());
+        break;
+    case QMetaType::Double:
+        insert.real(value.toDouble());
+        break;
+    default:
+        insert.text(value.toString());
+        break;
+    }
+}
+
+} // namespace ExchangeFile

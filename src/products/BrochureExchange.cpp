@@ -1,0 +1,443 @@
+#include "products/BrochureExchange.h"
+
+#include "data/EncryptionKeys.h"
+#include "data/SchemaScripts.h"
+#include "data/SqlBatchInsert.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonSQL.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+#include <limits>
+
+using ExchangeFile::Result;
+
+namespace {
+
+constexpr int kRowsPerStatement = 100;
+constexpr qint64 kFirstSpecialID = 1000000;
+
+// Counts the rows of a run against one maximum.
+struct Counter
+{
+    const ExchangeFile::Progress& progress;
+    int maximum = 0;
+    int done = 0;
+    void step()
+    {
+        ++done;
+        if (progress)
+            progress(done, maximum);
+    }
+};
+
+QString idList(const QList<int>& ids)
+{
+    QStringList texts;
+    for (int id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
+}
+
+// Copies every row of rs into table, value for value (null stays null).
+bool copyRows(ZRDataSource& data, RecordSet& rs, const QString& tableAndColumns, Counter& counter)
+{
+    QString error;
+    SqlBatchInsert insert(data, tableAndColumns, error, kRowsPerStatement);
+    for (rs.moveFirst(); !rs.atEnd() && !insert.failed(); rs.moveNext()) {
+        insert.row();
+        for (int column = 0; column < rs.columnCount(); ++column)
+            ExchangeFile::AddValue(insert, rs.value(column));
+        insert.end();
+        counter.step();
+    }
+    insert.flush();
+    return !insert.failed();
+}
+
+// --- Export
+
+RecordSet selectProducts(ZRDataSource& data, const QString& campaigns, const QString& brochure)
+{
+    QString sql = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price from products "
+                                 "where campaign in (")
+                  + campaigns + QLatin1Char(')');
+    if (!brochure.isEmpty())
+        sql += QStringLiteral(" and brochure='") + ZRDataSource::EscapeString(brochure) + QLatin1Char('\'');
+    sql += QStringLiteral(" order by campaign,lower(description),lower(shade)");
+    return data.SQLSelect(sql);
+}
+
+// One row per special and item, as files have always held them.
+RecordSet selectSpecials(ZRDataSource& data, const QString& campaigns)
+{
+    return data.SQLSelect(
+        QStringLiteral("select s.id as id,s.buyvalue,s.buyoption,s.listoneoption,s.salevalue,s.salelistoption,"
+                       "s.priceoption,s.price as price,s.pagestart,s.pageend,s.description,s.shade "
+                       "from specials s inner join specialitems si on si.code=s.id where si.campaign in (")
+        + campaigns + QStringLiteral(") order by 1"));
+}
+
+RecordSet selectSpecialItems(ZRDataSource& data, const QString& campaigns)
+{
+    return data.SQLSelect(QStringLiteral("select id,code,listno,prodcode,campaign,price from specialitems "
+                                         "where campaign in (")
+                          + campaigns + QStringLiteral(") order by 2,1"));
+}
+
+bool ExportDataProducts(ZRDataSource& data, RecordSet& products, Counter& counter)
+{
+    return copyRows(data, products,
+                    QStringLiteral("productsexport (prodcode,brochure,campaign,page,description,shade,price)"),
+                    counter);
+}
+
+bool ExportDataSpecials(ZRDataSource& data, RecordSet& specials, RecordSet& items, Counter& counter)
+{
+    return copyRows(data, specials,
+                    QStringLiteral("specialsexport (id,buyvalue,buyoption,listoneoption,salevalue,"
+                                   "salelistoption,priceoption,price,pagestart,pageend,description,shade)"),
+                    counter)
+           && copyRows(data, items, QStringLiteral("specialitemsexport (id,code,listno,prodcode,campaign,price)"),
+                       counter);
+}
+
+// --- Import: reading and checking
+
+struct ProductRow
+{
+    qint64 prodcode;
+    qint64 campaign;
+    QString brochure;
+    QVariant page;
+    QVariant description;
+    QVariant shade;
+    QVariant price;
+};
+
+struct SpecialRow
+{
+    qint64 id;
+    QVector<QVariant> values; // buyvalue .. shade, in column order
+};
+
+struct ItemRow
+{
+    qint64 code;
+    qint64 listno;
+    qint64 prodcode;
+    qint64 campaign;
+    QVariant price;
+};
+
+QVariant integerOrNull(const QVariant& value, bool* ok)
+{
+    if (value.isNull())
+        return {};
+    const std::optional<qint64> number = ExchangeFile::Integer(value);
+    *ok = *ok && number.has_value();
+    return number ? QVariant(*number) : QVariant();
+}
+
+bool readProducts(ZRDataSource& data, QList<ProductRow>* rows)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral("select prodcode,campaign,brochure,page,description,shade,price "
+                                                 "from productsexport order by campaign,lower(description),"
+                                                 "lower(shade)"));
+    if (!rs || data.Error())
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const std::optional<qint64> prodcode = ExchangeFile::Integer(rs.value(0));
+        const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(1));
+        const QVariant brochure = rs.value(2);
+        bool ok = prodcode && ExchangeFile::IsProductCode(*prodcode) && campaign
+                  && ExchangeFile::IsCampaignID(*campaign) && brochure.typeId() == QMetaType::QString
+                  && !brochure.toString().trimmed().isEmpty();
+        const QVariant page = integerOrNull(rs.value(3), &ok);
+        ok = ok && ExchangeFile::IsTextOrNull(rs.value(4)) && ExchangeFile::IsTextOrNull(rs.value(5))
+             && ExchangeFile::IsNumberOrNull(rs.value(6));
+        if (!ok)
+            return false;
+        rows->append({*prodcode, *campaign, brochure.toString(), page, rs.value(4), rs.value(5), rs.value(6)});
+    }
+    return true;
+}
+
+bool isSpecialID(const std::optional<qint64>& id)
+{
+    return id && *id >= kFirstSpecialID && *id <= std::numeric_limits<qint32>::max();
+}
+
+// The file's specials by id (their repeated rows are alike) and items.
+bool readSpecials(ZRDataSource& data, QMap<qint64, SpecialRow>* specials, QList<ItemRow>* items)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral("select id,buyvalue,buyoption,listoneoption,salevalue,"
+                                                 "salelistoption,priceoption,price,pagestart,pageend,"
+                                                 "description,shade from specialsexport"));
+    if (!rs || data.Error())
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const std::optional<qint64> id = ExchangeFile::Integer(rs.value(0));
+        bool ok = isSpecialID(id);
+        SpecialRow row{id.value_or(0), {}};
+        row.values << rs.value(1) << integerOrNull(rs.value(2), &ok) << integerOrNull(rs.value(3), &ok)
+                   << rs.value(4) << integerOrNull(rs.value(5), &ok) << integerOrNull(rs.value(6), &ok)
+                   << rs.value(7);
+        ok = ok && ExchangeFile::IsNumberOrNull(rs.value(1)) && ExchangeFile::IsNumberOrNull(rs.value(4))
+             && ExchangeFile::IsNumberOrNull(rs.value(7));
+        for (int column = 8; column <= 11; ++column) {
+            ok = ok && ExchangeFile::IsTextOrNull(rs.value(column));
+            row.values << rs.value(column);
+        }
+        if (!ok)
+            return false;
+        specials->insert(row.id, row);
+    }
+
+    rs = data.SQLSelect(QStringLiteral("select code,listno,prodcode,campaign,price from specialitemsexport"));
+    if (!rs || data.Error())
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const std::optional<qint64> code = ExchangeFile::Integer(rs.value(0));
+        const std::optional<qint64> listno = ExchangeFile::Integer(rs.value(1));
+        const std::optional<qint64> prodcode = ExchangeFile::Integer(rs.value(2));
+        const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(3));
+        // An item belongs to a special of the file, whose items it replaces.
+        if (!isSpecialID(code) || !specials->contains(*code) || !listno || (*listno != 1 && *listno != 2)
+            || !prodcode || !ExchangeFile::IsProductCode(*prodcode) || !campaign
+            || !ExchangeFile::IsCampaignID(*campaign) || !ExchangeFile::IsNumberOrNull(rs.value(4)))
+            return false;
+        items->append({*code, *listno, *prodcode, *campaign, rs.value(4)});
+    }
+    return true;
+}
+
+// --- Import: writing
+
+QString productKey(qint64 prodcode, qint64 campaign, const QString& brochure)
+{
+    return QString::number(prodcode) + QLatin1Char('/') + QString::number(campaign) + QLatin1Char('/') + brochure;
+}
+
+bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& counter)
+{
+    QSet<qint64> campaigns;
+    for (const ProductRow& row : rows)
+        campaigns.insert(row.campaign);
+    QStringList campaignList;
+    for (qint64 campaign : campaigns)
+        campaignList << QString::number(campaign);
+    QSet<QString> existing;
+    if (!campaignList.isEmpty()) {
+        RecordSet rs = data.SQLSelect(QStringLiteral("select prodcode,campaign,brochure from products where campaign in (")
+                                      + campaignList.join(QLatin1Char(',')) + QLatin1Char(')'));
+        if (!rs || data.Error())
+            return false;
+        for (; !rs.atEnd(); rs.moveNext())
+            existing.insert(productKey(rs.integer(0), rs.integer(1), rs.text(2)));
+    }
+
+    QString error;
+    SqlBatchInsert insert(data, QStringLiteral("products (prodcode,campaign,brochure,page,description,shade,price)"),
+                          error, kRowsPerStatement);
+    QSet<QString> waiting; // inserted, perhaps not yet sent
+    for (const ProductRow& row : rows) {
+        const QString key = productKey(row.prodcode, row.campaign, row.brochure);
+        if (existing.contains(key)) {
+            // Another row of the file with the same key changes the first.
+            if (waiting.contains(key)) {
+                insert.flush();
+                waiting.clear();
+            }
+            // The modified date stays: it records changes made by hand.
+            data.SQLExecute(QStringLiteral("update products set page=%1,description=%2,shade=%3,price=%4 "
+                                           "where prodcode=%5 and campaign=%6 and brochure=%7")
+                                .arg(ExchangeFile::SqlValue(row.page), ExchangeFile::SqlValue(row.description),
+                                     ExchangeFile::SqlValue(row.shade), ExchangeFile::SqlValue(row.price))
+                                .arg(row.prodcode)
+                                .arg(row.campaign)
+                                .arg(ExchangeFile::SqlValue(row.brochure)));
+            if (data.Error())
+                return false;
+        } else {
+            insert.row().num(row.prodcode).num(row.campaign).text(row.brochure);
+            for (const QVariant& value : {row.page, row.description, row.shade, row.price})
+                ExchangeFile::AddValue(insert, value);
+            insert.end();
+            if (insert.failed())
+                return false;
+            existing.insert(key);
+            waiting.insert(key);
+        }
+        counter.step();
+    }
+    insert.flush();
+    return !insert.failed();
+}
+
+bool ImportDatav2Specials(ZRDataSource& data, const QMap<qint64, SpecialRow>& specials,
+                          const QList<ItemRow>& items, Counter& counter)
+{
+    if (specials.isEmpty())
+        return true;
+    QStringList ids;
+    for (qint64 id : specials.keys())
+        ids << QString::number(id);
+    const QString idText = ids.join(QLatin1Char(','));
+    QSet<qint64> existing;
+    RecordSet rs = data.SQLSelect(QStringLiteral("select id from specials where id in (") + idText + QLatin1Char(')'));
+    if (!rs || data.Error())
+        return false;
+    for (; !rs.atEnd(); rs.moveNext())
+        existing.insert(rs.integer(0));
+
+    // Every special of the file ends with exactly the file's items.
+    data.SQLExecute(QStringLiteral("delete from specialitems where code in (") + idText + QLatin1Char(')'));
+    if (data.Error())
+        return false;
+
+    static const QStringList columns = {
+        QStringLiteral("buyvalue"),   QStringLiteral("buyoption"), QStringLiteral("listoneoption"),
+        QStringLiteral("salevalue"),  QStringLiteral("salelistoption"), QStringLiteral("priceoption"),
+        QStringLiteral("price"),      QStringLiteral("pagestart"), QStringLiteral("pageend"),
+        QStringLiteral("description"), QStringLiteral("shade")};
+    QString error;
+    {
+        SqlBatchInsert insert(data, QStringLiteral("specials (id,") + columns.join(QLatin1Char(',')) + QLatin1Char(')'),
+                              error, kRowsPerStatement);
+        for (const SpecialRow& special : specials) {
+            if (existing.contains(special.id)) {
+                QStringList assignments;
+                for (int i = 0; i < columns.size(); ++i)
+                    assignments << columns.at(i) + QLatin1Char('=') + ExchangeFile::SqlValue(special.values.at(i));
+                data.SQLExecute(QStringLiteral("update specials set ") + assignments.join(QLatin1Char(','))
+                                + QStringLiteral(" where id=") + QString::number(special.id));
+                if (data.Error())
+                    return false;
+            } else {
+                insert.row().num(special.id);
+                for (const QVariant& value : special.values)
+                    ExchangeFile::AddValue(insert, value);
+                insert.end();
+            }
+            counter.step();
+        }
+        insert.flush();
+        if (insert.failed())
+            return false;
+    }
+
+    SqlBatchInsert insert(data, QStringLiteral("specialitems (code,listno,prodcode,campaign,price)"), error,
+                          kRowsPerStatement);
+    for (const ItemRow& item : items) {
+        insert.row().num(item.code).num(item.listno).num(item.prodcode).num(item.campaign);
+        ExchangeFile::AddValue(insert, item.price);
+        insert.end();
+        counter.step();
+    }
+    insert.flush();
+    return !insert.failed();
+}
+
+} // namespace
+
+namespace BrochureExchange {
+
+const QList<BrochureOption>& BrochureOptions()
+{
+    static const QList<BrochureOption> options = {{kBrochureAll, QString()},
+                                                  {kBrochureKovo, QStringLiteral("KC")},
+                                                  {kBrochureWellBeing, QStringLiteral("WB")},
+                                                  {kBrochureClearance, QStringLiteral("CL")},
+                                                  {kBrochureRepDeals, QStringLiteral("RD")}};
+    return options;
+}
+
+QList<int> ListCampaigns(ZRDataSource& data, bool all)
+{
+    QString sql = QStringLiteral("select distinct(p.campaign) as campaign from products p");
+    if (!all)
+        sql += QStringLiteral(" where p.campaign>=%1").arg(kovoCommonSQL::GetCampaignIDCurrent());
+    sql += QStringLiteral(" order by campaign desc");
+    QList<int> campaigns;
+    RecordSet rs = data.SQLSelect(sql);
+    for (; rs && !rs.atEnd(); rs.moveNext())
+        campaigns << static_cast<int>(rs.integer(0));
+    return campaigns;
+}
+
+Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& campaigns, const QString& brochure,
+                  const ExchangeFile::Progress& progress)
+{
+    const QString list = idList(campaigns);
+    return ExchangeFile::Create(
+        data, file, EncryptionKeys::BrochureFileKey(), SchemaScripts::ProdExpstruct(), [&](ZRDataSource& db) {
+            if (list.isEmpty())
+                return true;
+            RecordSet products = selectProducts(db, list, brochure);
+            if (!products || db.Error())
+                return false;
+            // Specials are offers of the standard catalogue.
+            const bool withSpecials = brochure.isEmpty() || brochure == QLatin1String("KC");
+            RecordSet specials;
+            RecordSet items;
+            if (withSpecials) {
+                specials = selectSpecials(db, list);
+                if (!specials || db.Error())
+                    return false;
+                items = selectSpecialItems(db, list);
+                if (!items || db.Error())
+                    return false;
+            }
+            Counter counter{progress,
+                            products.recordCount() + (withSpecials ? specials.recordCount() + items.recordCount() : 0)};
+            return ExportDataProducts(db, products, counter)
+                   && (!withSpecials || ExportDataSpecials(db, specials, items, counter));
+        });
+}
+
+Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns)
+{
+    return ExchangeFile::Read(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
+        const int version = attached.UserVersion();
+        if (version < 0)
+            return false;
+        if (version > kFileVersion)
+            return true; // the import says so
+        RecordSet rs = data.SQLSelect(QStringLiteral("select distinct(campaign) from productsexport order by campaign"));
+        if (!rs || data.Error())
+            return false;
+        for (; !rs.atEnd(); rs.moveNext()) {
+            const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(0));
+            if (!campaign || !ExchangeFile::IsCampaignID(*campaign))
+                return false;
+            campaigns->append(static_cast<int>(*campaign));
+        }
+        return true;
+    });
+}
+
+Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress)
+{
+    return ExchangeFile::Import(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
+        const int version = attached.UserVersion();
+        if (version < 0)
+            return Result::BadFile;
+        if (version > kFileVersion)
+            return Result::TooNew;
+        // Everything is read and checked before the first write.
+        QList<ProductRow> products;
+        QMap<qint64, SpecialRow> specials;
+        QList<ItemRow> items;
+        if (!readProducts(data, &products) || (version == 2 && !readSpecials(data, &specials, &items)))
+            return Result::BadFile;
+        Counter counter{progress, int(products.size() + specials.size() + items.size())};
+        if (!ImportDatav1(data, products, counter) || !ImportDatav2Specials(data, specials, items, counter))
+            return Result::Failed;
+        return Result::Done;
+    });
+}
+
+} // namespace BrochureExchange
