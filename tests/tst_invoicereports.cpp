@@ -450,13 +450,8 @@ void TestInvoiceReports::summaryTickedInvoicesOfTwoCampaigns()
     addItem(first, 100);
     addItem(second, 150);
     addItem(unticked, 1000);
-    StyleGrid list;
-    list.SetColumnCount(5);
-    for (qint64 id : {first, second, unticked})
-        list.SetCellCheck(list.AddRow({QString::number(id)}), 5, id != unticked);
-
     wInvoiceSummary report;
-    report.UpdateList(&list, 5, true);
+    report.UpdateList({first, second});
     const StyleGrid& grid = *report.lbInvoiceSummary;
     const QString ids = QStringLiteral("%1,%2").arg(first).arg(second);
     QCOMPARE(report.InvoiceRowCount(), 2);
@@ -523,29 +518,25 @@ void TestInvoiceReports::invoiceListEntries()
     addLine(first, {.prodcode = 5, .quantity = 1, .total = 10});
     addLine(second, {.prodcode = 5, .quantity = 2, .total = 20});
     addLine(addInvoice(ann, 200804), {.prodcode = 5, .quantity = 4, .total = 40});
-    StyleGrid list; // the invoice list: ids in column 1, ticks in column 5
-    list.SetColumnCount(5);
-    list.SetCellCheck(list.AddRow({QString::number(first)}), 5, true);
-    list.AddRow({QString::number(second)});
 
     // Delivery list: up to the campaign, every order.
     wDeliveryList* delivery = wDeliveryList::ShowForCampaign(200803);
     QVERIFY(delivery && delivery->isVisible());
     QCOMPARE(delivery->lbDeliveryList->RowCount(), 2 * 2 + 2);
 
-    // Tally sheet: "All" is every order, a number that order alone.
-    wTallySheet* all = wTallySheet::ShowForCampaign(200803, QStringLiteral("All"));
+    // Tally sheet: order 0 ("All") is every order, a number that order alone.
+    wTallySheet* all = wTallySheet::ShowForCampaign(200803, 0);
     QVERIFY(all && all->mOrderNumber.isEmpty());
     QCOMPARE(all->lbTallySheet->CellText(2, 2), QStringLiteral("3"));
-    wTallySheet* one = wTallySheet::ShowForCampaign(200803, QStringLiteral("2"));
+    wTallySheet* one = wTallySheet::ShowForCampaign(200803, 2);
     QCOMPARE(one->lbTallySheet->CellText(2, 2), QStringLiteral("2"));
 
     // Summary: the ticked invoices, or the whole campaign with the Option key.
-    wInvoiceSummary* ticked = wInvoiceSummary::ShowForInvoiceList(&list, 5, 200803);
+    wInvoiceSummary* ticked = wInvoiceSummary::ShowForInvoiceList({first}, 200803);
     QVERIFY(ticked);
     QCOMPARE(ticked->InvoiceRowCount(), 1);
     m_Env->optionKey = true;
-    wInvoiceSummary* campaign = wInvoiceSummary::ShowForInvoiceList(&list, 5, 200803);
+    wInvoiceSummary* campaign = wInvoiceSummary::ShowForInvoiceList({first}, 200803);
     QCOMPARE(campaign->InvoiceRowCount(), 2);
     QCOMPARE(campaign->mCampaign, 200803);
 }

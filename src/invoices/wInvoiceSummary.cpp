@@ -57,14 +57,14 @@ QString wInvoiceSummary::qryBasicColumnList()
            + ServiceChargeSql() + QStringLiteral(" as total");
 }
 
-wInvoiceSummary* wInvoiceSummary::ShowForInvoiceList(const StyleGrid* invoices, int tickColumn, qint32 campaign)
+wInvoiceSummary* wInvoiceSummary::ShowForInvoiceList(const QList<qint64>& tickedInvoices, qint32 campaign)
 {
     auto* report = new wInvoiceSummary;
     if (Environment::current().optionKeyDown()) {
         report->mCampaign = campaign;
         report->UpdateList();
     } else {
-        report->UpdateList(invoices, tickColumn, true);
+        report->UpdateList(tickedInvoices);
     }
     return report->ShowFilled() ? report : nullptr;
 }
@@ -95,11 +95,11 @@ void wInvoiceSummary::UpdateList()
     UpdatingEnd();
 }
 
-void wInvoiceSummary::UpdateList(const StyleGrid* list, int tickColumn, bool onlyTicked)
+void wInvoiceSummary::UpdateList(const QList<qint64>& tickedInvoices)
 {
     SetColWidths();
     UpdatingStart();
-    const QString ids = TickedIds(list, tickColumn, onlyTicked);
+    const QString ids = IdList(tickedInvoices);
     if (!ids.isEmpty()) {
         DisplayList(select(QStringLiteral("select") + qryBasicColumnList()
                            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid"

@@ -64,12 +64,11 @@ void wTallySheet::SetColWidths()
     lbTallySheet->SetColumnWidth(ColDescription, PageColumnWidth(112, 440, false));
 }
 
-wTallySheet* wTallySheet::ShowForCampaign(qint32 campaign, const QString& orderText)
+wTallySheet* wTallySheet::ShowForCampaign(qint32 campaign, int order)
 {
     auto* report = new wTallySheet;
     report->mCampaign = campaign;
-    report->mOrderNumber = orderText.compare(kovoTexts::kOrderAllOption, Qt::CaseInsensitive) == 0 ? QString()
-                                                                                                    : orderText;
+    report->mOrderNumber = order > 0 ? QString::number(order) : QString();
     report->UpdateList();
     return report->ShowFilled() ? report : nullptr;
 }

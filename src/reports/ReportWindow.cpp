@@ -169,21 +169,13 @@ void ReportWindow::_FileExportReport_Action()
         ExportReport();
 }
 
-QString ReportWindow::TickedIds(const StyleGrid* list, int tickColumn, bool onlyTicked)
+QString ReportWindow::IdList(const QList<qint64>& ids)
 {
-    if (!list)
-        return {};
-    QStringList ids;
-    for (int row = 1; row <= list->RowCount(); ++row) {
-        if (onlyTicked && !list->CellCheck(row, tickColumn))
-            continue;
-        const QVariant tag = list->CellTag(row, 1);
-        ids << (tag.isValid() ? tag.toString() : list->CellText(row, 1)).trimmed();
-    }
-    QString normalised;
-    if (ids.isEmpty() || !kovoAccCommonSQL::NormalisedIdList(ids.join(QLatin1Char(',')), &normalised))
-        return {};
-    return normalised;
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
 }
 
 void ReportWindow::SetHeaders(const QStringList& headers)

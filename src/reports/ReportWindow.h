@@ -3,6 +3,7 @@
 #include "app/DocumentWindow.h"
 #include "platform/StyleGridTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -12,7 +13,6 @@ class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 class ReportPageSetup;
-class StyleGrid;
 class cStyleGridPrintable;
 
 // The frame of every list-report window: a report grid above a busy
@@ -97,13 +97,9 @@ public:
     // Writes the grid's rows to a CSV file the user chooses.
     bool ExportReport();
 
-    // The invoice ids of a caller's grid: the first column of the rows
-    // ticked in tickColumn (grid columns count from 1), or of every row when
-    // onlyTicked is false. A row's id is its first cell's tag when it has
-    // one, else that cell's text. The ids joined by ","; empty when no row
-    // qualifies or any id is not a whole number (the report is then empty
-    // and runs no SQL).
-    static QString TickedIds(const StyleGrid* list, int tickColumn, bool onlyTicked);
+    // Ids as an SQL list: decimal numbers joined by ",". Empty for no ids:
+    // a report of no invoices is empty and runs no SQL.
+    static QString IdList(const QList<qint64>& ids);
 
 public slots:
     void _FilePrint_Action();
