@@ -12,7 +12,10 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoiceDetail.h"
+#include "reports/cStyleGridResizable.h"
 #include "support/InvoiceFixtures.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
@@ -487,9 +490,8 @@ private slots:
 
     void actionsWaitingForOtherWindows()
     {
-        // The invoice editor, partial delivery, invoice detail and invoice
-        // printing are not part of the program yet: their actions are there
-        // and disabled.
+        // The invoice editor and invoice printing are not wired here yet:
+        // their actions are there and disabled.
         const qint64 ann = addCustomer(QStringLiteral("Ann"));
         const qint64 invoice = addInvoice(ann, 209901);
         addItem(invoice, 5);
@@ -498,13 +500,50 @@ private slots:
         window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(0));
         QVERIFY(!window->bNewInvoice->isEnabled());
         QVERIFY(window->bNewInvoice->isVisible() || !window->bNewInvoice->isHidden());
-        QVERIFY(!window->bInvoiceDetail->isEnabled());
         QVERIFY(!window->bInvoiceDetail1->isEnabled());
         QCOMPARE(entries(window->InvoiceContextMenu(), true),
-                 (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "-"}));
+                 (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "Partial Payment or Delivery", "-",
+                              "Detail Report"}));
         // A double-click opens nothing.
         emit window->lbInvoices->itemDoubleClicked(window->lbInvoices->topLevelItem(0), 1);
         QCOMPARE(m_Env->unexpected, QStringList());
+    }
+
+    void invoiceDetailOfTheCustomer()
+    {
+        ReportFixtures::keepReportPaper(595, 842, 18);
+        const qint64 ann = addCustomer(QStringLiteral("Ann"));
+        const qint64 first = addInvoice(ann, 209901);
+        const qint64 second = addInvoice(ann, 209902);
+        addItem(first, 5);
+        addItem(second, 7);
+        wCustomer* window = openWindow(wCustomer::TabInvoices);
+        window->SelectCustomer(ann);
+        auto shownDetail = [] {
+            wInvoiceDetail* shown = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* report = qobject_cast<wInvoiceDetail*>(widget); report && report->isVisible())
+                    shown = report;
+            return shown;
+        };
+        // No invoice selected: every invoice of the customer.
+        window->lbInvoices->clearSelection();
+        QVERIFY(window->bInvoiceDetail->isEnabled());
+        window->bInvoiceDetail->click();
+        wInvoiceDetail* all = shownDetail();
+        QVERIFY(all);
+        QCOMPARE(all->lbInvoiceDetail->RowCount(), 2 * 4);
+        all->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The context menu's "Detail Report": the selected invoice.
+        for (int i = 0; i < window->lbInvoices->topLevelItemCount(); ++i)
+            if (window->lbInvoices->topLevelItem(i)->text(0) == QString::number(first))
+                window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(i));
+        window->InvoiceMenuChosen(kovoTexts::kMenuDetailReport);
+        wInvoiceDetail* one = shownDetail();
+        QVERIFY(one);
+        QCOMPARE(one->lbInvoiceDetail->RowCount(), 4);
+        QCOMPARE(one->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2099-01-1"));
     }
 
     void partialDeliveryWhenItsWindowIsRegistered()

@@ -12,6 +12,7 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoiceDetail.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -175,9 +176,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
     bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
     bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
-    // The invoice detail report and the invoice printing window are not
-    // part of the program yet.
-    bInvoiceDetail->setEnabled(false);
+    // The invoice printing window is not part of the program yet.
     bInvoiceDetail1->setEnabled(false);
     tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
 
@@ -231,6 +230,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
         if (QAction* chosen = menu->exec(lbBrochures->viewport()->mapToGlobal(at)))
             BrochureMenuChosen(chosen->text());
     });
+    connect(bInvoiceDetail, &QPushButton::clicked, this, &wCustomer::ShowInvoiceDetail);
     connect(lbInvoices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!selectedInvoice())
             return;
@@ -929,9 +929,8 @@ QMenu* wCustomer::InvoiceContextMenu()
     }
     if (any)
         menu->addSeparator();
-    // The invoice detail report and invoice printing are not part of the
-    // program yet.
-    menu->addAction(kovoTexts::kMenuDetailReport)->setEnabled(false);
+    menu->addAction(kovoTexts::kMenuDetailReport);
+    // Invoice printing is not part of the program yet.
     menu->addAction(kovoTexts::kMenuPrintInvoice)->setEnabled(false);
     return menu;
 }
@@ -946,6 +945,18 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
         payAndDeliver(false, true);
     else if (entry == kovoTexts::kMenuPartialPayDeliver)
         partialDelivery();
+    else if (entry == kovoTexts::kMenuDetailReport)
+        ShowInvoiceDetail();
+}
+
+void wCustomer::ShowInvoiceDetail()
+{
+    if (CurrentCustomerID().isEmpty() || lbInvoices->topLevelItemCount() == 0)
+        return;
+    QList<qint64> selected;
+    for (const QTreeWidgetItem* row : lbInvoices->selectedItems())
+        selected << row->text(InvID).toLongLong();
+    wInvoiceDetail::ShowInvoiceDetail(currentCustomer(), selected);
 }
 
 void wCustomer::partialDelivery()

@@ -12,7 +12,11 @@
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
 #include "invoices/wNewInvoice.h"
+#include "invoices/wTallySheet.h"
 #include "platform/Environment.h"
 
 #include <QComboBox>
@@ -163,8 +167,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         QStringLiteral("This shows a list of customers that ordered for the first time this campaign."),
         gbReports);
     // Their report windows are not part of the program yet.
-    for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips,
-                                bInvoicePrint, bNewCustomers})
+    for (QPushButton* button : {bInvoicePrint, bNewCustomers})
         button->setEnabled(false);
     auto* reports = new QGridLayout(gbReports);
     reports->addWidget(bSummaryReport, 0, 0);
@@ -219,6 +222,30 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
             EditInvoice(static_cast<InvoiceListRow*>(item)->invoiceId());
     });
     connect(lbInvoices->header(), &QHeaderView::sectionClicked, this, &wInvoices::paintRows);
+    connect(bSummaryReport, &QPushButton::clicked, this,
+            [this] { wInvoiceSummary::ShowForInvoiceList(tickedIds(), selectedCampaign()); });
+    connect(bDetailReport, &QPushButton::clicked, this, &wInvoices::ShowDetailReport);
+    connect(bTallySheet, &QPushButton::clicked, this,
+            [this] { wTallySheet::ShowForCampaign(selectedCampaign(), selectedOrder()); });
+    connect(bDeliveryList, &QPushButton::clicked, this,
+            [this] { wDeliveryList::ShowForCampaign(selectedCampaign()); });
+    connect(bPackingSlips, &QPushButton::clicked, this, &wInvoices::ShowPackingSlips);
+}
+
+QList<qint64> wInvoices::tickedIds() const
+{
+    const QList<qint32> ticked = TickedInvoiceIds();
+    return QList<qint64>(ticked.cbegin(), ticked.cend());
+}
+
+void wInvoices::ShowDetailReport()
+{
+    wInvoiceDetail::ShowDetailReport(tickedIds());
+}
+
+void wInvoices::ShowPackingSlips()
+{
+    wInvoiceDetail::ShowPackingSlips(tickedIds());
 }
 
 wInvoices::~wInvoices() = default;

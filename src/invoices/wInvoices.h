@@ -69,6 +69,9 @@ public:
     int selectedOrder() const;
     // The ids of the ticked rows, in list order.
     QList<qint32> TickedInvoiceIds() const;
+    // The detail report and the packing slips of the ticked invoices.
+    void ShowDetailReport();
+    void ShowPackingSlips();
 
     bool RefreshForNewDataFile() override;
 
@@ -98,6 +101,7 @@ public:
     QPushButton* bNewCustomers;
 
 private:
+    QList<qint64> tickedIds() const;
     void campaignChosen();
     void orderChosen();
     void fillRow(InvoiceListRow* row, const RecordSet& rs);
