@@ -12,11 +12,14 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoicePrinting.h"
 #include "invoices/wNewInvoice.h"
 #include "reports/ReportPageSetup.h"
-#include "invoices/wInvoicePrinting.h"
+#include "reports/cStyleGridResizable.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PrintedFormFixtures.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
@@ -589,6 +592,43 @@ private slots:
         std::sort(two.begin(), two.end());
         window->ShowInvoicePrinting();
         QCOMPARE(listedBy({}), two);
+    }
+
+    void invoiceDetailOfTheCustomer()
+    {
+        ReportFixtures::keepReportPaper(595, 842, 18);
+        const qint64 ann = addCustomer(QStringLiteral("Ann"));
+        const qint64 first = addInvoice(ann, 209901);
+        const qint64 second = addInvoice(ann, 209902);
+        addItem(first, 5);
+        addItem(second, 7);
+        wCustomer* window = openWindow(wCustomer::TabInvoices);
+        window->SelectCustomer(ann);
+        auto shownDetail = [] {
+            wInvoiceDetail* shown = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* report = qobject_cast<wInvoiceDetail*>(widget); report && report->isVisible())
+                    shown = report;
+            return shown;
+        };
+        // No invoice selected: every invoice of the customer.
+        window->lbInvoices->clearSelection();
+        QVERIFY(window->bInvoiceDetail->isEnabled());
+        window->bInvoiceDetail->click();
+        wInvoiceDetail* all = shownDetail();
+        QVERIFY(all);
+        QCOMPARE(all->lbInvoiceDetail->RowCount(), 2 * 4);
+        all->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The context menu's "Detail Report": the selected invoice.
+        for (int i = 0; i < window->lbInvoices->topLevelItemCount(); ++i)
+            if (window->lbInvoices->topLevelItem(i)->text(0) == QString::number(first))
+                window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(i));
+        window->InvoiceMenuChosen(kovoTexts::kMenuDetailReport);
+        wInvoiceDetail* one = shownDetail();
+        QVERIFY(one);
+        QCOMPARE(one->lbInvoiceDetail->RowCount(), 4);
+        QCOMPARE(one->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2099-01-1"));
     }
 
     void partialDeliveryWhenItsWindowIsRegistered()

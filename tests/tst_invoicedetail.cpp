@@ -26,18 +26,6 @@ using namespace InvoiceReportText;
 
 namespace {
 
-// A caller's grid (the invoice list): ids in column 1, ticks in column 5.
-struct TickList
-{
-    explicit TickList(const QList<qint64>& ids)
-    {
-        grid.SetColumnCount(5);
-        for (qint64 id : ids)
-            grid.SetCellCheck(grid.AddRow({QString::number(id)}), 5, true);
-    }
-    StyleGrid grid;
-};
-
 QString money(double amount)
 {
     return NumberFormat::Money(amount);
@@ -84,10 +72,11 @@ private slots:
     void earlierLinesNotRepeatedWhenTheirInvoiceIsListed();
     void campaignSlipsDropDeliveredAndItemlessInvoices();
     void tickedSlipsKeepThem();
-    void noTickedRowOrABadIdIsAnEmptyReport();
+    void noTickedInvoiceIsAnEmptyReport();
     void cancelledChoiceLeavesAnEmptyWindow();
     void blockThatDoesNotFitStartsTheNextPage();
     void commandsAnsweredAndExport();
+    void entriesOfTheInvoiceListAndTheCustomerWindow();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -152,8 +141,7 @@ void TestInvoiceDetail::detailBlockOfTwoItems()
     addLine(invoice, {.prodcode = 1, .quantity = 1, .total = 3});
 
     auto* report = new wInvoiceDetail;
-    TickList list({invoice});
-    report->UpdateList(&list.grid, 5, true);
+    report->UpdateList(QList<qint64>{invoice});
     report->show();
     const StyleGrid& grid = *report->lbInvoiceDetail;
     QCOMPARE(report->windowTitle(), kTitleDetail);
@@ -293,8 +281,7 @@ void TestInvoiceDetail::earlierLinesNotRepeatedWhenTheirInvoiceIsListed()
     addLine(march, {.prodcode = 201, .total = 10});
 
     wInvoiceDetail report;
-    TickList list({january, march});
-    report.UpdatePackingSlips(&list.grid, 5, true);
+    report.UpdatePackingSlips({january, march});
     const StyleGrid& grid = *report.lbInvoiceDetail;
     QCOMPARE(column1(grid), (QStringList{"Ann", "  Del. Notes ", "1  00101", "", "Ann", "  Del. Notes ",
                                          "1  00201", ""}));
@@ -334,8 +321,7 @@ void TestInvoiceDetail::tickedSlipsKeepThem()
     const qint64 itemless = addInvoice(bob, 200803);
 
     wInvoiceDetail report;
-    TickList list({delivered, itemless});
-    report.UpdatePackingSlips(&list.grid, 5, true);
+    report.UpdatePackingSlips({delivered, itemless});
     const StyleGrid& grid = *report.lbInvoiceDetail;
     // Ann: header, notes, blank (no undelivered line); Bob the same.
     QCOMPARE(column1(grid), (QStringList{"Ann", "  Del. Notes ", "", "Bob", "  Del. Notes ", ""}));
@@ -344,23 +330,15 @@ void TestInvoiceDetail::tickedSlipsKeepThem()
     QVERIFY(!grid.ItemData(4).isValid() || grid.ItemData(4).toInt() == 0);
 }
 
-void TestInvoiceDetail::noTickedRowOrABadIdIsAnEmptyReport()
+void TestInvoiceDetail::noTickedInvoiceIsAnEmptyReport()
 {
-    const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200803);
-    addItem(invoice, 5);
-    StyleGrid list;
-    list.SetColumnCount(5);
-    list.AddRow({QString::number(invoice)}); // not ticked
-    const int bad = list.AddRow({QStringLiteral("0) or (1=1")});
-    list.SetCellCheck(bad, 5, true);
-    for (bool onlyTicked : {true, false}) {
-        wInvoiceDetail detail;
-        detail.UpdateList(&list, 5, onlyTicked);
-        QCOMPARE(detail.lbInvoiceDetail->RowCount(), 0);
-        wInvoiceDetail slips;
-        slips.UpdatePackingSlips(&list, 5, onlyTicked);
-        QCOMPARE(slips.lbInvoiceDetail->RowCount(), 0);
-    }
+    addItem(addInvoice(addCustomer(QStringLiteral("Ann")), 200803), 5);
+    wInvoiceDetail detail;
+    detail.UpdateList(QList<qint64>{});
+    QCOMPARE(detail.lbInvoiceDetail->RowCount(), 0);
+    wInvoiceDetail slips;
+    slips.UpdatePackingSlips(QList<qint64>{});
+    QCOMPARE(slips.lbInvoiceDetail->RowCount(), 0);
     wInvoiceDetail none;
     none.UpdateListInvoicesList({});
     QCOMPARE(none.lbInvoiceDetail->RowCount(), 0);
@@ -441,6 +419,29 @@ void TestInvoiceDetail::commandsAnsweredAndExport()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0).at(0), QStringLiteral("Smith, Ann"));
     QCOMPARE(rows.at(2).at(0), QStringLiteral("2  00123"));
+}
+
+void TestInvoiceDetail::entriesOfTheInvoiceListAndTheCustomerWindow()
+{
+    const qint64 ann = addCustomer(QStringLiteral("Ann"));
+    const qint64 old = addInvoice(ann, 200710);
+    const qint64 current = addInvoice(ann, 200803);
+    addLine(old, {.total = 5, .delivered = true});
+    addLine(current, {.total = 7});
+    wInvoiceDetail* detail = wInvoiceDetail::ShowDetailReport({old});
+    QVERIFY(detail && detail->isVisible());
+    QCOMPARE(detail->windowTitle(), kTitleDetail);
+    QCOMPARE(detail->lbInvoiceDetail->RowCount(), 4);
+    wInvoiceDetail* slips = wInvoiceDetail::ShowPackingSlips({old});
+    QCOMPARE(slips->windowTitle(), kTitlePackingSlips);
+    QCOMPARE(slips->lbInvoiceDetail->RowCount(), 3); // all delivered: no line
+    // The customer window: every campaign without a selection, else the selected.
+    wInvoiceDetail* customer = wInvoiceDetail::ShowInvoiceDetail(ann, {});
+    QCOMPARE(customer->lbInvoiceDetail->RowCount(), 8);
+    QCOMPARE(customer->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2008-03-1"));
+    wInvoiceDetail* selected = wInvoiceDetail::ShowInvoiceDetail(ann, {old});
+    QCOMPARE(selected->lbInvoiceDetail->RowCount(), 4);
+    QCOMPARE(selected->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2007-10-1"));
 }
 
 QTEST_MAIN(TestInvoiceDetail)

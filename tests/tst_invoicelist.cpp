@@ -13,6 +13,10 @@
 #include "invoices/wInvoices.h"
 #include "invoices/wInvoiceSummary.h"
 #include "invoices/wPartialDelivery.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
 #include "reports/CStyleGridSort.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PrintedFormFixtures.h"
@@ -128,6 +132,47 @@ private slots:
     }
 
     // --- The invoice list
+
+    void reportButtonsOpenTheInvoiceReports()
+    {
+        ReportFixtures::keepReportPaper(595, 842, 18);
+        addCampaignInvoices();
+        wInvoices* list = openList();
+        list->lbInvoices->topLevelItem(1)->setCheckState(wInvoices::ColumnTick, Qt::Unchecked); // Bob
+        auto shown = [](const char* className) {
+            QWidget* found = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->inherits(className))
+                    found = widget;
+            return found;
+        };
+        list->bDetailReport->click();
+        auto* detail = qobject_cast<wInvoiceDetail*>(shown("wInvoiceDetail"));
+        QVERIFY(detail);
+        QCOMPARE(detail->windowTitle(), QStringLiteral("Invoice Detail"));
+        QCOMPARE(detail->lbInvoiceDetail->CellText(1, 1), QStringLiteral("Alice"));
+        QCOMPARE(detail->lbInvoiceDetail->CellText(6, 1), QStringLiteral("Carol")); // Bob unticked
+        detail->close();
+        list->bPackingSlips->click();
+        auto* slips = qobject_cast<wInvoiceDetail*>(shown("wInvoiceDetail"));
+        QVERIFY(slips);
+        QCOMPARE(slips->windowTitle(), QStringLiteral("Packing Slips"));
+        list->bSummaryReport->click();
+        auto* summary = qobject_cast<wInvoiceSummary*>(shown("wInvoiceSummary"));
+        QVERIFY(summary);
+        QCOMPARE(summary->InvoiceRowCount(), 3);
+        chooseOrder(list, 2);
+        list->bTallySheet->click();
+        auto* tally = qobject_cast<wTallySheet*>(shown("wTallySheet"));
+        QVERIFY(tally);
+        QCOMPARE(tally->mCampaign, 200801);
+        QCOMPARE(tally->mOrderNumber, QStringLiteral("2"));
+        list->bDeliveryList->click();
+        auto* delivery = qobject_cast<wDeliveryList*>(shown("wDeliveryList"));
+        QVERIFY(delivery);
+        QCOMPARE(delivery->mCampaign, 200801);
+        QVERIFY(delivery->mOrderNumber.isEmpty());
+    }
 
     void listsTheCampaignWithTotals()
     {

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace InvoiceFixtures;
@@ -92,6 +93,9 @@ private slots:
     void summaryHeaderClickKeepsSummaryRowsLast();
 
     void commandsAnsweredByTheReports();
+    void invoiceListEntries();
+    void entryWithACancelledSetupShowsNothing();
+    void indexesReachFilesAlreadyAtVersion7();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -446,13 +450,8 @@ void TestInvoiceReports::summaryTickedInvoicesOfTwoCampaigns()
     addItem(first, 100);
     addItem(second, 150);
     addItem(unticked, 1000);
-    StyleGrid list;
-    list.SetColumnCount(5);
-    for (qint64 id : {first, second, unticked})
-        list.SetCellCheck(list.AddRow({QString::number(id)}), 5, id != unticked);
-
     wInvoiceSummary report;
-    report.UpdateList(&list, 5, true);
+    report.UpdateList({first, second});
     const StyleGrid& grid = *report.lbInvoiceSummary;
     const QString ids = QStringLiteral("%1,%2").arg(first).arg(second);
     QCOMPARE(report.InvoiceRowCount(), 2);
@@ -509,6 +508,60 @@ void TestInvoiceReports::commandsAnsweredByTheReports()
     });
     QVERIFY(Commands::Run(&tally, QStringLiteral("FilePageSetup")));
     QCOMPARE(tally.lbTallySheet->ColumnWidth(3), 842 - 112);
+}
+
+void TestInvoiceReports::invoiceListEntries()
+{
+    const qint64 ann = addCustomer(QStringLiteral("Ann"));
+    const qint64 first = addInvoice(ann, 200803, 1);
+    const qint64 second = addInvoice(addCustomer(QStringLiteral("Bob")), 200803, 2);
+    addLine(first, {.prodcode = 5, .quantity = 1, .total = 10});
+    addLine(second, {.prodcode = 5, .quantity = 2, .total = 20});
+    addLine(addInvoice(ann, 200804), {.prodcode = 5, .quantity = 4, .total = 40});
+
+    // Delivery list: up to the campaign, every order.
+    wDeliveryList* delivery = wDeliveryList::ShowForCampaign(200803);
+    QVERIFY(delivery && delivery->isVisible());
+    QCOMPARE(delivery->lbDeliveryList->RowCount(), 2 * 2 + 2);
+
+    // Tally sheet: order 0 ("All") is every order, a number that order alone.
+    wTallySheet* all = wTallySheet::ShowForCampaign(200803, 0);
+    QVERIFY(all && all->mOrderNumber.isEmpty());
+    QCOMPARE(all->lbTallySheet->CellText(2, 2), QStringLiteral("3"));
+    wTallySheet* one = wTallySheet::ShowForCampaign(200803, 2);
+    QCOMPARE(one->lbTallySheet->CellText(2, 2), QStringLiteral("2"));
+
+    // Summary: the ticked invoices, or the whole campaign with the Option key.
+    wInvoiceSummary* ticked = wInvoiceSummary::ShowForInvoiceList({first}, 200803);
+    QVERIFY(ticked);
+    QCOMPARE(ticked->InvoiceRowCount(), 1);
+    m_Env->optionKey = true;
+    wInvoiceSummary* campaign = wInvoiceSummary::ShowForInvoiceList({first}, 200803);
+    QCOMPARE(campaign->InvoiceRowCount(), 2);
+    QCOMPARE(campaign->mCampaign, 200803);
+}
+
+void TestInvoiceReports::entryWithACancelledSetupShowsNothing()
+{
+    keepReportPaper(0, 0);
+    m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
+    QSignalSpy closed(App::instance(), &App::openWindowsChanged);
+    QVERIFY(!wDeliveryList::ShowForCampaign(200803));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shownReport<wDeliveryList>());
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestInvoiceReports::indexesReachFilesAlreadyAtVersion7()
+{
+    const QString count = QStringLiteral("select count(*) from sqlite_master where type='index' and name in"
+                                         " ('invoiceitems_delivered','invoiceitems_paid')");
+    QCOMPARE(scalar(count).toInt(), 2);
+    execute(QStringLiteral("drop index invoiceitems_delivered"));
+    execute(QStringLiteral("drop index invoiceitems_paid"));
+    QCOMPARE(scalar(count).toInt(), 0);
+    App::instance()->CheckSchema(); // as when the file is opened
+    QCOMPARE(scalar(count).toInt(), 2);
 }
 
 QTEST_MAIN(TestInvoiceReports)

@@ -1,11 +1,10 @@
 // The frame of the list-report windows: the page setup asked for at most
-// once, the campaign choice, ids from a caller's grid, the paper-dependent
+// once, the campaign choice, the paper-dependent
 // column width and the shared commands (print, page setup, export, close).
 
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "campaigns/wSelectCampaign.h"
-#include "platform/StyleGrid.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/ReportWindow.h"
@@ -97,8 +96,6 @@ private slots:
     void fillIsBusyWithDrawingLocked();
     void pageColumnWidth_data();
     void pageColumnWidth();
-    void tickedIds_data();
-    void tickedIds();
     void chooseCampaign();
     void chooseCampaignCancelled();
     void commandsAnsweredByTheFrame();
@@ -214,39 +211,6 @@ void TestReportWindow::pageColumnWidth()
         QCOMPARE(report.PageColumnWidth(2000, 150), 40);
         QCOMPARE(report.lbProbe->m_PageSetup, report.mPageSetup);
     }
-}
-
-void TestReportWindow::tickedIds_data()
-{
-    QTest::addColumn<QStringList>("ids");
-    QTest::addColumn<QList<bool>>("ticks");
-    QTest::addColumn<bool>("onlyTicked");
-    QTest::addColumn<QString>("expected");
-    const QStringList three = {"12", "15", "20"};
-    QTest::newRow("ticked") << three << QList<bool>{true, false, true} << true << "12,20";
-    QTest::newRow("every row") << three << QList<bool>{false, false, false} << false << "12,15,20";
-    QTest::newRow("none ticked") << three << QList<bool>{false, false, false} << true << "";
-    QTest::newRow("no rows") << QStringList() << QList<bool>() << false << "";
-    QTest::newRow("a bad id empties the list")
-        << QStringList{"12", "1) or (1=1"} << QList<bool>{true, true} << true << "";
-    QTest::newRow("an empty id empties the list") << QStringList{"12", ""} << QList<bool>{true, true} << true
-                                                  << "";
-}
-
-void TestReportWindow::tickedIds()
-{
-    QFETCH(QStringList, ids);
-    QFETCH(QList<bool>, ticks);
-    QFETCH(bool, onlyTicked);
-    QFETCH(QString, expected);
-    // The caller's own tick column: the fourth column of its grid.
-    StyleGrid list;
-    list.SetColumnCount(4);
-    for (int i = 0; i < ids.size(); ++i) {
-        const int row = list.AddRow({ids.at(i), QStringLiteral("x")});
-        list.SetCellCheck(row, 4, ticks.at(i));
-    }
-    QCOMPARE(ReportWindow::TickedIds(&list, 4, onlyTicked), expected);
 }
 
 void TestReportWindow::chooseCampaign()

@@ -236,6 +236,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
         if (QAction* chosen = menu->exec(lbBrochures->viewport()->mapToGlobal(at)))
             BrochureMenuChosen(chosen->text());
     });
+    connect(bInvoiceDetail, &QPushButton::clicked, this, &wCustomer::ShowInvoiceDetail);
     connect(lbInvoices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!selectedInvoice())
             return;
@@ -950,13 +951,7 @@ void wCustomer::ShowInvoiceDetail()
     const qint64 customer = currentCustomer();
     if (customer <= 0 || lbInvoices->topLevelItemCount() == 0)
         return;
-    const QList<qint64> selected = invoiceIds(true);
-    auto* report = new wInvoiceDetail;
-    report->show();
-    if (selected.isEmpty())
-        report->UpdateList(customer, 0);
-    else
-        report->UpdateListInvoicesList(selected);
+    wInvoiceDetail::ShowInvoiceDetail(customer, invoiceIds(true));
 }
 
 void wCustomer::ShowInvoicePrinting()

@@ -58,6 +58,9 @@ public:
     void ShowLastSale();
     void ShowOustandingSales();
     bool SaveNotes();
+    // The detail report of the selected invoices, or of all the customer's
+    // invoices when none is selected.
+    void ShowInvoiceDetail();
     bool SaveDeliveryNotes();
     void ShowBrochureList();
     bool AddBrochureDrop(const QString& campaign);

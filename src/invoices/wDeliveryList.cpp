@@ -49,6 +49,14 @@ void wDeliveryList::SetColWidths()
     lbDeliveryList->SetColumnWidth(ColAmount, 80);
 }
 
+wDeliveryList* wDeliveryList::ShowForCampaign(qint32 campaign)
+{
+    auto* report = new wDeliveryList;
+    report->mCampaign = campaign;
+    report->UpdateListBalance();
+    return report->ShowFilled() ? report : nullptr;
+}
+
 bool wDeliveryList::ChooseCampaign()
 {
     mCampaign = 0;

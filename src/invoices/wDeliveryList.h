@@ -23,6 +23,10 @@ public:
     StyleGridCellStyle m_stBoldStyle;
     double m_Balance = 0;
 
+    // The invoice list's "Delivery List": up to its campaign, every order;
+    // null when the window closed instead (page setup cancelled).
+    static wDeliveryList* ShowForCampaign(qint32 campaign);
+
     void SetColWidths() override;
     // The chooser with one order.
     bool ChooseCampaign();

@@ -9,22 +9,13 @@
 #include "invoices/InvoiceReportText.h"
 #include "reports/cStyleGridResizable.h"
 
-#include <QSet>
+#include <algorithm>
 
 using namespace InvoiceReportText;
 
 namespace {
 
 enum Column { ColName = 1, ColAddress, ColPhone1, ColPhone2, ColAmount };
-
-QString idList(const QList<qint64>& ids)
-{
-    QStringList texts;
-    texts.reserve(ids.size());
-    for (qint64 id : ids)
-        texts << QString::number(id);
-    return texts.join(QLatin1Char(','));
-}
 
 RecordSet select(const QString& sql)
 {
@@ -63,6 +54,30 @@ void wInvoiceDetail::SetColWidths()
     lbInvoiceDetail->SetColumnWidth(ColAmount, 80);
 }
 
+wInvoiceDetail* wInvoiceDetail::ShowDetailReport(const QList<qint64>& tickedInvoices)
+{
+    auto* report = new wInvoiceDetail;
+    report->UpdateList(tickedInvoices);
+    return report->ShowFilled() ? report : nullptr;
+}
+
+wInvoiceDetail* wInvoiceDetail::ShowPackingSlips(const QList<qint64>& tickedInvoices)
+{
+    auto* report = new wInvoiceDetail;
+    report->UpdatePackingSlips(tickedInvoices);
+    return report->ShowFilled() ? report : nullptr;
+}
+
+wInvoiceDetail* wInvoiceDetail::ShowInvoiceDetail(qint64 customerId, const QList<qint64>& selectedInvoices)
+{
+    auto* report = new wInvoiceDetail;
+    if (selectedInvoices.isEmpty())
+        report->UpdateList(customerId, 0);
+    else
+        report->UpdateListInvoicesList(selectedInvoices);
+    return report->ShowFilled() ? report : nullptr;
+}
+
 QString wInvoiceDetail::qryBasicColumnList()
 {
     return QStringLiteral(
@@ -86,9 +101,9 @@ void wInvoiceDetail::UpdateList()
     buildDetail(selection + QStringLiteral(" order by c.name,i.id"));
 }
 
-void wInvoiceDetail::UpdateList(const StyleGrid* list, int tickColumn, bool onlyTicked)
+void wInvoiceDetail::UpdateList(const QList<qint64>& tickedInvoices)
 {
-    const QString ids = TickedIds(list, tickColumn, onlyTicked);
+    const QString ids = IdList(tickedInvoices);
     buildDetail(ids.isEmpty() ? QString()
                               : QStringLiteral(" where i.id in (%1) order by c.name,i.id").arg(ids));
 }
@@ -108,7 +123,7 @@ void wInvoiceDetail::UpdateListInvoicesList(const QList<qint64>& invoiceIds)
         return;
     buildDetail(invoiceIds.isEmpty()
                     ? QString()
-                    : QStringLiteral(" where i.id in (%1) order by i.campaign desc, i.id").arg(idList(invoiceIds)));
+                    : QStringLiteral(" where i.id in (%1) order by i.campaign desc, i.id").arg(IdList(invoiceIds)));
 }
 
 // An empty selection is an empty report: no SQL runs.
@@ -144,9 +159,9 @@ void wInvoiceDetail::UpdatePackingSlips()
                       selection + QStringLiteral(" and it.delivered is null"));
 }
 
-void wInvoiceDetail::UpdatePackingSlips(const StyleGrid* list, int tickColumn, bool onlyTicked)
+void wInvoiceDetail::UpdatePackingSlips(const QList<qint64>& tickedInvoices)
 {
-    const QString ids = TickedIds(list, tickColumn, onlyTicked);
+    const QString ids = IdList(tickedInvoices);
     // Every ticked invoice, also one without items, with all its lines summed.
     buildPackingSlips(QStringLiteral(" left join invoiceitems it on it.invid=i.id"),
                       ids.isEmpty() ? QString() : QStringLiteral(" where i.id in (%1)").arg(ids));
@@ -204,7 +219,7 @@ wInvoiceDetail::ItemsByKey wInvoiceDetail::earlierLinesOf(const QHash<qint64, qi
                           + kProductJoin
                           + QStringLiteral(" where it.delivered is null and i.custid in (%1) and i.campaign<%2"
                                            " and i.id not in (%3) order by it.invid, it.id")
-                                .arg(idList(customers))
+                                .arg(IdList(customers))
                                 .arg(latest)
                                 .arg(listedIds));
     for (; rs && !rs.atEnd(); rs.moveNext()) {
@@ -233,7 +248,7 @@ void wInvoiceDetail::ListInvoicesInvid(const RecordSet& invoices, bool packingSl
             latestCampaignOf[customer] = std::max(latestCampaignOf.value(customer), campaign);
         }
     }
-    const QString listedIds = idList(listed);
+    const QString listedIds = IdList(listed);
     const ItemsByKey own = itemsOf(listedIds, packingSlips);
     ItemsByKey earlier = packingSlips ? earlierLinesOf(latestCampaignOf, listedIds) : ItemsByKey();
     const int codeLength = kovoOptions::ProdcodeLength();

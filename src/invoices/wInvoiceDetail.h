@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 class RecordSet;
-class StyleGrid;
 class cStyleGridResizable;
 
 // The invoice detail report and the packing slips: one block of rows per
@@ -25,20 +24,29 @@ public:
 
     cStyleGridResizable* lbInvoiceDetail;
 
+    // Entries of other windows: a new report, filled, then shown; null when
+    // it closed instead (page setup cancelled).
+    // The invoice list's "Detail" and "Packing Slips": its ticked invoices.
+    static wInvoiceDetail* ShowDetailReport(const QList<qint64>& tickedInvoices);
+    static wInvoiceDetail* ShowPackingSlips(const QList<qint64>& tickedInvoices);
+    // The customer window: the selected invoices, or with none selected the
+    // customer's invoices of every campaign.
+    static wInvoiceDetail* ShowInvoiceDetail(qint64 customerId, const QList<qint64>& selectedInvoices);
+
     void SetColWidths() override;
 
     // Detail reports: the invoices of mCampaign (and mOrderNumber's orders);
-    // those in the first column of a caller's grid (see TickedIds); a
+    // the invoices ticked in a list, in name order (no page-setup step); a
     // customer's invoices of campaigns after the given one; the given
-    // invoices.
+    // invoices, newest campaign first.
     void UpdateList();
-    void UpdateList(const StyleGrid* list, int tickColumn, bool onlyTicked);
+    void UpdateList(const QList<qint64>& tickedInvoices);
     void UpdateList(qint64 customerId, qint32 campaign);
     void UpdateListInvoicesList(const QList<qint64>& invoiceIds);
     // Packing slips: the invoices of mCampaign with an undelivered line, or
-    // those of a caller's grid.
+    // the invoices ticked in a list.
     void UpdatePackingSlips();
-    void UpdatePackingSlips(const StyleGrid* list, int tickColumn, bool onlyTicked);
+    void UpdatePackingSlips(const QList<qint64>& tickedInvoices);
 
     // The columns of an invoice record.
     static QString qryBasicColumnList();

@@ -7,6 +7,7 @@
 #include "data/kovoTexts.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "platform/Environment.h"
 #include "reports/CStyleGridSort.h"
 
 using namespace InvoiceReportText;
@@ -56,6 +57,18 @@ QString wInvoiceSummary::qryBasicColumnList()
            + ServiceChargeSql() + QStringLiteral(" as total");
 }
 
+wInvoiceSummary* wInvoiceSummary::ShowForInvoiceList(const QList<qint64>& tickedInvoices, qint32 campaign)
+{
+    auto* report = new wInvoiceSummary;
+    if (Environment::current().optionKeyDown()) {
+        report->mCampaign = campaign;
+        report->UpdateList();
+    } else {
+        report->UpdateList(tickedInvoices);
+    }
+    return report->ShowFilled() ? report : nullptr;
+}
+
 bool wInvoiceSummary::ChooseCampaign()
 {
     if (!ReportWindow::ChooseCampaign(false))
@@ -82,11 +95,11 @@ void wInvoiceSummary::UpdateList()
     UpdatingEnd();
 }
 
-void wInvoiceSummary::UpdateList(const StyleGrid* list, int tickColumn, bool onlyTicked)
+void wInvoiceSummary::UpdateList(const QList<qint64>& tickedInvoices)
 {
     SetColWidths();
     UpdatingStart();
-    const QString ids = TickedIds(list, tickColumn, onlyTicked);
+    const QString ids = IdList(tickedInvoices);
     if (!ids.isEmpty()) {
         DisplayList(select(QStringLiteral("select") + qryBasicColumnList()
                            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid"

@@ -4,7 +4,6 @@
 
 class CStyleGridSort;
 class RecordSet;
-class StyleGrid;
 
 // The invoice summary: one row per invoice (customer, address, amount),
 // then the total, the commission level with the estimated profit, and the
@@ -18,13 +17,18 @@ public:
 
     CStyleGridSort* lbInvoiceSummary;
 
+    // The invoice list's "Summary": its ticked invoices, or with the Option
+    // key held its whole campaign; null when the window closed instead
+    // (page setup cancelled).
+    static wInvoiceSummary* ShowForInvoiceList(const QList<qint64>& tickedInvoices, qint32 campaign);
+
     void SetColWidths() override;
     // The chooser with several orders; on OK the summary is filled.
     bool ChooseCampaign();
     // The invoices of mCampaign (and mOrderNumber's orders).
     void UpdateList();
-    // The invoices in the first column of a caller's grid (see TickedIds).
-    void UpdateList(const StyleGrid* list, int tickColumn, bool onlyTicked);
+    // The invoices ticked in a list (no page-setup step).
+    void UpdateList(const QList<qint64>& tickedInvoices);
 
     static QString qryBasicColumnList();
     void DisplayList(const RecordSet& invoices);

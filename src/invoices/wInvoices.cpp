@@ -18,6 +18,7 @@
 #include "invoices/wInvoiceSummary.h"
 #include "invoices/wTallySheet.h"
 #include "invoices/wNewInvoice.h"
+#include "invoices/wTallySheet.h"
 #include "platform/Environment.h"
 #include "reports/CStyleGridSort.h"
 
@@ -242,6 +243,12 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         if (column != ColumnTick && row > 0 && !lbInvoices->CellText(row, ColumnId).isEmpty())
             EditInvoice(InvoiceIdOf(row));
     });
+}
+
+QList<qint64> wInvoices::tickedIds() const
+{
+    const QList<qint32> ticked = TickedInvoiceIds();
+    return QList<qint64>(ticked.cbegin(), ticked.cend());
 }
 
 wInvoices::~wInvoices() = default;
@@ -634,46 +641,28 @@ void wInvoices::DeleteInvoice()
 
 void wInvoices::ShowSummaryReport()
 {
-    auto* report = new wInvoiceSummary;
-    report->show();
-    if (Environment::current().optionKeyDown()) {
-        // The whole campaign chosen here.
-        report->mCampaign = selectedCampaign();
-        report->UpdateList();
-    } else {
-        report->UpdateList(lbInvoices, ColumnTick, true);
-    }
+    // With the Option key the report covers the whole campaign.
+    wInvoiceSummary::ShowForInvoiceList(tickedIds(), selectedCampaign());
 }
 
 void wInvoices::ShowDetailReport()
 {
-    auto* report = new wInvoiceDetail;
-    report->show();
-    report->UpdateList(lbInvoices, ColumnTick, true);
+    wInvoiceDetail::ShowDetailReport(tickedIds());
 }
 
 void wInvoices::ShowTallySheet()
 {
-    auto* report = new wTallySheet;
-    report->mCampaign = selectedCampaign();
-    report->mOrderNumber = selectedOrder() > 0 ? QString::number(selectedOrder()) : QString();
-    report->show();
-    report->UpdateList();
+    wTallySheet::ShowForCampaign(selectedCampaign(), selectedOrder());
 }
 
 void wInvoices::ShowDeliveryList()
 {
-    auto* report = new wDeliveryList;
-    report->mCampaign = selectedCampaign();
-    report->show();
-    report->UpdateListBalance();
+    wDeliveryList::ShowForCampaign(selectedCampaign());
 }
 
 void wInvoices::ShowPackingSlips()
 {
-    auto* report = new wInvoiceDetail;
-    report->show();
-    report->UpdatePackingSlips(lbInvoices, ColumnTick, true);
+    wInvoiceDetail::ShowPackingSlips(tickedIds());
 }
 
 void wInvoices::PrintInvoices(qint32 invoiceId)

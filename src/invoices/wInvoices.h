@@ -111,6 +111,7 @@ public:
     QPushButton* bNewCustomers;
 
 private:
+    QList<qint64> tickedIds() const;
     void campaignChosen();
     void orderChosen();
     void fillRow(int row, const RecordSet& rs);

@@ -64,6 +64,15 @@ void wTallySheet::SetColWidths()
     lbTallySheet->SetColumnWidth(ColDescription, PageColumnWidth(112, 440, false));
 }
 
+wTallySheet* wTallySheet::ShowForCampaign(qint32 campaign, int order)
+{
+    auto* report = new wTallySheet;
+    report->mCampaign = campaign;
+    report->mOrderNumber = order > 0 ? QString::number(order) : QString();
+    report->UpdateList();
+    return report->ShowFilled() ? report : nullptr;
+}
+
 bool wTallySheet::ChooseCampaign()
 {
     if (!ReportWindow::ChooseCampaign(false))
@@ -122,8 +131,9 @@ void wTallySheet::ShowDetail(const RecordSet& products, bool withCampaign)
     const int codeLength = kovoOptions::ProdcodeLength();
     StyleGridBorders line = StyleGridBorders::bottomOnly();
     auto heading = [this](qint64 campaign) {
-        lbTallySheet->SetCellText(lbTallySheet->AddRow(), ColCode,
-                                  kHeadingBrochure + QLatin1Char(' ') + QString::number(campaign));
+        const int row = lbTallySheet->AddRow();
+        lbTallySheet->SetCellText(row, ColCode, kHeadingBrochure + QLatin1Char(' ') + QString::number(campaign));
+        lbTallySheet->SetCellSpan(row, ColCode, 3); // wider than the code column
     };
     RecordSet rs = products;
     qint64 campaign = withCampaign ? rs.integer(QStringLiteral("campaign")) : 0;

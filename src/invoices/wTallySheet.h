@@ -23,6 +23,11 @@ public:
     QString mSortUsed;        // the choice the grid was last filled with
     bool mUpdateable = false; // sort-choice changes refill the grid
 
+    // The invoice list's "Tally Sheet": its campaign and order (0 for "All",
+    // every order); null when the window closed instead (page setup
+    // cancelled).
+    static wTallySheet* ShowForCampaign(qint32 campaign, int order);
+
     void SetColWidths() override;
     // The chooser with several orders; on OK the sheet is filled.
     bool ChooseCampaign();

@@ -7,10 +7,12 @@
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
+#include "platform/StyleGrid.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/cStyleGridPrintable.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,6 +41,11 @@ ReportWindow::ReportWindow(const QString& positionKey, cStyleGridPrintable* grid
     pwProgress->setRange(0, 0); // busy, no known end
     pwProgress->setTextVisible(false);
     pwProgress->setMaximumWidth(120);
+    // Kept in the layout while hidden, so showing it paints at once without
+    // a layout pass (a fill gives the event loop no turn).
+    QSizePolicy keepSpace = pwProgress->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    pwProgress->setSizePolicy(keepSpace);
     pwProgress->hide();
 
     m_Grid->setParent(central);
@@ -91,6 +98,14 @@ bool ReportWindow::BuildSetup()
     return false;
 }
 
+bool ReportWindow::ShowFilled()
+{
+    if (isClosing())
+        return false;
+    bringToFront();
+    return true;
+}
+
 bool ReportWindow::ChooseCampaign(bool oneOrder)
 {
     wSelectCampaign chooser(oneOrder, this);
@@ -106,7 +121,10 @@ bool ReportWindow::ChooseCampaign(bool oneOrder)
 void ReportWindow::UpdatingStart()
 {
     ensureOpened();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     pwProgress->show();
+    if (isVisible())
+        pwProgress->repaint();
     m_WasLocked = m_Grid->LockDrawing();
     m_Grid->SetLockDrawing(true);
 }
@@ -115,6 +133,7 @@ void ReportWindow::UpdatingEnd()
 {
     m_Grid->SetLockDrawing(m_WasLocked);
     pwProgress->hide();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 bool ReportWindow::PrintReport()
@@ -149,6 +168,15 @@ void ReportWindow::_FileExportReport_Action()
 {
     if (m_Exportable)
         ExportReport();
+}
+
+QString ReportWindow::IdList(const QList<qint64>& ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
 }
 
 QString ReportWindow::TickedIds(const StyleGrid* list, int tickColumn, bool onlyTicked)

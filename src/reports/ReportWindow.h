@@ -3,6 +3,7 @@
 #include "app/DocumentWindow.h"
 #include "platform/StyleGridTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -88,11 +89,18 @@ public:
     // On OK sets mCampaign and mOrderNumber. Returns !mHasCancelled.
     bool ChooseCampaign(bool oneOrder);
 
+    // Shows the window after an entry filled it, unless the fill closed it
+    // (its page setup was cancelled). False when it closed.
+    bool ShowFilled();
+
     // Prints the grid as every list report does. False when cancelled.
     bool PrintReport();
     // Writes the grid's rows to a CSV file the user chooses.
     bool ExportReport();
 
+    // Ids as an SQL list: decimal numbers joined by ",". Empty for no ids:
+    // a report of no invoices is empty and runs no SQL.
+    static QString IdList(const QList<qint64>& ids);
     // The invoice ids of a caller's grid: the first column of the rows
     // ticked in tickColumn (grid columns count from 1), or of every row when
     // onlyTicked is false. A row's id is its first cell's tag when it has
@@ -124,9 +132,9 @@ protected:
     // the user cancelled it: the window has then been closed.
     bool BuildSetup();
 
-    // The busy state of a fill: indicator shown, grid drawing locked. The
-    // fill runs without giving the event loop a turn, so no click can close,
-    // print or sort the window half-way.
+    // The busy state of a fill: indicator and busy cursor shown, grid drawing
+    // locked. The fill runs without giving the event loop a turn, so no click
+    // can close, print or sort the window half-way. Every start has its end.
     void UpdatingStart();
     void UpdatingEnd();
 
