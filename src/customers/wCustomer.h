@@ -77,9 +77,6 @@ public:
     // A new invoice for the selected customer in the invoice editor.
     void AddNewInvoice();
     void EditInvoice(qint32 invoiceId);
-    // The invoice detail report of the selected invoices, or of all the
-    // customer's invoices when none is selected.
-    void ShowInvoiceDetail();
 
     // The context menus as they would pop up now (the caller owns them), and
     // what choosing one of their entries does.
