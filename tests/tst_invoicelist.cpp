@@ -138,7 +138,7 @@ private slots:
         ReportFixtures::keepReportPaper(595, 842, 18);
         addCampaignInvoices();
         wInvoices* list = openList();
-        list->lbInvoices->topLevelItem(1)->setCheckState(wInvoices::ColumnTick, Qt::Unchecked); // Bob
+        list->lbInvoices->SetCellCheck(list->RowOf(static_cast<qint32>(bob)), wInvoices::ColumnTick, false);
         auto shown = [](const char* className) {
             QWidget* found = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets())
