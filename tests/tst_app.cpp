@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "campaigns/wCampaignList.h"
+#include "invoices/wInvoices.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -114,10 +115,9 @@ private slots:
         QVERIFY(isEncryptedDatabase(documentsFile()));
         QCOMPARE(pref(kovoAccPrefs::kDataFilePath), documentsFile());
         QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("7"));
-        // The start window (the invoice list by default) is the campaign list
-        // until the invoice list exists.
-        QVERIFY(app->m_CampaignList);
-        QVERIFY(app->m_CampaignList->isVisible());
+        // The start window is the invoice list by default.
+        QVERIFY(app->m_Invoices);
+        QVERIFY(app->m_Invoices->isVisible());
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(m_Env->unexpected, QStringList());
     }
@@ -173,12 +173,13 @@ private slots:
         App* app = newApp();
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
                              m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
-        // Cancelled at start; chosen when the start window reads the calendar.
+        // Cancelled at start; chosen when the start window reads its campaigns.
         m_Env->openFileNames << QString() << chosen;
         app->Open();
         QVERIFY(app->openDataSource());
-        QVERIFY(app->m_CampaignList);
-        QCOMPARE(app->m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"))->topLevelItemCount(), 2);
+        QCOMPARE(app->openDataSource()->DatabaseName(), chosen);
+        QVERIFY(app->m_Invoices);
+        QVERIFY(app->m_Invoices->isVisible());
     }
 
     void olderSchemaIsUpgradedOnOpen()
@@ -205,13 +206,14 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("window");
         const QString campaigns = QStringLiteral("wCampaignList");
+        const QString invoices = QStringLiteral("wInvoices");
         QTest::newRow("Campaigns") << "Campaigns" << campaigns;
         QTest::newRow("lower case") << "campaigns" << campaigns;
         QTest::newRow("upper case") << "CAMPAIGNS" << campaigns;
+        QTest::newRow("Invoices") << "Invoices" << invoices;
+        QTest::newRow("Products opens the invoice list") << "Products" << invoices;
+        QTest::newRow("empty opens the invoice list") << "" << invoices;
         // The windows below open the campaign list until they exist.
-        QTest::newRow("Invoices") << "Invoices" << campaigns;
-        QTest::newRow("Products opens the invoice list") << "Products" << campaigns;
-        QTest::newRow("empty opens the invoice list") << "" << campaigns;
         QTest::newRow("Customers") << "Customers" << campaigns;
         QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
     }

@@ -6,40 +6,18 @@
 #include "platform/StyleGrid.h"
 #include "reports/ReportCommands.h"
 #include "reports/wExportProgress.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
 
-// The rows of a CSV file as Python's csv module reads them.
-QList<QStringList> readCsv(const QString& path)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f))))"),
-                  path});
-    python.waitForFinished(30000);
-    QList<QStringList> rows;
-    const QJsonArray array = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    for (const QJsonValue& row : array) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
+using ReportFixtures::readCsv;
 
 QByteArray fileBytes(const QString& path)
 {

@@ -6,9 +6,14 @@
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/kovoAccPrefs.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
 #include "support/ScriptedEnvironment.h"
@@ -55,6 +60,14 @@ public slots:
         return !passManualOn;
     }
     void _FilePrint_Action() { ++printCalls; }
+};
+
+// A product entry window: the Entry bar.
+class EntryProbe : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    EntryProbe() : DocumentWindow(QStringLiteral("wEntryProbe"), Bar::Entry) {}
 };
 
 // An editor: the short bar, and no quitting while it is in front.
@@ -244,6 +257,55 @@ private slots:
         QCOMPARE(MenuBars::Item(bar, "FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
+    void entryBars_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("entryItems");
+        QTest::newRow("pEntryMenu") << "pEntryMenu"
+                                    << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals",
+                                                   "EntrySep1", "EntryDuplicateWB", "EntryDuplicateCL", "EntryBulk",
+                                                   "DataProductsEntrySpecials", "EntrySep2", "EntrySimilarAgain",
+                                                   "EntrySameDescription", "EntrySameShade", "EntrySep3",
+                                                   "EntryNextPage", "EntrySep4", "EntryFindProduct",
+                                                   "EntryProductsList"};
+        QTest::newRow("pSelectProdMenu") << "pSelectProdMenu"
+                                         << QStringList{"EntryKovo", "EntryWellBeing", "EntryClearance",
+                                                        "EntryRepDeals", "EntrySep1", "EntryClearSearch", "EntrySep2",
+                                                        "EntryNextPage", "EntrySep3", "EntryAddProduct"};
+    }
+
+    void entryBars()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QStringList, entryItems);
+        EntryProbe window;
+        QMenuBar* menus = bar == "pEntryMenu" ? barOf(&window) : MenuBars::SelectProdMenu(&window);
+        QCOMPARE(menus->objectName(), bar);
+        QStringList names;
+        for (QAction* action : menus->actions())
+            names << action->objectName();
+        QCOMPARE(names, (QStringList{"FileMenu", "EditMenu", "EntryMenu", "HelpMenu"}));
+        QCOMPARE(itemNames(menuNamed(menus, "FileMenu")), (QStringList{"FileClose", "FileQuit"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EditMenu")),
+                 (QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "UntitledMenu0",
+                              "EditSelectAll"}));
+        QCOMPARE(itemNames(menuNamed(menus, "EntryMenu")), entryItems);
+        QCOMPARE(MenuBars::Item(menus, "EntryRepDeals")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Semicolon));
+        QCOMPARE(MenuBars::Item(menus, "EntryNextPage")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        if (bar == "pEntryMenu") {
+            // The specials entry is offered here (the full bar hides it).
+            QAction* specials = MenuBars::Item(menus, "DataProductsEntrySpecials");
+            QCOMPARE(specials->text(), QStringLiteral("Specials Entry"));
+            QCOMPARE(specials->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+            QVERIFY(specials->isVisible());
+            QVERIFY(MenuBars::Item(menus, "EntrySimilarAgain")->isCheckable());
+            QCOMPARE(MenuBars::Item(menus, "EntryProductsList")->shortcut(), QKeySequence(Qt::Key_F5));
+        } else {
+            QCOMPARE(MenuBars::Item(menus, "EntryClearSearch")->shortcut(), QKeySequence(Qt::Key_F5));
+            QCOMPARE(MenuBars::Item(menus, "EntryAddProduct")->shortcut(), QKeySequence(Qt::Key_F4));
+        }
+    }
+
     void hiddenItemsStayHidden()
     {
         ProbeWindow probe;
@@ -266,21 +328,23 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
-        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose", "FileQuit",
-                                 "FileImport", "FileImportPostcodes", "FileImportCampaigns", "FileImportProducts",
-                                 "FileExport", "FileExportCampaigns", "FileExportProducts", "DataCampaignsList",
-                                 "DataPostcodes",
-                                 "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport", "HelpEmailSupport"})
+        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose",
+                                 "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
+                                 "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
+                                 "HelpEmailSupport", "DataProducts", "DataProductsEntry",
+                                 "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
+                                 "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
+                                 "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
+                                 "ReportsTallySheet", "FileImportCampaigns", "FileImportProducts", "FileExport",
+                                 "FileExportCampaigns", "FileExportProducts"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileNewCustomer", "FileExportReport", "FilePageSetup", "FilePrint", "EditPreferences", "EditSelectProduct",
-              "DataLetterboxDrops", "DataCustomers", "DataInvoices", "DataInvoicePayments", "DataProducts",
-              "DataProductsEntry", "DataProductsEntryBulk", "ReportsMaildropWorksheet",
+             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint",
+              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
               "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
               "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies", "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-              "ReportsDeliveryList", "ReportsTallySheet"})
+              "ReportsInvoiceCopies"})
             QTest::newRow(name) << name << false;
     }
 
@@ -468,6 +532,78 @@ private slots:
         QCOMPARE(m_Env->unexpected.size(), 1);
         QVERIFY(m_Env->unexpected.first().startsWith(QStringLiteral("openFileName")));
         m_Env->unexpected.clear();
+    }
+
+    void productWindows()
+    {
+        // One product list, from the Data menu and from the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProducts"));
+        QPointer<wProducts> list = m_App->m_Products;
+        QVERIFY(list && list->isVisible());
+        QVERIFY(Commands::Run(nullptr, "EntryProductsList"));
+        QCOMPARE(m_App->m_Products, list);
+        QCOMPARE(visibleWindows("wProducts"), 1);
+        QVERIFY(Commands::IsEnabled(list, "FileExportReport"));
+        QVERIFY(Commands::Run(list, "FileClose"));
+        QVERIFY(!m_App->m_Products);
+
+        // A new entry form each time, with the Entry bar.
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntry"));
+        QCOMPARE(visibleWindows("wProductEntry"), 2);
+        QVERIFY(Commands::Run(nullptr, "DataProductsEntryBulk"));
+        QCOMPARE(visibleWindows("wProductEntryBulk"), 1);
+    }
+
+    void entryBarEnabling()
+    {
+        wProductEntry* entry = m_App->ProductEntry();
+        QMenuBar* bar = barOf(entry);
+        QCOMPARE(bar->objectName(), QStringLiteral("pEntryMenu"));
+        MenuBars::EnableMenuItems(bar);
+        for (const char* name : {"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals", "EntryBulk",
+                                 "EntrySimilarAgain", "EntryNextPage", "EntryFindProduct", "EntryProductsList",
+                                 "DataProductsEntrySpecials", "FileClose", "FileQuit"})
+            QVERIFY2(MenuBars::Item(bar, name)->isEnabled(), name);
+        // Nothing to copy without a calendar; the two "Same" items wait for
+        // Similar Again.
+        for (const char* name : {"EntryDuplicateWB", "EntryDuplicateCL", "EntrySameDescription", "EntrySameShade"})
+            QVERIFY2(!MenuBars::Item(bar, name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(bar, "DataProductsEntrySpecials")->isVisible());
+
+        QVERIFY(Commands::Run(entry, "EntrySimilarAgain"));
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(MenuBars::Item(bar, "EntrySimilarAgain")->isChecked());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isEnabled());
+        QVERIFY(MenuBars::Item(bar, "EntrySameDescription")->isChecked());
+        QVERIFY(!MenuBars::Item(bar, "EntrySameShade")->isChecked());
+
+        // The bulk form leaves Command-S and Command-E to its own keys.
+        wProductEntryBulk* bulk = m_App->ProductEntryBulk();
+        MenuBars::EnableMenuItems(barOf(bulk));
+        for (const char* name : {"EntrySimilarAgain", "EntrySameShade", "EntryDuplicateWB", "EntryBulk"})
+            QVERIFY2(!MenuBars::Item(barOf(bulk), name)->isEnabled(), name);
+        QVERIFY(MenuBars::Item(barOf(bulk), "EntryNextPage")->isEnabled());
+
+        // Specials Entry (Command-G) opens a new specials form, which has the
+        // Entry bar too and no Quit; the Data menu keeps its item hidden.
+        QVERIFY(Commands::Run(entry, "DataProductsEntrySpecials"));
+        QCOMPARE(visibleWindows("wProductEntrySpecials"), 1);
+        QWidget* specials = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->inherits("wProductEntrySpecials"))
+                specials = widget;
+        QMenuBar* specialsBar = barOf(specials);
+        QCOMPARE(specialsBar->objectName(), QStringLiteral("pEntryMenu"));
+        MenuBars::EnableMenuItems(specialsBar);
+        QVERIFY(MenuBars::Item(specialsBar, "EntryKovo")->isEnabled());
+        QVERIFY(MenuBars::Item(specialsBar, "EntryProductsList")->isEnabled());
+        QVERIFY(!MenuBars::Item(specialsBar, "FileQuit")->isEnabled());
+        QVERIFY(!MenuBars::Item(specialsBar, "EntryDuplicateWB")->isEnabled());
+        QMenuBar* full = barOf(m_App->Campaign());
+        MenuBars::EnableMenuItems(full);
+        QVERIFY(!MenuBars::Item(full, "DataProductsEntrySpecials")->isVisible());
+        QVERIFY(!MenuBars::Item(full, "DataProductsEntrySpecials")->isEnabled());
     }
 
     void helpCommandsOpenTheDesktop()

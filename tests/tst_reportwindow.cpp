@@ -5,13 +5,13 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "campaigns/wSelectCampaign.h"
-#include "data/kovoAccPrefs.h"
 #include "platform/StyleGrid.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/ReportWindow.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
+#include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QFile>
@@ -65,16 +65,12 @@ public:
 
 void keepPaper(double width, double height, double margin)
 {
-    ReportPageSetup setup;
-    setup.Printer()->setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point),
-                                               QPageLayout::Portrait,
-                                               QMarginsF(margin, margin, margin, margin)));
-    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
+    ReportFixtures::keepReportPaper(width, height, margin);
 }
 
 void forgetPaper()
 {
-    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), QString());
+    ReportFixtures::keepReportPaper(0, 0);
 }
 
 // A page-setup dialog answered with OK or Cancel, counting its calls.

@@ -4,16 +4,31 @@
 #include "app/DataFileTypes.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
+#include "customers/wCustomer.h"
+#include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoices.h"
+#include "invoices/wPartialDelivery.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
 #include "products/wProductExchange.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProductEntrySpecials.h"
+#include "products/wProductHistory.h"
+#include "products/wProducts.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
@@ -75,11 +90,20 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    // The product list opens the sales history and the specials form.
+    wProducts::SetHistoryWindow(
+        [](const QList<qint64>& codes, bool withUnsold) { wProductHistory::Show(codes, withUnsold); });
+    wProducts::SetSpecialEditor([](qint64 id) {
+        if (App* app = App::instance())
+            app->EditSpecial(id);
+    });
+    kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
 }
 
 App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
+    kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -151,18 +175,16 @@ void App::OpenStartWindow()
     // the program yet shows the campaign list; its line names the operation
     // that takes over.
     using Opener = void (App::*)();
-    const Opener customers = &App::ShowCampaignList;      // ShowCustomer
     const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-    const Opener invoices = &App::ShowCampaignList;       // ShowInvoices
 
     if (choice == QLatin1String("customers"))
-        (this->*customers)();
+        ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
         (this->*letterboxDrops)();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
-        (this->*invoices)();
+        ShowInvoices();
 }
 
 void App::Close()
@@ -170,8 +192,12 @@ void App::Close()
     CloseDataSource();
     // The main windows, each through its close operation.
     CloseCampaignList();
+    CloseCustomer();
     ClosePostcodes();
     CloseSelectPostcode();
+    CloseProducts();
+    CloseInvoices();
+    CloseInvoicePayments();
 }
 
 void App::OpenDocument(const QString& file)
@@ -297,8 +323,11 @@ void App::CheckSchema()
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= 7)
+    if (version >= 7) {
+        // Indexes added since the file reached version 7.
+        data->ExecuteInTransaction({SchemaScripts::indexes()});
         return;
+    }
     const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
                                    ? SchemaScripts::upSchema6to7()
                                    : SchemaScripts::upSchema6to7pg();
@@ -487,9 +516,107 @@ bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& se
     return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
 }
 
+wProducts* App::ShowProducts()
+{
+    wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
+    list->bringToFront();
+    return list;
+}
+
+wInvoices* App::ShowInvoices()
+{
+    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices);
+    list->RefreshInvoices();
+    list->bringToFront();
+    return list;
+}
+
+void App::CloseProducts()
+{
+    closeRegisteredWindow(m_Products);
+}
+
+wProductEntry* App::ProductEntry()
+{
+    auto* form = new wProductEntry();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wProductEntrySpecials* App::ProductEntrySpecials()
+{
+    auto* form = new wProductEntrySpecials();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wProductEntrySpecials* App::EditSpecial(qint64 id)
+{
+    QPointer<wProductEntrySpecials> form = new wProductEntrySpecials();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->SpecialEdit(id);
+    if (!form || form->isClosing())
+        return nullptr;
+    form->bringToFront();
+    return form;
+}
+
+wProductEntryBulk* App::ProductEntryBulk()
+{
+    auto* form = new wProductEntryBulk();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wCustomer* App::ShowCustomer()
+{
+    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer);
+    customers->bringToFront();
+    return customers;
+}
+
+void App::CloseCustomer()
+{
+    closeRegisteredWindow(m_Customer);
+}
+
+void App::CloseInvoices()
+{
+    closeRegisteredWindow(m_Invoices);
+}
+
+wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
+{
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    payments->UpdateList(campaign);
+    payments->bringToFront();
+    return payments;
+}
+
+void App::CloseInvoicePayments()
+{
+    closeRegisteredWindow(m_InvoicePayments);
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
+}
+
+// --- Customers
+
+void App::NewCustomer()
+{
+    wNewCustomer form(dialogParent());
+    form.Run();
+}
+
+void App::RefreshCustomerList()
+{
+    emit customerListChanged();
 }
 
 // --- Help
@@ -620,6 +747,16 @@ void App::_DataPostcodes_Action()
     ShowPostcodes();
 }
 
+void App::_DataInvoices_Action()
+{
+    ShowInvoices();
+}
+
+void App::_DataInvoicePayments_Action()
+{
+    ShowInvoicePayments(0);
+}
+
 void App::_FileImportPostcodes_Action()
 {
     ImportPostcodes();
@@ -645,6 +782,41 @@ void App::_FileExportProducts_Action()
     ExportProducts();
 }
 
+void App::_DataProducts_Action()
+{
+    ShowProducts();
+}
+
+void App::_EntryProductsList_Action()
+{
+    ShowProducts();
+}
+
+void App::_DataProductsEntry_Action()
+{
+    ProductEntry();
+}
+
+void App::_DataProductsEntryBulk_Action()
+{
+    ProductEntryBulk();
+}
+
+void App::_DataProductsEntrySpecials_Action()
+{
+    ProductEntrySpecials();
+}
+
+void App::_FileNewCustomer_Action()
+{
+    NewCustomer();
+}
+
+void App::_DataCustomers_Action()
+{
+    ShowCustomer();
+}
+
 void App::_HelpAboutKOVOAccounts_Action()
 {
     wAboutBox about(dialogParent());
@@ -664,4 +836,69 @@ void App::_HelpWebSupport_Action()
 void App::_HelpEmailSupport_Action()
 {
     Environment::current().openUrl(SupportMailMessage());
+}
+
+// --- Invoice reports
+
+void App::PrintInvoiceDetail()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdateList();
+}
+
+void App::PrintPackingSlips()
+{
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (report->ChooseCampaign(false))
+        report->UpdatePackingSlips();
+}
+
+void App::PrintDeliveryList()
+{
+    auto* report = new wDeliveryList;
+    report->show();
+    if (report->ChooseCampaign())
+        report->UpdateListBalance();
+}
+
+void App::PrintTallySheet()
+{
+    auto* report = new wTallySheet;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::PrintInvoiceSummary()
+{
+    auto* report = new wInvoiceSummary;
+    report->show();
+    report->ChooseCampaign();
+}
+
+void App::_ReportsInvoicesDetail_Action()
+{
+    PrintInvoiceDetail();
+}
+
+void App::_ReportsPackingSlips_Action()
+{
+    PrintPackingSlips();
+}
+
+void App::_ReportsDeliveryList_Action()
+{
+    PrintDeliveryList();
+}
+
+void App::_ReportsTallySheet_Action()
+{
+    PrintTallySheet();
+}
+
+void App::_ReportsInvoicesSummary_Action()
+{
+    PrintInvoiceSummary();
 }

@@ -14,7 +14,14 @@ class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
+class wCustomer;
+class wInvoicePayment;
+class wInvoices;
 class wManualViewer;
+class wProductEntry;
+class wProductEntryBulk;
+class wProductEntrySpecials;
+class wProducts;
 class wPostcodeList;
 class wSelectPostcode;
 
@@ -92,6 +99,14 @@ public:
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
 
+    // The invoice reports of the Reports menu: a new window, the campaign
+    // chooser, then the report unless the choice was cancelled.
+    void PrintInvoiceDetail();
+    void PrintPackingSlips();
+    void PrintDeliveryList();
+    void PrintTallySheet();
+    void PrintInvoiceSummary();
+
     // --- The data file
 
     // Opens the given data file, or the remembered one when file is empty,
@@ -121,13 +136,44 @@ public:
     // The postcode lookup window of the address forms, created hidden.
     wSelectPostcode* SelectPostcode();
     void CloseSelectPostcode();
+    // The product list, shown (it fills itself when first shown).
+    wProducts* ShowProducts();
+    void CloseProducts();
+    // A new product entry form (single or bulk), shown.
+    wProductEntry* ProductEntry();
+    wProductEntryBulk* ProductEntryBulk();
+    // A new specials form, shown: empty, or on one special (none when the
+    // special is not there).
+    wProductEntrySpecials* ProductEntrySpecials();
+    wProductEntrySpecials* EditSpecial(qint64 id);
+    // The customer window, shown, brought to the front and filled.
+    wCustomer* ShowCustomer();
+    void CloseCustomer();
+    // The invoice list, shown and brought up to date.
+    wInvoices* ShowInvoices();
+    void CloseInvoices();
+    // The payments window listing the open invoices up to the campaign (0:
+    // every campaign).
+    wInvoicePayment* ShowInvoicePayments(qint32 campaign);
+    void CloseInvoicePayments();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
+
+    // --- Customers
+
+    // The customer form for a new customer, shown modally.
+    void NewCustomer();
+    // Customers were added: the customer lists that are open refresh.
+    void RefreshCustomerList();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
     QPointer<wPostcodeList> m_PostcodeList;
+    QPointer<wCustomer> m_Customer;
     QPointer<wSelectPostcode> m_PostcodeSearch;
+    QPointer<wProducts> m_Products;
+    QPointer<wInvoices> m_Invoices;
+    QPointer<wInvoicePayment> m_InvoicePayments;
 
     // --- Importers of documents (see the class comment)
 
@@ -166,19 +212,35 @@ public slots:
     bool _EditSelectAll_Enabled();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
+    void _DataInvoices_Action();
+    void _DataInvoicePayments_Action();
     void _FileImportPostcodes_Action();
     void _FileImportCampaigns_Action();
     void _FileExportCampaigns_Action();
     void _FileImportProducts_Action();
     void _FileExportProducts_Action();
+    void _DataProducts_Action();
+    void _EntryProductsList_Action();
+    void _DataProductsEntry_Action();
+    void _DataProductsEntryBulk_Action();
+    void _DataProductsEntrySpecials_Action();
+    void _FileNewCustomer_Action();
+    void _DataCustomers_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
     void _HelpEmailSupport_Action();
+    void _ReportsInvoicesDetail_Action();
+    void _ReportsPackingSlips_Action();
+    void _ReportsDeliveryList_Action();
+    void _ReportsTallySheet_Action();
+    void _ReportsInvoicesSummary_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
+    // Customers were added (RefreshCustomerList).
+    void customerListChanged();
 
 protected:
     template <class W>

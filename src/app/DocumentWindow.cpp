@@ -11,6 +11,8 @@ DocumentWindow::DocumentWindow(const QString& positionKey, Bar bar, QWidget* par
     setAttribute(Qt::WA_DeleteOnClose);
     if (bar == Bar::Full)
         MenuBars::InstallMenuBar1(this);
+    else if (bar == Bar::Entry)
+        MenuBars::InstallEntryMenu(this);
     else
         MenuBars::InstallMinimal(this);
     m_Position = WindowPosition::Keep(this, positionKey);

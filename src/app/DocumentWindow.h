@@ -6,7 +6,8 @@
 class WindowPosition;
 
 // The base of every document window (lists, reports, viewers) and editor:
-//  - the full menu bar (or the short one for editors),
+//  - the full menu bar (or the short one for editors, or the Entry bar for
+//    the product entry windows),
 //  - its position and size kept under its key (WindowPosition),
 //  - "&Close" (`_FileClose_Action`) closes it,
 //  - it is deleted when closed, and says so with `closing` first, which the
@@ -22,7 +23,7 @@ class DocumentWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum class Bar { Full, Minimal };
+    enum class Bar { Full, Minimal, Entry };
 
     explicit DocumentWindow(const QString& positionKey, Bar bar = Bar::Full,
                             QWidget* parent = nullptr);

@@ -24,6 +24,7 @@ struct ItemSpec
     QString caption; // "-" for a separator
     QKeySequence shortcut = {};
     std::vector<ItemSpec> submenu = {};
+    bool checkable = false; // shows a checked mark that its window keeps
 };
 
 struct MenuSpec
@@ -43,12 +44,17 @@ ItemSpec item(const char* name, const QString& caption, const QKeySequence& shor
     return {QString::fromLatin1(name), caption, shortcut};
 }
 
+ItemSpec checkItem(const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    return {QString::fromLatin1(name), caption, shortcut, {}, true};
+}
+
 QKeySequence command(Qt::Key key)
 {
     return QKeySequence(Qt::CTRL | key);
 }
 
-// Items hidden from every bar: the specials entry is opened from the product
+// Items the full and the short bar hide: the specials entry is opened from the product
 // list, the drop statistics and the helper-data import have no way in from
 // the menus.
 const QStringList& hiddenItems()
@@ -59,9 +65,10 @@ const QStringList& hiddenItems()
     return names;
 }
 
-std::vector<ItemSpec> editItems(bool full)
+// The text-editing items every Edit menu starts with.
+std::vector<ItemSpec> textEditItems()
 {
-    std::vector<ItemSpec> items = {
+    return {
         item("EditUndo", CommonTexts::kEditUndo, command(Qt::Key_Z)),
         separator("UntitledMenu1"),
         item("EditCut", CommonTexts::kEditCut, command(Qt::Key_X)),
@@ -70,6 +77,11 @@ std::vector<ItemSpec> editItems(bool full)
         separator("UntitledMenu0"),
         item("EditSelectAll", CommonTexts::kEditSelectAll, command(Qt::Key_A)),
     };
+}
+
+std::vector<ItemSpec> editItems(bool full)
+{
+    std::vector<ItemSpec> items = textEditItems();
     if (full) {
         items.push_back(separator("UntitledSeparator"));
         items.push_back(item("EditPreferences", CommonTexts::kEditPreferences));
@@ -166,6 +178,72 @@ const std::vector<MenuSpec>& minimalBar()
     return menus;
 }
 
+std::vector<ItemSpec> brochureItems()
+{
+    return {item("EntryKovo", QStringLiteral("Kovo Brochure"), command(Qt::Key_J)),
+            item("EntryWellBeing", QStringLiteral("Well Being Catalog"), command(Qt::Key_K)),
+            item("EntryClearance", QStringLiteral("Clearance Catalog"), command(Qt::Key_L)),
+            item("EntryRepDeals", QStringLiteral("Rep Deals"), command(Qt::Key_Semicolon))};
+}
+
+// The bar of the product entry windows (single, bulk and specials entry).
+const std::vector<MenuSpec>& entryBar()
+{
+    static const std::vector<MenuSpec> menus = [] {
+        std::vector<ItemSpec> entry = brochureItems();
+        const std::vector<ItemSpec> rest = {
+            separator("EntrySep1"),
+            item("EntryDuplicateWB", QStringLiteral("Duplicate WB"), command(Qt::Key_Y)),
+            item("EntryDuplicateCL", QStringLiteral("Duplicate CL"), command(Qt::Key_U)),
+            item("EntryBulk", QStringLiteral("Bulk Similar"), command(Qt::Key_B)),
+            item("DataProductsEntrySpecials", QStringLiteral("Specials Entry"), command(Qt::Key_G)),
+            separator("EntrySep2"),
+            checkItem("EntrySimilarAgain", QStringLiteral("Similar Again"), command(Qt::Key_S)),
+            checkItem("EntrySameDescription", QStringLiteral("Same Description"), command(Qt::Key_D)),
+            checkItem("EntrySameShade", QStringLiteral("Same Shade"), command(Qt::Key_E)),
+            separator("EntrySep3"),
+            item("EntryNextPage", QStringLiteral("Next Page"), command(Qt::Key_N)),
+            separator("EntrySep4"),
+            item("EntryFindProduct", QStringLiteral("Find Product"), command(Qt::Key_F)),
+            item("EntryProductsList", QStringLiteral("Products List"), QKeySequence(Qt::Key_F5))};
+        entry.insert(entry.end(), rest.begin(), rest.end());
+        return std::vector<MenuSpec>{
+            {QStringLiteral("FileMenu"), CommonTexts::kFileMenu,
+             {item("FileClose", CommonTexts::kFileClose, command(Qt::Key_W)),
+              item("FileQuit", CommonTexts::kFileQuit, command(Qt::Key_Q))}},
+            {QStringLiteral("EditMenu"), CommonTexts::kEditMenu, textEditItems()},
+            {QStringLiteral("EntryMenu"), QStringLiteral("Entry"), entry},
+            helpMenu(),
+        };
+    }();
+    return menus;
+}
+
+// The bar of the product search dialog.
+const std::vector<MenuSpec>& selectProdBar()
+{
+    static const std::vector<MenuSpec> menus = [] {
+        std::vector<ItemSpec> entry = brochureItems();
+        const std::vector<ItemSpec> rest = {
+            separator("EntrySep1"),
+            item("EntryClearSearch", QStringLiteral("Clear Search"), QKeySequence(Qt::Key_F5)),
+            separator("EntrySep2"),
+            item("EntryNextPage", QStringLiteral("Next Page"), command(Qt::Key_N)),
+            separator("EntrySep3"),
+            item("EntryAddProduct", QStringLiteral("Add Product"), QKeySequence(Qt::Key_F4))};
+        entry.insert(entry.end(), rest.begin(), rest.end());
+        return std::vector<MenuSpec>{
+            {QStringLiteral("FileMenu"), CommonTexts::kFileMenu,
+             {item("FileClose", CommonTexts::kFileClose, command(Qt::Key_W)),
+              item("FileQuit", CommonTexts::kFileQuit, command(Qt::Key_Q))}},
+            {QStringLiteral("EditMenu"), CommonTexts::kEditMenu, textEditItems()},
+            {QStringLiteral("EntryMenu"), QStringLiteral("Entry"), entry},
+            helpMenu(),
+        };
+    }();
+    return menus;
+}
+
 // Keeps shortcuts in step with the rules: the items of the window that gets
 // the keyboard focus are brought up to date.
 void followFocus()
@@ -180,7 +258,10 @@ void followFocus()
     });
 }
 
-void addItems(QMenu* menu, QMenuBar* bar, const std::vector<ItemSpec>& items)
+// Marks an item that its bar hides: never shown, never enabled.
+const char* const kHiddenProperty = "kovoHiddenItem";
+
+void addItems(QMenu* menu, QMenuBar* bar, const std::vector<ItemSpec>& items, const QStringList& hidden)
 {
     for (const ItemSpec& spec : items) {
         QAction* action = nullptr;
@@ -189,11 +270,12 @@ void addItems(QMenu* menu, QMenuBar* bar, const std::vector<ItemSpec>& items)
         } else if (!spec.submenu.empty()) {
             QMenu* submenu = menu->addMenu(spec.caption);
             submenu->setObjectName(spec.name);
-            addItems(submenu, bar, spec.submenu);
+            addItems(submenu, bar, spec.submenu, hidden);
             action = submenu->menuAction();
         } else {
             action = menu->addAction(spec.caption);
             action->setShortcut(spec.shortcut);
+            action->setCheckable(spec.checkable);
             QPointer<QMenuBar> owner(bar);
             const QString name = spec.name;
             QObject::connect(action, &QAction::triggered, action, [owner, name] {
@@ -212,14 +294,16 @@ void addItems(QMenu* menu, QMenuBar* bar, const std::vector<ItemSpec>& items)
             action->setMenuRole(QAction::QuitRole);
         else
             action->setMenuRole(QAction::NoRole);
-        if (hiddenItems().contains(spec.name)) {
+        if (hidden.contains(spec.name)) {
+            action->setProperty(kHiddenProperty, true);
             action->setVisible(false);
             action->setEnabled(false);
         }
     }
 }
 
-QMenuBar* build(QWidget* window, const std::vector<MenuSpec>& menus, const char* barName)
+QMenuBar* build(QWidget* window, const std::vector<MenuSpec>& menus, const char* barName,
+                const QStringList& hidden = hiddenItems())
 {
     followFocus();
     auto* bar = new QMenuBar(window);
@@ -228,7 +312,7 @@ QMenuBar* build(QWidget* window, const std::vector<MenuSpec>& menus, const char*
         QMenu* menu = bar->addMenu(spec.caption);
         menu->setObjectName(spec.name);
         menu->menuAction()->setObjectName(spec.name);
-        addItems(menu, bar, spec.items);
+        addItems(menu, bar, spec.items, hidden);
         QPointer<QMenuBar> owner(bar);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [owner] {
             if (owner)
@@ -248,7 +332,7 @@ bool enableMenu(QMenu* menu, QWidget* window)
             continue;
         const QString name = action->objectName();
         bool enabled = false;
-        if (hiddenItems().contains(name))
+        if (action->property(kHiddenProperty).toBool())
             enabled = false;
         else if (action->menu())
             enabled = enableMenu(action->menu(), window);
@@ -272,6 +356,29 @@ QMenuBar* MenuBar1(QWidget* window)
 QMenuBar* Minimal(QWidget* window)
 {
     return build(window, minimalBar(), "Minimal");
+}
+
+QMenuBar* EntryMenu(QWidget* window)
+{
+    // The specials entry is offered here; it is hidden only in the full bar.
+    return build(window, entryBar(), "pEntryMenu", {});
+}
+
+QMenuBar* SelectProdMenu(QWidget* window)
+{
+    return build(window, selectProdBar(), "pSelectProdMenu", {});
+}
+
+void InstallEntryMenu(QMainWindow* window)
+{
+    window->setMenuBar(EntryMenu(window));
+}
+
+void InstallSelectProdMenu(QDialog* dialog)
+{
+    QMenuBar* bar = SelectProdMenu(dialog);
+    if (dialog->layout())
+        dialog->layout()->setMenuBar(bar);
 }
 
 void InstallMenuBar1(QMainWindow* window)

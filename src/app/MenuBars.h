@@ -23,6 +23,10 @@ namespace MenuBars {
 
 QMenuBar* MenuBar1(QWidget* window);
 QMenuBar* Minimal(QWidget* window);
+// The Entry bar of the product entry windows and the bar of the product
+// search dialog: File (Close, Quit), Edit (text editing), Entry, Help.
+QMenuBar* EntryMenu(QWidget* window);
+QMenuBar* SelectProdMenu(QWidget* window);
 
 // Puts the full bar on a main window.
 void InstallMenuBar1(QMainWindow* window);
@@ -30,6 +34,9 @@ void InstallMenuBar1(QMainWindow* window);
 // dialog's layout (the dialog must have its layout already).
 void InstallMinimal(QMainWindow* window);
 void InstallMinimal(QDialog* dialog);
+void InstallEntryMenu(QMainWindow* window);
+// Like InstallMinimal: the dialog must have its layout already.
+void InstallSelectProdMenu(QDialog* dialog);
 
 // The application's menu-enabling rules applied to one bar: the hidden items
 // stay hidden, every other item is enabled exactly when the bar's window or

@@ -77,3 +77,8 @@ QString SchemaScripts::CampExpstruct()
 {
     return script(QStringLiteral("CampExpstruct"), {QStringLiteral("CampExpstruct")});
 }
+
+QString SchemaScripts::indexes()
+{
+    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
+}

@@ -12,4 +12,5 @@ QString upSchema6to7();   // file engine
 QString upSchema6to7pg(); // PostgreSQL
 QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
 QString CampExpstruct();  // campaign exchange file, attached as "expfile"
+QString indexes();        // every index, "if not exists": for files already at version 7
 } // namespace SchemaScripts

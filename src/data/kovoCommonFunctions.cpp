@@ -5,16 +5,26 @@
 
 namespace kovoCommonFunctions {
 
+namespace {
+QString padded(const QString& code, int length)
+{
+    return (QString(length, QLatin1Char('0')) + code).right(length);
+}
+} // namespace
+
 QString ProdcodeForDisplay(const QString& code)
 {
-    const int length = kovoOptions::ProdcodeLength();
-    const QString padded = QString(length, QLatin1Char('0')) + code;
-    return padded.right(length);
+    return padded(code, kovoOptions::ProdcodeLength());
 }
 
 QString ProdcodeForDisplay(qint64 code)
 {
     return ProdcodeForDisplay(QString::number(code));
+}
+
+QString ProdcodeForDisplay(qint64 code, int length)
+{
+    return padded(QString::number(code), length);
 }
 
 QString BuildCampaignID(const QString& year, const QString& number)

@@ -8,6 +8,8 @@ namespace kovoCommonFunctions {
 // keeps its last digits.
 QString ProdcodeForDisplay(const QString& code);
 QString ProdcodeForDisplay(qint64 code);
+// The same with the length given, for lists that read the option once.
+QString ProdcodeForDisplay(qint64 code, int length);
 // "2007", "7" gives "200707".
 QString BuildCampaignID(const QString& year, const QString& number);
 QString GetCampaignIDCurrentStr();

@@ -219,6 +219,11 @@ void SetPartialDeliveryWindow(PartialDeliveryWindow window)
     partialDeliveryWindow() = std::move(window);
 }
 
+bool HasPartialDeliveryWindow()
+{
+    return static_cast<bool>(partialDeliveryWindow());
+}
+
 // --- Commission ----------------------------------------------------------
 
 double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& selection,

@@ -46,6 +46,9 @@ bool InvoicePartialDeliver(qint32 invoiceId);
 // The window lives above this module, so the module only knows this seam.
 using PartialDeliveryWindow = std::function<bool(qint32 invoiceId)>;
 void SetPartialDeliveryWindow(PartialDeliveryWindow window);
+// Whether a partial-delivery window is registered (menus offer the action
+// only then).
+bool HasPartialDeliveryWindow();
 
 // The commission rate (a fraction: 0.25 for 25 %) of the standard-catalogue
 // band that the sales reach, the sales being the KC and CL line totals of the

@@ -13,6 +13,9 @@ create index if not exists invoiceitems_invid on invoiceitems (invid);
 create index if not exists invoiceitems_product on invoiceitems (prodcode, campaign, brochure);
 create index if not exists invoiceitems_campaign on invoiceitems (campaign);
 create index if not exists invoiceitems_specialid on invoiceitems (specialid);
+-- Packing slips and the delivery list look for undelivered or unpaid lines.
+create index if not exists invoiceitems_delivered on invoiceitems (delivered, invid);
+create index if not exists invoiceitems_paid on invoiceitems (paid, invid);
 create index if not exists payments_invid on payments (invid);
 create index if not exists maildrops_area on maildrops (area, stname, stnum);
 create index if not exists maildrops_address on maildrops (stname, stnum);

@@ -1,0 +1,224 @@
+#include "customers/CustomerQueries.h"
+
+#include "data/funcs.h"
+#include "data/kovoCommonSQL.h"
+#include "data/kovoTexts.h"
+
+namespace CustomerQueries {
+
+QString CustomerList(const QString& filter)
+{
+    QString sql = QStringLiteral("select id,name,active from customers ");
+    if (filter.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
+        sql += QStringLiteral(" where active='true'");
+    else if (filter.compare(QLatin1String("InActive"), Qt::CaseInsensitive) == 0)
+        sql += QStringLiteral(" where active='false'");
+    return sql + QStringLiteral(" order by lower(name),id");
+}
+
+QString ActiveCount()
+{
+    return QStringLiteral("select count(*) from customers where active='true'");
+}
+
+QString InactiveCount()
+{
+    return QStringLiteral("select count(*) from customers where active<>'true'");
+}
+
+QString CustomerDetails(qint64 customer)
+{
+    return QStringLiteral("select * from customers where id=%1").arg(customer);
+}
+
+QString TotalSales(qint64 customer, const QString& charge)
+{
+    return QStringLiteral("select  coalesce(sum(it.ttlprice),0)+(%2* count(distinct i.id)) as total"
+                          " from invoices i left join invoiceitems it on it.invid=i.id where i.custid=%1")
+        .arg(customer)
+        .arg(charge);
+}
+
+QString OutstandingSales(qint64 customer, const QString& charge)
+{
+    return QStringLiteral("select  sum(coalesce((select sum(ttlprice) from invoiceitems where invid=i.id),0)+%2"
+                          " - coalesce((select sum(credit) from payments p2 where p2.invid=i.id),0)) as total"
+                          " from invoices i where i.custid=%1")
+        .arg(customer)
+        .arg(charge);
+}
+
+QString LastSale(qint64 customer)
+{
+    return QStringLiteral("select  i.total as total , (select c.orderby from campaigns c where c.id=i.campaign"
+                          " and c.ordernumber=i.ordernumber) as orderdate  from vinvoicesdetailed i"
+                          " where i.custid=%1 order by i.campaign desc limit 1")
+        .arg(customer);
+}
+
+QString BrochureList(qint64 customer)
+{
+    return QStringLiteral("select id,campaign,dropdate,colldate,withorder from maildrophistory where cid=%1"
+                          " order by dropdate desc,campaign desc")
+        .arg(customer);
+}
+
+QString NewestDropCampaigns(qint64 customer)
+{
+    return QStringLiteral("select mh.id as id ,mh.campaign as campaign from maildrophistory mh where mh.cid=%1"
+                          " order by mh.campaign desc limit 3")
+        .arg(customer);
+}
+
+QString DropOfCampaign(qint64 customer, int campaign)
+{
+    return QStringLiteral("select mh.id as id ,mh.campaign as campaign, coalesce(mh.colldate,'1905-01-01') as"
+                          " colldate ,mh.withorder as withorder from maildrophistory mh where mh.cid=%1"
+                          " and mh.campaign=%2")
+        .arg(customer)
+        .arg(campaign);
+}
+
+QString InvoiceList(qint64 customer)
+{
+    return QStringLiteral(
+               "select  i.id as id , i.campaign as campaign , i.ordernumber as ordernumber"
+               " , case when (select count(paid) from invoiceitems where invid=i.id and paid is not null)"
+               "=(select count(*) from invoiceitems where invid=i.id) then 'true' else 'false' end as paid"
+               " , case when (select count(delivered) from invoiceitems where invid=i.id and delivered is not"
+               " null)=(select count(*) from invoiceitems where invid=i.id) then 'true' else 'false' end as"
+               " delivered , count(it.id) as items , sum(it.ttlprice) as total from invoices i"
+               " left join invoiceitems it on it.invid=i.id where i.custid=%1 group by 1,2,3,4,5"
+               " order by i.campaign desc")
+        .arg(customer);
+}
+
+QString ProductList(qint64 customer)
+{
+    // One product per line: the line's own brochure ("bb" lines have none,
+    // so any brochure of the campaign), or the special the code stands for.
+    const QString product = QStringLiteral(
+        "(select p.%1 from products p where p.prodcode=it.prodcode and p.campaign=it.campaign"
+        " and (p.brochure=it.brochure or it.brochure='bb') order by p.brochure limit 1)");
+    const QString special = QStringLiteral("(select s.%1 from specials s where s.id=it.prodcode and it.prodcode>999999)");
+    const auto column = [&](const char* name) {
+        const QString field = QString::fromLatin1(name);
+        return QStringLiteral("coalesce(%1,%2)").arg(product.arg(field), special.arg(field));
+    };
+    return QStringLiteral("select * from (select max(i.campaign) as campaign , it.prodcode as code ,"
+                          " sum(it.qty) as qty , %2 as description , %3 as shade from invoices i"
+                          " join invoiceitems it on it.invid=i.id where i.custid=%1"
+                          " group by it.prodcode,description,shade order by it.prodcode) as f order by 4,5,2")
+        .arg(customer)
+        .arg(column("description"), column("shade"));
+}
+
+QString PaymentList(qint64 customer)
+{
+    return QStringLiteral("select  p.id as id , p.rcvd as rcvd , p.debit as debit , p.credit as credit"
+                          " from invoices i join payments p on p.invid=i.id where i.custid=%1"
+                          " order by p.rcvd desc")
+        .arg(customer);
+}
+
+namespace {
+const QString kReportColumns = QStringLiteral(
+    "select c.name as name, c.stnum as stnum, c.stname as stname, c.phone1 as phone1, c.phone2 as phone2, ");
+const QString kReportGrouping = QStringLiteral(" group by c.id,c.name,c.stnum,c.stname,c.phone1,c.phone2");
+const QString kStreetOrder = QStringLiteral(" order by c.stname,c.stnum,lower(c.name),c.id");
+const QString kLastOrder = QStringLiteral("(select max(campaign) from invoices where custid=c.id) as lastorder");
+// "not in" over a list holding a null is never true: invoices without a
+// customer are left out of the lists of customers who did not order.
+const QString kOrderedIn = QStringLiteral("(select distinct custid from invoices where invoices.campaign%1%2 and custid is not null)");
+} // namespace
+
+QString ReportAll()
+{
+    return kReportColumns + QStringLiteral("max(i.campaign) as lastorder from customers c left join invoices i on "
+                                           "i.custid=c.id")
+           + kReportGrouping + QStringLiteral(" order by lower(c.name)");
+}
+
+QString ReportActive()
+{
+    return kReportColumns + QStringLiteral("max(i.campaign) as lastorder from customers c left join invoices i on "
+                                           "i.custid=c.id where c.active='true' or c.active is null")
+           + kReportGrouping + QStringLiteral(" order by lower(c.name)");
+}
+
+QString ReportOrdered(int campaign)
+{
+    return kReportColumns + kLastOrder + QStringLiteral(" from customers c where c.id in ")
+           + kOrderedIn.arg(QStringLiteral("=")).arg(campaign) + QStringLiteral(" and c.active='true'") + kStreetOrder;
+}
+
+QString ReportNotOrdered(int campaign)
+{
+    return kReportColumns + kLastOrder + QStringLiteral(" from customers c where c.id not in ")
+           + kOrderedIn.arg(QStringLiteral("=")).arg(campaign) + QStringLiteral(" and c.active='true'") + kStreetOrder;
+}
+
+QString ReportNew(int campaign)
+{
+    // The customer must exist and be active, so an inner join gives the
+    // same rows as a left join would.
+    return kReportColumns + QStringLiteral("max(i.campaign) as lastorder from invoices i join customers c on "
+                                           "i.custid=c.id where c.id in ")
+           + kOrderedIn.arg(QStringLiteral("=")).arg(campaign) + QStringLiteral(" and c.id not in ")
+           + kOrderedIn.arg(QStringLiteral("<")).arg(campaign) + QStringLiteral(" and c.active='true'")
+           + kReportGrouping + QStringLiteral(" order by lower(c.name),c.id");
+}
+
+} // namespace CustomerQueries
+
+namespace BrochureMenu {
+
+namespace {
+QString entry(const QString& verb, int campaign)
+{
+    return verb + QLatin1Char(' ') + kovoCommonSQL::FormatCampaignID(campaign, 0) + QLatin1Char(' ')
+           + kovoTexts::kBrochure;
+}
+} // namespace
+
+QStringList Entries(const QList<int>& newestDrops, const QList<int>& candidates, const SelectedDrop* selected)
+{
+    QStringList entries;
+    for (int campaign : candidates) {
+        if (!newestDrops.contains(campaign) && !entries.contains(entry(kovoTexts::kDrop, campaign)))
+            entries << entry(kovoTexts::kDrop, campaign);
+    }
+    if (selected) {
+        if (!selected->collected)
+            entries << entry(kovoTexts::kCollect, selected->campaign);
+        if (!selected->withOrder)
+            entries << entry(kovoTexts::kOrderWith, selected->campaign);
+    }
+    if (entries.isEmpty())
+        entries << kovoTexts::kNoActionAvailable;
+    return entries;
+}
+
+Action ActionOf(const QString& entry, int* campaign)
+{
+    const QString first = funcs::LeftWords(entry, 1);
+    int words = 0;
+    Action action = Action::None;
+    if (first.compare(kovoTexts::kDrop, Qt::CaseInsensitive) == 0) {
+        action = Action::Drop;
+        words = 2;
+    } else if (first.compare(kovoTexts::kCollect, Qt::CaseInsensitive) == 0) {
+        action = Action::Collect;
+        words = 2;
+    } else if (first.compare(funcs::LeftWords(kovoTexts::kOrderWith, 1), Qt::CaseInsensitive) == 0) {
+        action = Action::OrderWith;
+        words = 3;
+    }
+    if (action != Action::None && campaign) {
+        const QString text = funcs::RightWords(funcs::LeftWords(entry, words), 1);
+        *campaign = kovoCommonSQL::UnFormatCampaignIDStr(text).toInt();
+    }
+    return action;
+}
+
+} // namespace BrochureMenu

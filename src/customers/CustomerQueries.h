@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The SQL of the customer window, one function per list or figure, so the
+// window, its tests and the benchmarks run the same statements. `charge` is
+// the service charge as SQL text (SqlDecimal).
+namespace CustomerQueries {
+
+// The customer list of a filter: "All", "Active", "InActive" (any case).
+// "Not Ordered Yet" has a query of its own (NoOrderCustomers).
+QString CustomerList(const QString& filter);
+QString ActiveCount();
+// Customers whose flag is set and is not "true"; a null flag is in neither count.
+QString InactiveCount();
+
+QString CustomerDetails(qint64 customer);
+// All items plus one service charge per invoice; 0 without invoices.
+QString TotalSales(qint64 customer, const QString& charge);
+// What the customer still owes; an invoice without items still owes its charge.
+QString OutstandingSales(qint64 customer, const QString& charge);
+QString LastSale(qint64 customer);
+
+QString BrochureList(qint64 customer);
+QString NewestDropCampaigns(qint64 customer);
+QString DropOfCampaign(qint64 customer, int campaign);
+
+QString InvoiceList(qint64 customer);
+QString ProductList(qint64 customer);
+QString PaymentList(qint64 customer);
+
+// The five customer reports. `campaign` is the campaign identifier the
+// campaign-bound kinds report on.
+QString ReportAll();
+QString ReportActive();
+QString ReportOrdered(int campaign);
+QString ReportNotOrdered(int campaign);
+QString ReportNew(int campaign);
+
+} // namespace CustomerQueries
+
+// The brochure context menu of the customer window: which drops,
+// collections and orders can be recorded for the customer.
+namespace BrochureMenu {
+
+enum class Action { None, Drop, Collect, OrderWith };
+
+// The drop of the selected row of the brochure list.
+struct SelectedDrop
+{
+    int campaign = 0;
+    bool collected = false; // it has a collect date
+    bool withOrder = false; // withorder is "true"
+};
+
+// The entries in order: "Drop {campaign} Brochure" for each of the
+// candidates (previous, current, next campaign) that is not among the
+// customer's newest drop campaigns; for a selected drop "Collect …" while it
+// has no collect date and "Order with …" while it is not marked with order;
+// "No Action Available" when there is nothing to offer.
+QStringList Entries(const QList<int>& newestDrops, const QList<int>& candidates, const SelectedDrop* selected);
+
+// What a chosen entry asks for: its first word decides, the campaign is the
+// last of its first two words ("Drop", "Collect") or three ("Order with").
+Action ActionOf(const QString& entry, int* campaign);
+
+} // namespace BrochureMenu

@@ -1,0 +1,1068 @@
+#include "customers/wCustomer.h"
+
+#include "app/App.h"
+#include "customers/CustomerOrderNumbers.h"
+#include "customers/CustomerQueries.h"
+#include "customers/wNewCustomer.h"
+#include "data/CommonOptions.h"
+#include "data/NumberFormat.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonFunctions.h"
+#include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
+#include "data/kovoTexts.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "platform/Environment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+const QString wCustomer::kCustFilter1 = QStringLiteral("All");
+const QString wCustomer::kCustFilter2 = QStringLiteral("Active");
+const QString wCustomer::kCustFilter3 = QStringLiteral("InActive");
+const QString wCustomer::kCustFilter4 = QStringLiteral("Not Ordered Yet");
+const QString wCustomer::kErrorGettingData = QStringLiteral("Error getting data");
+const QString wCustomer::kErrorMakingChanges = QStringLiteral("There was an error making changes");
+const QString wCustomer::kErrorSavingNotes = QStringLiteral("There was an error saving the notes");
+const QString wCustomer::kErrorAddingDrop = QStringLiteral("There was an error adding the brochure drop");
+const QString wCustomer::kErrorAddingCollect = QStringLiteral("There was an error adding the collect date");
+const QString wCustomer::kErrorAddingOrdered = QStringLiteral("There was an error adding ordered");
+
+namespace {
+
+enum CustomerColumn { CustID, CustName, CustActive };
+enum BrochureColumn { BroID, BroCampaign, BroDrop, BroCollect, BroOrder };
+enum InvoiceColumn { InvID, InvCamp, InvItems, InvValue, InvPaid, InvDelivered };
+enum ProductColumn { ProdCamp, ProdCode, ProdQty, ProdDescription, ProdShade };
+enum PaymentColumn { PayID, PayDate, PayDebit, PayCredit };
+
+const QColor kInactiveRow(255, 209, 213);
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
+// The role that holds a cell's sort key when it does not sort as text.
+constexpr int kSortKeyRole = Qt::UserRole + 1;
+
+// A list row that sorts its columns by their keys (numbers, money, dates)
+// where it has them and by text otherwise.
+class SortableRow : public QTreeWidgetItem
+{
+public:
+    explicit SortableRow(const QStringList& texts) : QTreeWidgetItem(texts) {}
+
+    void setKey(int column, const QVariant& key) { setData(column, kSortKeyRole, key); }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, kSortKeyRole);
+        const QVariant theirs = other.data(column, kSortKeyRole);
+        if (mine.isValid() && theirs.isValid())
+            return QVariant::compare(mine, theirs) == QPartialOrdering::Less;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+QTreeWidget* makeList(QWidget* parent, const char* name, const QStringList& headings,
+                      const QList<int>& hidden, const QList<int>& rightAligned)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setColumnCount(headings.size());
+    list->setHeaderLabels(headings);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->ensurePolished();
+    for (int column : hidden)
+        list->setColumnHidden(column, true);
+    for (int column : rightAligned)
+        list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    return list;
+}
+
+QString sqlToday()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+QString shortDate(const QString& sqlDate)
+{
+    const QDate date = QDate::fromString(sqlDate.left(10), Qt::ISODate);
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : sqlDate;
+}
+
+QString serviceCharge()
+{
+    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge());
+}
+
+} // namespace
+
+wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomers"), Bar::Full, parent)
+{
+    setObjectName(QStringLiteral("wCustomer"));
+    setWindowTitle(kovoTexts::kCustomers);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    // The customer list.
+    auto* left = new QWidget(central);
+    mCustFilter = new QComboBox(left);
+    mCustFilter->setObjectName(QStringLiteral("mCustFilter"));
+    mCustFilter->addItems({kCustFilter1, kCustFilter2, kCustFilter3, kCustFilter4});
+    mCustFilter->setCurrentText(kCustFilter2);
+    lbCustomers = makeList(left, "lbCustomers", {QStringLiteral("id"), QStringLiteral("Customer Name"),
+                                                 QStringLiteral("active")},
+                           {CustID, CustActive}, {});
+    lbCustomers->setSelectionMode(QAbstractItemView::SingleSelection);
+    stCustomerCount = new QLabel(left);
+    stCustomerCount->setObjectName(QStringLiteral("stCustomerCount"));
+    stCustomerCount->setToolTip(QStringLiteral("This is the active/total number of customers you have listed."));
+    bNewCustomer = new QPushButton(QStringLiteral("New"), left);
+    bNewCustomer->setObjectName(QStringLiteral("bNewCustomer"));
+    bNewCustomer->setToolTip(QStringLiteral("Add a new customer."));
+
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(stCustomerCount);
+    countRow->addStretch(1);
+    countRow->addWidget(bNewCustomer);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(mCustFilter);
+    leftLayout->addWidget(lbCustomers, 1);
+    leftLayout->addLayout(countRow);
+
+    // The tabs.
+    auto* right = new QWidget(central);
+    stCurCampaign = new QLabel(right);
+    stCurCampaign->setObjectName(QStringLiteral("stCurCampaign"));
+    tDetail = new QTabWidget(right);
+    tDetail->setObjectName(QStringLiteral("tDetail"));
+    tDetail->addTab(buildSummaryTab(), QStringLiteral("Summary"));
+
+    lbBrochures = makeList(right, "lbBrochures", {QStringLiteral("id"), QStringLiteral("Campaign"),
+                                                  QStringLiteral("Drop"), QStringLiteral("Collect"),
+                                                  QStringLiteral("Order")},
+                           {BroID}, {});
+    lbBrochures->setContextMenuPolicy(Qt::CustomContextMenu);
+    tDetail->addTab(buildListTab(lbBrochures, {}), QStringLiteral("Brochures"));
+
+    lbInvoices = makeList(right, "lbInvoices", {QStringLiteral("id"), QStringLiteral("Camp"),
+                                                QStringLiteral("Items"), QStringLiteral("Value"),
+                                                QStringLiteral("Paid"), QStringLiteral("Delivered")},
+                          {InvID, InvPaid, InvDelivered}, {InvItems, InvValue});
+    lbInvoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbInvoices->setSortingEnabled(true);
+    lbInvoices->setContextMenuPolicy(Qt::CustomContextMenu);
+    bInvoiceDetail = new QPushButton(QStringLiteral("Detail"), right);
+    bInvoiceDetail->setObjectName(QStringLiteral("bInvoiceDetail"));
+    bInvoiceDetail->setToolTip(QStringLiteral("Show a detailed list of selected invoices."));
+    bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
+    bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
+    bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
+    // The invoice detail report and the invoice printing window are not
+    // part of the program yet.
+    bInvoiceDetail->setEnabled(false);
+    bInvoiceDetail1->setEnabled(false);
+    tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
+
+    lbProducts = makeList(right, "lbProducts", {QStringLiteral("Camp"), QStringLiteral("Code"),
+                                                QStringLiteral("Qty"), QStringLiteral("Description"),
+                                                QStringLiteral("Shade")},
+                          {}, {ProdQty});
+    lbProducts->setSortingEnabled(true);
+    tDetail->addTab(buildListTab(lbProducts, {}), QStringLiteral("Products"));
+
+    lbPayments = makeList(right, "lbPayments", {QStringLiteral("id"), QStringLiteral("Date"),
+                                                QStringLiteral("Debit"), QStringLiteral("Credit")},
+                          {PayID}, {PayDebit, PayCredit});
+    lbPayments->setSortingEnabled(true);
+    tDetail->addTab(buildListTab(lbPayments, {}), QStringLiteral("Payments"));
+
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(stCurCampaign);
+    rightLayout->addWidget(tDetail, 1);
+
+    m_ListSplitter = new QSplitter(Qt::Horizontal, central);
+    m_ListSplitter->setObjectName(QStringLiteral("m_ListSplitter"));
+    m_ListSplitter->addWidget(left);
+    m_ListSplitter->addWidget(right);
+    m_ListSplitter->setStretchFactor(0, 0);
+    m_ListSplitter->setStretchFactor(1, 1);
+    m_ListSplitter->setChildrenCollapsible(false);
+    m_ListSplitter->setSizes({220, 520});
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(m_ListSplitter);
+    resize(760, 560);
+
+    connect(mCustFilter, &QComboBox::currentIndexChanged, this, &wCustomer::UpdateCustomerList);
+    connect(lbCustomers, &QTreeWidget::itemSelectionChanged, this, &wCustomer::UpdateInfo);
+    connect(tDetail, &QTabWidget::currentChanged, this, &wCustomer::UpdateInfo);
+    connect(bNewCustomer, &QPushButton::clicked, this, &wCustomer::AddNewCustomer);
+    connect(bEditCustomer, &QPushButton::clicked, this, &wCustomer::EditCustomer);
+    connect(cbActive, &QCheckBox::clicked, this, &wCustomer::activeClicked);
+    connect(mDefaultOrder, &QComboBox::activated, this, &wCustomer::defaultOrderChosen);
+    connect(eNotes, &QPlainTextEdit::textChanged, this, [this] { bSaveNotes->setEnabled(!CurrentCustomerID().isEmpty()); });
+    connect(eDelNotes, &QPlainTextEdit::textChanged, this,
+            [this] { bSaveDelNotes->setEnabled(!CurrentCustomerID().isEmpty()); });
+    connect(bSaveNotes, &QPushButton::clicked, this, &wCustomer::saveNotesClicked);
+    connect(bSaveDelNotes, &QPushButton::clicked, this, &wCustomer::saveDelNotesClicked);
+    connect(lbBrochures, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (CurrentCustomerID().isEmpty())
+            return;
+        std::unique_ptr<QMenu> menu(BrochureContextMenu());
+        if (QAction* chosen = menu->exec(lbBrochures->viewport()->mapToGlobal(at)))
+            BrochureMenuChosen(chosen->text());
+    });
+    connect(lbInvoices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!selectedInvoice())
+            return;
+        std::unique_ptr<QMenu> menu(InvoiceContextMenu());
+        if (QAction* chosen = menu->exec(lbInvoices->viewport()->mapToGlobal(at)))
+            InvoiceMenuChosen(chosen->text());
+    });
+
+    if (App* app = App::instance())
+        connect(app, &App::customerListChanged, this, &wCustomer::UpdateCustomerList);
+
+    clearDetails();
+}
+
+QWidget* wCustomer::buildSummaryTab()
+{
+    auto* tab = new QWidget(this);
+    stCustName = new QLabel(tab);
+    stCustName->setObjectName(QStringLiteral("stCustName"));
+    stCustName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stCustName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stCustName->setTextFormat(Qt::PlainText);
+    stCustName->setMinimumHeight(stCustName->fontMetrics().lineSpacing() * 6);
+    cbActive = new QCheckBox(QStringLiteral("Active"), tab);
+    cbActive->setObjectName(QStringLiteral("cbActive"));
+    bEditCustomer = new QPushButton(QStringLiteral("Edit"), tab);
+    bEditCustomer->setObjectName(QStringLiteral("bEditCustomer"));
+    bEditCustomer->setToolTip(QStringLiteral("Edit this customer's details."));
+    mDefaultOrder = new QComboBox(tab);
+    mDefaultOrder->setObjectName(QStringLiteral("mDefaultOrder"));
+    mDefaultOrder->setToolTip(QStringLiteral("If you use multiple orders per campaign this allows an order "
+                                             "number to be used by default for this customer."));
+    mDefaultOrder->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    stTotalSales = new QLabel(tab);
+    stTotalSales->setObjectName(QStringLiteral("stTotalSales"));
+    stLastSale = new QLabel(tab);
+    stLastSale->setObjectName(QStringLiteral("stLastSale"));
+    stOustandingTotal = new QLabel(tab);
+    stOustandingTotal->setObjectName(QStringLiteral("stOustandingTotal"));
+
+    eNotes = new QPlainTextEdit(tab);
+    eNotes->setObjectName(QStringLiteral("eNotes"));
+    eNotes->setTabChangesFocus(true);
+    bSaveNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveNotes->setObjectName(QStringLiteral("bSaveNotes"));
+    eDelNotes = new QPlainTextEdit(tab);
+    eDelNotes->setObjectName(QStringLiteral("eDelNotes"));
+    eDelNotes->setTabChangesFocus(true);
+    bSaveDelNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveDelNotes->setObjectName(QStringLiteral("bSaveDelNotes"));
+    bNewInvoice = new QPushButton(QStringLiteral("New Invoice"), tab);
+    bNewInvoice->setObjectName(QStringLiteral("bNewInvoice"));
+
+    auto* flags = new QVBoxLayout;
+    flags->addWidget(cbActive);
+    flags->addWidget(bEditCustomer);
+    flags->addStretch(1);
+    auto* address = new QHBoxLayout;
+    address->addWidget(stCustName, 1);
+    address->addLayout(flags);
+
+    auto* figures = new QFormLayout;
+    figures->addRow(QStringLiteral("Def. Order #"), mDefaultOrder);
+    figures->addRow(QStringLiteral("Total Sales :-"), stTotalSales);
+    figures->addRow(QStringLiteral("Last Sale :-"), stLastSale);
+    figures->addRow(QStringLiteral("Outstanding Amount :-"), stOustandingTotal);
+
+    auto* notes = new QWidget(tab);
+    auto* notesHead = new QHBoxLayout;
+    notesHead->addWidget(new QLabel(QStringLiteral("Notes"), notes));
+    notesHead->addStretch(1);
+    notesHead->addWidget(bSaveNotes);
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->addLayout(notesHead);
+    notesLayout->addWidget(eNotes, 1);
+
+    auto* delNotes = new QWidget(tab);
+    auto* delHead = new QHBoxLayout;
+    auto* delLabel = new QLabel(QStringLiteral("Delivery Notes"), delNotes);
+    auto* delHint = new QLabel(QStringLiteral("These will auto fill the delivery notes on new invoices."), delNotes);
+    delHint->setEnabled(false);
+    delHead->addWidget(delLabel);
+    delHead->addWidget(delHint, 1);
+    delHead->addWidget(bSaveDelNotes);
+    auto* delLayout = new QVBoxLayout(delNotes);
+    delLayout->setContentsMargins(0, 0, 0, 0);
+    delLayout->addLayout(delHead);
+    delLayout->addWidget(eDelNotes, 1);
+
+    m_NotesSplitter = new QSplitter(Qt::Vertical, tab);
+    m_NotesSplitter->setObjectName(QStringLiteral("m_NotesSplitter"));
+    m_NotesSplitter->addWidget(notes);
+    m_NotesSplitter->addWidget(delNotes);
+    m_NotesSplitter->setChildrenCollapsible(false);
+
+    auto* invoiceRow = new QHBoxLayout;
+    invoiceRow->addStretch(1);
+    invoiceRow->addWidget(bNewInvoice);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(address);
+    layout->addLayout(figures);
+    layout->addWidget(m_NotesSplitter, 1);
+    layout->addLayout(invoiceRow);
+    return tab;
+}
+
+QWidget* wCustomer::buildListTab(QTreeWidget* list, const QList<QWidget*>& buttons)
+{
+    auto* tab = new QWidget(this);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(list, 1);
+    if (!buttons.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        for (QWidget* button : buttons)
+            row->addWidget(button);
+        layout->addLayout(row);
+    }
+    return tab;
+}
+
+void wCustomer::showEvent(QShowEvent* event)
+{
+    DocumentWindow::showEvent(event);
+    if (!m_Opened)
+        Open();
+}
+
+void wCustomer::Open()
+{
+    m_Opened = true;
+    UpdateCustomerList();
+    ShowCurrentCampaign();
+    ShowCustomerDetails();
+}
+
+bool wCustomer::RefreshForNewDataFile()
+{
+    UpdateCustomerList();
+    ShowCurrentCampaign();
+    return true;
+}
+
+// --- The customer list
+
+void wCustomer::UpdateCustomerList()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    const qint64 selected = currentCustomer();
+    RecordSet customers;
+    if (mCustFilter->currentText() == kCustFilter4)
+        customers = kovoAccCommonSQL::NoOrderCustomers();
+    else
+        customers = data->SQLSelect(CustomerQueries::CustomerList(mCustFilter->currentText()));
+
+    QList<QTreeWidgetItem*> rows;
+    for (; customers && !customers.atEnd(); customers.moveNext()) {
+        auto* row = new QTreeWidgetItem(QStringList{customers.text(QStringLiteral("id")),
+                                                    customers.text(QStringLiteral("name")),
+                                                    customers.text(QStringLiteral("active"))});
+        paintCustomerRow(row);
+        rows << row;
+    }
+    {
+        const QSignalBlocker blocker(lbCustomers);
+        lbCustomers->clear();
+        lbCustomers->addTopLevelItems(rows);
+    }
+    // The customer shown before stays shown when the new list holds it.
+    if (!(selected > 0 && SelectCustomer(selected)))
+        UpdateInfo();
+    showCustomerCount();
+}
+
+void wCustomer::ShowNoOrderCustomers()
+{
+    mCustFilter->setCurrentText(kCustFilter4);
+}
+
+void wCustomer::paintCustomerRow(QTreeWidgetItem* row)
+{
+    const QBrush background = row->text(CustActive) == kTrue ? QBrush() : QBrush(kInactiveRow);
+    for (int column = 0; column < 3; ++column)
+        row->setBackground(column, background);
+}
+
+bool wCustomer::SelectCustomer(qint64 customerId)
+{
+    const QString id = QString::number(customerId);
+    for (int i = 0; i < lbCustomers->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lbCustomers->topLevelItem(i);
+        if (row->text(CustID) == id) {
+            lbCustomers->setCurrentItem(row);
+            row->setSelected(true);
+            lbCustomers->scrollToItem(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString wCustomer::CurrentCustomerID() const
+{
+    const QList<QTreeWidgetItem*> selected = lbCustomers->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(CustID);
+}
+
+qint64 wCustomer::currentCustomer() const
+{
+    return CurrentCustomerID().toLongLong();
+}
+
+void wCustomer::ShowCurrentCampaign()
+{
+    stCurCampaign->setText(QStringLiteral("Current Campaign -  ")
+                           + kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(), 0));
+}
+
+void wCustomer::UpdateInfo()
+{
+    switch (tDetail->currentIndex()) {
+    case TabSummary:
+        ShowCustomerDetails();
+        break;
+    case TabBrochures:
+        ShowBrochureList();
+        break;
+    case TabInvoices:
+        ShowInvoiceList();
+        break;
+    case TabProducts:
+        ShowProductList();
+        break;
+    case TabPayments:
+        ShowPaymentList();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Summary
+
+void wCustomer::clearDetails()
+{
+    stCustName->clear();
+    {
+        const QSignalBlocker notes(eNotes);
+        const QSignalBlocker delNotes(eDelNotes);
+        eNotes->clear();
+        eDelNotes->clear();
+    }
+    stTotalSales->clear();
+    stLastSale->clear();
+    stOustandingTotal->clear();
+    lbInvoices->clear();
+    lbProducts->clear();
+    lbPayments->clear();
+    lbBrochures->clear();
+    UpdateDefaultOrderOptions(0);
+    cbActive->setChecked(false);
+    for (QWidget* control : {static_cast<QWidget*>(cbActive), static_cast<QWidget*>(bSaveNotes),
+                             static_cast<QWidget*>(bSaveDelNotes), static_cast<QWidget*>(bEditCustomer),
+                             static_cast<QWidget*>(bNewInvoice), static_cast<QWidget*>(mDefaultOrder),
+                             static_cast<QWidget*>(eNotes), static_cast<QWidget*>(eDelNotes)})
+        control->setEnabled(false);
+}
+
+void wCustomer::ShowCustomerDetails()
+{
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data) {
+        clearDetails();
+        return;
+    }
+    RecordSet rs = data->SQLSelect(CustomerQueries::CustomerDetails(customer));
+    if (!rs || data->Error() || rs.atEnd()) {
+        stCustName->setText(kErrorGettingData);
+        return;
+    }
+    const auto field = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+    stCustName->setText(QStringList{field("name"), field("stnum") + QLatin1Char(' ') + field("stname"),
+                                    field("suburb") + QLatin1Char(' ') + field("state") + QLatin1Char(' ')
+                                        + field("postcode"),
+                                    field("phone1"), field("phone2"), field("email")}
+                            .join(QLatin1Char('\n')));
+    m_StoredDefaultOrder = static_cast<int>(rs.integer(QStringLiteral("defaultorder")));
+    UpdateDefaultOrderOptions(m_StoredDefaultOrder);
+    {
+        const QSignalBlocker notes(eNotes);
+        const QSignalBlocker delNotes(eDelNotes);
+        eNotes->setPlainText(ZRDataSource::UnEscapeString(field("notes")));
+        eDelNotes->setPlainText(ZRDataSource::UnEscapeString(field("delnotes")));
+    }
+    bSaveNotes->setEnabled(false);
+    bSaveDelNotes->setEnabled(false);
+    eNotes->setEnabled(true);
+    eDelNotes->setEnabled(true);
+    cbActive->setChecked(field("active") == kTrue);
+    cbActive->setEnabled(true);
+    bEditCustomer->setEnabled(true);
+    // The invoice editor is not part of the program yet.
+    bNewInvoice->setEnabled(false);
+    ShowLastSale();
+    ShowTotalSales();
+    ShowOustandingSales();
+}
+
+void wCustomer::UpdateCustomerName()
+{
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data)
+        return;
+    RecordSet rs = data->SQLSelect(QStringLiteral("select id,name from customers  where id=%1").arg(customer));
+    if (rs && !rs.atEnd())
+        lbCustomers->selectedItems().first()->setText(CustName, rs.text(QStringLiteral("name")));
+}
+
+void wCustomer::UpdateDefaultOrderOptions(int n)
+{
+    CustomerOrderNumbers::Fill(mDefaultOrder, n, false);
+    if (CurrentCustomerID().isEmpty()) {
+        mDefaultOrder->setCurrentIndex(-1);
+        return;
+    }
+    mDefaultOrder->setEnabled(true);
+}
+
+void wCustomer::defaultOrderChosen(int index)
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0 || index < 0)
+        return;
+    const int chosen = CustomerOrderNumbers::Selected(mDefaultOrder);
+    if (chosen == m_StoredDefaultOrder)
+        return;
+    if (write({QStringLiteral("update customers set defaultorder=%1 where id=%2").arg(chosen).arg(customer)},
+              kErrorMakingChanges))
+        m_StoredDefaultOrder = chosen;
+    else
+        UpdateDefaultOrderOptions(m_StoredDefaultOrder);
+}
+
+void wCustomer::activeClicked(bool checked)
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0)
+        return;
+    const QString flag = checked ? kTrue : kFalse;
+    if (!write({QStringLiteral("update customers set active='%1' where id=%2").arg(flag).arg(customer)},
+               kErrorMakingChanges)) {
+        cbActive->setChecked(!checked);
+        return;
+    }
+    QTreeWidgetItem* row = lbCustomers->selectedItems().first();
+    row->setText(CustActive, flag);
+    paintCustomerRow(row);
+    showCustomerCount();
+}
+
+void wCustomer::showCustomerCount()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    RecordSet active = data->SQLSelect(CustomerQueries::ActiveCount());
+    RecordSet inactive = data->SQLSelect(CustomerQueries::InactiveCount());
+    mCustomersCount = active && !active.atEnd() ? static_cast<int>(active.integer(0)) : 0;
+    mCustomersOldCount = inactive && !inactive.atEnd() ? static_cast<int>(inactive.integer(0)) : 0;
+    stCustomerCount->setText(QStringLiteral("%1/%2").arg(mCustomersCount).arg(mCustomersCount + mCustomersOldCount));
+}
+
+bool wCustomer::write(const QStringList& statements, const QString& failureMessage)
+{
+    ZRDataSource* data = App::DataSource();
+    if (data && data->ExecuteInTransaction(statements))
+        return true;
+    Environment::current().showMessage(this, failureMessage);
+    return false;
+}
+
+QString wCustomer::moneyFigure(const QString& sql) const
+{
+    double amount = 0;
+    if (ZRDataSource* data = App::DataSource()) {
+        RecordSet rs = data->SQLSelect(sql);
+        if (rs && !rs.atEnd())
+            amount = rs.real(0);
+    }
+    return CommonOptions::DollarSign() + NumberFormat::Money(amount);
+}
+
+void wCustomer::ShowTotalSales()
+{
+    stTotalSales->setText(moneyFigure(CustomerQueries::TotalSales(currentCustomer(), serviceCharge())));
+}
+
+void wCustomer::ShowOustandingSales()
+{
+    stOustandingTotal->setText(moneyFigure(CustomerQueries::OutstandingSales(currentCustomer(), serviceCharge())));
+}
+
+void wCustomer::ShowLastSale()
+{
+    ZRDataSource* data = App::DataSource();
+    RecordSet rs;
+    if (data)
+        rs = data->SQLSelect(CustomerQueries::LastSale(currentCustomer()));
+    if (!rs || rs.atEnd()) {
+        stLastSale->setText(CommonOptions::DollarSign() + NumberFormat::Money(0));
+        return;
+    }
+    stLastSale->setText(CommonOptions::DollarSign() + NumberFormat::Money(rs.real(QStringLiteral("total")))
+                        + QStringLiteral("  ") + shortDate(rs.text(QStringLiteral("orderdate"))));
+}
+
+// --- Notes
+
+void wCustomer::saveNotesClicked()
+{
+    if (Environment::current().optionKeyDown())
+        revertNotes(QStringLiteral("notes"), eNotes, bSaveNotes);
+    else
+        SaveNotes();
+}
+
+void wCustomer::saveDelNotesClicked()
+{
+    if (Environment::current().optionKeyDown())
+        revertNotes(QStringLiteral("delnotes"), eDelNotes, bSaveDelNotes);
+    else
+        SaveDeliveryNotes();
+}
+
+void wCustomer::revertNotes(const QString& column, QPlainTextEdit* field, QPushButton* save)
+{
+    ZRDataSource* data = App::DataSource();
+    const qint64 customer = currentCustomer();
+    if (!data || customer <= 0)
+        return;
+    RecordSet rs = data->SQLSelect(QStringLiteral("select %1 from customers where id=%2").arg(column).arg(customer));
+    if (!rs || rs.atEnd())
+        return;
+    {
+        const QSignalBlocker blocker(field);
+        field->setPlainText(ZRDataSource::UnEscapeString(rs.text(0)));
+    }
+    save->setEnabled(false);
+}
+
+bool wCustomer::saveNotes(const QString& column, QPlainTextEdit* field, QPushButton* save)
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0)
+        return false;
+    const QString sql = QStringLiteral("update customers set %1='").arg(column)
+                        + ZRDataSource::EscapeString(field->toPlainText(), true)
+                        + QStringLiteral("' where id=") + QString::number(customer);
+    if (!write({sql}, kErrorSavingNotes))
+        return false;
+    save->setEnabled(false);
+    return true;
+}
+
+bool wCustomer::SaveNotes()
+{
+    return saveNotes(QStringLiteral("notes"), eNotes, bSaveNotes);
+}
+
+bool wCustomer::SaveDeliveryNotes()
+{
+    return saveNotes(QStringLiteral("delnotes"), eDelNotes, bSaveDelNotes);
+}
+
+// --- Brochures
+
+void wCustomer::ShowBrochureList()
+{
+    lbBrochures->clear();
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::BrochureList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
+        auto* row = new QTreeWidgetItem(QStringList{
+            rs.text(QStringLiteral("id")),
+            kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(QStringLiteral("campaign"))), 0),
+            rs.text(QStringLiteral("dropdate")), rs.text(QStringLiteral("colldate")),
+            rs.text(QStringLiteral("withorder"))});
+        row->setData(BroCampaign, Qt::UserRole, rs.integer(QStringLiteral("campaign")));
+        rows << row;
+    }
+    lbBrochures->addTopLevelItems(rows);
+}
+
+QMenu* wCustomer::BrochureContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("BrochureMenu"));
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    QList<int> newest;
+    if (customer > 0 && data) {
+        for (RecordSet rs = data->SQLSelect(CustomerQueries::NewestDropCampaigns(customer)); rs && !rs.atEnd();
+             rs.moveNext())
+            newest << static_cast<int>(rs.integer(QStringLiteral("campaign")));
+    }
+    const int current = kovoCommonSQL::GetCampaignIDCurrent();
+    const QList<int> candidates = {kovoCommonSQL::GetCampaignIDOffsetFrom(current, -1), current,
+                                   kovoCommonSQL::GetCampaignIDOffsetFrom(current, 1)};
+    BrochureMenu::SelectedDrop drop;
+    bool haveDrop = false;
+    const QList<QTreeWidgetItem*> selected = lbBrochures->selectedItems();
+    if (customer > 0 && data && !selected.isEmpty()) {
+        const int campaign = selected.first()->data(BroCampaign, Qt::UserRole).toInt();
+        RecordSet rs = data->SQLSelect(CustomerQueries::DropOfCampaign(customer, campaign));
+        if (rs && !rs.atEnd()) {
+            haveDrop = true;
+            drop.campaign = campaign;
+            drop.collected = rs.text(QStringLiteral("colldate")) != QLatin1String("1905-01-01");
+            drop.withOrder = rs.text(QStringLiteral("withorder")) == kTrue;
+        }
+    }
+    const QStringList entries = BrochureMenu::Entries(newest, candidates, haveDrop ? &drop : nullptr);
+    for (const QString& entry : entries) {
+        QAction* action = menu->addAction(entry);
+        int campaign = 0;
+        const BrochureMenu::Action kind = BrochureMenu::ActionOf(entry, &campaign);
+        // Ordering with a brochure opens the invoice editor, which is not
+        // part of the program yet.
+        action->setEnabled(kind != BrochureMenu::Action::None && kind != BrochureMenu::Action::OrderWith);
+    }
+    return menu;
+}
+
+void wCustomer::BrochureMenuChosen(const QString& entry)
+{
+    int campaign = 0;
+    const BrochureMenu::Action action = BrochureMenu::ActionOf(entry, &campaign);
+    if (campaign <= 0)
+        return;
+    const QString id = QString::number(campaign);
+    switch (action) {
+    case BrochureMenu::Action::Drop:
+        AddBrochureDrop(id);
+        break;
+    case BrochureMenu::Action::Collect:
+        AddBrochureCollect(id);
+        break;
+    case BrochureMenu::Action::OrderWith:
+        AddBrochureInvoice(id);
+        break;
+    case BrochureMenu::Action::None:
+        return;
+    }
+    ShowBrochureList();
+}
+
+bool wCustomer::AddBrochureDrop(const QString& campaign)
+{
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    const int id = campaign.toInt();
+    if (customer <= 0 || !data || id <= 0)
+        return false;
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select id from maildrophistory where cid=%1 and campaign=%2").arg(customer).arg(id));
+    if (rs && !rs.atEnd())
+        return true;
+    return write({QStringLiteral("insert into maildrophistory (cid,campaign,dropdate) values (%1,%2,'%3')")
+                      .arg(customer)
+                      .arg(id)
+                      .arg(sqlToday())},
+                 kErrorAddingDrop);
+}
+
+bool wCustomer::AddBrochureCollect(const QString& campaign)
+{
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    const int id = campaign.toInt();
+    if (customer <= 0 || !data || id <= 0)
+        return false;
+    RecordSet rs = data->SQLSelect(QStringLiteral("select id,colldate from maildrophistory where cid=%1 and campaign=%2")
+                                       .arg(customer)
+                                       .arg(id));
+    if (!rs || rs.atEnd() || !rs.text(QStringLiteral("colldate")).isEmpty())
+        return true;
+    return write({QStringLiteral("update maildrophistory set colldate='%1' where id=%2")
+                      .arg(sqlToday())
+                      .arg(rs.integer(QStringLiteral("id")))},
+                 kErrorAddingCollect);
+}
+
+bool wCustomer::AddBrochureInvoice(const QString& campaign)
+{
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    const int id = campaign.toInt();
+    if (customer <= 0 || !data || id <= 0)
+        return false;
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select id,colldate,withorder from maildrophistory where cid=%1 and campaign=%2")
+            .arg(customer)
+            .arg(id));
+    if (!rs || rs.atEnd())
+        return true;
+    const qint64 row = rs.integer(QStringLiteral("id"));
+    if (rs.text(QStringLiteral("colldate")).isEmpty())
+        return write({QStringLiteral("update maildrophistory set  colldate='%1', withorder='true' where id=%2")
+                          .arg(sqlToday())
+                          .arg(row)},
+                     kErrorAddingOrdered);
+    if (rs.text(QStringLiteral("withorder")) != kTrue)
+        return write({QStringLiteral("update maildrophistory set  withorder='true' where id=%1").arg(row)},
+                     kErrorAddingOrdered);
+    return true;
+}
+
+// --- Invoices
+
+void wCustomer::ShowInvoiceList()
+{
+    lbInvoices->clear();
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data)
+        return;
+    const double charge = kovoOptions::ServiceCharge();
+    QList<QTreeWidgetItem*> rows;
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::InvoiceList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
+        const int campaign = static_cast<int>(rs.integer(QStringLiteral("campaign")));
+        const int order = static_cast<int>(rs.integer(QStringLiteral("ordernumber")));
+        const qint64 items = rs.integer(QStringLiteral("items"));
+        const double value = rs.real(QStringLiteral("total")) + charge;
+        auto* row = new SortableRow(QStringList{
+            rs.text(QStringLiteral("id")), kovoCommonSQL::FormatCampaignID(campaign, 0) + QLatin1Char('-')
+                                               + QString::number(order),
+            QString::number(items), NumberFormat::Money(value), rs.text(QStringLiteral("paid")),
+            rs.text(QStringLiteral("delivered"))});
+        row->setKey(InvCamp, qint64(campaign) * 1000 + order);
+        row->setKey(InvItems, items);
+        row->setKey(InvValue, value);
+        row->setTextAlignment(InvItems, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(InvValue, Qt::AlignRight | Qt::AlignVCenter);
+        rows << row;
+    }
+    // Newest first, as the query gives them, until the user sorts.
+    lbInvoices->setSortingEnabled(false);
+    lbInvoices->addTopLevelItems(rows);
+    lbInvoices->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    lbInvoices->setSortingEnabled(true);
+}
+
+QTreeWidgetItem* wCustomer::selectedInvoice() const
+{
+    const QList<QTreeWidgetItem*> selected = lbInvoices->selectedItems();
+    return selected.isEmpty() ? nullptr : lbInvoices->currentItem() && lbInvoices->currentItem()->isSelected()
+                                              ? lbInvoices->currentItem()
+                                              : selected.first();
+}
+
+QMenu* wCustomer::InvoiceContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("InvoiceMenu"));
+    QTreeWidgetItem* row = selectedInvoice();
+    if (!row)
+        return menu;
+    const bool paid = row->text(InvPaid) == kTrue;
+    const bool delivered = row->text(InvDelivered) == kTrue;
+    bool any = false;
+    if (!paid && !delivered) {
+        menu->addAction(kovoTexts::kMenuPayFullDeliver);
+        any = true;
+    }
+    if (!paid) {
+        menu->addAction(kovoTexts::kMenuPayFull);
+        any = true;
+    }
+    if (!delivered) {
+        menu->addAction(kovoTexts::kMenuDeliver);
+        any = true;
+    }
+    if (!paid) {
+        // Offered only while a partial-delivery window is registered.
+        menu->addAction(kovoTexts::kMenuPartialPayDeliver)->setEnabled(kovoAccCommonSQL::HasPartialDeliveryWindow());
+        any = true;
+    }
+    if (any)
+        menu->addSeparator();
+    // The invoice detail report and invoice printing are not part of the
+    // program yet.
+    menu->addAction(kovoTexts::kMenuDetailReport)->setEnabled(false);
+    menu->addAction(kovoTexts::kMenuPrintInvoice)->setEnabled(false);
+    return menu;
+}
+
+void wCustomer::InvoiceMenuChosen(const QString& entry)
+{
+    if (entry == kovoTexts::kMenuPayFullDeliver)
+        payAndDeliver(true, true);
+    else if (entry == kovoTexts::kMenuPayFull)
+        payAndDeliver(true, false);
+    else if (entry == kovoTexts::kMenuDeliver)
+        payAndDeliver(false, true);
+    else if (entry == kovoTexts::kMenuPartialPayDeliver)
+        partialDelivery();
+}
+
+void wCustomer::partialDelivery()
+{
+    QTreeWidgetItem* row = selectedInvoice();
+    if (!row || !kovoAccCommonSQL::HasPartialDeliveryWindow())
+        return;
+    const QString invoice = row->text(InvID);
+    kovoAccCommonSQL::InvoicePartialDeliver(invoice.toInt());
+    // Paid and delivered may both have changed, item by item.
+    ShowInvoiceList();
+    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
+        if (lbInvoices->topLevelItem(i)->text(InvID) == invoice)
+            lbInvoices->setCurrentItem(lbInvoices->topLevelItem(i));
+    }
+}
+
+void wCustomer::payAndDeliver(bool pay, bool deliver)
+{
+    QTreeWidgetItem* row = selectedInvoice();
+    if (!row)
+        return;
+    const qint32 invoice = row->text(InvID).toInt();
+    bool failed = false;
+    if (pay && row->text(InvPaid) != kTrue) {
+        if (kovoAccCommonSQL::InvoicePay(invoice, 0))
+            row->setText(InvPaid, kTrue);
+        else
+            failed = true;
+    }
+    if (deliver && row->text(InvDelivered) != kTrue) {
+        if (kovoAccCommonSQL::InvoiceDeliver(invoice))
+            row->setText(InvDelivered, kTrue);
+        else
+            failed = true;
+    }
+    if (failed)
+        Environment::current().showMessage(this, kErrorMakingChanges);
+}
+
+// --- Products and payments
+
+void wCustomer::ShowProductList()
+{
+    lbProducts->clear();
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
+        const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
+        const qint64 code = rs.integer(QStringLiteral("code"));
+        const qint64 qty = rs.integer(QStringLiteral("qty"));
+        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code),
+                                                QString::number(qty), rs.text(QStringLiteral("description")),
+                                                rs.text(QStringLiteral("shade"))});
+        row->setKey(ProdCamp, campaign.toLongLong());
+        row->setKey(ProdCode, code);
+        row->setKey(ProdQty, qty);
+        row->setTextAlignment(ProdQty, Qt::AlignRight | Qt::AlignVCenter);
+        rows << row;
+    }
+    lbProducts->setSortingEnabled(false);
+    lbProducts->addTopLevelItems(rows);
+    lbProducts->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    lbProducts->setSortingEnabled(true);
+}
+
+void wCustomer::ShowPaymentList()
+{
+    lbPayments->clear();
+    const qint64 customer = currentCustomer();
+    ZRDataSource* data = App::DataSource();
+    if (customer <= 0 || !data)
+        return;
+    const auto amount = [](double value) { return value == 0 ? QString() : NumberFormat::Money(value); };
+    QList<QTreeWidgetItem*> rows;
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::PaymentList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
+        const QString received = rs.text(QStringLiteral("rcvd"));
+        const double debit = rs.real(QStringLiteral("debit"));
+        const double credit = rs.real(QStringLiteral("credit"));
+        auto* row = new SortableRow(
+            QStringList{rs.text(QStringLiteral("id")), shortDate(received), amount(debit), amount(credit)});
+        row->setKey(PayDate, received);
+        row->setKey(PayDebit, debit);
+        row->setKey(PayCredit, credit);
+        row->setTextAlignment(PayDebit, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(PayCredit, Qt::AlignRight | Qt::AlignVCenter);
+        rows << row;
+    }
+    lbPayments->setSortingEnabled(false);
+    lbPayments->addTopLevelItems(rows);
+    lbPayments->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    lbPayments->setSortingEnabled(true);
+}
+
+// --- Customers
+
+void wCustomer::AddNewCustomer()
+{
+    wNewCustomer form(this);
+    form.Run();
+    // Each customer saved has refreshed the list (App::RefreshCustomerList);
+    // the last one is shown.
+    if (form.LastInsertedID() > 0)
+        SelectCustomer(form.LastInsertedID());
+}
+
+void wCustomer::EditCustomer()
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0)
+        return;
+    wNewCustomer form(this);
+    form.SetForEdit(customer);
+    form.Run();
+    UpdateCustomerName();
+    ShowCustomerDetails();
+}

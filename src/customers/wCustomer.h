@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/DocumentWindow.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Customers": the representative's customer book. The customers on the
+// left; for the selected one five tabs: a summary (address, notes, default
+// order, sales figures), the brochures dropped and collected, the invoices,
+// the products bought and the payments. Only the visible tab is kept
+// current. Every change (flag, order number, notes, brochure record) is
+// stored at once. One instance at most, held by App::ShowCustomer.
+class wCustomer : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    static const QString kCustFilter1; // "All"
+    static const QString kCustFilter2; // "Active"
+    static const QString kCustFilter3; // "InActive"
+    static const QString kCustFilter4; // "Not Ordered Yet"
+    static const QString kErrorGettingData;
+    static const QString kErrorMakingChanges;
+    static const QString kErrorSavingNotes;
+    static const QString kErrorAddingDrop;
+    static const QString kErrorAddingCollect;
+    static const QString kErrorAddingOrdered;
+
+    // The tabs of tDetail, in order.
+    enum Tab { TabSummary, TabBrochures, TabInvoices, TabProducts, TabPayments };
+
+    explicit wCustomer(QWidget* parent = nullptr);
+
+    // Fills the window: the list, the current campaign, the selected customer.
+    void Open();
+    bool RefreshForNewDataFile() override;
+
+    void UpdateCustomerList();
+    void ShowNoOrderCustomers();
+    void ShowCurrentCampaign();
+    // The selected customer's id as text; empty when none is selected.
+    QString CurrentCustomerID() const;
+    void UpdateInfo();
+    void ShowCustomerDetails();
+    void UpdateCustomerName();
+    void UpdateDefaultOrderOptions(int n);
+    void ShowTotalSales();
+    void ShowLastSale();
+    void ShowOustandingSales();
+    bool SaveNotes();
+    bool SaveDeliveryNotes();
+    void ShowBrochureList();
+    bool AddBrochureDrop(const QString& campaign);
+    bool AddBrochureCollect(const QString& campaign);
+    bool AddBrochureInvoice(const QString& campaign);
+    void ShowInvoiceList();
+    void ShowProductList();
+    void ShowPaymentList();
+    void AddNewCustomer();
+    void EditCustomer();
+
+    // The context menus as they would pop up now (the caller owns them), and
+    // what choosing one of their entries does.
+    QMenu* BrochureContextMenu();
+    void BrochureMenuChosen(const QString& entry);
+    QMenu* InvoiceContextMenu();
+    void InvoiceMenuChosen(const QString& entry);
+
+    // Selects the customer's row; false when it is not listed.
+    bool SelectCustomer(qint64 customerId);
+
+    int mCustomersCount = 0;
+    int mCustomersOldCount = 0;
+
+    QComboBox* mCustFilter;
+    QTreeWidget* lbCustomers;
+    QLabel* stCustomerCount;
+    QPushButton* bNewCustomer;
+    QLabel* stCurCampaign;
+    QTabWidget* tDetail;
+    QLabel* stCustName;
+    QCheckBox* cbActive;
+    QPushButton* bEditCustomer;
+    QComboBox* mDefaultOrder;
+    QLabel* stTotalSales;
+    QLabel* stLastSale;
+    QLabel* stOustandingTotal;
+    QPlainTextEdit* eNotes;
+    QPushButton* bSaveNotes;
+    QPlainTextEdit* eDelNotes;
+    QPushButton* bSaveDelNotes;
+    QPushButton* bNewInvoice;
+    QTreeWidget* lbBrochures;
+    QTreeWidget* lbInvoices;
+    QPushButton* bInvoiceDetail;
+    QPushButton* bInvoiceDetail1;
+    QTreeWidget* lbProducts;
+    QTreeWidget* lbPayments;
+    QSplitter* m_ListSplitter;
+    QSplitter* m_NotesSplitter;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildSummaryTab();
+    QWidget* buildListTab(QTreeWidget* list, const QList<QWidget*>& buttons);
+    qint64 currentCustomer() const;
+    void activeClicked(bool checked);
+    void defaultOrderChosen(int index);
+    void saveNotesClicked();
+    void saveDelNotesClicked();
+    // Reverts a notes field to what is stored (the Option key on its Save).
+    void revertNotes(const QString& column, QPlainTextEdit* field, QPushButton* save);
+    bool saveNotes(const QString& column, QPlainTextEdit* field, QPushButton* save);
+    void clearDetails();
+    void showCustomerCount();
+    void paintCustomerRow(QTreeWidgetItem* row);
+    // Money figure of a one-value query: the dollar sign and the amount.
+    QString moneyFigure(const QString& sql) const;
+    bool write(const QStringList& statements, const QString& failureMessage);
+    QTreeWidgetItem* selectedInvoice() const;
+    void payAndDeliver(bool pay, bool deliver);
+    void partialDelivery();
+
+    bool m_Opened = false;
+    int m_StoredDefaultOrder = 0;
+};

@@ -1,0 +1,344 @@
+#include "invoices/InvoiceItemsGrid.h"
+
+#include "app/App.h"
+#include "data/NumberFormat.h"
+#include "data/ZRDataSource.h"
+#include "invoices/InvoiceLines.h"
+#include "invoices/InvoiceQueries.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+constexpr int kValueRole = Qt::UserRole + 1;
+constexpr int kSpecialRole = Qt::UserRole + 2;
+
+int compareNumbers(double a, double b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+} // namespace
+
+InvoiceItemsGrid::InvoiceItemsGrid(bool withTicks, QWidget* parent) : QTableWidget(0, ColumnCount, parent)
+{
+    setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("X"), QStringLiteral("Broch"),
+                               QStringLiteral("Camp"), QStringLiteral("Page"), QStringLiteral("ProdCode"),
+                               QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Shade"),
+                               QStringLiteral("Each"), QStringLiteral("Total"), QStringLiteral("delivered")});
+    setColumnHidden(ColumnId, true);
+    setColumnHidden(ColumnTick, !withTicks);
+    setColumnHidden(ColumnDelivered, true);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(ColumnDescription, QHeaderView::Stretch);
+    header->setHighlightSections(false);
+    setColumnWidth(ColumnTick, 28);
+    setColumnWidth(ColumnBrochure, 50);
+    setColumnWidth(ColumnCampaign, 44);
+    setColumnWidth(ColumnPage, 44);
+    setColumnWidth(ColumnProdcode, 76);
+    setColumnWidth(ColumnQty, 40);
+    setColumnWidth(ColumnShade, 110);
+    setColumnWidth(ColumnEach, 70);
+    setColumnWidth(ColumnTotal, 76);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        const Qt::SortOrder order = column == m_SortColumn && m_SortOrder == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        SortLines(column, order);
+    });
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == ColumnTick)
+            emit TickChanged(item->row());
+    });
+}
+
+QTableWidgetItem* InvoiceItemsGrid::cell(int row, int column) const
+{
+    return item(row, column);
+}
+
+void InvoiceItemsGrid::ensureCells(int row)
+{
+    const QSignalBlocker blocker(this);
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (item(row, column))
+            continue;
+        auto* cell = new QTableWidgetItem;
+        if (column == ColumnTick) {
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            cell->setCheckState(Qt::Unchecked);
+        }
+        if (column == ColumnEach || column == ColumnTotal)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row, column, cell);
+    }
+}
+
+int InvoiceItemsGrid::AppendLine()
+{
+    const int row = rowCount();
+    insertRow(row);
+    ensureCells(row);
+    return row;
+}
+
+bool InvoiceItemsGrid::Load(qint32 invoiceId)
+{
+    setRowCount(0);
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    RecordSet rs = data->SQLSelect(InvoiceQueries::InvoiceItems(invoiceId));
+    if (data->Error() || !rs)
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const int row = AppendLine();
+        SetItemId(row, static_cast<qint32>(rs.integer(QStringLiteral("id"))));
+        SetText(row, ColumnBrochure, InvoiceLines::BrochureForDisplay(rs.text(QStringLiteral("brochure"))));
+        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(rs.integer(QStringLiteral("campaign"))));
+        SetText(row, ColumnPage, InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")),
+                                                              rs.isNull(QStringLiteral("page"))));
+        const qint64 code = rs.integer(QStringLiteral("prodcode"));
+        if (code >= InvoiceQueries::kFirstSpecialCode)
+            SetSpecialCode(row, code);
+        else
+            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
+        const qint64 qty = rs.integer(QStringLiteral("qty"));
+        SetText(row, ColumnQty, QString::number(qty));
+        SetText(row, ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
+        SetText(row, ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
+        const double each = rs.real(QStringLiteral("price"));
+        SetEach(row, each);
+        // The line total from quantity and price; the stored total is not read back.
+        SetTotal(row, static_cast<double>(qty) * each);
+        SetDeliveryStamp(row, rs.text(QStringLiteral("delivered")));
+    }
+    return true;
+}
+
+QString InvoiceItemsGrid::Text(int row, int column) const
+{
+    const QTableWidgetItem* c = cell(row, column);
+    return c ? c->text() : QString();
+}
+
+void InvoiceItemsGrid::SetText(int row, int column, const QString& text)
+{
+    ensureCells(row);
+    QTableWidgetItem* c = cell(row, column);
+    c->setText(text);
+    if (column == ColumnEach || column == ColumnTotal)
+        c->setData(kValueRole, QVariant());
+    if (column == ColumnProdcode)
+        c->setData(kSpecialRole, QVariant());
+}
+
+qint32 InvoiceItemsGrid::ItemId(int row) const
+{
+    const QTableWidgetItem* c = cell(row, ColumnId);
+    return c ? c->data(kValueRole).toInt() : 0;
+}
+
+void InvoiceItemsGrid::SetItemId(int row, qint32 id)
+{
+    ensureCells(row);
+    cell(row, ColumnId)->setData(kValueRole, id);
+    cell(row, ColumnId)->setText(id ? QString::number(id) : QString());
+}
+
+std::optional<qint64> InvoiceItemsGrid::Code(int row) const
+{
+    if (const qint64 special = SpecialCode(row))
+        return special;
+    return InvoiceLines::ParseDigits(Text(row, ColumnProdcode));
+}
+
+qint64 InvoiceItemsGrid::SpecialCode(int row) const
+{
+    const QTableWidgetItem* c = cell(row, ColumnProdcode);
+    return c ? c->data(kSpecialRole).toLongLong() : 0;
+}
+
+void InvoiceItemsGrid::SetSpecialCode(int row, qint64 code)
+{
+    ensureCells(row);
+    QTableWidgetItem* c = cell(row, ColumnProdcode);
+    c->setText(QString::number(code));
+    c->setData(kSpecialRole, code);
+}
+
+std::optional<double> InvoiceItemsGrid::Each(int row) const
+{
+    const QTableWidgetItem* c = cell(row, ColumnEach);
+    if (!c)
+        return std::nullopt;
+    const QVariant value = c->data(kValueRole);
+    if (value.isValid())
+        return value.toDouble();
+    return std::nullopt;
+}
+
+void InvoiceItemsGrid::SetEach(int row, double each)
+{
+    ensureCells(row);
+    cell(row, ColumnEach)->setText(NumberFormat::Money(each));
+    cell(row, ColumnEach)->setData(kValueRole, each);
+}
+
+std::optional<double> InvoiceItemsGrid::Total(int row) const
+{
+    const QTableWidgetItem* c = cell(row, ColumnTotal);
+    if (!c || !c->data(kValueRole).isValid())
+        return std::nullopt;
+    return c->data(kValueRole).toDouble();
+}
+
+void InvoiceItemsGrid::SetTotal(int row, double total)
+{
+    ensureCells(row);
+    cell(row, ColumnTotal)->setText(NumberFormat::Money(total));
+    cell(row, ColumnTotal)->setData(kValueRole, total);
+}
+
+void InvoiceItemsGrid::ReadTypedEach(int row)
+{
+    const QString typed = Text(row, ColumnEach);
+    if (const std::optional<double> each = InvoiceLines::ParseMoney(typed))
+        SetEach(row, *each);
+    else
+        SetText(row, ColumnEach, typed);
+}
+
+QString InvoiceItemsGrid::DeliveryStamp(int row) const
+{
+    return Text(row, ColumnDelivered);
+}
+
+void InvoiceItemsGrid::SetDeliveryStamp(int row, const QString& stamp)
+{
+    SetText(row, ColumnDelivered, stamp);
+}
+
+bool InvoiceItemsGrid::Ticked(int row) const
+{
+    const QTableWidgetItem* c = cell(row, ColumnTick);
+    return c && c->checkState() == Qt::Checked;
+}
+
+void InvoiceItemsGrid::SetTicked(int row, bool ticked)
+{
+    ensureCells(row);
+    cell(row, ColumnTick)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool InvoiceItemsGrid::IsBlank(int row) const
+{
+    return ItemId(row) == 0 && Text(row, ColumnProdcode).trimmed().isEmpty() && SpecialCode(row) == 0;
+}
+
+bool InvoiceItemsGrid::HasBlankLine() const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (IsBlank(row))
+            return true;
+    return false;
+}
+
+void InvoiceItemsGrid::SetLineColor(int row, const QColor& color)
+{
+    ensureCells(row);
+    for (int column = 0; column < ColumnCount; ++column)
+        cell(row, column)->setBackground(color);
+}
+
+int InvoiceItemsGrid::CompareLines(int a, int b, int column) const
+{
+    if (column == ColumnBrochure || column == ColumnDescription || column == ColumnShade) {
+        static const QCollator collator = [] {
+            QCollator c;
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        const int c = collator.compare(Text(a, column), Text(b, column));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    auto number = [this, column](int row) -> double {
+        if (column == ColumnEach)
+            return Each(row).value_or(0.0);
+        if (column == ColumnTotal)
+            return Total(row).value_or(0.0);
+        if (column == ColumnProdcode)
+            return static_cast<double>(Code(row).value_or(0));
+        if (column == ColumnTick)
+            return Ticked(row) ? 1.0 : 0.0;
+        return Text(row, column).trimmed().toDouble();
+    };
+    return compareNumbers(number(a), number(b));
+}
+
+void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
+{
+    m_SortColumn = column;
+    m_SortOrder = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+    const int rows = rowCount();
+    QVector<int> lines(rows);
+    std::iota(lines.begin(), lines.end(), 0);
+    std::stable_sort(lines.begin(), lines.end(), [&](int a, int b) {
+        // Lines without description stay last, whichever the direction.
+        const bool aEmpty = Text(a, ColumnDescription).isEmpty();
+        const bool bEmpty = Text(b, ColumnDescription).isEmpty();
+        if (aEmpty != bEmpty)
+            return bEmpty;
+        const int c = CompareLines(a, b, column);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    const QSignalBlocker blocker(this);
+    QVector<QVector<QTableWidgetItem*>> taken(rows);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < ColumnCount; ++c)
+            taken[row] << takeItem(row, c);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < ColumnCount; ++c)
+            setItem(row, c, taken[lines[row]][c]);
+}
+
+void InvoiceItemsGrid::EditCell(int row, int column)
+{
+    QTableWidgetItem* c = cell(row, column);
+    if (!c)
+        return;
+    setCurrentItem(c);
+    editItem(c);
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(c))))
+        editor->selectAll();
+}
+
+void InvoiceItemsGrid::FinishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void InvoiceItemsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The owner moves between cells itself.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    QTableWidget::closeEditor(editor, hint);
+    emit EditorClosed();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QTableWidget>
+#include <optional>
+
+// The lines of one invoice, as the invoice editor and the partial-delivery
+// window show them: brochure, campaign, page, product code, quantity,
+// description, shade, unit price and line total, with the item id, a tick
+// and the delivery stamp kept in hidden columns. Amounts and codes are held
+// as numbers beside their text; a special's id rides in the code cell.
+class InvoiceItemsGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    enum Column {
+        ColumnId = 0,
+        ColumnTick,
+        ColumnBrochure,
+        ColumnCampaign,
+        ColumnPage,
+        ColumnProdcode,
+        ColumnQty,
+        ColumnDescription,
+        ColumnShade,
+        ColumnEach,
+        ColumnTotal,
+        ColumnDelivered,
+        ColumnCount
+    };
+
+    // withTicks shows the "X" column of lines chosen for delivery.
+    explicit InvoiceItemsGrid(bool withTicks, QWidget* parent = nullptr);
+
+    // Replaces the lines with the items of the invoice; false when they
+    // could not be read.
+    bool Load(qint32 invoiceId);
+    // Appends an empty line and returns its row.
+    int AppendLine();
+
+    QString Text(int row, int column) const;
+    void SetText(int row, int column, const QString& text);
+
+    // 0 for a line not saved yet.
+    qint32 ItemId(int row) const;
+    void SetItemId(int row, qint32 id);
+    // The line's product code: the special's id it carries, or the code typed
+    // (nothing when the cell is empty or not a number).
+    std::optional<qint64> Code(int row) const;
+    // A special chosen in the product search: its id, with the code cell
+    // showing it.
+    qint64 SpecialCode(int row) const;
+    void SetSpecialCode(int row, qint64 code);
+    // The unit price and line total; nothing when not an amount.
+    std::optional<double> Each(int row) const;
+    void SetEach(int row, double each);
+    std::optional<double> Total(int row) const;
+    void SetTotal(int row, double total);
+    // Reads a typed unit price once: the amount is kept and shown formatted;
+    // text that is no amount stays as typed (and counts as none).
+    void ReadTypedEach(int row);
+    // The delivery stamp ("justdelivered" after a delivery in the editor).
+    QString DeliveryStamp(int row) const;
+    void SetDeliveryStamp(int row, const QString& stamp);
+
+    bool Ticked(int row) const;
+    void SetTicked(int row, bool ticked);
+
+    // No item id and no product code.
+    bool IsBlank(int row) const;
+    bool HasBlankLine() const;
+
+    void SetLineColor(int row, const QColor& color);
+
+    // Sorts by the column: a line without description last in both
+    // directions, brochure, description and shade as text in dictionary
+    // order, every other column by its number.
+    void SortLines(int column, Qt::SortOrder order);
+    // -1, 0 or 1: how line a compares with line b by the column, ascending.
+    int CompareLines(int a, int b, int column) const;
+
+    // Opens the cell for typing, its text selected.
+    void EditCell(int row, int column);
+    // Writes the text of an open cell into the line and closes it.
+    void FinishEditing();
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
+signals:
+    void TickChanged(int row);
+    // A cell that was open for typing has closed (its text written or not).
+    void EditorClosed();
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    QTableWidgetItem* cell(int row, int column) const;
+    void ensureCells(int row);
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
+    int m_SortColumn = -1;
+};

@@ -1,0 +1,105 @@
+#include "invoices/InvoiceLines.h"
+
+#include "data/CommonOptions.h"
+#include "data/kovoCommonFunctions.h"
+#include "invoices/InvoiceQueries.h"
+#include "reports/CStyleGridSort.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace InvoiceLines {
+
+QString BrochureForDisplay(const QString& stored)
+{
+    return stored.compare(kNoBrochure, Qt::CaseInsensitive) == 0 ? QString() : stored;
+}
+
+QString BrochureForStorage(const QString& shown)
+{
+    const QString brochure = shown.trimmed().toUpper();
+    return brochure.isEmpty() ? kNoBrochure : brochure;
+}
+
+QString CampaignForDisplay(qint64 campaign)
+{
+    if (campaign == 0)
+        return QString();
+    return QStringLiteral("%1").arg(campaign % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString PageForDisplay(qint64 page, bool isNull)
+{
+    return isNull || page == kNoPage ? QString() : QString::number(page);
+}
+
+QString ProdcodeForDisplay(qint64 code)
+{
+    if (code >= InvoiceQueries::kFirstSpecialCode)
+        return QString::number(code);
+    return kovoCommonFunctions::ProdcodeForDisplay(code);
+}
+
+std::optional<qint64> ParseDigits(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,12}$"));
+    const QString trimmed = text.trimmed();
+    if (!digits.match(trimmed).hasMatch())
+        return std::nullopt;
+    return trimmed.toLongLong();
+}
+
+std::optional<double> ParseMoney(const QString& text)
+{
+    QString plain = text.trimmed();
+    const QString dollar = CommonOptions::DollarSign();
+    if (!dollar.isEmpty())
+        plain.remove(dollar);
+    const QString thousands = CommonOptions::ThousandSeperator();
+    const QString decimal = CommonOptions::DecimalSeperator();
+    if (!thousands.isEmpty() && thousands != decimal)
+        plain.remove(thousands);
+    if (!decimal.isEmpty() && decimal != QLatin1String("."))
+        plain.replace(decimal, QLatin1String("."));
+    plain = plain.trimmed();
+    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(plain).hasMatch())
+        return std::nullopt;
+    // The text is an amount: its value is read by the grids' one money reader.
+    const double value = CStyleGridSort::MoneyValue(text);
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<double> ParsePlainDecimal(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^(\\d{1,9}\\.?\\d{0,2}|\\.\\d{1,2})$"));
+    if (!number.match(plain).hasMatch())
+        return std::nullopt;
+    return plain.toDouble();
+}
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+qint32 BuildCampaignID(qint32 invoiceCampaign, int lineCampaign)
+{
+    int year = invoiceCampaign / 100;
+    if (invoiceCampaign % 100 == 1 && lineCampaign != 1)
+        --year;
+    return year * 100 + lineCampaign;
+}
+
+int ToggledCampaign(int lineCampaign, bool lineCampaignEmpty, int invoiceCampaignNumber, int maxCampaign)
+{
+    if (lineCampaignEmpty || lineCampaign == invoiceCampaignNumber) {
+        const int previous = invoiceCampaignNumber - 1;
+        return previous == 0 ? maxCampaign : previous;
+    }
+    return invoiceCampaignNumber;
+}
+
+} // namespace InvoiceLines

@@ -1,0 +1,1141 @@
+#include "invoices/wNewInvoice.h"
+
+#include "app/App.h"
+#include "app/MenuBars.h"
+#include "app/WindowPosition.h"
+#include "data/NumberFormat.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonSQL.h"
+#include "data/kovoAccPrefs.h"
+#include "data/kovoOptions.h"
+#include "data/kovoTexts.h"
+#include "invoices/InvoiceCustomer.h"
+#include "invoices/InvoiceItemsGrid.h"
+#include "invoices/InvoiceLines.h"
+#include "invoices/InvoiceQueries.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wSaveInvoice.h"
+#include "platform/Environment.h"
+#include "settings/cShowCalandarButton.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+using kovoAccCommonSQL::SqlDecimal;
+using Column = InvoiceItemsGrid::Column;
+
+const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error saving the invoice");
+const QString wNewInvoice::kNoProduct = QStringLiteral("This product doesn't exist");
+const QString wNewInvoice::kNoProductOnUpdate = QStringLiteral("Unable to save invoice - this product doesn't exist.");
+const QString wNewInvoice::kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
+
+namespace {
+
+const QColor kOtherCampaignColor(255, 209, 213);
+const QString kJustDelivered = QStringLiteral("justdelivered");
+
+// The cells typed in are plain line edits whose keys the editor sees first.
+class LineCellDelegate : public QStyledItemDelegate
+{
+public:
+    LineCellDelegate(QObject* keyFilter, QObject* parent) : QStyledItemDelegate(parent), m_KeyFilter(keyFilter) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->installEventFilter(m_KeyFilter);
+        return editor;
+    }
+
+private:
+    QObject* m_KeyFilter;
+};
+
+QString sqlDate(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// The campaign before (after) the given one: the calendar's, or the
+// arithmetic one when the calendar does not know it.
+qint32 neighbourCampaign(qint32 campaign, int offset)
+{
+    const qint32 fromCalendar = kovoCommonSQL::GetCampaignIDOffsetFrom(campaign, offset);
+    if (offset < 0 ? fromCalendar < campaign : fromCalendar > campaign)
+        return fromCalendar;
+    const int year = campaign / 100;
+    const int number = campaign % 100;
+    const int maxCampaign = std::max(1, kovoOptions::MaxCampaignNumber());
+    if (offset < 0)
+        return number > 1 ? campaign - 1 : (year - 1) * 100 + maxCampaign;
+    return number < maxCampaign ? campaign + 1 : (year + 1) * 100 + 1;
+}
+
+// The stored delivery date of a campaign's order; invalid when none.
+QDate campaignDelivery(qint32 campaign, int order)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return {};
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select delivery from campaigns where id=%1 and ordernumber=%2").arg(campaign).arg(order));
+    if (data->Error() || !rs || rs.atEnd())
+        return {};
+    return QDate::fromString(rs.text(0).left(10), Qt::ISODate);
+}
+
+} // namespace
+
+wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("wNewInvoice"));
+    setWindowTitle(QStringLiteral("New Invoice"));
+    setSizeGripEnabled(true);
+
+    mCampaign = new QComboBox(this);
+    mCampaign->setObjectName(QStringLiteral("mCampaign"));
+    mOrder = new QComboBox(this);
+    mOrder->setObjectName(QStringLiteral("mOrder"));
+    bSelectCustomer = new QPushButton(QStringLiteral("Change"), this);
+    bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
+    stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
+    stCustomer->setObjectName(QStringLiteral("stCustomer"));
+    stPhones = new QLabel(InvoiceCustomer::kPhonePlaceholder, this);
+    stPhones->setObjectName(QStringLiteral("stPhones"));
+    for (QLabel* label : {stCustomer, stPhones}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
+    }
+    eNotes = new QPlainTextEdit(this);
+    eNotes->setObjectName(QStringLiteral("eNotes"));
+    eNotes->setTabChangesFocus(true);
+    eNotes->setMaximumHeight(eNotes->fontMetrics().lineSpacing() * 4);
+    bShowCalendar = new cShowCalandarButton(this);
+    bShowCalendar->setObjectName(QStringLiteral("bShowCalendar"));
+
+    lbItems = new InvoiceItemsGrid(false, this);
+    lbItems->setObjectName(QStringLiteral("lbItems"));
+    lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbItems->setItemDelegate(new LineCellDelegate(this, lbItems));
+    lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbItems->installEventFilter(this);
+
+    bAddProduct = new QPushButton(QStringLiteral("Add Product"), this);
+    bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
+    bDeleteItem = new QPushButton(QStringLiteral("-"), this);
+    bDeleteItem->setObjectName(QStringLiteral("bDeleteItem"));
+    bDeleteItem->setToolTip(QStringLiteral("Delete the currently selected item."));
+    stTotal = new QLabel(this);
+    stTotal->setObjectName(QStringLiteral("stTotal"));
+    stServiceCharge = new QLabel(this);
+    stServiceCharge->setObjectName(QStringLiteral("stServiceCharge"));
+    stItemCount = new QLabel(this);
+    stItemCount->setObjectName(QStringLiteral("stItemCount"));
+    stItemCount->setToolTip(QStringLiteral("The number of items on the invoice."));
+    for (QLabel* amount : {stTotal, stServiceCharge})
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stDelivered = new QLabel(QStringLiteral("Invoice has been delivered"), this);
+    stDelivered->setObjectName(QStringLiteral("stDelivered"));
+    QFont bold = stDelivered->font();
+    bold.setBold(true);
+    stDelivered->setFont(bold);
+    stDelivered->setVisible(false);
+    bSave = new QPushButton(QStringLiteral("Save"), this);
+    bSave->setObjectName(QStringLiteral("bSave"));
+    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
+        button->setAutoDefault(false);
+    // Their windows are not part of the program yet.
+    bSelectCustomer->setEnabled(false);
+    bAddProduct->setEnabled(false);
+
+    auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
+    campaignCaption->setBuddy(mCampaign);
+    auto* orderCaption = new QLabel(QStringLiteral("Order"), this);
+    orderCaption->setBuddy(mOrder);
+    auto* deliveryCaption = new QLabel(QStringLiteral("Delivery"), this);
+    auto* notesCaption = new QLabel(QStringLiteral("Delivery Notes"), this);
+    notesCaption->setBuddy(eNotes);
+    auto* customerCaption = new QLabel(QStringLiteral("Customer"), this);
+
+    auto* heading = new QGridLayout;
+    heading->addWidget(campaignCaption, 0, 0);
+    heading->addWidget(mCampaign, 0, 1);
+    heading->addWidget(orderCaption, 0, 2);
+    heading->addWidget(mOrder, 0, 3);
+    heading->addWidget(deliveryCaption, 0, 4, Qt::AlignRight);
+    heading->addWidget(bShowCalendar, 0, 5, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    heading->addWidget(customerCaption, 1, 0, Qt::AlignTop);
+    heading->addWidget(stCustomer, 1, 1, 1, 2);
+    heading->addWidget(stPhones, 1, 3, 1, 2);
+    heading->addWidget(bSelectCustomer, 2, 1, Qt::AlignLeft);
+    heading->addWidget(notesCaption, 3, 0, Qt::AlignTop);
+    heading->addWidget(eNotes, 3, 1, 1, 5);
+    heading->setColumnStretch(4, 1);
+
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(bAddProduct);
+    lineButtons->addWidget(bDeleteItem);
+    lineButtons->addSpacing(12);
+    lineButtons->addWidget(new QLabel(QStringLiteral("KC-Kovo Catalogue WB-Wellbeing CL-Clearance"), this));
+    lineButtons->addStretch(1);
+    lineButtons->addWidget(stDelivered);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Items"), this), 0, 0);
+    totals->addWidget(stItemCount, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Processing Charge"), this), 0, 3);
+    totals->addWidget(stServiceCharge, 0, 4);
+    totals->addWidget(new QLabel(QStringLiteral("Total"), this), 1, 3);
+    totals->addWidget(stTotal, 1, 4);
+    totals->setColumnStretch(2, 1);
+    totals->setColumnMinimumWidth(4, 90);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bCancel);
+    buttons->addWidget(bSave);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addWidget(lbItems, 1);
+    layout->addLayout(lineButtons);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+    MenuBars::InstallMinimal(this);
+    WindowPosition::Keep(this, QStringLiteral("wNewInvoice"));
+    resize(820, 560);
+
+    connect(mCampaign, &QComboBox::currentIndexChanged, this, &wNewInvoice::campaignChosen);
+    connect(mOrder, &QComboBox::currentIndexChanged, this, &wNewInvoice::orderChosen);
+    connect(bShowCalendar, &cShowCalandarButton::HasChanged, this, [this] {
+        if (!m_BuildingMenus)
+            m_IsModified = true;
+    });
+    connect(eNotes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_BuildingMenus)
+            m_IsModified = true;
+    });
+    connect(lbItems, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        bShowCalendar->HideCalendar();
+        if (isEditableCell(row, column))
+            startEditing(row, column);
+        else
+            finishEdit();
+    });
+    connect(lbItems, &QTableWidget::itemSelectionChanged, this, &wNewInvoice::enableDeleteItem);
+    connect(lbItems, &InvoiceItemsGrid::EditorClosed, this, &wNewInvoice::finishEdit);
+    connect(lbItems, &QTableWidget::customContextMenuRequested, this, &wNewInvoice::showContextMenu);
+    connect(bDeleteItem, &QPushButton::clicked, this, &wNewInvoice::DeleteItem);
+    connect(bSave, &QPushButton::clicked, this, [this] {
+        if (Save()) {
+            if (App* app = App::instance())
+                app->ShowInvoices();
+            accept();
+        }
+    });
+    connect(bCancel, &QPushButton::clicked, this, &wNewInvoice::reject);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, bSave, &QPushButton::click);
+
+    // Opening in new mode.
+    m_ServiceCharge = kovoOptions::ServiceCharge();
+    stServiceCharge->setText(QString::number(m_ServiceCharge, 'f', 2));
+    {
+        QScopedValueRollback<bool> building(m_BuildingMenus, true);
+        BuildCampaignMenu();
+        setDeliveryDueFromCampaign();
+        lbItems->setRowCount(0);
+        lbItems->AppendLine();
+    }
+    bShowCalendar->HideCalendar();
+    UpdateCustomerDetails();
+    UpdateWindowText();
+    showTotals();
+    m_IsModified = false;
+}
+
+// --- Campaign, order and customer -------------------------------------------
+
+qint32 wNewInvoice::selectedCampaign() const
+{
+    return mCampaign->currentData().toInt();
+}
+
+int wNewInvoice::selectedOrder() const
+{
+    return mOrder->currentData().toInt();
+}
+
+int wNewInvoice::invoiceCampaignNumber() const
+{
+    return selectedCampaign() % 100;
+}
+
+qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
+{
+    return InvoiceLines::BuildCampaignID(selectedCampaign(), lineCampaign);
+}
+
+void wNewInvoice::BuildCampaignMenu()
+{
+    QScopedValueRollback<bool> building(m_BuildingMenus, true);
+    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
+    QList<qint32> campaigns;
+    qint32 chosen = current;
+    if (!m_Updating) {
+        campaigns = {current, neighbourCampaign(current, 1)};
+    } else {
+        const int currentOrder = kovoCommonSQL::GetCampaignOrderNumberCurrent();
+        chosen = m_EditCampaign;
+        if (m_EditCampaign < current || (m_EditCampaign == current && m_EditOrderNumber < currentOrder))
+            campaigns = {m_EditCampaign};
+        else if (m_EditCampaign > current)
+            campaigns = {neighbourCampaign(m_EditCampaign, -1), m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
+        else
+            campaigns = {m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
+    }
+    mCampaign->clear();
+    for (qint32 campaign : campaigns)
+        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
+    mCampaign->setCurrentIndex(std::max(0, mCampaign->findData(chosen)));
+    UpdateOrderMenu(m_Updating ? m_EditOrderNumber : -1);
+}
+
+void wNewInvoice::UpdateOrderMenu(int number)
+{
+    QScopedValueRollback<bool> building(m_BuildingMenus, true);
+    if (number == 0)
+        number = kovoOptions::DefaultOrderNumber();
+    mOrder->clear();
+    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(selectedCampaign(), false);
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        const int order = static_cast<int>(rs.integer(0));
+        mOrder->addItem(QString::number(order), order);
+    }
+    if (number > 0 && mOrder->findData(number) < 0) {
+        mOrder->clear();
+        mOrder->addItem(QString::number(number), number);
+    }
+    if (mOrder->count() == 0) {
+        // A campaign without orders in the calendar still gets one.
+        const int fallback = std::max(1, kovoOptions::DefaultOrderNumber());
+        mOrder->addItem(QString::number(fallback), fallback);
+    }
+    mOrder->setCurrentIndex(number > 0 ? mOrder->findData(number) : mOrder->count() - 1);
+    mOrder->setEnabled(m_Editable);
+}
+
+void wNewInvoice::setDeliveryDueFromCampaign()
+{
+    const QDate delivery = campaignDelivery(selectedCampaign(), selectedOrder());
+    bShowCalendar->SetDate(delivery.isValid() ? delivery.addDays(2) : QDate::currentDate().addDays(7));
+}
+
+void wNewInvoice::campaignChosen()
+{
+    if (m_BuildingMenus || !m_Editable)
+        return;
+    bShowCalendar->HideCalendar();
+    finishEdit();
+    const int order = selectedOrder();
+    UpdateOrderMenu(order > 0 ? order : -1);
+    setDeliveryDueFromCampaign();
+    m_IsModified = true;
+    if (!m_Updating || selectedCampaign() != m_EditCampaign)
+        CheckBackorders();
+    for (int row = 0; row < lbItems->rowCount(); ++row)
+        paintLine(row);
+}
+
+void wNewInvoice::orderChosen()
+{
+    if (m_BuildingMenus || !m_Editable)
+        return;
+    bShowCalendar->HideCalendar();
+    setDeliveryDueFromCampaign();
+    m_IsModified = true;
+}
+
+void wNewInvoice::UpdateCustomerDetails()
+{
+    const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
+    QScopedValueRollback<bool> building(m_BuildingMenus, true);
+    eNotes->setPlainText(details.deliveryNotes);
+    if (details.found)
+        UpdateOrderMenu(details.defaultOrder);
+}
+
+// --- Loading --------------------------------------------------------------------
+
+bool wNewInvoice::EditInvoice(qint32 invoiceId)
+{
+    m_Updating = true;
+    m_EditCampaign = 0;
+    ZRDataSource* data = App::DataSource();
+    RecordSet rs;
+    if (data)
+        rs = data->SQLSelect(
+            QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
+                           " ,i.deliverydue as deliverydue,i.deliverynotes as delnotes  , (select case  (select "
+                           "count(delivered) from invoiceitems where invid=i.id and delivered is not null)  = "
+                           "(select count(*) from invoiceitems where invid=i.id) when 1 then 'True' else 'False' "
+                           "end) as delivered from invoices i  where i.id=%1")
+                .arg(invoiceId));
+    if (!data || data->Error() || !rs || rs.atEnd()) {
+        Environment::current().showMessage(this, kNoInvoice);
+        return false;
+    }
+    {
+        QScopedValueRollback<bool> building(m_BuildingMenus, true);
+        m_InvoiceID = invoiceId;
+        mCustID = static_cast<qint32>(rs.integer(QStringLiteral("custid")));
+        m_EditCampaign = static_cast<qint32>(rs.integer(QStringLiteral("campaign")));
+        m_EditOrderNumber = static_cast<int>(rs.integer(QStringLiteral("ordernumber")));
+        InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
+        if (!lbItems->Load(invoiceId)) {
+            Environment::current().showMessage(this, kNoInvoice);
+            return false;
+        }
+        // Fully delivered (and with items): read only.
+        m_Editable = !(rs.text(QStringLiteral("delivered")).toLower() == QLatin1String("true")
+                       && lbItems->rowCount() > 0);
+        BuildCampaignMenu();
+        bShowCalendar->SetDate(
+            QDate::fromString(rs.text(QStringLiteral("deliverydue")).left(10), Qt::ISODate));
+        eNotes->setPlainText(ZRDataSource::UnEscapeString(rs.text(QStringLiteral("delnotes"))));
+        for (int row = 0; row < lbItems->rowCount(); ++row)
+            paintLine(row);
+    }
+    m_RemovedItems.clear();
+    UpdateWindowText();
+    showTotals();
+    m_IsModified = false;
+    return true;
+}
+
+void wNewInvoice::UpdateWindowText()
+{
+    const bool editable = !m_Updating || m_Editable;
+    for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
+                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder)})
+        control->setEnabled(editable);
+    eNotes->setReadOnly(!editable);
+    if (editable)
+        ensureBlankLine();
+    enableDeleteItem();
+    setWindowTitle(m_Updating ? QStringLiteral("Edit Invoice") : QStringLiteral("New Invoice"));
+    bSave->setText(m_Updating ? QStringLiteral("Update") : QStringLiteral("Save"));
+    stDelivered->setVisible(!editable);
+}
+
+// --- Lines ---------------------------------------------------------------------
+
+int wNewInvoice::selectedLine() const
+{
+    const QList<QTableWidgetItem*> selected = lbItems->selectedItems();
+    return selected.isEmpty() ? -1 : selected.first()->row();
+}
+
+void wNewInvoice::enableDeleteItem()
+{
+    const int row = selectedLine();
+    bDeleteItem->setEnabled(m_Editable && row >= 0 && !lbItems->IsBlank(row)
+                            && lbItems->DeliveryStamp(row).isEmpty());
+}
+
+void wNewInvoice::ensureBlankLine()
+{
+    if (!lbItems->HasBlankLine())
+        lbItems->AppendLine();
+}
+
+void wNewInvoice::paintLine(int row)
+{
+    bool numeric = false;
+    const int campaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+    lbItems->SetLineColor(row, numeric && campaign != invoiceCampaignNumber() ? kOtherCampaignColor
+                                                                             : QColor(Qt::white));
+}
+
+bool wNewInvoice::isEditableCell(int row, int column) const
+{
+    return m_Editable && row >= 0 && row < lbItems->rowCount()
+           && (column == Column::ColumnProdcode || column == Column::ColumnQty || column == Column::ColumnEach)
+           && lbItems->DeliveryStamp(row).isEmpty();
+}
+
+void wNewInvoice::startEditing(int row, int column)
+{
+    lbItems->FinishEditing();
+    finishEdit();
+    if (!isEditableCell(row, column))
+        return;
+    m_EditCellRow = row;
+    m_EditCellColumn = column;
+    m_EditCellContent = lbItems->Text(row, column);
+    lbItems->EditCell(row, column);
+}
+
+void wNewInvoice::finishEdit()
+{
+    const int row = m_EditCellRow;
+    const int column = m_EditCellColumn;
+    if (row < 0 || lbItems->IsEditing())
+        return;
+    m_EditCellRow = -1;
+    m_EditCellColumn = -1;
+    if (row >= lbItems->rowCount() || lbItems->Text(row, column) == m_EditCellContent)
+        return;
+    m_IsModified = true;
+    if (column == Column::ColumnProdcode) {
+        // A code typed over a special's replaces it.
+        lbItems->SetText(row, column, lbItems->Text(row, column).trimmed());
+        AutoFill(row);
+    } else if (column == Column::ColumnEach) {
+        lbItems->ReadTypedEach(row);
+        AddTotal(row);
+    } else {
+        AddTotal(row);
+    }
+    enableDeleteItem();
+}
+
+void wNewInvoice::moveFromCell(int row, int column, bool backwards)
+{
+    int nextRow = row;
+    int nextColumn = column;
+    if (!backwards) {
+        if (column == Column::ColumnProdcode) {
+            nextColumn = Column::ColumnQty;
+        } else if (column == Column::ColumnQty) {
+            nextColumn = Column::ColumnEach;
+        } else {
+            ensureBlankLine();
+            nextColumn = Column::ColumnProdcode;
+            nextRow = row + 1 < lbItems->rowCount() ? row + 1 : row;
+        }
+    } else {
+        if (column == Column::ColumnEach)
+            nextColumn = Column::ColumnQty;
+        else if (column == Column::ColumnQty)
+            nextColumn = Column::ColumnProdcode;
+        else
+            nextColumn = Column::ColumnEach;
+    }
+    startEditing(nextRow, nextColumn);
+}
+
+void wNewInvoice::toggleCampaign(int row)
+{
+    if (row < 0 || lbItems->IsBlank(row) || !isEditableCell(row, Column::ColumnProdcode))
+        return;
+    lbItems->FinishEditing();
+    finishEdit();
+    bool numeric = false;
+    const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+    const int toggled = InvoiceLines::ToggledCampaign(line, !numeric, invoiceCampaignNumber(),
+                                                      kovoOptions::MaxCampaignNumber());
+    ClearLine(row);
+    lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
+    AutoFill(row);
+}
+
+bool wNewInvoice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool inCell = watched != lbItems;
+    const int row = inCell ? m_EditCellRow : selectedLine();
+    const bool backwards = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_Editable)
+            return false;
+        if (inCell) {
+            const int column = m_EditCellColumn;
+            lbItems->FinishEditing();
+            finishEdit();
+            moveFromCell(row, column, backwards || key->key() == Qt::Key_Backtab);
+        } else {
+            // On the grid: the code of the last line.
+            ensureBlankLine();
+            startEditing(lbItems->rowCount() - 1, Column::ColumnProdcode);
+        }
+        return true;
+    case Qt::Key_B:
+        if (row >= 0 && !lbItems->IsBlank(row)) {
+            toggleCampaign(row);
+            return true;
+        }
+        return false;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        // Typing on the last line keeps a blank line below it.
+        if (inCell && !key->text().isEmpty() && !lbItems->HasBlankLine())
+            lbItems->AppendLine();
+        return false;
+    }
+}
+
+void wNewInvoice::ClearLine(int row)
+{
+    for (int column : {Column::ColumnCampaign, Column::ColumnPage, Column::ColumnDescription, Column::ColumnShade,
+                       Column::ColumnEach, Column::ColumnTotal})
+        lbItems->SetText(row, column, QString());
+    if (const qint64 special = lbItems->SpecialCode(row)) {
+        // The code stays; only the special's lookup goes.
+        lbItems->SetText(row, Column::ColumnProdcode, QString::number(special));
+    }
+    paintLine(row);
+}
+
+void wNewInvoice::fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure)
+{
+    const QString brochure = rs.text(QStringLiteral("brochure"));
+    if ((overwriteBrochure || lbItems->Text(row, Column::ColumnBrochure).isEmpty())
+        && brochure.compare(InvoiceLines::kNoBrochure, Qt::CaseInsensitive) != 0)
+        lbItems->SetText(row, Column::ColumnBrochure, brochure);
+    const qint64 campaign = rs.integer(QStringLiteral("campaign"));
+    if (campaign != 0)
+        lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaign));
+    lbItems->SetText(row, Column::ColumnPage,
+                     InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")), rs.isNull(QStringLiteral("page"))));
+    lbItems->SetText(row, Column::ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
+    lbItems->SetText(row, Column::ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
+    if (!rs.isNull(QStringLiteral("price")))
+        lbItems->SetEach(row, rs.real(QStringLiteral("price")));
+}
+
+void wNewInvoice::AutoFill(int row)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data || row < 0 || row >= lbItems->rowCount())
+        return;
+    m_IsModified = true;
+    const std::optional<qint64> code = lbItems->Code(row);
+    if (!code) {
+        ClearLine(row); // no product can have it: digits only
+        AddTotal(row);
+        return;
+    }
+    bool lineCampaignSet = false;
+    const int lineCampaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&lineCampaignSet);
+    RecordSet rs;
+    if (*code >= InvoiceQueries::kFirstSpecialCode) {
+        rs = data->SQLSelect(QStringLiteral("select 'bb' as brochure, 0 as campaign, cast(pagestart as integer) as page,"
+                                            " description, shade, null as price from specials where id=%1")
+                                 .arg(*code));
+        if (!data->Error() && rs && !rs.atEnd())
+            lbItems->SetSpecialCode(row, *code);
+    } else {
+        QString sql = QStringLiteral("select p.brochure,p.campaign,p.page,p.prodcode,p.description,p.shade,p.price "
+                                     " from products p where p.prodcode=%1")
+                          .arg(*code);
+        if (lineCampaignSet)
+            sql += QStringLiteral(" and p.campaign=%1").arg(BuildCampaignID(lineCampaign));
+        else
+            sql += QStringLiteral(" and (p.campaign<=%1 and p.campaign>=%2)")
+                       .arg(selectedCampaign())
+                       .arg(neighbourCampaign(selectedCampaign(), -1));
+        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc limit 1"));
+    }
+    if (data->Error() || !rs || rs.atEnd()) {
+        const QString campaign = lbItems->Text(row, Column::ColumnCampaign);
+        ClearLine(row);
+        lbItems->SetText(row, Column::ColumnCampaign, campaign);
+    } else {
+        fillFromProduct(row, rs, false);
+    }
+    paintLine(row);
+    AddTotal(row);
+}
+
+void wNewInvoice::AddTotal(int row)
+{
+    if (row >= 0 && row < lbItems->rowCount()) {
+        const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
+        const std::optional<double> each = lbItems->Each(row);
+        if (qty && each) {
+            lbItems->SetEach(row, *each);
+            lbItems->SetTotal(row, static_cast<double>(*qty) * *each);
+        }
+    }
+    showTotals();
+}
+
+void wNewInvoice::showTotals()
+{
+    double total = m_ServiceCharge;
+    int lines = 0;
+    for (int row = 0; row < lbItems->rowCount(); ++row) {
+        total += lbItems->Total(row).value_or(0.0);
+        if (!lbItems->IsBlank(row))
+            ++lines;
+    }
+    stTotal->setText(NumberFormat::Money(total));
+    stItemCount->setText(QString::number(lines));
+}
+
+void wNewInvoice::CheckBackorders()
+{
+    const int number = invoiceCampaignNumber();
+    for (int row = 0; row < lbItems->rowCount(); ++row) {
+        if (!lbItems->Code(row) || !lbItems->DeliveryStamp(row).isEmpty())
+            continue;
+        bool numeric = false;
+        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+        if (numeric && line < number - 1) {
+            ClearLine(row);
+            lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(number));
+        }
+        AutoFill(row);
+    }
+}
+
+void wNewInvoice::AddProduct(qint64 code, int campaignNumber)
+{
+    lbItems->FinishEditing();
+    finishEdit();
+    int row = selectedLine();
+    if (row < 0 || !lbItems->IsBlank(row)) {
+        row = lbItems->rowCount() - 1;
+        if (row < 0 || !lbItems->IsBlank(row))
+            row = lbItems->AppendLine();
+    }
+    if (code >= InvoiceQueries::kFirstSpecialCode)
+        lbItems->SetSpecialCode(row, code);
+    else
+        lbItems->SetText(row, Column::ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
+    lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
+    m_IsModified = true;
+    const bool autoQuantity =
+        App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).compare(QLatin1String("true"),
+                                                                                      Qt::CaseInsensitive) == 0;
+    if (autoQuantity) {
+        lbItems->SetText(row, Column::ColumnQty, QStringLiteral("1"));
+        AutoFill(row);
+        ensureBlankLine();
+        lbItems->selectRow(lbItems->rowCount() - 1);
+    } else {
+        AutoFill(row);
+        lbItems->selectRow(row);
+        startEditing(row, Column::ColumnQty);
+    }
+}
+
+bool wNewInvoice::CheckProduct(int row)
+{
+    ZRDataSource* data = App::DataSource();
+    const std::optional<qint64> code = lbItems->Code(row);
+    if (!data || !code)
+        return false;
+    QString sql;
+    if (*code >= InvoiceQueries::kFirstSpecialCode) {
+        sql = QStringLiteral("select id from specials where id=%1").arg(*code);
+    } else {
+        bool numeric = false;
+        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+        sql = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price from products "
+                             "where prodcode=%1 and campaign=%2")
+                  .arg(*code)
+                  .arg(numeric ? BuildCampaignID(line) : 0);
+    }
+    RecordSet rs = data->SQLSelect(sql);
+    return !data->Error() && rs && !rs.atEnd();
+}
+
+int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
+{
+    const bool empty1 = lbItems->Text(row1, Column::ColumnDescription).isEmpty();
+    const bool empty2 = lbItems->Text(row2, Column::ColumnDescription).isEmpty();
+    if (empty1 != empty2)
+        return empty1 ? 1 : -1;
+    return lbItems->CompareLines(row1, row2, column);
+}
+
+// --- Line actions ------------------------------------------------------------------
+
+void wNewInvoice::DeleteItem()
+{
+    const int row = selectedLine();
+    if (row < 0 || lbItems->IsBlank(row) || !lbItems->DeliveryStamp(row).isEmpty() || !m_Editable)
+        return;
+    lbItems->FinishEditing();
+    m_EditCellRow = -1;
+    // A saved line goes with the next save, with the rest of the invoice.
+    if (const qint32 item = lbItems->ItemId(row))
+        m_RemovedItems << item;
+    lbItems->removeRow(row);
+    ensureBlankLine();
+    m_IsModified = true;
+    showTotals();
+    enableDeleteItem();
+}
+
+bool wNewInvoice::DeliverItem()
+{
+    const int row = selectedLine();
+    if (row < 0 || !m_Editable || lbItems->ItemId(row) == 0 || !lbItems->DeliveryStamp(row).isEmpty())
+        return false;
+    if (!kovoAccCommonSQL::InvoiceItemDeliver(lbItems->ItemId(row)))
+        return false;
+    lbItems->SetDeliveryStamp(row, kJustDelivered);
+    m_IsModified = true;
+    showTotals();
+    enableDeleteItem();
+    return true;
+}
+
+bool wNewInvoice::MoveItemToNextCampaign()
+{
+    const int row = selectedLine();
+    ZRDataSource* data = App::DataSource();
+    const std::optional<qint64> code = row >= 0 ? lbItems->Code(row) : std::nullopt;
+    if (!data || !code || *code >= InvoiceQueries::kFirstSpecialCode)
+        return false;
+    lbItems->FinishEditing();
+    finishEdit();
+    const qint32 target = neighbourCampaign(selectedCampaign(), 1);
+    const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
+    // The product in the target campaign or the one before it (the older wins);
+    // the line is changed only once the move is stored.
+    RecordSet product = data->SQLSelect(
+        QStringLiteral("select prodcode,brochure,campaign,price,page,description,shade  from products p where "
+                       "p.prodcode=%1 and (p.campaign=%2 or p.campaign=%3) order by p.campaign limit 1")
+            .arg(*code)
+            .arg(target)
+            .arg(neighbourCampaign(target, -1)));
+    const bool found = !data->Error() && product && !product.atEnd();
+    bool moved = false;
+    if (found && qty && mCustID > 0) {
+        const QString brochure = InvoiceLines::BrochureForStorage(product.text(QStringLiteral("brochure")));
+        const qint64 campaign = product.integer(QStringLiteral("campaign"));
+        const double each = product.real(QStringLiteral("price"));
+        const double total = static_cast<double>(*qty) * each;
+        const qint32 item = lbItems->ItemId(row);
+        const QString now = kovoAccCommonSQL::SqlNow();
+        const QString due = sqlDate(bShowCalendar->SelectedDate());
+        const int order = selectedOrder();
+        const qint32 customer = mCustID;
+        moved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
+            RecordSet rs = source.SQLSelect(QStringLiteral("select id from invoices where custid=%1 and campaign=%2")
+                                                .arg(customer)
+                                                .arg(target));
+            if (source.Error())
+                return false;
+            qint32 targetInvoice = rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
+            if (targetInvoice == 0) {
+                source.SQLExecute(QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,"
+                                                 "deliverydue) values (%1,%2,'%3',%4,'%5')")
+                                      .arg(customer)
+                                      .arg(order)
+                                      .arg(now)
+                                      .arg(target)
+                                      .arg(due));
+                if (source.Error())
+                    return false;
+                targetInvoice = source.LastInsertedID();
+                if (targetInvoice == 0)
+                    return false;
+            }
+            if (item != 0)
+                source.SQLExecute(QStringLiteral("update invoiceitems set  invid=%1, brochure='%2', campaign=%3, "
+                                                 "qty=%4, prodcode=%5, price=%6, ttlprice=%7 where id=%8")
+                                      .arg(targetInvoice)
+                                      .arg(ZRDataSource::EscapeString(brochure))
+                                      .arg(campaign)
+                                      .arg(*qty)
+                                      .arg(*code)
+                                      .arg(SqlDecimal(each), SqlDecimal(total))
+                                      .arg(item));
+            else
+                source.SQLExecute(QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,"
+                                                 "prodcode,price,ttlprice) values (%1,'%2','%3',%4,%5,%6,%7,%8)")
+                                      .arg(targetInvoice)
+                                      .arg(now, ZRDataSource::EscapeString(brochure))
+                                      .arg(campaign)
+                                      .arg(*qty)
+                                      .arg(*code)
+                                      .arg(SqlDecimal(each), SqlDecimal(total)));
+            return !source.Error();
+        });
+    }
+    if (!moved) {
+        Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
+        return false;
+    }
+    lbItems->removeRow(row);
+    ensureBlankLine();
+    m_IsModified = true;
+    showTotals();
+    enableDeleteItem();
+    return true;
+}
+
+void wNewInvoice::showContextMenu(const QPoint& position)
+{
+    const int clicked = lbItems->rowAt(position.y());
+    if (clicked >= 0)
+        lbItems->selectRow(clicked);
+    const int row = selectedLine();
+    if (row < 0 || lbItems->IsBlank(row))
+        return;
+    QMenu menu(this);
+    if (m_Editable && lbItems->DeliveryStamp(row).isEmpty()) {
+        QAction* deliver = menu.addAction(kovoTexts::kMenuDeliverItem, this, &wNewInvoice::DeliverItem);
+        deliver->setEnabled(lbItems->ItemId(row) != 0);
+        menu.addSeparator();
+        menu.addAction(kovoTexts::kMenuRemove, this, &wNewInvoice::DeleteItem);
+        menu.addAction(kovoTexts::kMenuToNextCampaign, this, &wNewInvoice::MoveItemToNextCampaign);
+    } else {
+        menu.addAction(kovoTexts::kMenuItemDelivered)->setEnabled(false);
+    }
+    menu.exec(lbItems->viewport()->mapToGlobal(position));
+}
+
+// --- Saving -------------------------------------------------------------------------
+
+bool wNewInvoice::checkLines(const QString& noProductMessage)
+{
+    for (int row = 0; row < lbItems->rowCount(); ++row) {
+        if (lbItems->IsBlank(row))
+            continue;
+        const bool cleared = lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty();
+        if (cleared)
+            continue; // a saved line whose code was cleared is deleted
+        QString message;
+        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty))
+            || !lbItems->Each(row))
+            message = kErrorSaving;
+        else if (!CheckProduct(row))
+            message = noProductMessage;
+        if (!message.isEmpty()) {
+            lbItems->selectRow(row);
+            Environment::current().showMessage(this, message);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wNewInvoice::Save()
+{
+    lbItems->FinishEditing();
+    finishEdit();
+    const int row = selectedLine();
+    if (row >= 0)
+        AddTotal(row);
+    return m_Updating ? UpdateInvoice() : SaveInvoice();
+}
+
+bool wNewInvoice::SaveInvoice()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    if (mCustID <= 0)
+        return false; // no customer chosen: nothing to store
+    if (!checkLines(kNoProduct))
+        return false;
+
+    const QString now = kovoAccCommonSQL::SqlNow();
+    const QString insertInvoice =
+        QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,deliverydue,deliverynotes) "
+                       "values (%1,%2,'%3',%4,'%5','%6')")
+            .arg(mCustID)
+            .arg(selectedOrder())
+            .arg(now)
+            .arg(selectedCampaign())
+            .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()));
+    qint32 invoiceId = 0;
+    const bool saved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
+        source.SQLExecute(insertInvoice);
+        if (source.Error())
+            return false;
+        invoiceId = source.LastInsertedID();
+        if (invoiceId == 0)
+            return false;
+        for (int row = 0; row < lbItems->rowCount(); ++row) {
+            if (lbItems->IsBlank(row))
+                continue;
+            const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
+            const double each = *lbItems->Each(row);
+            bool numeric = false;
+            const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+            source.SQLExecute(
+                QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,"
+                               "ttlprice) values (%1,'%2','%3',%4,%5,%6,%7,%8)")
+                    .arg(invoiceId)
+                    .arg(now,
+                         ZRDataSource::EscapeString(
+                             InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure))))
+                    .arg(numeric ? BuildCampaignID(line) : 0)
+                    .arg(qty)
+                    .arg(*lbItems->Code(row))
+                    .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each)));
+            if (source.Error())
+                return false;
+        }
+        return true;
+    });
+    if (!saved) {
+        Environment::current().showMessage(this, kErrorSaving);
+        return false;
+    }
+    m_InvoiceID = invoiceId;
+    m_Editable = true;
+    m_IsModified = false;
+    return true;
+}
+
+bool wNewInvoice::UpdateInvoice()
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data || m_InvoiceID == 0 || mCustID <= 0)
+        return false;
+    if (!checkLines(kNoProductOnUpdate))
+        return false;
+
+    const qint32 id = m_InvoiceID;
+    const QString now = kovoAccCommonSQL::SqlNow();
+    const QString flags = QStringLiteral("(select personalorder from invoices where id=%1),"
+                                         "(select stockorder from invoices where id=%1)")
+                              .arg(id);
+    QStringList statements;
+    statements << QStringLiteral("update invoices set  custid=%1 ,campaign=%2 ,ordernumber=%3 ,deliverydue='%4' "
+                                 ",deliverynotes='%5' where id=%6")
+                      .arg(mCustID)
+                      .arg(selectedCampaign())
+                      .arg(selectedOrder())
+                      .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()))
+                      .arg(id);
+    for (qint32 removed : m_RemovedItems)
+        statements << QStringLiteral("delete from invoiceitems where id=%1 and invid=%2").arg(removed).arg(id);
+    for (int row = 0; row < lbItems->rowCount(); ++row) {
+        if (lbItems->IsBlank(row))
+            continue;
+        const qint32 item = lbItems->ItemId(row);
+        if (item != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()) {
+            statements << QStringLiteral("delete from invoiceitems where id=%1").arg(item);
+            continue;
+        }
+        const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
+        const double each = *lbItems->Each(row);
+        bool numeric = false;
+        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+        const QString brochure = ZRDataSource::EscapeString(
+            InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure)));
+        const qint32 campaign = numeric ? BuildCampaignID(line) : 0;
+        if (item != 0)
+            statements << QStringLiteral("update invoiceitems set  brochure='%1', campaign=%2, qty=%3, prodcode=%4, "
+                                         "price=%5, ttlprice=%6, personalorder=(select personalorder from invoices "
+                                         "where id=%7), stockorder=(select stockorder from invoices where id=%7) "
+                                         "where id=%8")
+                              .arg(brochure)
+                              .arg(campaign)
+                              .arg(qty)
+                              .arg(*lbItems->Code(row))
+                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each))
+                              .arg(id)
+                              .arg(item);
+        else
+            statements << QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,"
+                                         "price,ttlprice,personalorder,stockorder) values (%1,'%2','%3',%4,%5,%6,"
+                                         "%7,%8,%9)")
+                              .arg(id)
+                              .arg(now, brochure)
+                              .arg(campaign)
+                              .arg(qty)
+                              .arg(*lbItems->Code(row))
+                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each), flags);
+    }
+    if (!data->ExecuteInTransaction(statements)) {
+        Environment::current().showMessage(this, kErrorSaving);
+        return false;
+    }
+    m_RemovedItems.clear();
+    m_IsModified = false;
+    return true;
+}
+
+// --- Closing ------------------------------------------------------------------------
+
+bool wNewInvoice::cancelChanges()
+{
+    if (m_IsModified) {
+        for (int row = 0; row < lbItems->rowCount(); ++row) {
+            if (lbItems->DeliveryStamp(row) != kJustDelivered)
+                continue;
+            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(lbItems->ItemId(row))) {
+                Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
+                return false;
+            }
+            lbItems->SetDeliveryStamp(row, QString());
+        }
+    }
+    m_IsModified = false;
+    return true;
+}
+
+void wNewInvoice::reject()
+{
+    // Escape, Cancel: the changes are dropped, deliveries made here undone.
+    lbItems->FinishEditing();
+    m_EditCellRow = -1;
+    if (cancelChanges())
+        QDialog::reject();
+}
+
+void wNewInvoice::closeEvent(QCloseEvent* event)
+{
+    lbItems->FinishEditing();
+    finishEdit();
+    if (m_IsModified) {
+        if (!isVisible())
+            show();
+        wSaveInvoice ask(this);
+        Environment::current().runModal(&ask);
+        if (ask.result() != QDialog::Accepted || ask.OptionTaken == wSaveInvoice::kCancel
+            || (ask.OptionTaken == wSaveInvoice::kSave && !Save())) {
+            event->ignore();
+            return;
+        }
+        m_IsModified = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void wNewInvoice::done(int result)
+{
+    QDialog::done(result);
+    if (App* app = App::instance())
+        app->CheckOpenWindows();
+}

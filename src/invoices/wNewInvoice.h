@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class InvoiceItemsGrid;
+class QComboBox;
+class RecordSet;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class cShowCalandarButton;
+
+// The invoice editor: one customer's order typed in line by line (product
+// code, quantity, price; products looked up in the campaign's brochures) and
+// later changed. New mode stores everything on Save; update mode (after
+// EditInvoice) changes the stored invoice on Update. Every save is one
+// all-or-nothing write: the invoice row and all its lines, or nothing.
+class wNewInvoice : public QDialog
+{
+    Q_OBJECT
+public:
+    static const QString kErrorSaving;
+    static const QString kNoProduct;
+    static const QString kNoProductOnUpdate;
+    static const QString kNoInvoice;
+
+    explicit wNewInvoice(QWidget* parent = nullptr);
+
+    // Loads an invoice in update mode; false (after a message) when it is not there.
+    bool EditInvoice(qint32 invoiceId);
+    // Shows the details of mCustID (placeholders without one).
+    void UpdateCustomerDetails();
+    // A product chosen in the product search becomes a line.
+    void AddProduct(qint64 code, int campaignNumber);
+
+    void BuildCampaignMenu();
+    // number 0: the option "DefaultOrderNumber"; -1: no particular number.
+    void UpdateOrderMenu(int number);
+    void CheckBackorders();
+    // Looks up the product of the line and fills it in.
+    void AutoFill(int row);
+    // Whether the product of the line exists (a special: in the specials).
+    bool CheckProduct(int row);
+    void ClearLine(int row);
+    // The line's total (when quantity and price are numbers) and the invoice's.
+    void AddTotal(int row);
+    // The campaign identifier of a line's two-digit campaign.
+    qint32 BuildCampaignID(int lineCampaign) const;
+    void DeleteItem();
+    bool DeliverItem();
+    bool MoveItemToNextCampaign();
+    bool SaveInvoice();
+    bool UpdateInvoice();
+    // Save or Update as the mode asks; the open cell is finished first.
+    bool Save();
+    void UpdateWindowText();
+    // How two lines compare for sorting by the column (see InvoiceItemsGrid).
+    int lbItems_CompareRows(int row1, int row2, int column) const;
+
+    // The invoice's campaign and order as chosen in the menus.
+    qint32 selectedCampaign() const;
+    int selectedOrder() const;
+    int selectedLine() const;
+
+    qint32 mCustID = 0;
+    qint32 m_InvoiceID = 0;
+    bool m_Updating = false;
+    bool m_Editable = true;
+    qint32 m_EditCampaign = 0;
+    int m_EditOrderNumber = 0;
+    bool m_IsModified = false;
+    int m_EditCellRow = -1;
+    int m_EditCellColumn = -1;
+    QString m_EditCellContent;
+
+    QComboBox* mCampaign;
+    QComboBox* mOrder;
+    QPushButton* bSelectCustomer;
+    QLabel* stCustomer;
+    QLabel* stPhones;
+    QPlainTextEdit* eNotes;
+    cShowCalandarButton* bShowCalendar;
+    InvoiceItemsGrid* lbItems;
+    QPushButton* bAddProduct;
+    QPushButton* bDeleteItem;
+    QLabel* stTotal;
+    QLabel* stServiceCharge;
+    QLabel* stItemCount;
+    QLabel* stDelivered;
+    QPushButton* bSave;
+    QPushButton* bCancel;
+
+public slots:
+    bool _FileQuit_Enabled() { return false; }
+    void _FileClose_Action() { close(); }
+    // Cancel: deliveries made here are undone when the changes are dropped.
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Opens a cell for typing, finishing the one open before.
+    void startEditing(int row, int column);
+    // Processes the cell that was being typed in, when its text changed.
+    void finishEdit();
+    bool isEditableCell(int row, int column) const;
+    // Tab, Return, Enter (backwards with Shift or Option): the next cell.
+    void moveFromCell(int row, int column, bool backwards);
+    void toggleCampaign(int row);
+    void ensureBlankLine();
+    void paintLine(int row);
+    void showTotals();
+    void campaignChosen();
+    void orderChosen();
+    void setDeliveryDueFromCampaign();
+    void showContextMenu(const QPoint& position);
+    void enableDeleteItem();
+    // The lines checked before any write; false (after the message, the
+    // line selected) when one cannot be stored.
+    bool checkLines(const QString& noProductMessage);
+    bool cancelChanges();
+    int invoiceCampaignNumber() const;
+    // Fills the line from a products row (brochure, campaign, page,
+    // description, shade, price).
+    void fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure);
+
+    double m_ServiceCharge = 0.0;
+    bool m_BuildingMenus = false;
+    bool m_Closing = false;
+    // Saved lines removed in the editor, deleted with the next save.
+    QList<qint32> m_RemovedItems;
+};

@@ -1,0 +1,370 @@
+#include "products/ProductCatalogue.h"
+
+#include "app/App.h"
+#include "data/CommonOptions.h"
+#include "data/NumberFormat.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoOptions.h"
+#include "invoices/kovoAccCommonSQL.h"
+#include "products/ProductInput.h"
+
+#include <QMutexLocker>
+
+namespace ProductCatalogue {
+
+using kovoAccCommonSQL::SqlDecimal;
+
+namespace {
+
+// The filters checked and turned into SQL pieces; nullopt when they can find
+// nothing.
+struct ParsedFilters
+{
+    bool hasCode = false;
+    qint64 code = 0;
+    QString pageClause;
+    QString like;     // quoted pattern with its escape clause
+    QString brochure; // escaped
+};
+
+std::optional<ParsedFilters> parse(const Filters& filters)
+{
+    ParsedFilters parsed;
+    if (!filters.code.trimmed().isEmpty()) {
+        // A code is searched alone; the other filters do not apply.
+        if (!ProductInput::SearchCode(filters.code, &parsed.code))
+            return std::nullopt;
+        parsed.hasCode = true;
+        return parsed;
+    }
+    if (!filters.page.trimmed().isEmpty()) {
+        if (!ProductInput::Page(filters.page))
+            return std::nullopt;
+        parsed.pageClause = kovoAccCommonSQL::FindPageClause(filters.page.trimmed());
+    }
+    const QString words = filters.description.trimmed();
+    if (!words.isEmpty())
+        parsed.like = ProductInput::LikePattern(words.toLower(), true);
+    parsed.brochure = ZRDataSource::EscapeString(filters.brochure.trimmed().toUpper());
+    return parsed;
+}
+
+// The conditions of the products part.
+QStringList productConditions(const ParsedFilters& f)
+{
+    if (f.hasCode)
+        return {QStringLiteral("p.prodcode=%1").arg(f.code)};
+    QStringList conditions;
+    if (!f.pageClause.isEmpty())
+        conditions << f.pageClause;
+    if (!f.like.isEmpty())
+        conditions << QStringLiteral("(lower(p.description) like %1 or lower(p.shade) like %1)").arg(f.like);
+    if (!f.brochure.isEmpty())
+        conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
+    return conditions;
+}
+
+// The conditions of the specials part: a code is a product of the special's
+// list, or above the product codes the special itself.
+QStringList specialConditions(const ParsedFilters& f)
+{
+    if (f.hasCode)
+        return {f.code > ProductInput::kLargestProdcode ? QStringLiteral("s.id=%1").arg(f.code)
+                                                        : QStringLiteral("si.prodcode=%1").arg(f.code)};
+    QStringList conditions;
+    if (!f.pageClause.isEmpty())
+        conditions << f.pageClause;
+    if (!f.like.isEmpty())
+        conditions << QStringLiteral("(lower(s.description) like %1 or lower(s.shade) like %1)").arg(f.like);
+    if (!f.brochure.isEmpty())
+        conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
+    return conditions;
+}
+
+QString whereClause(const QStringList& conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+}
+
+ZRDataSource* data()
+{
+    return App::DataSource();
+}
+
+std::optional<qint64> firstInteger(const QString& sql)
+{
+    ZRDataSource* source = data();
+    if (!source)
+        return std::nullopt;
+    RecordSet rs = source->SQLSelect(sql);
+    if (!rs || rs.atEnd() || rs.isNull(0))
+        return std::nullopt;
+    return rs.integer(0);
+}
+
+std::optional<Product> firstProduct(const QString& sql)
+{
+    ZRDataSource* source = data();
+    if (!source)
+        return std::nullopt;
+    RecordSet rs = source->SQLSelect(sql);
+    if (!rs || rs.atEnd())
+        return std::nullopt;
+    Product product;
+    product.code = rs.integer(QStringLiteral("prodcode"));
+    product.campaign = int(rs.integer(QStringLiteral("campaign")));
+    product.brochure = rs.text(QStringLiteral("brochure"));
+    product.page = int(rs.integer(QStringLiteral("page")));
+    product.description = ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description")));
+    product.shade = ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade")));
+    product.price = rs.real(QStringLiteral("price"));
+    return product;
+}
+
+QString keyCondition(qint64 code, int campaign, const QString& brochure)
+{
+    return QStringLiteral(" where prodcode=%1 and campaign=%2 and brochure='%3'")
+        .arg(code)
+        .arg(campaign)
+        .arg(ZRDataSource::EscapeString(brochure));
+}
+
+} // namespace
+
+QString ProductListSql(const ListQuery& query)
+{
+    const std::optional<ParsedFilters> filters = parse(query.filters);
+    if (!filters)
+        return QString();
+    const bool all = query.campaign == 0;
+
+    // Products, with the quantity sold of each code in its campaign. Only
+    // sold products: the lines drive the join.
+    QStringList conditions = productConditions(*filters);
+    if (!all)
+        conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
+    QString sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, ")
+                  + (all ? QStringLiteral("'' as page") : QStringLiteral("p.page as page"))
+                  + QStringLiteral(", p.description as description, p.shade as shade, 0 as priceoption, ")
+                  + (all ? QStringLiteral("'' as price") : QStringLiteral("p.price as price"))
+                  + QStringLiteral(", sum(it.qty) as qty from products p ")
+                  + (query.onlySold ? QStringLiteral("join") : QStringLiteral("left join"))
+                  + QStringLiteral(" invoiceitems it on p.prodcode=it.prodcode and p.campaign=it.campaign")
+                  + whereClause(conditions) + QStringLiteral(" group by 1,2,3,4,5,6,7");
+    if (query.onlySold)
+        sql += QStringLiteral(" having sum(it.qty) is not null");
+
+    if (query.withSpecials) {
+        // Each line of a special counts once: the lines are summed per
+        // special over the campaigns of its items, not joined to every item.
+        const QString soldIn = all ? QStringLiteral("in (select si2.campaign from specialitems si2 where si2.code=s.id)")
+                                   : QStringLiteral("=%1").arg(query.campaign);
+        QStringList special = specialConditions(*filters);
+        if (!all)
+            special.prepend(QStringLiteral("si.campaign=%1").arg(query.campaign));
+        if (query.onlySold)
+            special << QStringLiteral("exists (select 1 from invoiceitems it where it.specialid=s.id "
+                                      "and it.campaign=si.campaign and it.qty is not null)");
+        sql += QStringLiteral(" union select s.id as prodcode, p.brochure as brochure, ")
+               + (all ? QStringLiteral("'' as page") : QStringLiteral("cast(s.pagestart as integer) as page"))
+               + QStringLiteral(", s.description as description, s.shade as shade, s.priceoption as priceoption, ")
+               + (all ? QStringLiteral("'' as price") : QStringLiteral("s.price as price"))
+               + QStringLiteral(", (select sum(it.qty) from invoiceitems it where it.specialid=s.id and it.campaign ")
+               + soldIn
+               + QStringLiteral(") as qty from specials s join specialitems si on si.code=s.id"
+                                " left join products p on p.prodcode=si.prodcode and p.campaign=si.campaign")
+               + whereClause(special) + QStringLiteral(" group by 1,2,3,4,5,6,7");
+    }
+    return sql + QStringLiteral(" order by 4,5");
+}
+
+QString ProductSearchSql(const SearchQuery& query)
+{
+    const Filters& typed = query.filters;
+    if (typed.page.trimmed().isEmpty() && typed.code.trimmed().isEmpty() && typed.description.trimmed().isEmpty())
+        return QString();
+    const std::optional<ParsedFilters> filters = parse(typed);
+    if (!filters)
+        return QString();
+
+    auto campaignCondition = [&](const QString& column) {
+        if (query.nineCampaigns)
+            return QStringLiteral("%1 in (select distinct(id) from campaigns where id<=%2 order by id desc limit 9)")
+                .arg(column)
+                .arg(query.upTo);
+        if (query.previous != 0)
+            return QStringLiteral("(%1=%2 or %1=%3)").arg(column).arg(query.current).arg(query.previous);
+        return QStringLiteral("%1=%2").arg(column).arg(query.current);
+    };
+
+    QStringList conditions = productConditions(*filters);
+    conditions.prepend(campaignCondition(QStringLiteral("p.campaign")));
+    QString sql = QStringLiteral("select p.brochure as brochure, p.campaign as campaign, p.page as page, "
+                                 "p.prodcode as prodcode, p.description as description, p.shade as shade, "
+                                 "0 as priceoption, p.price as price from products p")
+                  + whereClause(conditions);
+    if (query.withSpecials) {
+        QStringList special = specialConditions(*filters);
+        special.prepend(campaignCondition(QStringLiteral("si.campaign")));
+        // The products of the items are needed only to filter on their brochure or page.
+        const bool needProducts = !filters->hasCode && (!filters->brochure.isEmpty() || !filters->pageClause.isEmpty());
+        sql += QStringLiteral(" union select 'KC' as brochure, si.campaign as campaign, "
+                              "cast(s.pagestart as integer) as page, s.id as prodcode, s.description as description, "
+                              "s.shade as shade, s.priceoption as priceoption, s.price as price "
+                              "from specials s join specialitems si on si.code=s.id")
+               + (needProducts ? QStringLiteral(" join products p on p.prodcode=si.prodcode and p.campaign=si.campaign")
+                               : QString())
+               + whereClause(special);
+    }
+    return sql + QStringLiteral(" order by 2 desc,1,5,6");
+}
+
+QString PageText(const QVariant& page)
+{
+    if (page.isNull() || page.toString().trimmed().isEmpty())
+        return QString();
+    const qint64 number = page.toLongLong();
+    return number == 999 ? QString() : QString::number(number);
+}
+
+QString PriceText(int priceOption, double price, bool dollarSign)
+{
+    if (priceOption == kPercentOff)
+        return NumberFormat::Percent(price / 100.0);
+    return (dollarSign ? CommonOptions::DollarSign() : QString()) + NumberFormat::Money(price);
+}
+
+int CalendarCampaignBefore(int campaign, int back)
+{
+    if (back <= 0)
+        return campaign;
+    if (!firstInteger(QStringLiteral("select id from campaigns where id=%1 limit 1").arg(campaign)))
+        return 0;
+    return int(firstInteger(QStringLiteral("select distinct(id) from campaigns where id<%1 order by id desc limit %2,1")
+                                .arg(campaign)
+                                .arg(back - 1))
+                   .value_or(0));
+}
+
+int CalendarCampaignAfter(int campaign, int ahead)
+{
+    if (ahead <= 0)
+        return campaign;
+    if (const auto found = firstInteger(QStringLiteral("select distinct(id) from campaigns where id>%1 order by id limit %2,1")
+                                            .arg(campaign)
+                                            .arg(ahead - 1)))
+        return int(*found);
+    return qMax(campaign, int(firstInteger(QStringLiteral("select max(id) from campaigns")).value_or(0)));
+}
+
+int CampaignBefore(int campaign, int back)
+{
+    if (const int found = CalendarCampaignBefore(campaign, back))
+        return found;
+    const int perYear = qMax(1, kovoOptions::MaxCampaignNumber());
+    int year = campaign / 100;
+    int number = campaign % 100 - back;
+    while (number < 1) {
+        number += perYear;
+        --year;
+    }
+    return CampaignID(year, number);
+}
+
+int CampaignID(int year, int number)
+{
+    return year * 100 + number;
+}
+
+int NewestProductCampaign()
+{
+    return int(firstInteger(QStringLiteral("select max(campaign) from products")).value_or(0));
+}
+
+std::optional<Product> NewestProductSince(qint64 code, int from)
+{
+    return firstProduct(QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
+                                       "p.page as page, p.description as description, p.shade as shade, "
+                                       "p.price as price from products p where p.prodcode=%1 and p.campaign>=%2 "
+                                       "order by p.campaign desc limit 1")
+                            .arg(code)
+                            .arg(from));
+}
+
+std::optional<Product> ProductUpTo(qint64 code, int upTo, const QString& brochure)
+{
+    return firstProduct(QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
+                                       "p.page as page, p.description as description, p.shade as shade, "
+                                       "p.price as price from products p where p.prodcode=%1 and p.campaign<=%2 "
+                                       "and p.brochure='%3' order by p.campaign desc limit 1")
+                            .arg(code)
+                            .arg(upTo)
+                            .arg(ZRDataSource::EscapeString(brochure)));
+}
+
+int BrochureCount(int campaign, const QString& brochure)
+{
+    return int(firstInteger(QStringLiteral("select count(*) from products where campaign=%1 and brochure='%2'")
+                                .arg(campaign)
+                                .arg(ZRDataSource::EscapeString(brochure)))
+                   .value_or(0));
+}
+
+bool DuplicateBrochure(const QString& brochure, int from, int to)
+{
+    ZRDataSource* source = data();
+    if (!source || from == 0 || to == 0 || from == to)
+        return false;
+    return source->ExecuteInTransaction(
+        {QStringLiteral("insert into products (prodcode,brochure,campaign,page,description,shade,price) "
+                        "select prodcode,brochure,%1,page,description,shade,price from products "
+                        "where brochure='%2' and campaign=%3")
+             .arg(to)
+             .arg(ZRDataSource::EscapeString(brochure), QString::number(from))});
+}
+
+SaveResult Save(const Product& product)
+{
+    ZRDataSource* source = data();
+    if (!source)
+        return SaveResult::Failed;
+    QMutexLocker lock(&source->Mutex());
+    const QString key = keyCondition(product.code, product.campaign, product.brochure);
+    RecordSet rs = source->SQLSelect(QStringLiteral("select count(*) from products") + key);
+    if (source->Error() || !rs || rs.atEnd())
+        return SaveResult::Failed;
+    const qint64 rows = rs.integer(0);
+    if (rows > 1)
+        return SaveResult::KeyNotUnique;
+    const QString description = ZRDataSource::EscapeString(product.description, true);
+    const QString shade = ZRDataSource::EscapeString(product.shade, true);
+    const QString now = kovoAccCommonSQL::SqlNow();
+    QString statement;
+    if (rows == 1)
+        statement = QStringLiteral("update products set page=%1, description='%2', shade='%3', price=%4, modified='%5'")
+                        .arg(product.page)
+                        .arg(description, shade, SqlDecimal(product.price), now)
+                    + key;
+    else
+        statement = QStringLiteral("insert into products (prodcode,campaign,page,brochure,description,shade,price,"
+                                   "modified) values (%1,%2,%3,'%4','%5','%6',%7,'%8')")
+                        .arg(product.code)
+                        .arg(product.campaign)
+                        .arg(product.page)
+                        .arg(ZRDataSource::EscapeString(product.brochure), description, shade,
+                             SqlDecimal(product.price), now);
+    return source->ExecuteInTransaction({statement}) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+RecordSet SimilarProducts(const QString& description, int campaign)
+{
+    ZRDataSource* source = data();
+    if (!source)
+        return RecordSet();
+    return source->SQLSelect(QStringLiteral("select prodcode,description,shade from products where campaign=%1 "
+                                            "and description like %2 order by lower(description), lower(shade), prodcode")
+                                 .arg(campaign)
+                                 .arg(ProductInput::LikePattern(description, false)));
+}
+
+} // namespace ProductCatalogue

@@ -1,0 +1,114 @@
+#include "products/ProductFields.h"
+
+#include "data/kovoOptions.h"
+#include "products/ProductInput.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace {
+
+class BrochureKeys : public QObject
+{
+public:
+    BrochureKeys(QLineEdit* field, bool eraseKeys) : QObject(field), m_Field(field), m_EraseKeys(eraseKeys) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_Field || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+            return false; // menu shortcuts and editing commands
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return false;
+        case Qt::Key_Space:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            if (m_EraseKeys)
+                m_Field->clear();
+            return true;
+        default:
+            break;
+        }
+        const QString code = ProductInput::BrochureForKey(key->text());
+        if (!code.isEmpty()) {
+            m_Field->setText(code);
+            emit m_Field->textEdited(code);
+        }
+        return true;
+    }
+
+private:
+    QLineEdit* m_Field;
+    bool m_EraseKeys;
+};
+
+class FocusSelect : public QObject
+{
+public:
+    FocusSelect(QLineEdit* field, bool codeRule) : QObject(field), m_Field(field), m_CodeRule(codeRule) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_Field && event->type() == QEvent::FocusIn) {
+            // After the field's own focus handling, which places the caret.
+            QPointer<QLineEdit> field = m_Field;
+            const bool codeRule = m_CodeRule;
+            QTimer::singleShot(0, field, [field, codeRule] {
+                if (!field || !field->hasFocus())
+                    return;
+                if (!codeRule || field->text().size() == kovoOptions::ProdcodeLength())
+                    field->selectAll();
+                else
+                    field->end(false);
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_Field;
+    bool m_CodeRule;
+};
+
+} // namespace
+
+namespace ProductFields {
+
+void MakeBrochureField(QLineEdit* field, bool eraseKeys)
+{
+    field->installEventFilter(new BrochureKeys(field, eraseKeys));
+}
+
+void MakeDigitsField(QLineEdit* field)
+{
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+}
+
+void SelectOnFocus(QLineEdit* field)
+{
+    field->installEventFilter(new FocusSelect(field, false));
+}
+
+void SelectCodeOnFocus(QLineEdit* field)
+{
+    field->installEventFilter(new FocusSelect(field, true));
+}
+
+} // namespace ProductFields
