@@ -3,10 +3,14 @@
 #include "data/ZRDataSource.h"
 #include "products/Specials.h"
 #include "products/wProductEntrySpecials.h"
+#include "products/wProductHistory.h"
+#include "products/wProducts.h"
+#include "reports/CStyleGridSort.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +44,15 @@ void typeInto(QLineEdit* field, const QString& text)
 {
     field->setText(text);
     emit field->editingFinished();
+}
+
+template <class W>
+W* shownWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<W*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 void processDeletes()
@@ -99,6 +112,8 @@ private slots:
         QCOMPARE(w->mBuyOptions->itemData(2).toInt(), 3); // the entry's tag is its code
         QVERIFY(!w->bSave->isEnabled()); // no description yet
         w->eDescription->setText("Buy one");
+        QVERIFY(!w->bSave->isEnabled()); // list two is on and has no ticked row
+        choose(w->mGetOptions, SaleValueMenuTextGift);
         QVERIFY(w->bSave->isEnabled());
         QVERIFY(w->bSaveSimilar->isEnabled());
     }
@@ -331,6 +346,34 @@ private slots:
         QCOMPARE(codes(w->lbSaleTwoItems), QStringList{"03001"});
         QVERIFY(w->Save());
         QCOMPARE(scalar("select campaign from specialitems where code=10000006").toInt(), 202403);
+    }
+
+    void productListOpensTheSpecialAndItsHistory()
+    {
+        brochure();
+        ProductFixtures::addSpecial(10000005, "Trio", "", 1, 15, "4", {{1004, 202405}});
+        wProducts* list = m_File.app().ShowProducts();
+        list->cOnlySold->setChecked(false);
+        list->UpdateProductList();
+        int row = 0;
+        for (int r = 1; r <= list->lbProducts->RowCount(); ++r)
+            if (list->lbProducts->CellTag(r, wProducts::ColCode).toLongLong() == 10000005)
+                row = r;
+        QVERIFY(row > 0);
+        list->lbProducts->SetSelected(row, true);
+
+        list->EditProduct();
+        wProductEntrySpecials* form = shownWindow<wProductEntrySpecials>();
+        QVERIFY(form);
+        QCOMPARE(form->m_SpecialID, qint64(10000005));
+        QCOMPARE(form->eDescription->text(), QStringLiteral("Trio"));
+
+        QVERIFY(list->bHistory->isEnabled());
+        list->ShowHistory();
+        wProductHistory* history = shownWindow<wProductHistory>();
+        QVERIFY(history);
+        // Not sold yet: nothing to list.
+        QCOMPARE(history->lbProductHistory->RowCount(), 0);
     }
 };
 
