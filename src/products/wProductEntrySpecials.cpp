@@ -479,7 +479,8 @@ void wProductEntrySpecials::ActivateItems()
 void wProductEntrySpecials::ActivateSaveButton()
 {
     bool savable = !eBuyValue->text().trimmed().isEmpty() && !eSalePricing->text().trimmed().isEmpty()
-                   && !eDescription->text().trimmed().isEmpty();
+                   && !eDescription->text().trimmed().isEmpty()
+                   && (!eSaleValue->isEnabled() || !eSaleValue->text().trimmed().isEmpty());
     for (const QTreeWidget* list : {lbSaleOneItems, lbSaleTwoItems})
         savable = savable && (!list->isEnabled() || tickedCount(list) > 0);
     bSave->setEnabled(savable);
