@@ -95,6 +95,7 @@ QString copyOfDataFile(const QString& name)
 std::unique_ptr<App> openApp(const QString& dataFile)
 {
     auto app = std::make_unique<App>(temporaryDir().filePath(QStringLiteral("KovoAcc.Prefs")));
+    app->setStartWizardOnEmptyFile(false);
     if (!app->SetmDataFile(dataFile))
         return nullptr;
     return app;

@@ -2,6 +2,7 @@
 // them: a new window, its queries and rows. Also the queries of the delivery
 // list and the summary total in the form first written (a left join filtered
 // in the where clause), for comparison, and the detail report printed to PDF.
+#include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -193,32 +194,6 @@ void BM_InvoiceSummaryTotalAsWritten(benchmark::State& state)
 }
 BENCHMARK(BM_InvoiceSummaryTotalAsWritten)->Unit(benchmark::kMillisecond);
 
-// Prints to a PDF file instead of asking; every other question is cancelled.
-class PdfEnvironment : public Environment
-{
-public:
-    explicit PdfEnvironment(const QString& pdf) : m_Pdf(pdf) { Environment::install(this); }
-    ~PdfEnvironment() override { Environment::install(nullptr); }
-    void showMessage(QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool pageSetup(QWidget*, QPrinter*) override { return false; }
-    bool printDialog(QWidget*, QPrinter* printer) override
-    {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_Pdf);
-        return true;
-    }
-    int runModal(QDialog*) override { return 0; }
-    bool optionKeyDown() override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
-
-private:
-    QString m_Pdf;
-};
-
 // The detail report of the busiest campaign printed (target: 3 s).
 void BM_InvoiceDetailPrintPdf(benchmark::State& state)
 {
@@ -226,7 +201,7 @@ void BM_InvoiceDetailPrintPdf(benchmark::State& state)
     if (!app)
         return;
     QTemporaryDir dir;
-    PdfEnvironment environment(dir.filePath(QStringLiteral("detail.pdf")));
+    KovoBench::PdfEnvironment environment(dir.filePath(QStringLiteral("detail.pdf")));
     wInvoiceDetail report;
     report.mCampaign = busiestCampaign();
     report.UpdateList();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -114,6 +116,24 @@ private slots:
 
         // Asking again brings the same viewer forward.
         QCOMPARE(m_App->ShowManual(), viewer);
+    }
+
+    void manualPagesHaveTheirStyle()
+    {
+        qputenv("KOVO_HELP_DIR", builtManual().toUtf8());
+        wManualViewer* viewer = m_App->ShowManual();
+        const QStringList pages =
+            QDir(builtManual()).entryList({QStringLiteral("*.html")}, QDir::Files);
+        for (const QString& page : pages) {
+            viewer->viewer()->setSource(QUrl::fromLocalFile(QDir(builtManual()).filePath(page)));
+            // The first heading in the style sheet's colour.
+            QTextDocument* document = viewer->viewer()->document();
+            QTextBlock heading = document->begin();
+            while (heading.isValid() && heading.blockFormat().headingLevel() == 0)
+                heading = heading.next();
+            QVERIFY2(heading.isValid(), qPrintable(page));
+            QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), QColor(QStringLiteral("#6b1a45")));
+        }
     }
 
     void everyManualLinkLeadsToAPage()

@@ -5,6 +5,7 @@
 #include "campaigns/wCampaignList.h"
 #include "invoices/wInvoices.h"
 #include "data/EncryptionKeys.h"
+#include "data/FileEncryption.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "settings/wFileEncOptions.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -75,12 +77,14 @@ class AppTest : public QObject
     QString documentsFile() const { return m_Home.filePath(QStringLiteral("Documents/KovoAccData.kdf")); }
     QString pref(const char* key) { return App::Prefs().GetPref(QString::fromLatin1(key)); }
 
-    // An App with preferences of its own (a first run) and nothing open yet.
+    // An App with preferences of its own (a first run) and nothing open yet;
+    // the start wizard has tests of its own.
     template <class A = App>
     A* newApp()
     {
         m_App.reset();
         auto* app = new A(m_Home.filePath(QStringLiteral("run%1.Prefs").arg(++m_Run)));
+        app->setStartWizardOnEmptyFile(false);
         m_App.reset(app);
         return app;
     }
@@ -171,15 +175,199 @@ private slots:
             InvoiceFixtures::addCampaign(200802, 1, QDate(2008, 1, 10), QDate(2008, 1, 25));
         }
         App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
                              m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
-        // Cancelled at start; chosen when the start window reads its campaigns.
-        m_Env->openFileNames << QString() << chosen;
+        // Cancelled at start: the start window opens empty without asking
+        // again; a later action that needs the data asks once more.
+        m_Env->openFileNames << QString();
         app->Open();
+        QVERIFY(!app->openDataSource());
+        QVERIFY(app->m_CampaignList);
+        auto* list = app->m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(m_Env->messages, QStringList{kUnableToLocate});
+        QCOMPARE(m_Env->unexpected, QStringList{QStringLiteral("saveFileName: New Data File")});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_Env->messages.size(), 1);
+
+        m_Env->openFileNames << chosen;
+        app->m_CampaignList->UpdateCampaignList();
         QVERIFY(app->openDataSource());
-        QCOMPARE(app->openDataSource()->DatabaseName(), chosen);
-        QVERIFY(app->m_Invoices);
-        QVERIFY(app->m_Invoices->isVisible());
+        QCOMPARE(list->topLevelItemCount(), 2);
+    }
+
+    void cancelledStartPromptsDoNotComeBack()
+    {
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
+        app->Open(); // every dialog cancelled
+        QCoreApplication::processEvents();
+        QVERIFY(!app->openDataSource());
+        QVERIFY(app->m_CampaignList && app->m_CampaignList->isVisible());
+        QCOMPARE(m_Env->messages, QStringList{kUnableToLocate});
+        QCOMPARE(m_Env->unexpected, (QStringList{QStringLiteral("openFileName: Open Data File"),
+                                                 QStringLiteral("saveFileName: New Data File")}));
+    }
+
+    void firstStartWithoutADocumentsFolder()
+    {
+        // A file where the documents folder should be: it cannot be made.
+        const QString documents = m_Home.filePath(QStringLiteral("Documents"));
+        QDir(documents).removeRecursively();
+        writeTextFile(documents, "in the way");
+        App* app = newApp();
+        app->Open();
+        QFile::remove(documents);
+        QVERIFY(!app->openDataSource());
+        QCOMPARE(m_Env->messages.size(), 1);
+        QVERIFY2(m_Env->messages.first().startsWith(QStringLiteral("The data file could not be created in the folder ")),
+                 qPrintable(m_Env->messages.first()));
+        QCOMPARE(m_Env->warnings, m_Env->messages);
+        // New Data File is offered, in a folder that exists.
+        QCOMPARE(m_Env->proposedSaveNames, QStringList{m_Home.filePath(QStringLiteral("KovoAccData.kdf"))});
+    }
+
+    void damagedDataFileAtStartIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("random bytes") << QByteArray::fromHex("8f3a9b11c0de55aa") .repeated(512);
+        QTest::newRow("truncated header") << QByteArray("SQLite format 3\0\x10\0", 19);
+        QTest::newRow("text") << QByteArray("Dear Sir,\n");
+    }
+
+    void damagedDataFileAtStartIsNamedAndKept()
+    {
+        QFETCH(QByteArray, content);
+        QDir().mkpath(m_Home.filePath(QStringLiteral("Documents")));
+        const QString broken = writeTextFile(documentsFile(), content);
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), broken);
+        app->Open();
+        QCoreApplication::processEvents();
+        QVERIFY(!app->openDataSource());
+        QCOMPARE(m_Env->warnings,
+                 QStringList{QStringLiteral("The data file %1 could not be opened: it is damaged or was "
+                                            "encrypted with another key.")
+                                 .arg(QDir::toNativeSeparators(broken))});
+        // New Data File is offered under another name, once.
+        QCOMPARE(m_Env->proposedSaveNames,
+                 QStringList{m_Home.filePath(QStringLiteral("Documents/KovoAccData 2.kdf"))});
+        QFile check(broken);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), content);
+    }
+
+    void unreadablePreferencesAreKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{\"entries\": {\"10\": \"/home/x/Kovo");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("array") << QByteArray("[1, 2, 3]");
+    }
+
+    void unreadablePreferencesAreKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        const QString prefsFile = m_Home.filePath(QStringLiteral("damaged%1.Prefs").arg(++m_Run));
+        writeTextFile(prefsFile, content);
+        m_App = std::make_unique<App>(prefsFile);
+        QCOMPARE(pref(kovoAccPrefs::kStartWindow), QStringLiteral("Invoices")); // the defaults
+        const QStringList aside =
+            QDir(m_Home.path()).entryList({QFileInfo(prefsFile).fileName() + QStringLiteral(".unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(m_Home.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(m_Env->warnings.size(), 1); // told once
+        QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(kept.fileName())));
+        pref(kovoAccPrefs::kDataFilePath);
+        QCOMPARE(m_Env->messages.size(), 1);
+    }
+
+    void fileModesAreOwnerOnly()
+    {
+        App* app = newApp();
+        const QString dataFile = m_Home.filePath(QStringLiteral("private.kdf"));
+        QVERIFY(app->SetmDataFile(dataFile));
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(QFile::permissions(dataFile), ownerOnly);
+
+        const QString backup = m_Home.filePath(QStringLiteral("private-backup.kdf"));
+        m_Env->saveFileNames << backup << backup; // a second time onto the first
+        app->DataFileBackup();
+        app->DataFileBackup();
+        QCOMPARE(QFile::permissions(backup), ownerOnly);
+        QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
+
+        // A file of an earlier version, readable by everyone, is closed off when opened.
+        app->CloseDataSource();
+        QFile::setPermissions(dataFile, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(app->SetmDataFile(dataFile));
+        QCOMPARE(QFile::permissions(dataFile), ownerOnly);
+    }
+
+    void interruptedConversionIsReportedAndKept()
+    {
+        const QString dataFile = m_Home.filePath(QStringLiteral("converted.kdf"));
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(dataFile));
+        InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
+        app->CloseDataSource();
+        // Killed just before the new file took the data file's place.
+        FileEncryption::StopBeforeReplaceForTesting(true);
+        QVERIFY(!FileEncryption::DecryptInPlace(dataFile, EncryptionKeys::DataFileKey()));
+        FileEncryption::StopBeforeReplaceForTesting(false);
+        const QString leftover = dataFile + QStringLiteral(".converting");
+        QVERIFY(QFile::exists(leftover));
+
+        // The data file is still the original, and the leftover is reported
+        // (with the warning that it is plain) and kept.
+        QVERIFY(app->SetmDataFile(dataFile));
+        QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("1"));
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(leftover)));
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("is not encrypted")));
+        QVERIFY(QFile::exists(leftover));
+        // No second conversion over a leftover.
+        app->CloseDataSource();
+        QVERIFY(!FileEncryption::DecryptInPlace(dataFile, EncryptionKeys::DataFileKey()));
+
+        // A data file moved aside by an earlier version and never put back:
+        // reported, and no empty file created in its place.
+        QVERIFY(QFile::remove(leftover));
+        QVERIFY(QFile::rename(dataFile, dataFile + QStringLiteral(".original")));
+        m_Env->warnings.clear();
+        QVERIFY(!app->SetmDataFile(dataFile));
+        QVERIFY(!QFile::exists(dataFile));
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("rename it to converted.kdf")));
+    }
+
+    void windowTitlesNameTheDataFile()
+    {
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("Titles.kdf"))));
+        app->ShowCampaignList();
+        wCampaignList* list = app->m_CampaignList;
+        QVERIFY(list->windowHandle());
+        QCOMPARE(list->windowHandle()->title(), list->windowTitle() + QStringLiteral(" \u2014 Titles.kdf"));
+        QVERIFY(!list->windowTitle().contains(QStringLiteral("Titles.kdf")));
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("Other Titles.kdf"))));
+        QCOMPARE(list->windowHandle()->title(), list->windowTitle() + QStringLiteral(" \u2014 Other Titles.kdf"));
+    }
+
+    void helpLinksWithoutABrowserShowTheAddress()
+    {
+        App* app = newApp();
+        m_Env->urlsOpen = false;
+        app->_HelpWebSupport_Action();
+        app->_HelpEmailSupport_Action();
+        QCOMPARE(m_Env->warnings.size(), 2);
+        QVERIFY(m_Env->warnings.at(0).contains(app->SupportWebAddress().toString()));
+        QVERIFY(m_Env->warnings.at(1).contains(QStringLiteral("support@kovoaccounts.com.au")));
     }
 
     void olderSchemaIsUpgradedOnOpen()
@@ -213,9 +401,8 @@ private slots:
         QTest::newRow("Invoices") << "Invoices" << invoices;
         QTest::newRow("Products opens the invoice list") << "Products" << invoices;
         QTest::newRow("empty opens the invoice list") << "" << invoices;
-        // The windows below open the campaign list until they exist.
-        QTest::newRow("Customers") << "Customers" << campaigns;
-        QTest::newRow("Letterbox Drops") << "letterbox drops" << campaigns;
+        QTest::newRow("Customers") << "Customers" << QStringLiteral("wCustomer");
+        QTest::newRow("Letterbox Drops") << "letterbox drops" << QStringLiteral("wMailDropTracker");
     }
 
     void startWindow()
@@ -302,7 +489,11 @@ private slots:
         app->DataFileBackup();
         QCOMPARE(m_Env->proposedSaveNames,
                  QStringList{m_Home.filePath(App::BackupFileName(QDate::currentDate()))});
-        QCOMPARE(m_Env->messages, QStringList());
+        // Said where the copy went.
+        QCOMPARE(m_Env->messages, QStringList{QStringLiteral("The backup copy was saved as %1.")
+                                                  .arg(QDir::toNativeSeparators(backup))});
+        QCOMPARE(m_Env->warnings, QStringList());
+        m_Env->messages.clear();
         QVERIFY(isEncryptedDatabase(backup));
         {
             ZRDataSource copy(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), backup);
@@ -320,6 +511,7 @@ private slots:
         m_Env->saveFileNames << dataFile;
         app->DataFileBackup();
         QCOMPARE(m_Env->messages.size(), 1);
+        QCOMPARE(m_Env->warnings, m_Env->messages);
         QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("2"));
     }
 
@@ -431,11 +623,11 @@ private slots:
         QCOMPARE(m_Env->messages, QStringList());
     }
 
-    void documentWithoutImporterIsIgnored()
+    void documentOfAnotherKindIsIgnored()
     {
         App* app = newApp();
         QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("plain.kdf"))));
-        app->OpenDocument(m_Home.filePath(QStringLiteral("calendar.kdc")));
+        app->OpenDocument(m_Home.filePath(QStringLiteral("brochure.pdf")));
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(m_Env->unexpected, QStringList());
         QVERIFY(app->openDataSource());
@@ -446,7 +638,14 @@ private slots:
         App* app = newApp();
         QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("current.kdf"))));
         const QString other = m_Home.filePath(QStringLiteral("Other Business.kdf"));
+        // A name that is not there is created only when the user says so.
+        m_Env->yesNoAnswers << false;
         app->OpenDocument(other);
+        QVERIFY(!QFile::exists(other));
+        QCOMPARE(app->openDataSource()->DatabaseName(), m_Home.filePath(QStringLiteral("current.kdf")));
+        m_Env->yesNoAnswers << true;
+        app->OpenDocument(other);
+        QCOMPARE(m_Env->questions.size(), 2);
         QCOMPARE(app->openDataSource()->DatabaseName(), other);
         QCOMPARE(pref(kovoAccPrefs::kDataFilePath), other);
 
@@ -482,6 +681,7 @@ private slots:
         QVERIFY(App::UnhandledException(std::runtime_error("plain failure")));
         QCOMPARE(m_Env->messages,
                  (QStringList{QStringLiteral("The printer is on fire."), QStringLiteral("plain failure")}));
+        QCOMPARE(m_Env->warnings, m_Env->messages);
     }
 };
 

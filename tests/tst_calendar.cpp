@@ -4,10 +4,14 @@
 #include "settings/cShowCalandarButton.h"
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -87,11 +91,88 @@ private slots:
         QVERIFY(!button.HaveDate());
         QVERIFY(!button.SelectedDate().isValid());
         QVERIFY(button.findChild<QDateEdit*>("eWinDate")->isHidden());
-        const int folded = button.sizeHint().height();
         button.ToggleCalendar();
-        QVERIFY(button.sizeHint().height() > folded + 100);
+        QVERIFY(button.isCalendarShown());
         button.HideCalendar();
-        QCOMPARE(button.sizeHint().height(), folded);
+        QVERIFY(!button.isCalendarShown());
+    }
+
+    void calendarOpensOverTheWindowWithoutMovingIt()
+    {
+        QWidget window;
+        auto* layout = new QGridLayout(&window);
+        auto* label = new QLabel(QStringLiteral("Order Date"), &window);
+        auto* button = new cShowCalandarButton(&window);
+        auto* below = new QLineEdit(&window);
+        layout->addWidget(label, 0, 0);
+        layout->addWidget(button, 0, 1, Qt::AlignLeft);
+        layout->addWidget(below, 1, 0, 1, 2);
+        layout->setRowStretch(2, 1);
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect buttonBefore = button->geometry();
+        const QRect belowBefore = below->geometry();
+
+        button->ToggleCalendar();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(button->isCalendarShown());
+        QCOMPARE(button->geometry(), buttonBefore);
+        QCOMPARE(below->geometry(), belowBefore);
+        QCOMPARE(button->calendar()->parentWidget(), &window);
+        const QRect field(button->dateField()->mapTo(&window, QPoint(0, 0)), button->dateField()->size());
+        QCOMPARE(button->calendar()->geometry().top(), field.bottom() + 3);
+        QCOMPARE(button->calendar()->geometry().left(), field.left());
+        // The label sits level with its field.
+        QVERIFY(qAbs(label->geometry().center().y() - field.center().y()) <= 1);
+        button->HideCalendar();
+        QVERIFY(!button->calendar()->isVisible());
+    }
+
+    void keyboardOpensAndFoldsTheCalendar_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    }
+
+    void keyboardOpensAndFoldsTheCalendar()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new cShowCalandarButton(&window);
+        layout->addWidget(button);
+        layout->addStretch(1);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The arrow button is reachable with Tab.
+        QVERIFY(button->findChild<QToolButton*>("bToggleCalendar")->focusPolicy() & Qt::TabFocus);
+
+        button->dateField()->setFocus();
+        button->SetDate(QDate(2008, 3, 7));
+        QTest::keyClick(button->dateField(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(button->isCalendarShown());
+        QVERIFY(button->calendar()->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == button->calendar());
+
+        // Escape folds it and the field has the focus again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!button->isCalendarShown());
+        QCOMPARE(QApplication::focusWidget(), button->dateField());
+
+        // Return takes the day the arrows moved to.
+        QTest::keyClick(button->dateField(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QSignalSpy changed(button, &cShowCalandarButton::HasChanged);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(button->SelectedDate(), QDate(2008, 3, 8));
+        QVERIFY(!button->isCalendarShown());
+        QVERIFY(changed.count() >= 1);
     }
 
     void openingWithoutADateShowsToday_data()

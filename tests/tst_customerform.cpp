@@ -6,6 +6,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/wNewInvoice.h"
 #include "postcodes/wSelectPostcode.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
@@ -530,6 +531,26 @@ private slots:
         QTest::keyClick(chooser.lbCustomers, Qt::Key_Z);
         QCOMPARE(chooser.SelectedRow(), -1);
         QVERIFY(!chooser.bChoose->isEnabled());
+    }
+
+    void newInvoiceAsksForTheCustomer()
+    {
+        addCustomer(QStringLiteral("Alice"));
+        const qint64 bob = addCustomer(QStringLiteral("Bob"));
+        qint32 editorCustomer = -1;
+        m_Env->modalHandlers.enqueue([](QDialog* dialog) {
+            auto* chooser = qobject_cast<wSelectCustomer*>(dialog);
+            chooser->lbCustomers->setCurrentItem(chooser->lbCustomers->topLevelItem(1));
+            chooser->bChoose->click();
+            return chooser->result();
+        });
+        m_Env->modalHandlers.enqueue([&](QDialog* dialog) {
+            auto* editor = qobject_cast<wNewInvoice*>(dialog);
+            editorCustomer = editor ? editor->mCustID : 0;
+            return int(QDialog::Rejected);
+        });
+        m_File.app()._FileNewInvoice_Action();
+        QCOMPARE(editorCustomer, qint32(bob));
     }
 
     void chooserKeepsItsRowsWhenTheQueryFails()

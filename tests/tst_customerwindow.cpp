@@ -12,6 +12,8 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wNewInvoice.h"
+#include "reports/ReportPageSetup.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -86,6 +89,15 @@ void addDrop(qint64 customer, int campaign, const QString& collected = QString()
                 .arg(campaign)
                 .arg(collected.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + collected + QLatin1Char('\''),
                      withOrder ? QStringLiteral("'true'") : QStringLiteral("null")));
+}
+
+// A4 kept as the report page setup, so no report asks for one.
+void keepPaper()
+{
+    ReportPageSetup setup;
+    setup.Printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(36, 36, 36, 36), QPageLayout::Point));
+    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
 }
 
 } // namespace
@@ -374,13 +386,9 @@ private slots:
             window->lbBrochures->setCurrentItem(window->lbBrochures->topLevelItem(row));
         }
         QCOMPARE(entries(window->BrochureContextMenu()), expected);
-        // Nothing to do is offered, but cannot be chosen; ordering with a
-        // brochure waits for the invoice editor.
+        // Nothing to do is offered, but cannot be chosen.
         QStringList enabled = expected;
         enabled.removeAll(QStringLiteral("No Action Available"));
-        enabled.erase(std::remove_if(enabled.begin(), enabled.end(),
-                                     [](const QString& e) { return e.startsWith(QLatin1String("Order with")); }),
-                      enabled.end());
         QCOMPARE(entries(window->BrochureContextMenu(), true), enabled);
     }
 
@@ -485,26 +493,59 @@ private slots:
                  (QStringList{"Pay in Full", "Partial Payment or Delivery", "-", "Detail Report", "Print Invoice"}));
     }
 
-    void actionsWaitingForOtherWindows()
+    void invoiceWindowsOpenFromHere()
     {
-        // The invoice editor, partial delivery, invoice detail and invoice
-        // printing are not part of the program yet: their actions are there
-        // and disabled.
+        keepPaper();
+        addCalendar();
         const qint64 ann = addCustomer(QStringLiteral("Ann"));
-        const qint64 invoice = addInvoice(ann, 209901);
+        const qint64 invoice = addInvoice(ann, 209903);
         addItem(invoice, 5);
-        wCustomer* window = openWindow(wCustomer::TabInvoices);
+        addDrop(ann, 209903);
+        wCustomer* window = openWindow(wCustomer::TabSummary);
         window->SelectCustomer(ann);
-        window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(0));
-        QVERIFY(!window->bNewInvoice->isEnabled());
-        QVERIFY(window->bNewInvoice->isVisible() || !window->bNewInvoice->isHidden());
-        QVERIFY(!window->bInvoiceDetail->isEnabled());
-        QVERIFY(!window->bInvoiceDetail1->isEnabled());
-        QCOMPARE(entries(window->InvoiceContextMenu(), true),
-                 (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "-"}));
-        // A double-click opens nothing.
+        QVERIFY(window->bNewInvoice->isEnabled());
+        window->tDetail->setCurrentIndex(wCustomer::TabInvoices);
+        QVERIFY(window->bInvoiceDetail->isEnabled());
+        QVERIFY(window->bInvoiceDetail1->isEnabled());
+
+        // A new invoice for the customer, and the one listed for editing.
+        QList<qint32> editorCustomers;
+        QList<qint32> editorInvoices;
+        const auto editor = [&](QDialog* dialog) {
+            auto* invoiceEditor = qobject_cast<wNewInvoice*>(dialog);
+            if (invoiceEditor) {
+                editorCustomers << invoiceEditor->mCustID;
+                editorInvoices << invoiceEditor->m_InvoiceID;
+            }
+            return int(QDialog::Rejected);
+        };
+        m_Env->modalHandlers << editor << editor << editor;
+        window->bNewInvoice->click();
         emit window->lbInvoices->itemDoubleClicked(window->lbInvoices->topLevelItem(0), 1);
-        QCOMPARE(m_Env->unexpected, QStringList());
+        window->tDetail->setCurrentIndex(wCustomer::TabBrochures);
+        window->lbBrochures->setCurrentItem(window->lbBrochures->topLevelItem(0));
+        window->BrochureMenuChosen(QStringLiteral("Order with 2099-03 Brochure"));
+        QCOMPARE(editorCustomers, (QList<qint32>{qint32(ann), qint32(ann), qint32(ann)}));
+        QCOMPARE(editorInvoices, (QList<qint32>{0, qint32(invoice), 0}));
+        QCOMPARE(text("select withorder from maildrophistory"), QStringLiteral("true"));
+
+        // The detail report and invoice printing, from the buttons.
+        window->tDetail->setCurrentIndex(wCustomer::TabInvoices);
+        window->bInvoiceDetail->click();
+        window->bInvoiceDetail1->click();
+        QStringList opened;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && (widget->inherits("wInvoiceDetail") || widget->inherits("wInvoicePrinting")))
+                opened << QString::fromLatin1(widget->metaObject()->className());
+        opened.sort();
+        QCOMPARE(opened, (QStringList{"wInvoiceDetail", "wInvoicePrinting"}));
+        window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(0));
+        QCOMPARE(entries(window->InvoiceContextMenu(), true),
+                 (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "Partial Payment or Delivery", "-",
+                              "Detail Report", "Print Invoice"}));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("wInvoiceDetail") || widget->inherits("wInvoicePrinting"))
+                widget->close();
     }
 
     void partialDeliveryWhenItsWindowIsRegistered()

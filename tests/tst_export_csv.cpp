@@ -51,6 +51,7 @@ void TestExportCsv::init()
 {
     m_Home = std::make_unique<TestHome>();
     m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    m_App->setStartWizardOnEmptyFile(false);
     m_Env = std::make_unique<ScriptedEnvironment>();
 }
 

@@ -2,6 +2,7 @@
 // the data-file key.
 #include "app/App.h"
 #include "data/EncryptionKeys.h"
+#include "data/FileEncryption.h"
 #include "data/ZRDataSource.h"
 #include "settings/wFileEncOptions.h"
 #include "support/ScriptedEnvironment.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -137,6 +140,57 @@ private slots:
         press(button.toLatin1().constData(), path);
         QCOMPARE(fingerprint(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral(".converting")));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".original")));
+    }
+
+    void convertedFilesAreOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode"); // of the file before
+        QTest::addColumn<int>("expected");
+        QTest::newRow("encrypt, owner-only") << "bEncrypt" << 0600 << 0600;
+        QTest::newRow("encrypt, readable by all") << "bEncrypt" << 0644 << 0600;
+        QTest::newRow("decrypt, owner-only") << "bDecrypt" << 0600 << 0600;
+        QTest::newRow("decrypt, read-only for the owner") << "bDecrypt" << 0400 << 0400;
+    }
+
+    void convertedFilesAreOwnerOnly()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        const QString path = m_Home.filePath(QStringLiteral("mode.kdf"));
+        makeDatabase(path, button == QLatin1String("bEncrypt") ? QByteArray() : m_Key);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        press(button.toLatin1().constData(), path);
+        QCOMPARE(readBack(path, button == QLatin1String("bEncrypt") ? m_Key : QByteArray()),
+                 QStringLiteral("Order more lipstick"));
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 07777), expected);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void conversionStoppedBeforeTheRenameKeepsTheOriginal()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("stopped.kdf"));
+        makeDatabase(path, QByteArray());
+        const QByteArray before = fingerprint(path);
+        FileEncryption::StopBeforeReplaceForTesting(true);
+        press("bEncrypt", path);
+        FileEncryption::StopBeforeReplaceForTesting(false);
+        // The original is untouched where it was; the new copy lies beside it.
+        QCOMPARE(fingerprint(path), before);
+        const QString converting = path + QStringLiteral(".converting");
+        QCOMPARE(FileEncryption::Leftovers(path), QStringList{converting});
+        QCOMPARE(readBack(converting, m_Key), QStringLiteral("Order more lipstick"));
+        QCOMPARE(QFile::permissions(converting) & 0x0077, QFile::Permissions());
+        // A leftover is never overwritten: the next try changes nothing.
+        const QByteArray leftover = fingerprint(converting);
+        press("bEncrypt", path);
+        QCOMPARE(fingerprint(path), before);
+        QCOMPARE(fingerprint(converting), leftover);
+        QFile::remove(converting);
     }
 
     void cancelledDialogDoesNothing()

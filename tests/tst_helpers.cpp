@@ -161,6 +161,25 @@ private slots:
         QTest::newRow("plain numbers") << "12" << "9" << 1;
         QTest::newRow("different street numbers") << "3/40" << "1/45" << -1;
         QTest::newRow("same") << "7A" << "7" << 0;
+        QTest::newRow("unit and range") << "Unit 4, 17-19" << "2/19" << 1;
+        QTest::newRow("no number") << "" << "1" << -1;
+        QTest::newRow("decimal point") << "12.5/3" << "12/3" << -1; // 5/3 before 12/3
+        QTest::newRow("exponent") << "2e3" << "1999" << -1;       // 2, then 3
+    }
+
+    // The key a sort reads once per row holds what the general number
+    // reader finds.
+    void addressNumberKeys_data() { comparisons_data(); }
+
+    void addressNumberKeys()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        for (const QString& text : {a, b}) {
+            const funcs::AddressNumberKey key = funcs::AddressNumberKeyOf(text);
+            QCOMPARE(key.last, funcs::RightNumbers(text, 1));
+            QCOMPARE(key.beforeLast, funcs::RightNumbers(text, 2));
+        }
     }
 
     void comparisons()

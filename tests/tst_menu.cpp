@@ -16,9 +16,11 @@
 #include "products/wProducts.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,13 +162,13 @@ private slots:
                               << QStringList{"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste",
                                              "UntitledMenu0", "EditSelectAll", "UntitledSeparator",
                                              "EditPreferences", "EditSep2", "EditSelectProduct"};
-        QTest::newRow("Data") << "DataMenu" << "Data"
+        QTest::newRow("Data") << "DataMenu" << "&Data"
                               << QStringList{"DataCampaignsList", "DataLetterboxDrops", "DataCustomers",
                                              "UntitledSeparator7", "DataInvoices", "DataInvoicePayments",
                                              "UntitledSeparator8", "DataProducts", "DataProductsEntry",
                                              "DataProductsEntryBulk", "DataProductsEntrySpecials",
                                              "UntitledSeparator9", "DataPostcodes"};
-        QTest::newRow("Reports") << "ReportsMenu" << "Reports"
+        QTest::newRow("Reports") << "ReportsMenu" << "&Reports"
                                  << QStringList{"ReportsMaildropWorksheet", "ReportsMaildropStats",
                                                 "UntitledSeparator0", "ReportsCustomerAllList",
                                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
@@ -176,7 +178,7 @@ private slots:
                                                 "ReportsInvoicesSummary", "UntitledSeparator10",
                                                 "ReportsPackingSlips", "ReportsDeliveryList",
                                                 "UntitledSeparator2", "ReportsTallySheet"};
-        QTest::newRow("Help") << "HelpMenu" << "Help"
+        QTest::newRow("Help") << "HelpMenu" << "&Help"
                               << QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                              "HelpEmailSupport"};
         QTest::newRow("Import") << "FileImport" << "Import"
@@ -335,16 +337,16 @@ private slots:
                                  "DataProductsEntryBulk", "DataCustomers", "FileNewCustomer",
                                  "DataInvoicePayments", "DataInvoices", "ReportsDeliveryList",
                                  "ReportsInvoicesDetail", "ReportsInvoicesSummary", "ReportsPackingSlips",
-                                 "ReportsTallySheet", "FileImportCampaigns", "FileImportProducts", "FileExport",
-                                 "FileExportCampaigns", "FileExportProducts"})
+                                 "ReportsTallySheet", "ReportsCustomerOrderForms", "ReportsInvoiceCopies",
+                                 "EditPreferences", "FileExport", "FileExportCampaigns",
+                                 "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
+                                 "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
+                                 "ReportsCustomerActiveList", "ReportsCustomersOrdered",
+                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew", "FileNewInvoice"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :
-             {"FileNewInvoice", "FileExportReport", "FilePageSetup", "FilePrint",
-              "EditPreferences", "EditSelectProduct", "DataLetterboxDrops", "ReportsMaildropWorksheet",
-              "ReportsCustomerAllList", "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-              "ReportsCustomersNotOrdered", "ReportsCustomersNew", "ReportsCustomerOrderForms",
-              "ReportsInvoiceCopies"})
+             {"FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct"})
             QTest::newRow(name) << name << false;
     }
 
@@ -453,6 +455,31 @@ private slots:
         probe.button->setFocus();
         QVERIFY(!Commands::IsEnabled(&probe, "EditCopy"));
         QVERIFY(!Commands::IsEnabled(&probe, "EditSelectAll"));
+    }
+
+    void editMenuOpenedFromTheKeyboard()
+    {
+        // Alt+E gives the menu bar the focus; the items still follow the
+        // field that had it.
+        ProbeWindow probe;
+        probe.show();
+        probe.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&probe));
+        probe.field->setFocus();
+        QMenuBar* bar = barOf(&probe);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(probe.focusWidget(), bar);
+        MenuBars::EnableMenuItems(bar);
+        for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+            QVERIFY2(MenuBars::Item(bar, QString::fromLatin1(item))->isEnabled(), item);
+        QVERIFY(Commands::Run(&probe, "EditSelectAll"));
+        QCOMPARE(probe.field->selectedText(), QStringLiteral("Lipstick"));
+
+        // From a button, as with the mouse: nothing to edit.
+        probe.button->setFocus();
+        bar->setFocus(Qt::MenuBarFocusReason);
+        MenuBars::EnableMenuItems(bar);
+        QVERIFY(!MenuBars::Item(bar, QStringLiteral("EditCopy"))->isEnabled());
     }
 
     void registryKeepsOneWindowPerSlot()
@@ -646,6 +673,25 @@ private slots:
         QVERIFY(Commands::Run(nullptr, "HelpAboutKOVOAccounts"));
         QCOMPARE(title, QStringLiteral("About Kovo Accounts"));
         QCOMPARE(version, AppVersion::CurrentLabel());
+        QVERIFY(shortBar);
+    }
+
+    void preferencesFromTheEditMenu()
+    {
+        QString title;
+        QString startWindow;
+        bool shortBar = false;
+        m_Env->modalHandlers << [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            shortBar = dialog->findChild<QMenuBar*>("Minimal") != nullptr;
+            // Filled before it is shown.
+            if (auto* settings = qobject_cast<wSettings*>(dialog))
+                startWindow = settings->mInitialWindow->currentText();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(Commands::Run(m_App->Campaign(), "EditPreferences"));
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(startWindow, QStringLiteral("Invoices"));
         QVERIFY(shortBar);
     }
 

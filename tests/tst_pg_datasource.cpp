@@ -137,6 +137,45 @@ private slots:
         usePgServer(PgSettings::fromEnvironment());
     }
 
+    // A database whose default reads backslashes in quoted text as escapes
+    // (the old server default): quoted text must still arrive exactly.
+    void backslashesStayTextOnADatabaseWithNonStandardStrings()
+    {
+        m_Source->Commit();
+        m_Source->setAutoCommit(true);
+        m_Source->SQLExecute(QStringLiteral("create database kovo_escapes"));
+        m_Source->SQLExecute(
+            QStringLiteral("alter database kovo_escapes set standard_conforming_strings = off"));
+        m_Source->setAutoCommit(false);
+        QVERIFY2(!m_Source->Error(), qPrintable(m_Source->ErrorMessage()));
+
+        ZRDataSource db(*m_Source);
+        db.setDatabaseName(QStringLiteral("kovo_escapes"));
+        // The database's own default is off; this connection reads quoted
+        // text the standard way all the same.
+        QCOMPARE(value(db, QStringLiteral("select array_to_string(setconfig, ',') from pg_db_role_setting s "
+                                          "join pg_database d on d.oid=s.setdatabase where d.datname='kovo_escapes'")),
+                 QStringLiteral("standard_conforming_strings=off"));
+        QCOMPARE(value(db, QStringLiteral("show standard_conforming_strings")), QStringLiteral("on"));
+        db.SQLExecute(QStringLiteral("create table canary (id int); create table notes (v text)"));
+        db.Commit();
+        const QString crafted = QStringLiteral("x\\'); drop table canary; --");
+        const QString backslashes = QStringLiteral("C:\\Kovo\\new\\n \\' end");
+        for (const QString& text : {crafted, backslashes}) {
+            db.SQLExecute(QStringLiteral("insert into notes (v) values ('%1')").arg(db.EscapeString(text)));
+            QVERIFY2(!db.Error(), qPrintable(db.ErrorMessage()));
+        }
+        db.Commit();
+        QCOMPARE(value(db, QStringLiteral("select count(*) from canary")), QStringLiteral("0"));
+        RecordSet rs = db.SQLSelect(QStringLiteral("select v from notes order by v"));
+        QStringList stored;
+        for (; rs && !rs.atEnd(); rs.moveNext())
+            stored << rs.text(0);
+        QStringList expected{crafted, backslashes};
+        expected.sort();
+        QCOMPARE(stored, expected);
+    }
+
     void upgradesAServerDatabaseFrom5To7()
     {
         m_Source->Commit();

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,7 +35,7 @@
 namespace {
 
 const int kFixtureRecords = 257; // data lines before the closing note
-const int kFixtureLines = 259;   // every line after the header
+const int kFixtureLines = 258;   // every line after the header
 
 QString fixture()
 {
@@ -76,6 +78,18 @@ QList<W*> visibleWindows()
             found << window;
     }
     return found;
+}
+
+QStringList rows(const QAbstractItemModel* model, const QList<int>& columns)
+{
+    QStringList result;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        QStringList values;
+        for (int column : columns)
+            values << model->index(i, column).data().toString();
+        result << values.join(QLatin1Char('|'));
+    }
+    return result;
 }
 
 QStringList rows(const QTreeWidget* list, const QList<int>& columns)
@@ -178,6 +192,10 @@ private slots:
     void failingInsertRollsBackToTheOldTable();
     void fileWithoutPostcodesLeavesTheTable_data();
     void fileWithoutPostcodesLeavesTheTable();
+    void missingFileIsReportedAsMissing();
+    void partialImport_data();
+    void partialImport();
+    void cancelStopsTheImport();
     void cancelledFileDialogLeavesTheTable();
     void importWindowWithAFile();
     void importWindowAsksForTheFile();
@@ -196,6 +214,7 @@ private slots:
     void listShowsTheRepresentativesState();
     void listStateFilter();
     void listRefreshesAfterAnImport();
+    void listFindsAndStartsAtTheTop();
     void listIsASingleWindow();
     void listLeavesTheRegistryWhenClosed_data();
     void listLeavesTheRegistryWhenClosed();
@@ -245,9 +264,22 @@ void TestPostcodes::titleCase_data()
     QTest::newRow("O' names") << "O'SULLIVAN BEACH" << "O'Sullivan Beach";
     QTest::newRow("possessive") << "JACOB'S WELL" << "Jacob's Well";
     QTest::newRow("hyphen") << "ST KILDA-EAST" << "St Kilda-East";
-    QTest::newRow("brackets") << "SYDNEY (PO BOXES)" << "Sydney (Po Boxes)";
+    QTest::newRow("brackets") << "SYDNEY (PO BOXES)" << "Sydney (PO Boxes)";
     QTest::newRow("digits") << "3RD AVENUE" << "3rd Avenue";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("Mc possessive") << "MCGRATH'S HILL" << "McGrath's Hill";
+    QTest::newRow("Mc") << "MCMAHONS CREEK" << "McMahons Creek";
+    QTest::newRow("Mc after a word") << "MOUNT MCINTYRE" << "Mount McIntyre";
+    QTest::newRow("delivery centre") << "TOOWOOMBA DC" << "Toowoomba DC";
+    QTest::newRow("mail centre") << "NORTHERN SUBURBS MC" << "Northern Suburbs MC";
+    QTest::newRow("business centre") << "BRISBANE BC" << "Brisbane BC";
+    QTest::newRow("licensed post office") << "ALBANY CREEK LPO" << "Albany Creek LPO";
+    QTest::newRow("GPO") << "PERTH GPO" << "Perth GPO";
+    QTest::newRow("base") << "RAAF BASE EDINBURGH" << "RAAF Base Edinburgh";
+    QTest::newRow("university") << "UNSW SYDNEY" << "UNSW Sydney";
+    QTest::newRow("saint") << "ST KILDA WEST" << "St Kilda West";
+    QTest::newRow("abbreviation inside a word") << "PORT DOCKLANDS" << "Port Docklands";
+    QTest::newRow("Mac left alone") << "MACLEOD" << "Macleod";
 }
 
 void TestPostcodes::titleCase()
@@ -387,26 +419,146 @@ void TestPostcodes::failingInsertRollsBackToTheOldTable()
 void TestPostcodes::fileWithoutPostcodesLeavesTheTable_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("header only") << QByteArray("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    const QByteArray header("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    QTest::newRow("header only") << header;
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("too few columns") << QByteArray("Pcode,Locality\n5000,ADELAIDE\n");
-    QTest::newRow("missing file") << QByteArray("<missing>");
+    // One huge value: refused before it takes the memory and the data file.
+    QTest::newRow("overlong line")
+        << header + "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n\"5001\",\"" + QByteArray(70 * 1024, 'X')
+               + "\",\"SA\",\"\"\r\n";
+    QTest::newRow("overlong header") << QByteArray(70 * 1024, 'P') + "\r\n5000,ADELAIDE,SA,\r\n";
 }
 
 void TestPostcodes::fileWithoutPostcodesLeavesTheTable()
 {
     QFETCH(QByteArray, bytes);
     importFixture();
-    const QString path = bytes == "<missing>"
-                             ? m_Home.filePath(QStringLiteral("nothing-here.csv"))
-                             : writeFile(m_Home.filePath(QStringLiteral("bad.csv")), bytes);
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("bad.csv")), bytes);
 
     wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
     QVERIFY(window);
     window->biImport->click();
     QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NoPostcodesMessage()});
+    QCOMPARE(m_Env->warnings, m_Env->messages);
     QVERIFY(window->isVisible());
     QCOMPARE(postcodeRows(), kFixtureRecords);
+}
+
+void TestPostcodes::missingFileIsReportedAsMissing()
+{
+    importFixture();
+    const QString path = m_Home.filePath(QStringLiteral("nothing-here.csv"));
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NotFoundMessage(path)});
+    QCOMPARE(window->stiInfo->text(), wPostcodeImport::NotFoundMessage(path));
+    QVERIFY(!window->biImport->isEnabled());
+    Postcodes::Importer importer(App::DataSource());
+    QCOMPARE(importer.Import(path), Postcodes::Importer::Result::NotFound);
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+}
+
+void TestPostcodes::partialImport_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("rows"); // afterwards; -1: the old table
+
+    const QByteArray header("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    QByteArray fixtureBytes;
+    {
+        QFile file(fixture());
+        file.open(QIODevice::ReadOnly);
+        fixtureBytes = file.readAll();
+    }
+    const QByteArray afterNote =
+        fixtureBytes + "\"9999\",\"NOT IMPORTED\",\"SA\",\"\",\"X\",\"1\",\"ADL\",\"1\",\"X\",\"Delivery Area\"\r\n\r\n";
+    QTest::newRow("line after the closing note, refused")
+        << afterNote << false
+        << QStringLiteral("Imported 257 of 259 lines; line 259 has 2 values where the header has 10.") << -1;
+    QTest::newRow("line after the closing note, accepted")
+        << afterNote << true
+        << QStringLiteral("Imported 257 of 259 lines; line 259 has 2 values where the header has 10.")
+        << kFixtureRecords;
+    // A quoted comma: the second line is wider than the header.
+    QByteArray quotedComma = header + "\"5000\",\"ADELAIDE, CITY\",\"SA\",\"\"\r\n";
+    for (int i = 0; i < 20; ++i)
+        quotedComma += "\"50" + QByteArray::number(10 + i) + "\",\"SUBURB\",\"SA\",\"\"\r\n";
+    QTest::newRow("quoted comma on line 2")
+        << quotedComma << false
+        << QStringLiteral("Imported 0 of 21 lines; line 2 has 5 values where the header has 4.") << -1;
+    QByteArray varying = header + "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n"
+                         + "\"5001\",\"ADELAIDE\",\" CITY\",\"SA\",\"\"\r\n"
+                         + "\"5002\",\"ADELAIDE\",\"SA\",\"\"\r\n";
+    QTest::newRow("varying widths, accepted")
+        << varying << true
+        << QStringLiteral("Imported 1 of 3 lines; line 3 has 5 values where the header has 4.") << 1;
+}
+
+void TestPostcodes::partialImport()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, accepted);
+    QFETCH(QString, report);
+    QFETCH(int, rows);
+    importFixture();
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("partial.csv")), lines);
+
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QPointer<wPostcodeImport> guard = window;
+    const bool asked = !report.contains(QLatin1String("Imported 0 "));
+    if (asked)
+        m_Env->yesNoAnswers.enqueue(accepted);
+    QSignalSpy imported(window, &wPostcodeImport::imported);
+    window->biImport->click();
+
+    if (asked)
+        QCOMPARE(m_Env->questions, QStringList{report + QStringLiteral(
+                                                   "\n\nReplace the postcode list with the postcodes of the %1 lines before it?")
+                                                   .arg(report.section(QLatin1Char(' '), 1, 1))});
+    else
+        QCOMPARE(m_Env->warnings, QStringList{report});
+    QCOMPARE(imported.count(), accepted ? 1 : 0);
+    if (!accepted) {
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(window->stiInfo->text(), report);
+    }
+    QCOMPARE(postcodeRows(), rows < 0 ? kFixtureRecords : rows);
+    // Only lines of the header's width give values.
+    QCOMPARE(count(QStringLiteral("select count(*) from postcodes where state not in ('NT','NSW','SA','TAS','VIC','QLD','WA','ACT')")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from postcodes where pcode='9999'")), 0);
+}
+
+void TestPostcodes::cancelStopsTheImport()
+{
+    importFixture();
+    QByteArray bytes = "\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n";
+    for (int i = 0; i < 5000; ++i)
+        bytes += "\"" + QByteArray::number(1000 + i) + "\",\"SUBURB\",\"NSW\",\"\"\r\n";
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("long.csv")), bytes);
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    bool otherInputHeard = false;
+    QPushButton other;
+    connect(&other, &QPushButton::clicked, [&] { otherInputHeard = true; });
+    other.show();
+    connect(window->pbImport, &QProgressBar::valueChanged, window, [&](int value) {
+        if (value < 1000)
+            return;
+        // Input other than Cancel waits; Cancel stops the import.
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QTest::mouseClick(window->biCancel, Qt::LeftButton);
+    });
+    QSignalSpy imported(window.data(), &wPostcodeImport::imported);
+    QVERIFY(!window->ImportData());
+    QCOMPARE(imported.count(), 0);
+    QVERIFY(!otherInputHeard);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+    QVERIFY(m_Env->messages.isEmpty());
 }
 
 void TestPostcodes::cancelledFileDialogLeavesTheTable()
@@ -448,12 +600,15 @@ void TestPostcodes::importWindowAsksForTheFile()
     QVERIFY(window);
     QCOMPARE(window->stiFileName->text(), QStringLiteral("postcodes.csv"));
 
-    // "Select" again and cancel: nothing is imported and the window goes.
+    // "Select" again and cancel: the window stays with the file it had.
     QPointer<wPostcodeImport> guard = window;
     m_Env->openFileNames.enqueue(QString());
     window->biSelectFile->click();
-    QVERIFY(!guard || !guard->isVisible());
+    QVERIFY(guard && guard->isVisible());
+    QCOMPARE(window->stiFileName->text(), QStringLiteral("postcodes.csv"));
+    QVERIFY(window->biImport->isEnabled());
     QCOMPARE(postcodeRows(), 0);
+    window->close();
 
     // A fresh window that was never given a file asks when Import is pressed.
     auto* fresh = new wPostcodeImport;
@@ -723,10 +878,10 @@ void TestPostcodes::listShowsTheRepresentativesState()
     QCOMPARE(states, (QStringList{"All", "ACT", "NSW", "NT", "QLD", "SA", "TAS", "VIC", "WA"}));
 
     const int sa = count(QStringLiteral("select count(*) from postcodes where state='SA'"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), sa);
+    QCOMPARE(list->shownRows()->rowCount(), sa);
     QVERIFY(list->lbPostcodes->isColumnHidden(wPostcodeList::IdColumn));
-    QCOMPARE(list->lbPostcodes->topLevelItem(0)->text(wPostcodeList::SuburbColumn), QStringLiteral("Aberfoyle Park"));
-    const QStringList suburbs = rows(list->lbPostcodes, {wPostcodeList::SuburbColumn});
+    QCOMPARE(list->shownRows()->index(0, wPostcodeList::SuburbColumn).data().toString(), QStringLiteral("Aberfoyle Park"));
+    const QStringList suburbs = rows(list->shownRows(), {wPostcodeList::SuburbColumn});
     QStringList sorted = suburbs;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(suburbs, sorted);
@@ -738,11 +893,11 @@ void TestPostcodes::listStateFilter()
     kovoOptions::RepState(QStringLiteral("qld"));
     wPostcodeList* list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("QLD"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(),
+    QCOMPARE(list->shownRows()->rowCount(),
              count(QStringLiteral("select count(*) from postcodes where state='QLD'")));
 
     list->mStateSelect->setCurrentText(QStringLiteral("TAS"));
-    const QStringList tas = rows(list->lbPostcodes, {wPostcodeList::PcodeColumn, wPostcodeList::SuburbColumn,
+    const QStringList tas = rows(list->shownRows(), {wPostcodeList::PcodeColumn, wPostcodeList::SuburbColumn,
                                                      wPostcodeList::StateColumn, wPostcodeList::CommentsColumn});
     QCOMPARE(tas.size(), count(QStringLiteral("select count(*) from postcodes where state='TAS'")));
     QVERIFY(tas.contains(QStringLiteral("7001|Hobart|TAS|GPO Boxes")));
@@ -750,8 +905,8 @@ void TestPostcodes::listStateFilter()
         QVERIFY2(row.contains(QStringLiteral("|TAS|")), qPrintable(row));
 
     list->mStateSelect->setCurrentText(QStringLiteral("All"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), kFixtureRecords);
-    const QStringList states = rows(list->lbPostcodes, {wPostcodeList::StateColumn});
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
+    const QStringList states = rows(list->shownRows(), {wPostcodeList::StateColumn});
     QCOMPARE(states.first(), QStringLiteral("ACT")); // by state, then suburb
     QCOMPARE(states.last(), QStringLiteral("WA"));
 
@@ -761,7 +916,7 @@ void TestPostcodes::listStateFilter()
     kovoOptions::RepState(QStringLiteral("XYZ"));
     list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("All"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), kFixtureRecords);
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
 }
 
 void TestPostcodes::listRefreshesAfterAnImport()
@@ -769,7 +924,7 @@ void TestPostcodes::listRefreshesAfterAnImport()
     wPostcodeList* list = m_App->ShowPostcodes();
     QVERIFY(!list->m_StatesUpdated); // nothing imported yet
     QCOMPARE(list->mStateSelect->count(), 1);
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), 0);
+    QCOMPARE(list->shownRows()->rowCount(), 0);
 
     // The list's own Import button: file dialog, import window, import.
     m_Env->openFileNames.enqueue(fixture());
@@ -780,14 +935,50 @@ void TestPostcodes::listRefreshesAfterAnImport()
 
     QVERIFY(list->m_StatesUpdated);
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("SA"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(),
+    QCOMPARE(list->shownRows()->rowCount(),
              count(QStringLiteral("select count(*) from postcodes where state='SA'")));
 
     // Importing again keeps the state the user chose.
     list->mStateSelect->setCurrentText(QStringLiteral("NT"));
     PostcodeCommands::ImportPostcodes(fixture())->biImport->click();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("NT"));
-    QCOMPARE(list->lbPostcodes->topLevelItemCount(), 8);
+    QCOMPARE(list->shownRows()->rowCount(), 8);
+}
+
+void TestPostcodes::listFindsAndStartsAtTheTop()
+{
+    // Empty: a hint instead of an empty list.
+    wPostcodeList* list = m_App->ShowPostcodes();
+    QVERIFY(list->stEmpty->isVisible());
+    QCOMPARE(list->stEmpty->text(), QStringLiteral("No postcodes yet \u2014 click Import"));
+    QVERIFY(!list->lbPostcodes->isVisible());
+
+    importFixture();
+    list->Refresh();
+    QVERIFY(!list->stEmpty->isVisible());
+    QVERIFY(list->lbPostcodes->isVisible());
+    list->mStateSelect->setCurrentText(QStringLiteral("All"));
+    QVERIFY(list->lbPostcodes->isColumnHidden(wPostcodeList::IdColumn));
+
+    // Another choice of "Show" starts at the top of its list.
+    list->lbPostcodes->scrollToBottom();
+    QVERIFY(list->lbPostcodes->verticalScrollBar()->value() > 0);
+    list->mStateSelect->setCurrentText(QStringLiteral("NSW"));
+    QCOMPARE(list->lbPostcodes->verticalScrollBar()->value(), 0);
+
+    // The find field narrows the list as the user types: suburb (any case,
+    // anywhere in the name) or the start of a postcode.
+    list->mStateSelect->setCurrentText(QStringLiteral("All"));
+    QTest::keyClicks(list->eFind, QStringLiteral("hob"));
+    const QStringList found = rows(list->shownRows(), {wPostcodeList::SuburbColumn});
+    QVERIFY(!found.isEmpty());
+    for (const QString& suburb : found)
+        QVERIFY2(suburb.contains(QStringLiteral("hob"), Qt::CaseInsensitive), qPrintable(suburb));
+    QCOMPARE(found.size(), count(QStringLiteral("select count(*) from postcodes where lower(locality) like '%hob%'")));
+    list->eFind->setText(QStringLiteral("700"));
+    QCOMPARE(list->shownRows()->rowCount(), count(QStringLiteral("select count(*) from postcodes where pcode like '700%'")));
+    list->eFind->clear();
+    QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);
 }
 
 void TestPostcodes::listIsASingleWindow()
@@ -1063,6 +1254,13 @@ void TestPostcodes::informationWindowLink()
     QVERIFY(info.stPostLink->text().contains(wPostcodeInfo::PostcodePage().toString()));
     emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
     QCOMPARE(m_Env->openedUrls, QStringList{wPostcodeInfo::PostcodePage().toString()});
+    QVERIFY(m_Env->messages.isEmpty());
+    // Without a browser the address is shown, to be copied.
+    m_Env->urlsOpen = false;
+    emit info.stPostLink->linkActivated(wPostcodeInfo::PostcodePage().toString());
+    QCOMPARE(m_Env->warnings.size(), 1);
+    QVERIFY(m_Env->warnings.first().endsWith(wPostcodeInfo::PostcodePage().toString()));
+    m_Env->urlsOpen = true;
 
     // "?" of the list and of the import window open it.
     m_App->ShowPostcodes()->bHelp->click();

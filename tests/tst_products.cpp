@@ -2,12 +2,14 @@
 // real data file: what they list, what they store and what they refuse.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "data/MoneyInput.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "platform/StyleGrid.h"
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
+#include "products/wProductHistory.h"
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
@@ -199,20 +201,20 @@ private slots:
         addProduct(123456, 200801, "KC", 3, "Long code", "", 2);
         addProduct(10000001 % 1000000, 200801, "KC", 3, "Short code", "", 2);
         addSpecial(10000001, "Special", "", 1, 5, "3", {{123456, 200801}});
-        QList<qint64> asked;
-        wProducts::SetHistoryWindow([&](const QList<qint64>& codes, bool) { asked = codes; });
         auto list = listOf(200801);
         list->cOnlySold->click();
         QCOMPARE(column(list->lbProducts, wProducts::ColCode), (QStringList{"23456", "00001", ""}));
+        QVERIFY(!list->bHistory->isEnabled());
         for (int row = 1; row <= 3; ++row)
             list->lbProducts->SetSelected(row, true);
         QVERIFY(list->bHistory->isEnabled());
+        QCOMPARE(list->SelectedCodes(), (QList<qint64>{123456, 1, 10000001}));
         list->bHistory->click();
-        QCOMPARE(asked, (QList<qint64>{123456, 1, 10000001}));
-        wProducts::SetHistoryWindow(nullptr);
-        list->lbProducts->DeselectAll();
-        list->lbProducts->SetSelected(2, true);
-        QVERIFY(!list->bHistory->isEnabled());
+        wProductHistory* history = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<wProductHistory*>(widget); window && window->isVisible())
+                history = window;
+        QVERIFY(history);
 
         list->lbProducts->DeselectAll();
         list->lbProducts->SetSelected(1, true);
@@ -319,6 +321,56 @@ private slots:
         QVERIFY(entry.SaveProduct());
         QCOMPARE(stored(777, 200805, "KC", "description"), QStringLiteral("O'Brien's \"best\" 50% soap"));
         QCOMPARE(stored(777, 200805, "KC", "price").toDouble(), 0.5);
+    }
+
+    void aRefusedSaveKeepsTheProduct()
+    {
+        // The engine refuses the write: the user is told and keeps what she typed.
+        InvoiceFixtures::execute("create trigger refuse before insert on products begin select raise(abort,'full'); end");
+        wProductEntry entry;
+        entry.show();
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
+        entry.ePage->setText("3");
+        entry.eProdcode->setText("4321");
+        entry.eDescription->setText("Rose balm");
+        entry.ePrice->setText("2");
+        QVERIFY(!entry.SaveProduct());
+        QCOMPARE(m_Env->messages.size(), 1);
+        QCOMPARE(entry.eProdcode->text(), QStringLiteral("4321"));
+        QCOMPARE(entry.eDescription->text(), QStringLiteral("Rose balm"));
+        QCOMPARE(scalar("select count(*) from products").toInt(), 0);
+    }
+
+    void amountsReadWithTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("grouped") << "en_AU" << "1,234.50" << true << 1234.5;
+        QTest::newRow("dollar sign") << "en_AU" << "$1,234.50" << true << 1234.5;
+        QTest::newRow("no leading zero") << "en_AU" << ".5" << true << 0.5;
+        QTest::newRow("plain in a comma locale") << "de_DE" << "1234.5" << true << 1234.5;
+        QTest::newRow("decimal comma") << "de_DE" << "1.234,50" << true << 1234.5;
+        QTest::newRow("pasted text") << "en_AU" << "$1 or 1=1" << false << 0.0;
+        QTest::newRow("exponent") << "en_AU" << "1e3" << false << 0.0;
+        QTest::newRow("empty") << "en_AU" << "" << false << 0.0;
+    }
+
+    void amountsReadWithTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(locale));
+        double read = 0;
+        const bool parsed = MoneyInput::Parse(text, &read);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+        QCOMPARE(parsed, ok);
+        if (ok)
+            QCOMPARE(read, value);
     }
 
     void similarTicksKeepTheSharedText()
@@ -511,6 +563,47 @@ private slots:
         bulk.bSave->click();
         QCOMPARE(m_Env->messages, QStringList{"Row 2: You need to enter the product code."});
         QCOMPARE(scalar("select count(*) from products").toInt(), 0);
+    }
+
+    void bulkTabWrapsThroughTheRows()
+    {
+        wProductEntryBulk bulk;
+        bulk.show();
+        bulk.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bulk));
+        bulk.ListSimilar("Tee", 200804, "501");
+        bulk.NewProduct();
+        bulk.lbProducts->EditCell(2, wProductEntryBulk::ColShade);
+        QVERIFY(QApplication::focusWidget() != bulk.lbProducts);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(bulk.lbProducts->currentIndex().row(), 0);
+        QCOMPARE(bulk.lbProducts->currentIndex().column(), wProductEntryBulk::ColCode - 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(bulk.lbProducts->currentIndex().row(), 1);
+        QCOMPARE(bulk.lbProducts->currentIndex().column(), wProductEntryBulk::ColShade - 1);
+    }
+
+    void bulkNamesTheRowThatFailed()
+    {
+        addProduct(501, 200804, "KC", 2, "Tee", "Red", 10);
+        addProduct(502, 200804, "KC", 2, "Tee", "Blue", 10);
+        InvoiceFixtures::execute("create trigger refuse before insert on products when new.prodcode=501 "
+                                 "begin select raise(abort,'full'); end");
+        wProductEntryBulk bulk;
+        bulk.show();
+        bulk.eYear->setText("2008");
+        bulk.eCampaign->setText("5");
+        bulk.eBrochure->setText("KC");
+        bulk.ePage->setText("6");
+        bulk.ePrice->setText("3");
+        bulk.ListSimilar("Tee", 200804, "");
+        QVERIFY(!bulk.SaveProduct());
+        // Blue (502) sorts first and is stored; Red (501) is refused and named.
+        QCOMPARE(productRows(502, 200805, "KC"), 1);
+        QCOMPARE(productRows(501, 200805, "KC"), 0);
+        QCOMPARE(m_Env->messages.size(), 1);
+        QVERIFY(m_Env->messages.first().startsWith(QStringLiteral("Row 2 (00501 Tee)")));
+        QVERIFY(bulk.isVisible());
     }
 
     void bulkSavesUpdatesAndInserts()

@@ -1,6 +1,7 @@
 // The real program, started offscreen in a home of its own: the data file it
 // creates on the first start, and the hand-over of files from a second start
 // to the one already running.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -42,13 +43,24 @@ class StartupTest : public QObject
     QTemporaryDir m_Home;
     QProcess m_Running;
 
-    QProcessEnvironment environment() const
+    QProcessEnvironment environment() const { return environmentIn(m_Home); }
+
+    static QString runtimeFolder(const QTemporaryDir& home)
+    {
+        const QString folder = home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }
+
+    static QProcessEnvironment environmentIn(const QTemporaryDir& home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_Home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Home.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_Home.filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_Home.filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(home));
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KOVO_DATA_KEY"), QString::fromLatin1(kDataKey));
@@ -126,7 +138,10 @@ private slots:
     void secondStartHandsItsFilesOver()
     {
         QVERIFY(m_Running.state() == QProcess::Running);
+        // An empty file: a new data file the desktop hands over (a name that
+        // does not exist would first be asked about).
         const QString other = m_Home.filePath(QStringLiteral("Second Business.kdf"));
+        QFile(other).open(QIODevice::WriteOnly);
 
         QCOMPARE(startAgain({other}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(rememberedDataFile(), other, 30000);
@@ -141,6 +156,34 @@ private slots:
         // Only the one data file of the first start, and the one handed over.
         QCOMPARE(QDir(m_Home.filePath(QStringLiteral("Documents"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("KovoAccData.kdf")});
+        // Owner-only, like every file that holds the data.
+        QCOMPARE(QFile::permissions(dataFile()) & 0x0077, QFile::Permissions());
+        QCOMPARE(QFile::permissions(other) & 0x0077, QFile::Permissions());
+    }
+
+    void socketNameHeldByAnotherDoesNotStopTheStart()
+    {
+        // Something else holds the socket's name in the runtime folder: the
+        // program starts on its own instead of quitting silently.
+        QTemporaryDir home;
+        const QByteArray configFolder = home.filePath(QStringLiteral(".config/kovo-accounts")).toUtf8();
+        const QString name = QDir(runtimeFolder(home)).filePath(
+            QStringLiteral("kovo-accounts-")
+            + QString::fromLatin1(QCryptographicHash::hash(configFolder, QCryptographicHash::Sha1).toHex().left(12)));
+        QFile squatter(name);
+        QVERIFY(squatter.open(QIODevice::WriteOnly));
+        squatter.close();
+
+        QProcess process;
+        process.setProcessEnvironment(environmentIn(home));
+        process.start(program(), {});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(QStringLiteral("Documents/KovoAccData.kdf"))), 30000);
+        QVERIFY(!process.waitForFinished(1000));
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+        QVERIFY(QFile::exists(name));
     }
 };
 

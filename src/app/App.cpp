@@ -5,8 +5,13 @@
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
+#include "customers/wCustomersList.h"
 #include "customers/wNewCustomer.h"
+#include "invoices/wNewInvoice.h"
+#include "customers/wCustomerOrderForms.h"
 #include "data/EncryptionKeys.h"
+#include "data/FileEncryption.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -19,28 +24,36 @@
 #include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoiceSummary.h"
 #include "invoices/wTallySheet.h"
+#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
+#include "drops/wMailDropStats.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
 #include "postcodes/wSelectPostcode.h"
-#include "products/wProductExchange.h"
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
 #include "products/wProductEntrySpecials.h"
 #include "products/wProductHistory.h"
 #include "products/wProducts.h"
+#include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
+#include "settings/wStartWizard.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -54,12 +67,35 @@ const QString kProblemCreating = QStringLiteral("There was a problem creating a 
 const QString kProblemOpening = QStringLiteral("There was a problem opening the data file");
 const QString kUnableToOpenFile = QStringLiteral("unable to open file ");
 const QString kProblemBackingUp = QStringLiteral("There was a problem saving the backup copy of the data file.");
+const QString kBackupSaved = QStringLiteral("The backup copy was saved as %1.");
+const QString kCannotCreateInFolder =
+    QStringLiteral("The data file could not be created in the folder %1. Please choose where to keep it.");
+const QString kDamagedDataFile =
+    QStringLiteral("The data file %1 could not be opened: it is damaged or was encrypted with another key.");
+const QString kMissingDocument =
+    QStringLiteral("The data file %1 does not exist. Do you want to create a new data file there?");
+const QString kPrefsSetAside =
+    QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
+                   "starts with the default settings.");
+const QString kConversionLeftovers =
+    QStringLiteral("A change of the data file's encryption was interrupted. These files were "
+                   "left beside the data file %1 and have not been touched:\n%2");
+const QString kOriginalLeftover =
+    QStringLiteral("The data file itself is missing; the file ending in \".original\" holds the data "
+                   "as it was before the change: rename it to %1 to use it again.");
+const QString kPlainLeftover =
+    QStringLiteral("%1 is not encrypted: anyone who can read it can read the data in it.");
 
 const QString kDataFileBaseName = QStringLiteral("KovoAccData");
 const QString kDataFileExtension = QStringLiteral(".kdf");
 
 const QString kDefaultSupportWeb = QStringLiteral("https://www.kovoaccounts.com.au/support");
 const QString kDefaultSupportEMail = QStringLiteral("support@kovoaccounts.com.au");
+
+void warn(QWidget* parent, const QString& text)
+{
+    Environment::current().showMessage(parent, text, Environment::MessageKind::Warning);
+}
 
 QString documentsFolder()
 {
@@ -68,9 +104,24 @@ QString documentsFolder()
     return documents;
 }
 
+// A name in folder that no file has yet: base + extension, or base + " 2"...
+QString unusedFileName(const QString& folder, const QString& base, const QString& extension)
+{
+    const QDir dir(folder);
+    QString name = dir.absoluteFilePath(base + extension);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = dir.absoluteFilePath(QStringLiteral("%1 %2%3").arg(base).arg(n).arg(extension));
+    return name;
+}
+
 QWidget* dialogParent()
 {
     return Commands::Frontmost();
+}
+
+bool isMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
 }
 
 // The windows the desktop shows (not menus, tool tips or hidden leftovers).
@@ -88,6 +139,12 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     theApp = this;
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
+    if (qobject_cast<QApplication*>(qApp)) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && !isMenu(now))
+                m_EditFocus = now;
+        });
+    }
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
     // The product list opens the sales history and the specials form.
@@ -116,8 +173,12 @@ App* App::instance()
 
 kovoAccPrefs& App::prefs()
 {
-    if (!m_Prefs)
+    if (!m_Prefs) {
         m_Prefs = std::make_unique<kovoAccPrefs>(m_PrefsFile);
+        const QString setAside = m_Prefs->TakeSetAsideFile();
+        if (!setAside.isEmpty())
+            warn(dialogParent(), kPrefsSetAside.arg(QDir::toNativeSeparators(setAside)));
+    }
     return *m_Prefs;
 }
 
@@ -133,7 +194,7 @@ ZRDataSource* App::DataSource()
         return nullptr;
     // While a data file is being chosen (its dialogs are up), nobody else
     // starts another choice; and a worker thread never puts up dialogs.
-    if (!theApp->m_Data && !theApp->m_OpeningDataFile
+    if (!theApp->m_Data && !theApp->m_OpeningDataFile && !theApp->m_DeclinedAtStart
         && QThread::currentThread() == theApp->thread())
         theApp->openRememberedOrNewDataFile();
     return theApp->m_Data.get();
@@ -142,8 +203,14 @@ ZRDataSource* App::DataSource()
 void App::openRememberedOrNewDataFile()
 {
     QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
-    if (!SetmDataFile())
-        DataFileNew();
+    m_UnopenableFile.clear();
+    if (SetmDataFile() || m_QuitRequested)
+        return;
+    // A file that is there but does not open is never offered to be created
+    // over: say why, then offer a new file under another name.
+    if (!m_UnopenableFile.isEmpty())
+        warn(dialogParent(), kDamagedDataFile.arg(QDir::toNativeSeparators(m_UnopenableFile)));
+    DataFileNew();
 }
 
 void App::CloseDataSource()
@@ -163,24 +230,23 @@ void App::Open()
         Environment::current().runModal(&options);
     }
     openRememberedOrNewDataFile();
-    if (!m_QuitRequested)
-        OpenStartWindow();
+    if (m_QuitRequested)
+        return;
+    // Cancelled at start, the data file stays closed while the start window
+    // opens empty; a later action that needs the data asks again.
+    m_DeclinedAtStart = !m_Data;
+    OpenStartWindow();
+    QTimer::singleShot(0, this, [this] { m_DeclinedAtStart = false; });
 }
 
 void App::OpenStartWindow()
 {
     const QString choice =
         prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow)).trimmed().toLower();
-    // The windows a start choice opens. A choice whose window is not part of
-    // the program yet shows the campaign list; its line names the operation
-    // that takes over.
-    using Opener = void (App::*)();
-    const Opener letterboxDrops = &App::ShowCampaignList; // ShowMaildrops
-
     if (choice == QLatin1String("customers"))
         ShowCustomer();
     else if (choice == QLatin1String("letterbox drops"))
-        (this->*letterboxDrops)();
+        ShowMaildrops();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else // "invoices", and "products" or anything else as well
@@ -198,6 +264,7 @@ void App::Close()
     CloseProducts();
     CloseInvoices();
     CloseInvoicePayments();
+    CloseMaildrops();
 }
 
 void App::OpenDocument(const QString& file)
@@ -206,9 +273,13 @@ void App::OpenDocument(const QString& file)
     if (!type)
         return;
     if (type == &DataFileTypes::KovoAccountsDataFile()) {
+        // A name the desktop hands over is not a file to create unasked.
+        if (!QFileInfo::exists(file)
+            && !Environment::current().askYesNo(
+                dialogParent(), kMissingDocument.arg(QDir::toNativeSeparators(file))))
+            return;
         if (!SetmDataFile(file)) {
-            Environment::current().showMessage(dialogParent(),
-                                               kUnableToOpenFile + QFileInfo(file).fileName());
+            warn(dialogParent(), kUnableToOpenFile + QFileInfo(file).fileName());
             DataFileSelect();
         }
     } else if (type == &DataFileTypes::KovoAccountsCampaignDataFile()) {
@@ -220,14 +291,25 @@ void App::OpenDocument(const QString& file)
     }
 }
 
+namespace {
+int importerIndex(const QMetaObject* meta, const char* importer)
+{
+    return meta->indexOfMethod(
+        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+}
+} // namespace
+
+bool App::HasImporter(const char* importer) const
+{
+    return importerIndex(metaObject(), importer) >= 0;
+}
+
 bool App::invokeImporter(const char* importer, const QString& file)
 {
-    const QMetaObject* meta = metaObject();
-    const int index = meta->indexOfMethod(
-        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
+    const int index = importerIndex(metaObject(), importer);
     if (index < 0)
         return false;
-    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
+    return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
 }
 
 bool App::UnhandledException(const std::exception& error)
@@ -239,7 +321,7 @@ bool App::UnhandledException(const std::exception& error)
 
 bool App::UnhandledException(const QString& message)
 {
-    Environment::current().showMessage(dialogParent(), message);
+    warn(dialogParent(), message);
     return true;
 }
 
@@ -265,12 +347,19 @@ bool App::SetmDataFile(const QString& file)
 {
     QString path = file;
     if (path.isEmpty()) {
+        const bool firstStart = prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath)).isEmpty();
         path = rememberedDataFilePath();
         const QFileInfo remembered(path);
         // A folder that is gone (an unplugged drive, a renamed folder) cannot
         // be found again; a missing file in a folder that exists is simply
         // created anew below.
         if (!remembered.isAbsolute() || !remembered.absoluteDir().exists()) {
+            if (firstStart) {
+                // There was no previous file: the documents folder could not be made.
+                warn(dialogParent(), kCannotCreateInFolder.arg(
+                                         QDir::toNativeSeparators(remembered.absolutePath())));
+                return false;
+            }
             Environment::current().showMessage(dialogParent(), kUnableToLocate);
             DataFileSelect();
             return false;
@@ -280,6 +369,9 @@ bool App::SetmDataFile(const QString& file)
     path = QFileInfo(path).absoluteFilePath();
 
     CloseDataSource();
+    if (!reportConversionLeftovers(path))
+        return false;
+    const bool existed = QFileInfo::exists(path);
     try {
         m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource,
                                                 EncryptionKeys::DataFileKey(), path);
@@ -287,13 +379,18 @@ bool App::SetmDataFile(const QString& file)
         // Not a database, or not one that opens with the data-file key; the
         // caller says so in its own words.
         m_Data.reset();
+        if (existed)
+            m_UnopenableFile = path;
         return false;
     } catch (const std::exception&) {
         m_Data.reset();
-        Environment::current().showMessage(dialogParent(), kUnableToCreate);
+        warn(dialogParent(), kUnableToCreate);
         requestQuit();
         return false;
     }
+    // The data key is part of the program: only the file's mode keeps other
+    // users of this computer out.
+    OwnerOnlyFiles::Restrict(path);
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
 
     RecordSet tables = m_Data->TableSchema();
@@ -311,7 +408,37 @@ bool App::SetmDataFile(const QString& file)
     }
     m_Data->Rollback();
     RefreshFromNewDataFile();
+    emit dataFileChanged();
+    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable())
+        ShowStartWizard();
     return true;
+}
+
+void App::ShowStartWizard()
+{
+    wStartWizard wizard;
+    wizard.Open();
+    Environment::current().runModal(&wizard);
+}
+
+bool App::reportConversionLeftovers(const QString& path)
+{
+    const QStringList leftovers = FileEncryption::Leftovers(path);
+    if (leftovers.isEmpty())
+        return true;
+    QStringList lines;
+    for (const QString& leftover : leftovers) {
+        lines << QDir::toNativeSeparators(leftover);
+        if (FileEncryption::IsPlainDatabase(leftover))
+            lines << kPlainLeftover.arg(QFileInfo(leftover).fileName());
+    }
+    const bool missing = !QFileInfo::exists(path);
+    QString text = kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n')));
+    if (missing)
+        text += QStringLiteral("\n\n") + kOriginalLeftover.arg(QFileInfo(path).fileName());
+    warn(dialogParent(), text);
+    // Never a new, empty file where the data may still be recovered.
+    return !missing;
 }
 
 void App::CheckSchema()
@@ -342,9 +469,14 @@ void App::CheckSchema()
 
 void App::DataFileNew()
 {
-    const QString proposed = QDir(documentsFolder()).filePath(kDataFileBaseName + kDataFileExtension);
-    QString chosen = Environment::current().saveFileName(dialogParent(), QStringLiteral("New Data File"),
-                                                         proposed);
+    QString folder = documentsFolder();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // Choosing an existing file opens it, so the dialog does not ask to
+    // replace it; the name proposed is one that is free.
+    const QString proposed = unusedFileName(folder, kDataFileBaseName, kDataFileExtension);
+    QString chosen = Environment::current().newOrExistingFileName(
+        dialogParent(), QStringLiteral("New Data File"), proposed);
     if (chosen.isEmpty())
         return;
     // The extension tells the desktop what the file is.
@@ -353,7 +485,7 @@ void App::DataFileNew()
     CloseDataSource();
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     if (!SetmDataFile(chosen))
-        Environment::current().showMessage(dialogParent(), kProblemCreating);
+        warn(dialogParent(), kProblemCreating);
 }
 
 void App::DataFileSelect()
@@ -367,7 +499,7 @@ void App::DataFileSelect()
     if (QFileInfo(chosen).isFile() && SetmDataFile(chosen))
         DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     else
-        Environment::current().showMessage(dialogParent(), kProblemOpening);
+        warn(dialogParent(), kProblemOpening);
 }
 
 QString App::BackupFileName(const QDate& day)
@@ -394,7 +526,10 @@ void App::DataFileBackup()
     // A backup that is not there must not pass for one.
     const QFileInfo written(chosen);
     if (sameFile || !written.isFile() || written.size() != QFileInfo(dataFile.absoluteFilePath()).size())
-        Environment::current().showMessage(dialogParent(), kProblemBackingUp);
+        warn(dialogParent(), kProblemBackingUp);
+    else
+        Environment::current().showMessage(dialogParent(),
+                                           kBackupSaved.arg(QDir::toNativeSeparators(written.absoluteFilePath())));
 }
 
 void App::RefreshFromNewDataFile()
@@ -455,6 +590,32 @@ wPostcodeList* App::ShowPostcodes()
 void App::ClosePostcodes()
 {
     closeRegisteredWindow(m_PostcodeList);
+}
+
+wMailDropTracker* App::ShowMaildrops()
+{
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    tracker->bringToFront();
+    return tracker;
+}
+
+void App::CloseMaildrops()
+{
+    closeRegisteredWindow(m_MailboxDrops);
+}
+
+void App::PrintMaildropWorksheet()
+{
+    auto* worksheet = new wMailDropWorksheet;
+    worksheet->show();
+    worksheet->SelectReportOptions();
+}
+
+void App::PrintMaildropStats()
+{
+    auto* stats = new wMailDropStats;
+    stats->show();
+    stats->SetupReportDetails();
 }
 
 wSelectPostcode* App::SelectPostcode()
@@ -601,6 +762,30 @@ void App::CloseInvoicePayments()
     closeRegisteredWindow(m_InvoicePayments);
 }
 
+void App::PrintInvoiceCopies()
+{
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::PrintOrderForms()
+{
+    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
+    if (window->UpdateList() && window)
+        window->bringToFront();
+}
+
+void App::_ReportsInvoiceCopies_Action()
+{
+    PrintInvoiceCopies();
+}
+
+void App::_ReportsCustomerOrderForms_Action()
+{
+    PrintOrderForms();
+}
+
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
@@ -614,9 +799,42 @@ void App::NewCustomer()
     form.Run();
 }
 
+void App::NewInvoice()
+{
+    wNewInvoice editor(dialogParent());
+    editor.show();
+    editor.SelectCustomer();
+    Environment::current().runModal(&editor);
+}
+
 void App::RefreshCustomerList()
 {
     emit customerListChanged();
+}
+
+void App::PrintCustomersAll()
+{
+    wCustomersList::Open(wCustomersList::Kind::All, false);
+}
+
+void App::PrintCustomersActive()
+{
+    wCustomersList::Open(wCustomersList::Kind::Active, false);
+}
+
+void App::PrintCustomersOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::Ordered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNotOrdered()
+{
+    wCustomersList::Open(wCustomersList::Kind::NotOrdered, Environment::current().optionKeyDown());
+}
+
+void App::PrintCustomersNew()
+{
+    wCustomersList::Open(wCustomersList::Kind::New, Environment::current().optionKeyDown());
 }
 
 // --- Help
@@ -668,10 +886,20 @@ void App::_FileQuit_Action()
     QCoreApplication::quit();
 }
 
-bool App::editCommandAvailable(const char* method, bool changesText)
+QWidget* App::editTarget() const
 {
     QWidget* window = Commands::Frontmost();
     QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
+    // A menu bar opened from the keyboard holds the focus while its menus are
+    // up; the edit commands are for the widget that had it before.
+    if ((!focus || isMenu(focus)) && m_EditFocus && (!window || m_EditFocus->window() == window))
+        focus = m_EditFocus;
+    return focus;
+}
+
+bool App::editCommandAvailable(const char* method, bool changesText)
+{
+    QWidget* focus = editTarget();
     if (!focus || focus->metaObject()->indexOfMethod(method) < 0)
         return false;
     return !(changesText && focus->property("readOnly").toBool());
@@ -679,9 +907,8 @@ bool App::editCommandAvailable(const char* method, bool changesText)
 
 void App::runEditCommand(const char* method)
 {
-    QWidget* window = Commands::Frontmost();
-    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
-    if (!focus)
+    QWidget* focus = editTarget();
+    if (!focus || isMenu(focus))
         return;
     const QByteArray name(method);
     QMetaObject::invokeMethod(focus, name.left(name.indexOf('(')).constData());
@@ -737,6 +964,11 @@ bool App::_EditSelectAll_Enabled()
     return editCommandAvailable("selectAll()", false);
 }
 
+void App::_EditPreferences_Action()
+{
+    Prefs().AdjustPrefs();
+}
+
 void App::_DataCampaignsList_Action()
 {
     ShowCampaignList();
@@ -757,29 +989,19 @@ void App::_DataInvoicePayments_Action()
     ShowInvoicePayments(0);
 }
 
+void App::_DataLetterboxDrops_Action()
+{
+    ShowMaildrops();
+}
+
+void App::_ReportsMaildropWorksheet_Action()
+{
+    PrintMaildropWorksheet();
+}
+
 void App::_FileImportPostcodes_Action()
 {
     ImportPostcodes();
-}
-
-void App::_FileImportCampaigns_Action()
-{
-    ImportCampaigns();
-}
-
-void App::_FileExportCampaigns_Action()
-{
-    ExportCampaigns();
-}
-
-void App::_FileImportProducts_Action()
-{
-    ImportProducts();
-}
-
-void App::_FileExportProducts_Action()
-{
-    ExportProducts();
 }
 
 void App::_DataProducts_Action()
@@ -807,6 +1029,11 @@ void App::_DataProductsEntrySpecials_Action()
     ProductEntrySpecials();
 }
 
+void App::_FileNewInvoice_Action()
+{
+    NewInvoice();
+}
+
 void App::_FileNewCustomer_Action()
 {
     NewCustomer();
@@ -815,6 +1042,51 @@ void App::_FileNewCustomer_Action()
 void App::_DataCustomers_Action()
 {
     ShowCustomer();
+}
+
+void App::_ReportsCustomerAllList_Action()
+{
+    PrintCustomersAll();
+}
+
+void App::_ReportsCustomerActiveList_Action()
+{
+    PrintCustomersActive();
+}
+
+void App::_ReportsCustomersOrdered_Action()
+{
+    PrintCustomersOrdered();
+}
+
+void App::_ReportsCustomersNotOrdered_Action()
+{
+    PrintCustomersNotOrdered();
+}
+
+void App::_ReportsCustomersNew_Action()
+{
+    PrintCustomersNew();
+}
+
+void App::_FileImportCampaigns_Action()
+{
+    ImportCampaigns();
+}
+
+void App::_FileExportCampaigns_Action()
+{
+    ExportCampaigns();
+}
+
+void App::_FileImportProducts_Action()
+{
+    ImportProducts();
+}
+
+void App::_FileExportProducts_Action()
+{
+    ExportProducts();
 }
 
 void App::_HelpAboutKOVOAccounts_Action()
@@ -830,12 +1102,12 @@ void App::_HelpManual_Action()
 
 void App::_HelpWebSupport_Action()
 {
-    Environment::current().openUrl(SupportWebAddress());
+    Environment::current().openUrlOrShowAddress(dialogParent(), SupportWebAddress());
 }
 
 void App::_HelpEmailSupport_Action()
 {
-    Environment::current().openUrl(SupportMailMessage());
+    Environment::current().openUrlOrShowAddress(dialogParent(), SupportMailMessage());
 }
 
 // --- Invoice reports

@@ -17,6 +17,7 @@ class wCampaignList;
 class wCustomer;
 class wInvoicePayment;
 class wInvoices;
+class wMailDropTracker;
 class wManualViewer;
 class wProductEntry;
 class wProductEntryBulk;
@@ -87,6 +88,9 @@ public:
 
     // Opens the file encryption options at start, as the Option key does.
     void setFileOptionsAtStart(bool on) { m_FileOptionsAtStart = on; }
+    // Shows the start wizard when a data file without any data is opened (on
+    // by default). Programs and tests that fill new files themselves turn it off.
+    void setStartWizardOnEmptyFile(bool on) { m_StartWizardOnEmptyFile = on; }
     // True when a failure asked the program to end (the data file could not
     // be created at all).
     bool quitRequested() const { return m_QuitRequested; }
@@ -98,6 +102,11 @@ public:
     // when there is no saved setup yet. False when the dialog was cancelled.
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
+    // A new invoice-printing window with every invoice not yet recorded as
+    // printed; several may be open.
+    void PrintInvoiceCopies();
+    // A new order-forms window with the active customers.
+    void PrintOrderForms();
 
     // The invoice reports of the Reports menu: a new window, the campaign
     // chooser, then the report unless the choice was cancelled.
@@ -156,6 +165,13 @@ public:
     // every campaign).
     wInvoicePayment* ShowInvoicePayments(qint32 campaign);
     void CloseInvoicePayments();
+    // The letterbox-drop tracker, shown.
+    wMailDropTracker* ShowMaildrops();
+    void CloseMaildrops();
+    // A new drop worksheet (after the user chose its areas) and a new drop
+    // statistics window.
+    void PrintMaildropWorksheet();
+    void PrintMaildropStats();
     // Sent by every close operation after its window has closed.
     void CheckOpenWindows();
 
@@ -163,8 +179,17 @@ public:
 
     // The customer form for a new customer, shown modally.
     void NewCustomer();
+    // A new invoice: the editor, with the customer chooser at once.
+    void NewInvoice();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
+    // The customer reports, each in a new window; with the Option key held
+    // the three campaign-bound ones first ask for the campaign.
+    void PrintCustomersAll();
+    void PrintCustomersActive();
+    void PrintCustomersOrdered();
+    void PrintCustomersNotOrdered();
+    void PrintCustomersNew();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
@@ -174,12 +199,18 @@ public:
     QPointer<wProducts> m_Products;
     QPointer<wInvoices> m_Invoices;
     QPointer<wInvoicePayment> m_InvoicePayments;
+    QPointer<wMailDropTracker> m_MailboxDrops;
 
     // --- Importers of documents (see the class comment)
 
     // The postcode import of a file of the postal service; without a file
     // the user is asked for one.
     Q_INVOKABLE void ImportPostcodes(const QString& file = QString());
+    // Whether the program has the importer of that name (see the class comment).
+    bool HasImporter(const char* importer) const;
+    // Runs the importer with the file (empty: the user is asked); false when
+    // there is no such importer.
+    bool invokeImporter(const char* importer, const QString& file);
     // The campaign and brochure exchange files: the import of a file (asked
     // for when none is given) and the export window.
     Q_INVOKABLE void ImportCampaigns(const QString& file = QString());
@@ -210,22 +241,31 @@ public slots:
     bool _EditPaste_Enabled();
     void _EditSelectAll_Action();
     bool _EditSelectAll_Enabled();
+    void _EditPreferences_Action();
     void _DataCampaignsList_Action();
     void _DataPostcodes_Action();
     void _DataInvoices_Action();
     void _DataInvoicePayments_Action();
+    void _DataLetterboxDrops_Action();
+    void _ReportsMaildropWorksheet_Action();
     void _FileImportPostcodes_Action();
-    void _FileImportCampaigns_Action();
-    void _FileExportCampaigns_Action();
-    void _FileImportProducts_Action();
-    void _FileExportProducts_Action();
     void _DataProducts_Action();
     void _EntryProductsList_Action();
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
     void _DataProductsEntrySpecials_Action();
     void _FileNewCustomer_Action();
+    void _FileNewInvoice_Action();
     void _DataCustomers_Action();
+    void _ReportsCustomerAllList_Action();
+    void _ReportsCustomerActiveList_Action();
+    void _ReportsCustomersOrdered_Action();
+    void _ReportsCustomersNotOrdered_Action();
+    void _ReportsCustomersNew_Action();
+    void _FileImportCampaigns_Action();
+    void _FileExportCampaigns_Action();
+    void _FileImportProducts_Action();
+    void _FileExportProducts_Action();
     void _HelpAboutKOVOAccounts_Action();
     void _HelpManual_Action();
     void _HelpWebSupport_Action();
@@ -235,12 +275,16 @@ public slots:
     void _ReportsDeliveryList_Action();
     void _ReportsTallySheet_Action();
     void _ReportsInvoicesSummary_Action();
+    void _ReportsInvoiceCopies_Action();
+    void _ReportsCustomerOrderForms_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).
     void openWindowsChanged();
     // Customers were added (RefreshCustomerList).
     void customerListChanged();
+    // Another data file is open (its name is in the window titles).
+    void dataFileChanged();
 
 protected:
     template <class W>
@@ -277,9 +321,15 @@ private:
     // m_OpeningDataFile set, so no other data-file choice starts meanwhile).
     void openRememberedOrNewDataFile();
     void OpenStartWindow();
-    bool invokeImporter(const char* importer, const QString& file);
+    // "First Steps", modal until it is closed.
+    void ShowStartWizard();
+    // Reports the files an interrupted encryption change left beside the
+    // data file; false when the data file itself is missing and must not be
+    // created anew.
+    bool reportConversionLeftovers(const QString& path);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
+    QWidget* editTarget() const;
     bool editCommandAvailable(const char* method, bool changesText);
     void runEditCommand(const char* method);
 
@@ -287,6 +337,14 @@ private:
     std::unique_ptr<kovoAccPrefs> m_Prefs;
     std::unique_ptr<ZRDataSource> m_Data;
     bool m_FileOptionsAtStart = false;
+    bool m_StartWizardOnEmptyFile = true;
     bool m_QuitRequested = false;
     bool m_OpeningDataFile = false;
+    // The data-file prompts were cancelled at start: the start window opens
+    // without asking again.
+    bool m_DeclinedAtStart = false;
+    // The existing file that the last SetmDataFile could not open.
+    QString m_UnopenableFile;
+    // The last widget outside the menus that had the focus.
+    QPointer<QWidget> m_EditFocus;
 };

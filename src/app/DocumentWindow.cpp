@@ -1,9 +1,13 @@
 #include "app/DocumentWindow.h"
 
+#include "app/App.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
+#include "data/ZRDataSource.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QWindow>
 
 DocumentWindow::DocumentWindow(const QString& positionKey, Bar bar, QWidget* parent)
     : QMainWindow(parent)
@@ -16,6 +20,33 @@ DocumentWindow::DocumentWindow(const QString& positionKey, Bar bar, QWidget* par
     else
         MenuBars::InstallMinimal(this);
     m_Position = WindowPosition::Keep(this, positionKey);
+    if (App* app = App::instance())
+        connect(app, &App::dataFileChanged, this, &DocumentWindow::showDataFileInTitle);
+}
+
+QString DocumentWindow::TitleWithDataFile(const QString& title)
+{
+    const App* app = App::instance();
+    const ZRDataSource* data = app ? app->openDataSource() : nullptr;
+    const QString file = data ? QFileInfo(data->DatabaseName()).fileName() : QString();
+    if (file.isEmpty())
+        return title;
+    return title.isEmpty() ? file : title + QStringLiteral(" \u2014 ") + file;
+}
+
+void DocumentWindow::showDataFileInTitle()
+{
+    if (QWindow* handle = windowHandle())
+        handle->setTitle(TitleWithDataFile(windowTitle()));
+}
+
+bool DocumentWindow::event(QEvent* event)
+{
+    const bool result = QMainWindow::event(event);
+    // Qt gives the desktop the plain title on these; the file name follows.
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show)
+        showDataFileInTitle();
+    return result;
 }
 
 QString DocumentWindow::positionKey() const

@@ -10,6 +10,8 @@ class WindowPosition;
 //    the product entry windows),
 //  - its position and size kept under its key (WindowPosition),
 //  - "&Close" (`_FileClose_Action`) closes it,
+//  - the desktop's title bar shows its title with the open data file's name
+//    ("Campaigns — KovoAccData.kdf"); windowTitle() stays the plain title,
 //  - it is deleted when closed, and says so with `closing` first, which the
 //    App's window registry uses to empty the window's slot.
 // Menu commands of the window are its slots named after the item (see
@@ -40,6 +42,9 @@ public:
 
     bool isClosing() const { return m_Closing; }
 
+    // The title the desktop shows for a window titled title.
+    static QString TitleWithDataFile(const QString& title);
+
 public slots:
     void _FileClose_Action();
 
@@ -49,8 +54,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void showDataFileInTitle();
+
     WindowPosition* m_Position;
     bool m_Closing = false;
 };

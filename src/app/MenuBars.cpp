@@ -93,7 +93,7 @@ std::vector<ItemSpec> editItems(bool full)
 
 MenuSpec helpMenu()
 {
-    return {QStringLiteral("HelpMenu"), QStringLiteral("Help"),
+    return {QStringLiteral("HelpMenu"), QStringLiteral("&Help"),
             {item("HelpAboutKOVOAccounts", QStringLiteral("About KOVO Accounts...")),
              item("HelpManual", kovoTexts::kHelpManual),
              item("HelpWebSupport", kovoTexts::kHelpWebSupport),
@@ -128,7 +128,7 @@ const std::vector<MenuSpec>& fullBar()
           separator("UntitledSeparator4"),
           item("FileQuit", CommonTexts::kFileQuit, command(Qt::Key_Q))}},
         {QStringLiteral("EditMenu"), CommonTexts::kEditMenu, editItems(true)},
-        {QStringLiteral("DataMenu"), QStringLiteral("Data"),
+        {QStringLiteral("DataMenu"), QStringLiteral("&Data"),
          {item("DataCampaignsList", QStringLiteral("Campaigns List")),
           item("DataLetterboxDrops", QStringLiteral("Letterbox Drops")),
           item("DataCustomers", kovoTexts::kCustomers),
@@ -142,7 +142,7 @@ const std::vector<MenuSpec>& fullBar()
           item("DataProductsEntrySpecials", QStringLiteral("Product Entry Specials")),
           separator("UntitledSeparator9"),
           item("DataPostcodes", QStringLiteral("Postcodes"))}},
-        {QStringLiteral("ReportsMenu"), QStringLiteral("Reports"),
+        {QStringLiteral("ReportsMenu"), QStringLiteral("&Reports"),
          {item("ReportsMaildropWorksheet", QStringLiteral("Letterbox Drop Worksheet")),
           item("ReportsMaildropStats", QStringLiteral("Letterbox Drop Stats")),
           separator("UntitledSeparator0"),

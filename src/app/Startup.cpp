@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -65,17 +66,32 @@ private:
         }
         const QStringList files = m_Files;
         m_Files.clear();
+        m_Opened.clear();
+        qApp->installEventFilter(this);
         for (const QString& file : files)
             m_App->OpenDocument(file);
+        qApp->removeEventFilter(this);
         if (m_Wanted)
-            raiseFrontWindow();
+            raiseFrontWindow(m_Opened);
         m_Wanted = false;
     }
 
-    // Another start of the program asked for it: show the user this one.
-    static void raiseFrontWindow()
+    // Notes the window that a document opened, to bring that one forward.
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget* front = QApplication::activeWindow();
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget->windowType() == Qt::Window)
+                m_Opened = widget;
+        }
+        return false;
+    }
+
+    // Another start of the program asked for it: show the user this one,
+    // with the window its documents opened in front.
+    static void raiseFrontWindow(QWidget* opened)
+    {
+        QWidget* front = opened && opened->isVisible() ? opened : QApplication::activeWindow();
         if (!front) {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->isVisible() && widget->windowType() == Qt::Window) {
@@ -91,6 +107,7 @@ private:
     }
 
     QPointer<App> m_App;
+    QPointer<QWidget> m_Opened;
     QStringList m_Files;
     bool m_Ready = false;
     bool m_Wanted = false;

@@ -107,9 +107,9 @@ wCampaignList::wCampaignList(QWidget* parent)
     auto* details = new QGridLayout;
     details->addWidget(new QLabel(QStringLiteral("Camp/Order"), central), 0, 0);
     details->addLayout(campaignRow, 0, 1);
-    details->addWidget(new QLabel(QStringLiteral("Order Date"), central), 1, 0, Qt::AlignTop);
+    details->addWidget(new QLabel(QStringLiteral("Order Date"), central), 1, 0);
     details->addWidget(bShowCalendarOrder, 1, 1, Qt::AlignLeft);
-    details->addWidget(new QLabel(QStringLiteral("Delivery Date"), central), 2, 0, Qt::AlignTop);
+    details->addWidget(new QLabel(QStringLiteral("Delivery Date"), central), 2, 0);
     details->addWidget(bShowCalendarDelivery, 2, 1, Qt::AlignLeft);
     details->setColumnStretch(1, 1);
 
@@ -283,7 +283,7 @@ bool wCampaignList::SaveCampaign()
 bool wCampaignList::storeDetails(const QString& statement, int attempts)
 {
     if (!detailsComplete()) {
-        Environment::current().showMessage(this, kBadCampaignMessage);
+        Environment::current().showMessage(this, kBadCampaignMessage, Environment::MessageKind::Warning);
         return false;
     }
     if (ZRDataSource* data = App::DataSource()) {
@@ -296,7 +296,7 @@ bool wCampaignList::storeDetails(const QString& statement, int attempts)
                 return true;
         }
     }
-    Environment::current().showMessage(this, kCampaignSaveError);
+    Environment::current().showMessage(this, kCampaignSaveError, Environment::MessageKind::Warning);
     return false;
 }
 

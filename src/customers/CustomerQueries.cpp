@@ -31,28 +31,43 @@ QString CustomerDetails(qint64 customer)
     return QStringLiteral("select * from customers where id=%1").arg(customer);
 }
 
+namespace {
+// The customer's item totals, invoice count and payments, each read in one
+// pass over the customer's invoices (an invoice without items adds 0).
+QString itemsTotal(qint64 customer)
+{
+    return QStringLiteral("coalesce((select sum(it.ttlprice) from invoices i join invoiceitems it on it.invid=i.id"
+                          " where i.custid=%1),0)")
+        .arg(customer);
+}
+
+QString invoiceCount(qint64 customer)
+{
+    return QStringLiteral("(select count(*) from invoices where custid=%1)").arg(customer);
+}
+} // namespace
+
 QString TotalSales(qint64 customer, const QString& charge)
 {
-    return QStringLiteral("select  coalesce(sum(it.ttlprice),0)+(%2* count(distinct i.id)) as total"
-                          " from invoices i left join invoiceitems it on it.invid=i.id where i.custid=%1")
-        .arg(customer)
-        .arg(charge);
+    return QStringLiteral("select ") + itemsTotal(customer) + QLatin1Char('+') + charge + QLatin1Char('*')
+           + invoiceCount(customer) + QStringLiteral(" as total");
 }
 
 QString OutstandingSales(qint64 customer, const QString& charge)
 {
-    return QStringLiteral("select  sum(coalesce((select sum(ttlprice) from invoiceitems where invid=i.id),0)+%2"
-                          " - coalesce((select sum(credit) from payments p2 where p2.invid=i.id),0)) as total"
-                          " from invoices i where i.custid=%1")
-        .arg(customer)
-        .arg(charge);
+    return QStringLiteral("select ") + itemsTotal(customer) + QLatin1Char('+') + charge + QLatin1Char('*')
+           + invoiceCount(customer)
+           + QStringLiteral(" - coalesce((select sum(p.credit) from invoices i join payments p on p.invid=i.id"
+                            " where i.custid=%1),0) as total")
+                 .arg(customer);
 }
 
 QString LastSale(qint64 customer)
 {
+    // The newest invoice first, then only its total.
     return QStringLiteral("select  i.total as total , (select c.orderby from campaigns c where c.id=i.campaign"
                           " and c.ordernumber=i.ordernumber) as orderdate  from vinvoicesdetailed i"
-                          " where i.custid=%1 order by i.campaign desc limit 1")
+                          " where i.id=(select id from invoices where custid=%1 order by campaign desc limit 1)")
         .arg(customer);
 }
 
@@ -81,34 +96,38 @@ QString DropOfCampaign(qint64 customer, int campaign)
 
 QString InvoiceList(qint64 customer)
 {
+    // An invoice is paid (delivered) when all its items are; one without
+    // items is both.
     return QStringLiteral(
                "select  i.id as id , i.campaign as campaign , i.ordernumber as ordernumber"
-               " , case when (select count(paid) from invoiceitems where invid=i.id and paid is not null)"
-               "=(select count(*) from invoiceitems where invid=i.id) then 'true' else 'false' end as paid"
-               " , case when (select count(delivered) from invoiceitems where invid=i.id and delivered is not"
-               " null)=(select count(*) from invoiceitems where invid=i.id) then 'true' else 'false' end as"
-               " delivered , count(it.id) as items , sum(it.ttlprice) as total from invoices i"
-               " left join invoiceitems it on it.invid=i.id where i.custid=%1 group by 1,2,3,4,5"
+               " , case when count(it.paid)=count(it.id) then 'true' else 'false' end as paid"
+               " , case when count(it.delivered)=count(it.id) then 'true' else 'false' end as delivered"
+               " , count(it.id) as items , sum(it.ttlprice) as total from invoices i"
+               " left join invoiceitems it on it.invid=i.id where i.custid=%1 group by i.id,i.campaign,i.ordernumber"
                " order by i.campaign desc")
         .arg(customer);
 }
 
 QString ProductList(qint64 customer)
 {
-    // One product per line: the line's own brochure ("bb" lines have none,
-    // so any brochure of the campaign), or the special the code stands for.
+    // The lines are summed per product first (code, campaign, brochure);
+    // each product is then described once: the line's own brochure ("bb"
+    // lines have none, so any brochure of the campaign), or the special
+    // the code stands for.
     const QString product = QStringLiteral(
-        "(select p.%1 from products p where p.prodcode=it.prodcode and p.campaign=it.campaign"
-        " and (p.brochure=it.brochure or it.brochure='bb') order by p.brochure limit 1)");
-    const QString special = QStringLiteral("(select s.%1 from specials s where s.id=it.prodcode and it.prodcode>999999)");
+        "(select p.%1 from products p where p.prodcode=g.code and p.campaign=g.pcampaign"
+        " and (p.brochure=g.brochure or g.brochure='bb') order by p.brochure limit 1)");
+    const QString special = QStringLiteral("(select s.%1 from specials s where s.id=g.code and g.code>999999)");
     const auto column = [&](const char* name) {
         const QString field = QString::fromLatin1(name);
         return QStringLiteral("coalesce(%1,%2)").arg(product.arg(field), special.arg(field));
     };
-    return QStringLiteral("select * from (select max(i.campaign) as campaign , it.prodcode as code ,"
-                          " sum(it.qty) as qty , %2 as description , %3 as shade from invoices i"
-                          " join invoiceitems it on it.invid=i.id where i.custid=%1"
-                          " group by it.prodcode,description,shade order by it.prodcode) as f order by 4,5,2")
+    return QStringLiteral("select * from (select max(g.campaign) as campaign , g.code as code , sum(g.qty) as qty ,"
+                          " %2 as description , %3 as shade from (select max(i.campaign) as campaign ,"
+                          " it.prodcode as code , it.campaign as pcampaign , it.brochure as brochure ,"
+                          " sum(it.qty) as qty from invoices i join invoiceitems it on it.invid=i.id"
+                          " where i.custid=%1 group by it.prodcode,it.campaign,it.brochure) g"
+                          " group by g.code,description,shade) as f order by 4,5,2")
         .arg(customer)
         .arg(column("description"), column("shade"));
 }

@@ -12,6 +12,9 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoicePrinting.h"
+#include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -175,10 +179,6 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
     bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
     bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
-    // The invoice detail report and the invoice printing window are not
-    // part of the program yet.
-    bInvoiceDetail->setEnabled(false);
-    bInvoiceDetail1->setEnabled(false);
     tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
 
     lbProducts = makeList(right, "lbProducts", {QStringLiteral("Camp"), QStringLiteral("Code"),
@@ -216,6 +216,11 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     connect(lbCustomers, &QTreeWidget::itemSelectionChanged, this, &wCustomer::UpdateInfo);
     connect(tDetail, &QTabWidget::currentChanged, this, &wCustomer::UpdateInfo);
     connect(bNewCustomer, &QPushButton::clicked, this, &wCustomer::AddNewCustomer);
+    connect(bNewInvoice, &QPushButton::clicked, this, &wCustomer::AddNewInvoice);
+    connect(bInvoiceDetail, &QPushButton::clicked, this, &wCustomer::ShowInvoiceDetail);
+    connect(bInvoiceDetail1, &QPushButton::clicked, this, &wCustomer::ShowInvoicePrinting);
+    connect(lbInvoices, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { EditInvoice(row->text(InvID).toInt()); });
     connect(bEditCustomer, &QPushButton::clicked, this, &wCustomer::EditCustomer);
     connect(cbActive, &QCheckBox::clicked, this, &wCustomer::activeClicked);
     connect(mDefaultOrder, &QComboBox::activated, this, &wCustomer::defaultOrderChosen);
@@ -292,8 +297,11 @@ QWidget* wCustomer::buildSummaryTab()
     address->addWidget(stCustName, 1);
     address->addLayout(flags);
 
+    auto* order = new QHBoxLayout;
+    order->addWidget(mDefaultOrder);
+    order->addStretch(1);
     auto* figures = new QFormLayout;
-    figures->addRow(QStringLiteral("Def. Order #"), mDefaultOrder);
+    figures->addRow(QStringLiteral("Def. Order #"), order);
     figures->addRow(QStringLiteral("Total Sales :-"), stTotalSales);
     figures->addRow(QStringLiteral("Last Sale :-"), stLastSale);
     figures->addRow(QStringLiteral("Outstanding Amount :-"), stOustandingTotal);
@@ -494,6 +502,7 @@ void wCustomer::clearDetails()
     lbProducts->clear();
     lbPayments->clear();
     lbBrochures->clear();
+    enableInvoiceReports();
     UpdateDefaultOrderOptions(0);
     cbActive->setChecked(false);
     for (QWidget* control : {static_cast<QWidget*>(cbActive), static_cast<QWidget*>(bSaveNotes),
@@ -537,8 +546,7 @@ void wCustomer::ShowCustomerDetails()
     cbActive->setChecked(field("active") == kTrue);
     cbActive->setEnabled(true);
     bEditCustomer->setEnabled(true);
-    // The invoice editor is not part of the program yet.
-    bNewInvoice->setEnabled(false);
+    bNewInvoice->setEnabled(true);
     ShowLastSale();
     ShowTotalSales();
     ShowOustandingSales();
@@ -614,7 +622,7 @@ bool wCustomer::write(const QStringList& statements, const QString& failureMessa
     ZRDataSource* data = App::DataSource();
     if (data && data->ExecuteInTransaction(statements))
         return true;
-    Environment::current().showMessage(this, failureMessage);
+    Environment::current().showMessage(this, failureMessage, Environment::MessageKind::Warning);
     return false;
 }
 
@@ -765,10 +773,7 @@ QMenu* wCustomer::BrochureContextMenu()
     for (const QString& entry : entries) {
         QAction* action = menu->addAction(entry);
         int campaign = 0;
-        const BrochureMenu::Action kind = BrochureMenu::ActionOf(entry, &campaign);
-        // Ordering with a brochure opens the invoice editor, which is not
-        // part of the program yet.
-        action->setEnabled(kind != BrochureMenu::Action::None && kind != BrochureMenu::Action::OrderWith);
+        action->setEnabled(BrochureMenu::ActionOf(entry, &campaign) != BrochureMenu::Action::None);
     }
     return menu;
 }
@@ -789,7 +794,10 @@ void wCustomer::BrochureMenuChosen(const QString& entry)
         break;
     case BrochureMenu::Action::OrderWith:
         AddBrochureInvoice(id);
-        break;
+        ShowBrochureList();
+        // The order is taken at once (also when the mark was not stored).
+        AddNewInvoice();
+        return;
     case BrochureMenu::Action::None:
         return;
     }
@@ -890,6 +898,78 @@ void wCustomer::ShowInvoiceList()
     lbInvoices->addTopLevelItems(rows);
     lbInvoices->header()->setSortIndicator(-1, Qt::AscendingOrder);
     lbInvoices->setSortingEnabled(true);
+    enableInvoiceReports();
+}
+
+void wCustomer::enableInvoiceReports()
+{
+    const bool listed = lbInvoices->topLevelItemCount() > 0 && !CurrentCustomerID().isEmpty();
+    bInvoiceDetail->setEnabled(listed);
+    bInvoiceDetail1->setEnabled(listed);
+}
+
+QList<qint64> wCustomer::invoiceIds(bool onlySelected) const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lbInvoices->topLevelItem(i);
+        if (!onlySelected || row->isSelected())
+            ids << row->text(InvID).toLongLong();
+    }
+    return ids;
+}
+
+void wCustomer::AddNewInvoice()
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0)
+        return;
+    {
+        wNewInvoice editor(this);
+        editor.mCustID = static_cast<qint32>(customer);
+        editor.UpdateCustomerDetails();
+        Environment::current().runModal(&editor);
+    }
+    UpdateInfo();
+}
+
+void wCustomer::EditInvoice(qint32 invoiceId)
+{
+    if (invoiceId <= 0)
+        return;
+    {
+        wNewInvoice editor(this);
+        if (editor.EditInvoice(invoiceId))
+            Environment::current().runModal(&editor);
+    }
+    UpdateInfo();
+}
+
+void wCustomer::ShowInvoiceDetail()
+{
+    const qint64 customer = currentCustomer();
+    if (customer <= 0 || lbInvoices->topLevelItemCount() == 0)
+        return;
+    const QList<qint64> selected = invoiceIds(true);
+    auto* report = new wInvoiceDetail;
+    report->show();
+    if (selected.isEmpty())
+        report->UpdateList(customer, 0);
+    else
+        report->UpdateListInvoicesList(selected);
+}
+
+void wCustomer::ShowInvoicePrinting()
+{
+    if (currentCustomer() <= 0 || lbInvoices->topLevelItemCount() == 0)
+        return;
+    QList<qint64> ids = invoiceIds(true);
+    if (ids.isEmpty())
+        ids = invoiceIds(false);
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    const bool listed = ids.size() == 1 ? window->UpdateList(ids.first()) : window->UpdateList(ids);
+    if (listed && window)
+        window->bringToFront();
 }
 
 QTreeWidgetItem* wCustomer::selectedInvoice() const
@@ -929,10 +1009,8 @@ QMenu* wCustomer::InvoiceContextMenu()
     }
     if (any)
         menu->addSeparator();
-    // The invoice detail report and invoice printing are not part of the
-    // program yet.
-    menu->addAction(kovoTexts::kMenuDetailReport)->setEnabled(false);
-    menu->addAction(kovoTexts::kMenuPrintInvoice)->setEnabled(false);
+    menu->addAction(kovoTexts::kMenuDetailReport);
+    menu->addAction(kovoTexts::kMenuPrintInvoice);
     return menu;
 }
 
@@ -946,6 +1024,10 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
         payAndDeliver(false, true);
     else if (entry == kovoTexts::kMenuPartialPayDeliver)
         partialDelivery();
+    else if (entry == kovoTexts::kMenuDetailReport)
+        ShowInvoiceDetail();
+    else if (entry == kovoTexts::kMenuPrintInvoice)
+        ShowInvoicePrinting();
 }
 
 void wCustomer::partialDelivery()
@@ -983,7 +1065,7 @@ void wCustomer::payAndDeliver(bool pay, bool deliver)
             failed = true;
     }
     if (failed)
-        Environment::current().showMessage(this, kErrorMakingChanges);
+        Environment::current().showMessage(this, kErrorMakingChanges, Environment::MessageKind::Warning);
 }
 
 // --- Products and payments
@@ -995,12 +1077,13 @@ void wCustomer::ShowProductList()
     ZRDataSource* data = App::DataSource();
     if (customer <= 0 || !data)
         return;
+    const int codeLength = kovoOptions::ProdcodeLength();
     QList<QTreeWidgetItem*> rows;
     for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
         const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
         const qint64 code = rs.integer(QStringLiteral("code"));
         const qint64 qty = rs.integer(QStringLiteral("qty"));
-        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code),
+        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code, codeLength),
                                                 QString::number(qty), rs.text(QStringLiteral("description")),
                                                 rs.text(QStringLiteral("shade"))});
         row->setKey(ProdCamp, campaign.toLongLong());

@@ -68,6 +68,14 @@ public:
     void ShowPaymentList();
     void AddNewCustomer();
     void EditCustomer();
+    // A new invoice for the selected customer in the invoice editor.
+    void AddNewInvoice();
+    void EditInvoice(qint32 invoiceId);
+    // The invoice detail report of the selected invoices, or of all the
+    // customer's invoices when none is selected.
+    void ShowInvoiceDetail();
+    // Invoice printing for the selected invoices, or all listed ones.
+    void ShowInvoicePrinting();
 
     // The context menus as they would pop up now (the caller owns them), and
     // what choosing one of their entries does.
@@ -132,6 +140,8 @@ private:
     QTreeWidgetItem* selectedInvoice() const;
     void payAndDeliver(bool pay, bool deliver);
     void partialDelivery();
+    void enableInvoiceReports();
+    QList<qint64> invoiceIds(bool onlySelected) const;
 
     bool m_Opened = false;
     int m_StoredDefaultOrder = 0;

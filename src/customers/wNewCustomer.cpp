@@ -53,6 +53,7 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
     eStNum->setMaximumWidth(80);
     eStName = field(this, "eStName");
     eSuburb = field(this, "eSuburb");
+    eSuburb->setMinimumWidth(160);
     eState = field(this, "eState");
     eState->setMaximumWidth(60);
     ePostcode = field(this, "ePostcode");
@@ -135,7 +136,7 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
     setTabOrder(bSave, bSaveAgain);
     setTabOrder(bSaveAgain, bCancel);
 
-    resize(460, sizeHint().height());
+    resize(540, sizeHint().height());
     // A remembered size never makes the form shorter than it was designed.
     setMinimumHeight(sizeHint().height());
     WindowPosition::Keep(this, QStringLiteral("wNewCustomer"));
@@ -266,18 +267,18 @@ bool wNewCustomer::SaveCustomer()
 {
     Environment& env = Environment::current();
     if (eName->text().trimmed().isEmpty()) {
-        env.showMessage(this, kNameMissing);
+        env.showMessage(this, kNameMissing, Environment::MessageKind::Warning);
         return false;
     }
     const QString email = eeMail->text();
     if (!email.isEmpty() && (!email.contains(QLatin1Char('@')) || !email.contains(QLatin1Char('.')))) {
-        env.showMessage(this, kEmailInvalid);
+        env.showMessage(this, kEmailInvalid, Environment::MessageKind::Warning);
         return false;
     }
     const bool inserting = mCustID <= 0;
     qint64 inserted = 0;
     if (!store(inserting ? insertStatement() : updateStatement(), inserting, &inserted)) {
-        env.showMessage(this, kSaveError);
+        env.showMessage(this, kSaveError, Environment::MessageKind::Warning);
         return false;
     }
     if (inserting) {

@@ -161,7 +161,7 @@ void wSelectCustomer::UpdateCustomerList()
     RecordSet rs = data->SQLSelect(sql);
     if (!rs || data->Error()) {
         // The list keeps what it showed.
-        Environment::current().showMessage(this, kErrorGettingData);
+        Environment::current().showMessage(this, kErrorGettingData, Environment::MessageKind::Warning);
         return;
     }
     QList<QTreeWidgetItem*> rows;

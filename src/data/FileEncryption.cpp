@@ -1,5 +1,6 @@
 #include "data/FileEncryption.h"
 
+#include "data/OwnerOnlyFiles.h"
 #include "data/ZRFileDB.h"
 
 #include <QFile>
@@ -8,23 +9,30 @@
 namespace {
 
 const QString kAlias = QStringLiteral("converted");
+const QString kConvertingSuffix = QStringLiteral(".converting");
+const QString kOriginalSuffix = QStringLiteral(".original");
+bool stopBeforeReplace = false;
 
 // Copies the database at path, opened with fromKey, into a new file encrypted
-// with toKey (empty: plain), then swaps the new file in.
+// with toKey (empty: plain), then renames the new file onto path.
 bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& toKey)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const QString converted = path + QStringLiteral(".converting");
-    const QString original = path + QStringLiteral(".original");
-    QFile::remove(converted);
+    const QString converted = path + kConvertingSuffix;
+    // A leftover of an earlier run is reported at start and kept until the
+    // user deals with it; it is never overwritten here.
+    if (QFileInfo::exists(converted) || !OwnerOnlyFiles::Create(converted))
+        return false;
 
     {
         ZRFileDB db;
         db.DatabaseName = path;
         db.setEncryptionKey(fromKey);
-        if (!db.Connect())
+        if (!db.Connect()) {
+            QFile::remove(converted);
             return false;
+        }
         RecordSet version = db.SQLSelect(QStringLiteral("pragma user_version"));
         const qint64 userVersion = version && !version.atEnd() ? version.integer(0) : 0;
         bool copied = db.AttachDatabase(converted, kAlias, toKey);
@@ -45,17 +53,15 @@ bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& t
         }
     }
 
-    QFile::remove(original);
-    if (!QFile::rename(path, original)) {
+    // The new file keeps the owner's part of the file's mode; nobody else
+    // gets to read it.
+    OwnerOnlyFiles::TakeOwnerMode(path, converted);
+    if (stopBeforeReplace)
+        return false;
+    if (!OwnerOnlyFiles::Replace(converted, path)) {
         QFile::remove(converted);
         return false;
     }
-    if (!QFile::rename(converted, path)) {
-        QFile::rename(original, path);
-        QFile::remove(converted);
-        return false;
-    }
-    QFile::remove(original);
     return true;
 }
 
@@ -69,4 +75,25 @@ bool FileEncryption::EncryptInPlace(const QString& path, const QByteArray& key)
 bool FileEncryption::DecryptInPlace(const QString& path, const QByteArray& key)
 {
     return !key.isEmpty() && rewrite(path, key, QByteArray());
+}
+
+QStringList FileEncryption::Leftovers(const QString& path)
+{
+    QStringList found;
+    for (const QString& suffix : {kConvertingSuffix, kOriginalSuffix}) {
+        if (QFileInfo::exists(path + suffix))
+            found << path + suffix;
+    }
+    return found;
+}
+
+bool FileEncryption::IsPlainDatabase(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) && in.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+void FileEncryption::StopBeforeReplaceForTesting(bool stop)
+{
+    stopBeforeReplace = stop;
 }

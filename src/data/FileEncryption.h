@@ -2,13 +2,28 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Turns a plain database file into an encrypted one and back, in place. The
-// file is rewritten into a new file beside it, which then replaces it; on any
-// failure the original file is left exactly as it was and false returned.
+// file is rewritten into a new owner-only file beside it (".converting"),
+// which then takes the file's place with one rename: at every moment the
+// path holds either the old file or the new one. On any failure the original
+// file is left exactly as it was and false returned.
 namespace FileEncryption {
 // The file must be a plain (unencrypted) database.
 bool EncryptInPlace(const QString& path, const QByteArray& key);
 // The file must be encrypted with key.
 bool DecryptInPlace(const QString& path, const QByteArray& key);
+
+// The files that an interrupted conversion of path left beside it: the new
+// copy (".converting") and, from earlier versions of the program, the
+// original moved aside (".original"). They are never deleted on their own.
+QStringList Leftovers(const QString& path);
+// True when the file starts as an unencrypted database (readable by anyone
+// who can read the file).
+bool IsPlainDatabase(const QString& file);
+
+// Tests only: the next conversions stop just before the rename, as if the
+// program had been killed there.
+void StopBeforeReplaceForTesting(bool stop);
 } // namespace FileEncryption

@@ -1,6 +1,7 @@
 #include "data/MoneyInput.h"
 
 #include "data/CommonOptions.h"
+#include "data/funcs.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -31,6 +32,11 @@ bool Parse(const QString& text, double* value)
     if (value)
         *value = amount;
     return true;
+}
+
+QString AcceptedCharacters()
+{
+    return funcs::kNumChars + CommonOptions::ThousandSeperator() + CommonOptions::DecimalSeperator();
 }
 
 } // namespace MoneyInput

@@ -10,4 +10,8 @@
 namespace MoneyInput {
 // True with the amount in value when text is an amount.
 bool Parse(const QString& text, double* value);
+
+// The characters an amount field accepts while typing: digits and the
+// locale's thousands and decimal separators.
+QString AcceptedCharacters();
 } // namespace MoneyInput

@@ -68,6 +68,11 @@ QString SchemaScripts::upSchema6to7pg()
                    QStringLiteral("schemaVersion7")});
 }
 
+QString SchemaScripts::indexes()
+{
+    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
+}
+
 QString SchemaScripts::ProdExpstruct()
 {
     return script(QStringLiteral("ProdExpstruct"), {QStringLiteral("ProdExpstruct")});
@@ -76,9 +81,4 @@ QString SchemaScripts::ProdExpstruct()
 QString SchemaScripts::CampExpstruct()
 {
     return script(QStringLiteral("CampExpstruct"), {QStringLiteral("CampExpstruct")});
-}
-
-QString SchemaScripts::indexes()
-{
-    return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
 }

@@ -11,6 +11,8 @@ QString upSchema5to6();   // both engines
 QString upSchema6to7();   // file engine
 QString upSchema6to7pg(); // PostgreSQL
 QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
+// Every index of the schema, each "if not exists", for files made before an
+// index was added.
+QString indexes();
 QString CampExpstruct();  // campaign exchange file, attached as "expfile"
-QString indexes();        // every index, "if not exists": for files already at version 7
 } // namespace SchemaScripts

@@ -1,6 +1,7 @@
 #include "data/ZRDataSource.h"
 
 #include "app/App.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
 #include "data/kovoAccPrefs.h"
@@ -341,11 +342,11 @@ void ZRDataSource::setDatabaseName(const QString& name)
     Operation operation(*this);
     if (mSourceType == ServerSource) {
         if (name.compare(QLatin1String("template0"), Qt::CaseInsensitive) == 0) {
-            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"));
+            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"), Environment::MessageKind::Warning);
             return;
         }
         if (!mServerSource) {
-            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"));
+            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"), Environment::MessageKind::Warning);
             return;
         }
         auto server = std::make_unique<ZRServerDB>();
@@ -545,14 +546,15 @@ void ZRDataSource::BackupFileTo(const QString& file)
     mFileSource->Close();
     // Copy beside the target first, so a failed copy never leaves half a file
     // under the chosen name.
+    // The copy holds the data: the owner's alone, and renamed over an older
+    // backup in one step, so that one of the two is always there.
     const QString partial = file + QStringLiteral(".part");
     QFile::remove(partial);
-    if (QFile::copy(source, partial)) {
-        QFile::remove(file);
-        QFile::rename(partial, file);
-    } else {
+    if (!QFile::copy(source, partial)
+        || !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadUser | QFileDevice::WriteUser)
+        || !OwnerOnlyFiles::Replace(partial, file))
         QFile::remove(partial);
-    }
     mFileSource->Connect();
 }
 

@@ -1,5 +1,8 @@
 #include "data/ZRFileDB.h"
 
+#include "data/OwnerOnlyFiles.h"
+#include "platform/VectorState.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QStringList>
@@ -57,6 +60,10 @@ bool ZRFileDB::Connect()
     clearError();
     const QByteArray path = DatabaseName.isEmpty() ? QByteArray(":memory:") : DatabaseName.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // A new file is the owner's alone from the start; the engine's journals
+    // take the file's mode.
+    if (!DatabaseName.isEmpty())
+        OwnerOnlyFiles::Create(DatabaseName);
     if (sqlite3_open_v2(path.constData(), &m_Db, flags, nullptr) != SQLITE_OK) {
         setErrorFromDb();
         Close();
@@ -68,7 +75,10 @@ bool ZRFileDB::Connect()
         return false;
     }
     // Opening always succeeds; only the first read tells a wrong key or a
-    // file that is not a database.
+    // file that is not a database. That read derives the key, whose hashing
+    // runs at half speed while the GUI's start has left the vector
+    // registers' upper halves dirty.
+    VectorState::ClearUpperHalves();
     if (sqlite3_exec(m_Db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr)
         != SQLITE_OK) {
         setErrorFromDb();
@@ -207,6 +217,8 @@ bool ZRFileDB::AttachDatabase(const QString& file, const QString& alias, const Q
         setError(SQLITE_MISUSE, QStringLiteral("not connected"));
         return false;
     }
+    // A file the attach creates is the owner's alone, like the main file.
+    OwnerOnlyFiles::Create(file);
     // The file name and key are bound, never spliced into the statement.
     executeWithValues(QStringLiteral("attach database ? as %1 key ?").arg(quoteIdentifier(alias)),
                       {file, key});

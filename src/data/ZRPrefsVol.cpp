@@ -1,11 +1,14 @@
 #include "data/ZRPrefsVol.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace {
 const QString kEntries = QStringLiteral("entries");
@@ -39,6 +42,7 @@ ZRPrefsVol::ZRPrefsVol(const QString& path)
 
 void ZRPrefsVol::Initialise()
 {
+    setAsideIfUnreadable();
     if (QFileInfo::exists(mRealFile))
         return;
     Open();
@@ -57,10 +61,39 @@ bool ZRPrefsVol::Open()
 {
     mDataFile = QJsonObject();
     QFile file(mRealFile);
-    if (file.open(QIODevice::ReadOnly))
-        mDataFile = QJsonDocument::fromJson(file.readAll()).object();
+    if (file.open(QIODevice::ReadOnly)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error == QJsonParseError::NoError && document.isObject())
+            mDataFile = document.object();
+        else
+            setAside(); // never written over: the next write starts a new file
+    }
     mOpen = true;
     return true;
+}
+
+void ZRPrefsVol::setAsideIfUnreadable()
+{
+    Session session(*this);
+}
+
+void ZRPrefsVol::setAside()
+{
+    // Kept beside the preferences under a dated name, for the user to look
+    // into; the program goes on from the defaults.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = mRealFile + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = mRealFile + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (QFile::rename(mRealFile, aside))
+        mSetAside = aside;
+}
+
+QString ZRPrefsVol::TakeSetAsideFile()
+{
+    return std::exchange(mSetAside, QString());
 }
 
 void ZRPrefsVol::Close()

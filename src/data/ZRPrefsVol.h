@@ -24,6 +24,8 @@ public:
     virtual bool SetPref(const QString& key, const QString& value, bool encoded = false);
     virtual void SetDefaults() {}
     virtual QString CreatePrefFile() const;
+    // Lets the user change the preferences; nothing here.
+    virtual void AdjustPrefs() {}
     virtual bool Open();
     virtual void Close();
     virtual bool WinSetPref(const QString& window, const QString& key, const QString& value,
@@ -32,6 +34,9 @@ public:
     virtual void WinDelPref(const QString& window, const QString& key);
 
     QString FilePath() const { return mRealFile; }
+    // The name under which a preferences file that could not be read (not
+    // a JSON object: damaged, empty) was kept aside, once; empty when none.
+    QString TakeSetAsideFile();
 
 protected:
     QString mEndOfLine;
@@ -43,8 +48,11 @@ private:
     QString encodeValue(const QString& value, bool encoded) const;
     QString decodeValue(const QString& stored, bool encoded) const;
     bool write();
+    void setAsideIfUnreadable();
+    void setAside();
 
     bool mOpen = false;
     QJsonObject mDataFile;
     QString mRealFile;
+    QString mSetAside;
 };

@@ -50,13 +50,24 @@ bool ZRServerDB::Connect()
     const QByteArray dbname = DatabaseName.toUtf8();
     const QByteArray user = UserName.toUtf8();
     const QByteArray password = Password.toUtf8();
+    // Quoted text doubles its quotes and leaves backslashes alone, which is
+    // only safe while the server reads backslashes as plain characters: the
+    // session asks for that from its start, whatever the database's default.
     const char* keywords[] = {"host", "port", "dbname", "user", "password",
-                              "client_encoding", nullptr};
+                              "client_encoding", "options", nullptr};
     const char* values[] = {host.constData(), port.constData(), dbname.constData(),
-                            user.constData(), password.constData(), "UTF8", nullptr};
+                            user.constData(), password.constData(), "UTF8",
+                            "-c standard_conforming_strings=on", nullptr};
     m_Conn = PQconnectdbParams(keywords, values, 0);
     if (PQstatus(m_Conn) != CONNECTION_OK) {
         setErrorFromConnection();
+        Close();
+        return false;
+    }
+    const char* conforming = PQparameterStatus(m_Conn, "standard_conforming_strings");
+    if (!conforming || qstrcmp(conforming, "on") != 0) {
+        setError(-1, QStringLiteral("The server does not keep backslashes in quoted text as they are "
+                                    "(standard_conforming_strings is not on)."));
         Close();
         return false;
     }

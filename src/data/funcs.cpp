@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QVector>
 
+#include <limits>
+
 namespace {
 
 bool isWhite(QChar c)
@@ -159,14 +161,54 @@ int CompareDateStrings(const QString& a, const QString& b)
     return first < second ? -1 : (first > second ? 1 : 0);
 }
 
+AddressNumberKey AddressNumberKeyOf(const QString& text)
+{
+    // The runs of digits from the right, read in place: a sort reads every
+    // row's key, and the general number reader is slow for this.
+    auto isDigit = [&text](qsizetype i) {
+        return text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+    };
+    auto numberFrom = [&text](qsizetype start, qsizetype end) {
+        // A decimal point or exponent after the digits: the general reader.
+        if (end < text.size()
+            && (text.at(end) == QLatin1Char('.') || text.at(end) == QLatin1Char('e')
+                || text.at(end) == QLatin1Char('E')))
+            return numberAt(text, start);
+        qint64 value = 0;
+        for (qsizetype i = start; i < end && value <= std::numeric_limits<int>::max(); ++i)
+            value = value * 10 + (text.at(i).unicode() - '0');
+        return value <= std::numeric_limits<int>::max() ? int(value) : numberAt(text, start);
+    };
+    AddressNumberKey key;
+    int found = 0;
+    qsizetype i = text.size() - 1;
+    while (i >= 0 && found < 2) {
+        if (!isDigit(i)) {
+            --i;
+            continue;
+        }
+        const qsizetype end = i + 1;
+        while (i >= 0 && isDigit(i))
+            --i;
+        const int number = numberFrom(i + 1, end);
+        if (found++ == 0)
+            key.last = number;
+        else
+            key.beforeLast = number;
+    }
+    return key;
+}
+
+int CompareAddressNumberKeys(const AddressNumberKey& a, const AddressNumberKey& b)
+{
+    // With one number each the second numbers are both 0: the same rule.
+    const int last = CompareInteger(a.last, b.last);
+    return last != 0 ? last : CompareInteger(a.beforeLast, b.beforeLast);
+}
+
 int CompareAddressNumber(const QString& a, const QString& b)
 {
-    if (NumCount(a) == 1 && NumCount(b) == 1)
-        return CompareInteger(RightNumbers(a, 1), RightNumbers(b, 1));
-    const int last = CompareInteger(RightNumbers(a, 1), RightNumbers(b, 1));
-    if (last != 0)
-        return last;
-    return CompareInteger(RightNumbers(a, 2), RightNumbers(b, 2));
+    return CompareAddressNumberKeys(AddressNumberKeyOf(a), AddressNumberKeyOf(b));
 }
 
 bool IsAlpha(const QString& text)

@@ -34,6 +34,16 @@ int CompareDouble(double a, double b);
 int CompareDateStrings(const QString& a, const QString& b);
 // Street numbers such as 12, 3/45 or 7A compared by their numbers.
 int CompareAddressNumber(const QString& a, const QString& b);
+// What CompareAddressNumber compares, read out of a text once: the last run
+// of digits, then the one before it (0 when there is none), so that a sort
+// parses each row once instead of at every comparison.
+struct AddressNumberKey
+{
+    int last = 0;
+    int beforeLast = 0;
+};
+AddressNumberKey AddressNumberKeyOf(const QString& text);
+int CompareAddressNumberKeys(const AddressNumberKey& a, const AddressNumberKey& b);
 
 bool IsAlpha(const QString& text);
 

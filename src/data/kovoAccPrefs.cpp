@@ -1,5 +1,9 @@
 #include "data/kovoAccPrefs.h"
 
+#include "app/CommandDispatch.h"
+#include "platform/Environment.h"
+#include "settings/wSettings.h"
+
 kovoAccPrefs::kovoAccPrefs(const QString& path) : ZRPrefsVol(path)
 {
     Initialise();
@@ -16,4 +20,11 @@ void kovoAccPrefs::SetDefaults()
     SetPref(QString::fromLatin1(kStartWindow), QStringLiteral("Invoices"));
     SetPref(QString::fromLatin1(kAutoQuantity), QStringLiteral("true"));
     SetPref(QString::fromLatin1(kServerDatabase), QStringLiteral("KovoAccData").toLower());
+}
+
+void kovoAccPrefs::AdjustPrefs()
+{
+    wSettings settings(Commands::Frontmost());
+    settings.PopulateCurrentSettings();
+    Environment::current().runModal(&settings);
 }

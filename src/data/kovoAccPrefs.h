@@ -22,4 +22,6 @@ public:
     explicit kovoAccPrefs(const QString& path = QString());
 
     void SetDefaults() override;
+    // The settings window, filled with the current settings, shown modally.
+    void AdjustPrefs() override;
 };

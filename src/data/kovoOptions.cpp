@@ -16,12 +16,16 @@ RecordSet selectOption(ZRDataSource& data, const QString& key)
     return data.SQLSelect(QStringLiteral("select data from options where opt='%1'").arg(SqlQuoted(key)));
 }
 
-void commitOrRollback(ZRDataSource& data)
+// True when committed; a refused commit is a failure too.
+bool commitOrRollback(ZRDataSource& data)
 {
-    if (data.Error())
-        data.Rollback();
-    else
+    if (!data.Error()) {
         data.Commit();
+        if (!data.Error())
+            return true;
+    }
+    data.Rollback();
+    return false;
 }
 
 void insertOption(ZRDataSource& data, const QString& key, const QString& value)
@@ -72,14 +76,14 @@ void storeOption(ZRDataSource& data, const QString& key, const QString& value)
     }
 }
 
-void setOption(const QString& key, const QString& value)
+bool setOption(const QString& key, const QString& value)
 {
     ZRDataSource* data = App::DataSource();
     if (!data)
-        return;
+        return false;
     QMutexLocker locker(&data->Mutex());
     storeOption(*data, key, value);
-    commitOrRollback(*data);
+    return commitOrRollback(*data);
 }
 
 } // namespace
@@ -93,50 +97,50 @@ QString CommissionRates()
 }
 
 QString RepName() { return textOption(QStringLiteral("RepName"), QStringLiteral("Your Name Here")); }
-void RepName(const QString& value) { setOption(QStringLiteral("RepName"), value); }
+bool RepName(const QString& value) { return setOption(QStringLiteral("RepName"), value); }
 
 QString District() { return textOption(QStringLiteral("District"), QStringLiteral("111")); }
-void District(const QString& value) { setOption(QStringLiteral("District"), value); }
+bool District(const QString& value) { return setOption(QStringLiteral("District"), value); }
 
 int InactiveLimit()
 {
     // Read as text, so that a stored 0 stays 0 rather than becoming the default.
     return static_cast<int>(leadingNumber(textOption(QStringLiteral("Inactive"), QStringLiteral("5"))));
 }
-void InactiveLimit(int value) { setOption(QStringLiteral("Inactive"), QString::number(value)); }
+bool InactiveLimit(int value) { return setOption(QStringLiteral("Inactive"), QString::number(value)); }
 
 int ProdcodeLength() { return integerOption(QStringLiteral("ProdcodeLength"), 5); }
-void ProdcodeLength(int value) { setOption(QStringLiteral("ProdcodeLength"), QString::number(value)); }
+bool ProdcodeLength(int value) { return setOption(QStringLiteral("ProdcodeLength"), QString::number(value)); }
 
 int RepAccNumber() { return integerOption(QStringLiteral("RepAccNumber"), 123456789); }
-void RepAccNumber(int value) { setOption(QStringLiteral("RepAccNumber"), QString::number(value)); }
+bool RepAccNumber(int value) { return setOption(QStringLiteral("RepAccNumber"), QString::number(value)); }
 
 QString RepAddress() { return textOption(QStringLiteral("RepAddress"), QStringLiteral("Your Address Here")); }
-void RepAddress(const QString& value) { setOption(QStringLiteral("RepAddress"), value); }
+bool RepAddress(const QString& value) { return setOption(QStringLiteral("RepAddress"), value); }
 
 QString RepSuburb() { return textOption(QStringLiteral("RepSuburb"), QStringLiteral("Your Suburb Here")); }
-void RepSuburb(const QString& value) { setOption(QStringLiteral("RepSuburb"), value); }
+bool RepSuburb(const QString& value) { return setOption(QStringLiteral("RepSuburb"), value); }
 
 QString RepState() { return textOption(QStringLiteral("RepState"), QStringLiteral("SA")); }
-void RepState(const QString& value) { setOption(QStringLiteral("RepState"), value); }
+bool RepState(const QString& value) { return setOption(QStringLiteral("RepState"), value); }
 
 QString RepPostcode() { return textOption(QStringLiteral("RepPostcode"), QStringLiteral("5000")); }
-void RepPostcode(const QString& value) { setOption(QStringLiteral("RepPostcode"), value); }
+bool RepPostcode(const QString& value) { return setOption(QStringLiteral("RepPostcode"), value); }
 
 QString RepPhone1() { return textOption(QStringLiteral("RepPhone1"), QStringLiteral("08 8555 1234")); }
-void RepPhone1(const QString& value) { setOption(QStringLiteral("RepPhone1"), value); }
+bool RepPhone1(const QString& value) { return setOption(QStringLiteral("RepPhone1"), value); }
 
 QString RepPhone2() { return textOption(QStringLiteral("RepPhone2"), QStringLiteral("0400 123 456")); }
-void RepPhone2(const QString& value) { setOption(QStringLiteral("RepPhone2"), value); }
+bool RepPhone2(const QString& value) { return setOption(QStringLiteral("RepPhone2"), value); }
 
 QString RepeMail() { return textOption(QStringLiteral("RepeMail"), QStringLiteral("your.name@example.com")); }
-void RepeMail(const QString& value) { setOption(QStringLiteral("RepeMail"), value); }
+bool RepeMail(const QString& value) { return setOption(QStringLiteral("RepeMail"), value); }
 
 int DefaultOrderNumber() { return integerOption(QStringLiteral("DefaultOrderNumber"), 1); }
-void DefaultOrderNumber(int value) { setOption(QStringLiteral("DefaultOrderNumber"), QString::number(value)); }
+bool DefaultOrderNumber(int value) { return setOption(QStringLiteral("DefaultOrderNumber"), QString::number(value)); }
 
 int MaxCampaignNumber() { return integerOption(QStringLiteral("MaxCampaign"), 18); }
-void MaxCampaignNumber(int value) { setOption(QStringLiteral("MaxCampaign"), QString::number(value)); }
+bool MaxCampaignNumber(int value) { return setOption(QStringLiteral("MaxCampaign"), QString::number(value)); }
 
 QString InvoiceNote()
 {
@@ -144,18 +148,18 @@ QString InvoiceNote()
                       QStringLiteral("Thank you for purchasing from me. I hope we can do further "
                                      "business in the future."));
 }
-void InvoiceNote(const QString& value) { setOption(QStringLiteral("InvoiceNote"), value); }
+bool InvoiceNote(const QString& value) { return setOption(QStringLiteral("InvoiceNote"), value); }
 
 int SpecialProdcodeStart()
 {
     return integerOption(QStringLiteral("SpecialProdcodeStart"), 10) * kMillion;
 }
 
-void SpecialProdcodeStart(int value)
+bool SpecialProdcodeStart(int value)
 {
     ZRDataSource* data = App::DataSource();
     if (!data)
-        return;
+        return false;
     QMutexLocker locker(&data->Mutex());
     if (value < 1000)
         value *= kMillion;
@@ -164,7 +168,7 @@ void SpecialProdcodeStart(int value)
     // must not leave its marker behind.
     if (data->Error()) {
         data->Rollback();
-        return;
+        return false;
     }
 
     // Number new specials after any already in the band just above the start.
@@ -182,7 +186,19 @@ void SpecialProdcodeStart(int value)
     if (!data->Error())
         data->SQLExecute(QStringLiteral("insert into specials (id,description) values (%1,'Start Value')")
                              .arg(value));
-    commitOrRollback(*data);
+    return commitOrRollback(*data);
+}
+
+bool SpecialProdcodeStartMarked(int start)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select 1 from specials where id between %1 and %2 and description='Start Value' limit 1")
+            .arg(start)
+            .arg(qint64(start) + kMillion));
+    return !data->Error() && rs && !rs.atEnd();
 }
 
 double ServiceCharge()
@@ -199,10 +215,10 @@ double ServiceCharge()
     return 0.5;
 }
 
-void ServiceCharge(double value)
+bool ServiceCharge(double value)
 {
     // Shortest decimal text that reads back as the same number: 0.5, 1.25.
-    setOption(QStringLiteral("ServiceCharge"), QString::number(value, 'g', QLocale::FloatingPointShortest));
+    return setOption(QStringLiteral("ServiceCharge"), QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 } // namespace kovoOptions

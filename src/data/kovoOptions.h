@@ -13,39 +13,42 @@ inline const QString kDefaultBackupFilename = QStringLiteral("KovoAccBackup-");
 
 QString CommissionRates();
 QString RepName();
-void RepName(const QString& value);
+bool RepName(const QString& value);
 QString District();
-void District(const QString& value);
+bool District(const QString& value);
 int InactiveLimit();
-void InactiveLimit(int value);
+bool InactiveLimit(int value);
 int ProdcodeLength();
-void ProdcodeLength(int value);
+bool ProdcodeLength(int value);
 int RepAccNumber();
-void RepAccNumber(int value);
+bool RepAccNumber(int value);
 QString RepAddress();
-void RepAddress(const QString& value);
+bool RepAddress(const QString& value);
 QString RepSuburb();
-void RepSuburb(const QString& value);
+bool RepSuburb(const QString& value);
 QString RepState();
-void RepState(const QString& value);
+bool RepState(const QString& value);
 QString RepPostcode();
-void RepPostcode(const QString& value);
+bool RepPostcode(const QString& value);
 QString RepPhone1();
-void RepPhone1(const QString& value);
+bool RepPhone1(const QString& value);
 QString RepPhone2();
-void RepPhone2(const QString& value);
+bool RepPhone2(const QString& value);
 QString RepeMail();
-void RepeMail(const QString& value);
+bool RepeMail(const QString& value);
 int DefaultOrderNumber();
-void DefaultOrderNumber(int value);
+bool DefaultOrderNumber(int value);
 int MaxCampaignNumber();
-void MaxCampaignNumber(int value);
+bool MaxCampaignNumber(int value);
 QString InvoiceNote();
-void InvoiceNote(const QString& value);
+bool InvoiceNote(const QString& value);
 // The first id of specials, in whole units (10000000 by default); stored in millions.
 int SpecialProdcodeStart();
-void SpecialProdcodeStart(int value);
+bool SpecialProdcodeStart(int value);
+// Whether the band of specials from start (whole units) up to a million above
+// it already holds the marker special that SpecialProdcodeStart inserts.
+bool SpecialProdcodeStartMarked(int start);
 double ServiceCharge();
-void ServiceCharge(double value);
+bool ServiceCharge(double value);
 
 } // namespace kovoOptions

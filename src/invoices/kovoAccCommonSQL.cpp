@@ -384,9 +384,10 @@ bool IsAnyDataAvailable()
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
+    // One row is enough: counting a large table reads all of it.
     for (const char* table : {"campaigns", "customers", "products"}) {
-        RecordSet rs = data->SQLSelect(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
-        if (!data->Error() && rs && !rs.atEnd() && rs.integer(0) > 0)
+        RecordSet rs = data->SQLSelect(QStringLiteral("select 1 from %1 limit 1").arg(QLatin1String(table)));
+        if (!data->Error() && rs && !rs.atEnd())
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "invoices/wInvoices.h"
 
 #include "app/App.h"
+#include "customers/wCustomersList.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
@@ -164,7 +165,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         gbReports);
     // Their report windows are not part of the program yet.
     for (QPushButton* button : {bSummaryReport, bDetailReport, bTallySheet, bDeliveryList, bPackingSlips,
-                                bInvoicePrint, bNewCustomers})
+                                bInvoicePrint})
         button->setEnabled(false);
     auto* reports = new QGridLayout(gbReports);
     reports->addWidget(bSummaryReport, 0, 0);
@@ -209,6 +210,18 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(mCampaigns, &QComboBox::currentIndexChanged, this, &wInvoices::campaignChosen);
     connect(mOrders, &QComboBox::currentIndexChanged, this, &wInvoices::orderChosen);
     connect(bTickAll, &QPushButton::clicked, this, &wInvoices::TickAll);
+    connect(bAddInvoice, &QPushButton::clicked, this, [this] {
+        if (App* app = App::instance())
+            app->NewInvoice();
+        QScopedValueRollback<bool> refreshing(m_Refreshing, true);
+        RefreshInvoices();
+    });
+    connect(bNewCustomers, &QPushButton::clicked, this, [this] {
+        auto* report = new wCustomersList;
+        report->mCampaign = selectedCampaign();
+        report->bringToFront();
+        report->UpdateListNewOrder();
+    });
     connect(bPayInvoices, &QPushButton::clicked, this, [this] {
         if (App* app = App::instance())
             app->ShowInvoicePayments(selectedCampaign());

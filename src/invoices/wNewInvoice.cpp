@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
+#include "customers/wSelectCustomer.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -162,7 +163,6 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
         button->setAutoDefault(false);
     // Their windows are not part of the program yet.
-    bSelectCustomer->setEnabled(false);
     bAddProduct->setEnabled(false);
 
     auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
@@ -243,6 +243,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(lbItems, &InvoiceItemsGrid::EditorClosed, this, &wNewInvoice::finishEdit);
     connect(lbItems, &QTableWidget::customContextMenuRequested, this, &wNewInvoice::showContextMenu);
     connect(bDeleteItem, &QPushButton::clicked, this, &wNewInvoice::DeleteItem);
+    connect(bSelectCustomer, &QPushButton::clicked, this, &wNewInvoice::SelectCustomer);
     connect(bSave, &QPushButton::clicked, this, [this] {
         if (Save()) {
             if (App* app = App::instance())
@@ -373,6 +374,20 @@ void wNewInvoice::orderChosen()
     m_IsModified = true;
 }
 
+void wNewInvoice::SelectCustomer()
+{
+    wSelectCustomer chooser(this);
+    chooser.Run();
+    if (chooser.SelectedRow() < 0)
+        return;
+    const qint32 chosen = static_cast<qint32>(chooser.SelectedCustomerID());
+    if (chosen <= 0 || chosen == mCustID)
+        return;
+    mCustID = chosen;
+    UpdateCustomerDetails();
+    m_IsModified = true;
+}
+
 void wNewInvoice::UpdateCustomerDetails()
 {
     const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
@@ -434,7 +449,8 @@ void wNewInvoice::UpdateWindowText()
 {
     const bool editable = !m_Updating || m_Editable;
     for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
-                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder)})
+                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder),
+                             static_cast<QWidget*>(bSelectCustomer)})
         control->setEnabled(editable);
     eNotes->setReadOnly(!editable);
     if (editable)
@@ -961,6 +977,8 @@ bool wNewInvoice::SaveInvoice()
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
+    if (mCustID <= 0)
+        SelectCustomer();
     if (mCustID <= 0)
         return false; // no customer chosen: nothing to store
     if (!checkLines(kNoProduct))

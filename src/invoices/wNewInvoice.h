@@ -30,6 +30,8 @@ public:
 
     // Loads an invoice in update mode; false (after a message) when it is not there.
     bool EditInvoice(qint32 invoiceId);
+    // The customer chooser; the customer chosen there becomes mCustID.
+    void SelectCustomer();
     // Shows the details of mCustID (placeholders without one).
     void UpdateCustomerDetails();
     // A product chosen in the product search becomes a line.

@@ -3,14 +3,32 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 Environment* installedEnvironment = nullptr;
+
+// File dialogs start in the documents folder, never in the program's
+// working folder.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString inDocumentsFolder(const QString& proposedName)
+{
+    if (proposedName.isEmpty() || QFileInfo(proposedName).isAbsolute())
+        return proposedName;
+    return QDir(documentsFolder()).filePath(proposedName);
+}
 
 DesktopEnvironment& desktopEnvironment()
 {
@@ -29,9 +47,23 @@ void Environment::install(Environment* environment)
     installedEnvironment = environment;
 }
 
+void Environment::showMessage(QWidget* parent, const QString& text, MessageKind)
+{
+    showMessage(parent, text);
+}
+
 void DesktopEnvironment::showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    showMessage(parent, text, MessageKind::Information);
+}
+
+void DesktopEnvironment::showMessage(QWidget* parent, const QString& text, MessageKind kind)
+{
+    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                    QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    // File names and addresses in a message can be copied from it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 bool DesktopEnvironment::askYesNo(QWidget* parent, const QString& text)
@@ -54,16 +86,56 @@ Environment::Answer DesktopEnvironment::askYesNoCancel(QWidget* parent, const QS
     }
 }
 
+bool Environment::openUrlOrShowAddress(QWidget* parent, const QUrl& url)
+{
+    if (openUrl(url))
+        return true;
+    const QString address =
+        url.scheme() == QLatin1String("mailto") ? url.path() : url.toString();
+    showMessage(parent,
+                QStringLiteral("No web browser or e-mail program could be started for this "
+                               "address. Please use it yourself:\n%1")
+                    .arg(address),
+                MessageKind::Warning);
+    return false;
+}
+
+QString Environment::openFileNameIn(QWidget* parent, const QString& caption, const QString&,
+                                    const QString& filter)
+{
+    return openFileName(parent, caption, filter);
+}
+
+QString Environment::newOrExistingFileName(QWidget* parent, const QString& caption,
+                                           const QString& proposedName, const QString& filter)
+{
+    return saveFileName(parent, caption, proposedName, filter);
+}
+
 QString DesktopEnvironment::openFileName(QWidget* parent, const QString& caption,
                                          const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return openFileNameIn(parent, caption, QString(), filter);
+}
+
+QString DesktopEnvironment::openFileNameIn(QWidget* parent, const QString& caption,
+                                           const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder.isEmpty() ? documentsFolder() : folder,
+                                        filter);
 }
 
 QString DesktopEnvironment::saveFileName(QWidget* parent, const QString& caption,
                                          const QString& proposedName, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
+    return QFileDialog::getSaveFileName(parent, caption, inDocumentsFolder(proposedName), filter);
+}
+
+QString DesktopEnvironment::newOrExistingFileName(QWidget* parent, const QString& caption,
+                                                  const QString& proposedName, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, inDocumentsFolder(proposedName), filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)

@@ -15,6 +15,8 @@ class Environment
 {
 public:
     enum class Answer { Yes, No, Cancel };
+    // What a message tells: news (information icon) or a failure (warning icon).
+    enum class MessageKind { Information, Warning };
 
     virtual ~Environment() = default;
 
@@ -23,7 +25,10 @@ public:
     // Installs an environment (not owned); nullptr restores the desktop one.
     static void install(Environment* environment);
 
+    // An information message.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // A message of the given kind (the same text, another icon).
+    virtual void showMessage(QWidget* parent, const QString& text, MessageKind kind);
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
 
@@ -32,6 +37,14 @@ public:
                                  const QString& filter = {}) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption,
                                  const QString& proposedName, const QString& filter = {}) = 0;
+
+    // Starts in folder (the documents folder when it is empty).
+    virtual QString openFileNameIn(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter = {});
+    // A save dialog whose file may exist already and is then opened, not
+    // replaced: it does not ask to overwrite.
+    virtual QString newOrExistingFileName(QWidget* parent, const QString& caption,
+                                          const QString& proposedName, const QString& filter = {});
 
     // True when the user accepted; the printer holds the choices.
     virtual bool pageSetup(QWidget* parent, QPrinter* printer) = 0;
@@ -44,6 +57,9 @@ public:
     virtual bool optionKeyDown() = 0;
 
     virtual bool openUrl(const QUrl& url) = 0;
+    // openUrl, and when no browser or mail program answers, a warning that
+    // shows the address (the mail address of a mailto link) to copy.
+    bool openUrlOrShowAddress(QWidget* parent, const QUrl& url);
 };
 
 // The real desktop: Qt's standard dialogs and QDesktopServices.
@@ -51,11 +67,16 @@ class DesktopEnvironment : public Environment
 {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
+    void showMessage(QWidget* parent, const QString& text, MessageKind kind) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedName,
                          const QString& filter) override;
+    QString openFileNameIn(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    QString newOrExistingFileName(QWidget* parent, const QString& caption,
+                                  const QString& proposedName, const QString& filter) override;
     bool pageSetup(QWidget* parent, QPrinter* printer) override;
     bool printDialog(QWidget* parent, QPrinter* printer) override;
     int runModal(QDialog* dialog) override;

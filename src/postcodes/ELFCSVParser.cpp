@@ -36,6 +36,9 @@ void ELFCSVParser::MoveFirst()
 {
     mEOF = false;
     mFieldCount = 0;
+    mLineNumber = 0;
+    mStopLineWidth = 0;
+    mLineTooLong = false;
     if (!mData) {
         BadData();
         return;
@@ -48,6 +51,12 @@ void ELFCSVParser::MoveFirst()
     if (mFirstLineNames) {
         QByteArrayView header;
         if (!mData->nextLine(header)) {
+            BadData();
+            return;
+        }
+        ++mLineNumber;
+        if (header.size() > kMaxLineBytes) {
+            mLineTooLong = true;
             BadData();
             return;
         }
@@ -75,11 +84,34 @@ void ELFCSVParser::MoveNext()
         mEOF = true;
         return;
     }
+    ++mLineNumber;
+    if (line.size() > kMaxLineBytes) {
+        mFields.clear();
+        mLineTooLong = true;
+        mEOF = true;
+        return;
+    }
     split(line, mFields);
     if (mFieldCount == 0)
         GenerateFieldNames();
-    if (mFieldCount != 0 && mFieldCount != mFields.size())
+    if (mFieldCount != 0 && mFieldCount != mFields.size()) {
+        mStopLineWidth = int(mFields.size());
         mEOF = true;
+    }
+}
+
+int ELFCSVParser::NonBlankLinesAfter() const
+{
+    if (!mData)
+        return 0;
+    ByteLineWalker rest(*mData);
+    int count = 0;
+    QByteArrayView line;
+    while (rest.nextLine(line)) {
+        if (!line.trimmed().isEmpty())
+            ++count;
+    }
+    return count;
 }
 
 std::optional<ElfCSVField> ELFCSVParser::IdxField(int column) const

@@ -20,12 +20,17 @@
 //         csv.MoveNext();
 //     }
 //
+// A line longer than kMaxLineBytes is not of such a file: it ends the reading
+// too (LineTooLong()).
+//
 // Bytes are read as UTF-8, with single bytes that are not valid UTF-8 taken as
 // Latin-1. Nothing is reported: a missing or unreadable file, or one without
 // its header line, gives a parser at Eof() with FieldCount() 0.
 class ELFCSVParser
 {
 public:
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+
     ELFCSVParser(const QString& file, bool firstLineNames);
     ELFCSVParser(const QByteArray& bytes, bool firstLineNames);
 
@@ -47,6 +52,17 @@ public:
     // progress display can expect at most.
     int RecordCountEstimate() const;
 
+    // Where the reading stands: the 1-based line of the file that was read
+    // last (the header is line 1).
+    int LineNumber() const { return mLineNumber; }
+    // The number of values of the line that ended the reading because its
+    // width differs; 0 when the reading has not ended that way.
+    int StopLineWidth() const { return mStopLineWidth; }
+    // A line longer than kMaxLineBytes ended the reading.
+    bool LineTooLong() const { return mLineTooLong; }
+    // The lines that are not blank after the line read last.
+    int NonBlankLinesAfter() const;
+
 private:
     void init(const QByteArray* bytes);
     void split(QByteArrayView line, QList<QByteArrayView>& into);
@@ -57,5 +73,8 @@ private:
     bool mFirstLineNames = false;
     bool mEOF = true;
     int mFieldCount = 0;
+    int mLineNumber = 0;
+    int mStopLineWidth = 0;
+    bool mLineTooLong = false;
     ByteFieldWalker mLineData;
 };

@@ -4,9 +4,30 @@
 #include "data/ZRDataSource.h"
 #include "postcodes/ELFCSVParser.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace Postcodes {
+
+namespace {
+
+// The postal service's abbreviations in locality names, kept in capitals:
+// delivery, mail and business centres, post offices, bases, universities.
+bool isPostalAbbreviation(const QString& word)
+{
+    static const QStringList abbreviations{
+        QStringLiteral("ANU"), QStringLiteral("BC"),   QStringLiteral("CPO"),  QStringLiteral("DC"),
+        QStringLiteral("GPO"), QStringLiteral("HMAS"), QStringLiteral("LPO"),  QStringLiteral("MC"),
+        QStringLiteral("PO"),  QStringLiteral("RAAF"), QStringLiteral("UNSW"), QStringLiteral("UWA")};
+    return abbreviations.contains(word.toUpper());
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('\'') || c == QChar(0x2019);
+}
+
+} // namespace
 
 QString TitleCase(const QString& text)
 {
@@ -30,6 +51,22 @@ QString TitleCase(const QString& text)
             startOfWord = true;
             lettersInWord = 0;
         }
+    }
+    // Whole words: "Toowoomba DC", "McGrath's Hill".
+    for (qsizetype start = 0; start < result.size();) {
+        if (!isWordCharacter(result.at(start))) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < result.size() && isWordCharacter(result.at(end)))
+            ++end;
+        const QString word = result.mid(start, end - start);
+        if (isPostalAbbreviation(word))
+            result.replace(start, word.size(), word.toUpper());
+        else if (word.size() > 2 && word.startsWith(QLatin1String("Mc")) && word.at(2).isLetter())
+            result[start + 2] = word.at(2).toUpper();
+        start = end;
     }
     return result;
 }
@@ -104,14 +141,43 @@ bool Importer::WorthVacuuming(ZRDataSource* data)
     return pages > 0 && freePages * 4 > pages;
 }
 
-Importer::Result Importer::Import(const QString& file, const Progress& progress)
+QString Importer::ShortfallMessage(const Shortfall& shortfall)
+{
+    return QStringLiteral("Imported %1 of %2 lines; line %3 has %4 values where the header has %5.")
+        .arg(shortfall.imported)
+        .arg(shortfall.lines)
+        .arg(shortfall.line)
+        .arg(shortfall.values)
+        .arg(shortfall.headerValues);
+}
+
+Importer::Result Importer::Import(const QString& file, const Progress& progress,
+                                  const AcceptPartial& acceptPartial,
+                                  const std::function<bool()>& cancelled)
 {
     m_Imported = 0;
+    m_Shortfall = Shortfall();
+    if (!QFileInfo(file).isFile())
+        return Result::NotFound;
     ELFCSVParser csv(file, true);
+    // A line of another width ends the reading (the real file ends with such
+    // a footer); with lines after it, the list read is not the whole file.
+    auto endedEarly = [&csv] { return csv.StopLineWidth() != 0 && csv.NonBlankLinesAfter() > 0; };
+    auto noteShortfall = [this, &csv](int imported) {
+        m_Shortfall = {imported, imported + 1 + csv.NonBlankLinesAfter(), csv.LineNumber(),
+                       csv.StopLineWidth(), csv.FieldCount()};
+    };
     // A file that yields no postcode at all (missing, empty, only a header,
-    // or fewer columns than a postcode needs) must not empty the table.
-    if (csv.Eof() || csv.FieldCount() < kColumnsUsed)
+    // fewer columns than a postcode needs, a line no postcode file has) must
+    // not empty the table.
+    if (csv.LineTooLong() || csv.FieldCount() < kColumnsUsed)
         return Result::NoRecords;
+    if (csv.Eof()) {
+        if (!endedEarly())
+            return Result::NoRecords;
+        noteShortfall(0);
+        return Result::Partial;
+    }
     if (!m_Data)
         return Result::Failed;
 
@@ -136,6 +202,8 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress)
         SqlBatchInsert insert(*m_Data, QStringLiteral("postcodes (Pcode,Locality,State,Comments)"),
                               error, 100);
         for (; !insert.failed() && !csv.Eof(); csv.MoveNext()) {
+            if (cancelled && count % 256 == 0 && cancelled())
+                break;
             QString values[kColumnsUsed];
             for (int column = 1; column <= kColumnsUsed; ++column) {
                 if (const auto field = csv.IdxField(column))
@@ -148,6 +216,20 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress)
         }
         insert.flush();
         failed = insert.failed();
+    }
+    Result refused = Result::Imported;
+    if (!failed && !csv.Eof())
+        refused = Result::Cancelled;
+    else if (!failed && csv.LineTooLong())
+        refused = Result::NoRecords;
+    else if (!failed && endedEarly()) {
+        noteShortfall(count);
+        if (!acceptPartial || !acceptPartial(m_Shortfall))
+            refused = Result::Partial;
+    }
+    if (refused != Result::Imported) {
+        m_Data->Rollback();
+        return refused;
     }
     if (!failed) {
         m_Data->Commit();

@@ -21,7 +21,9 @@ constexpr int kShortestSuburb = 3;
 // "MOUNT BARKER" -> "Mount Barker", "O'SULLIVAN BEACH" -> "O'Sullivan Beach",
 // "ST KILDA-EAST" -> "St Kilda-East". Letters after a word's start are lower
 // case; an apostrophe after a single leading letter starts a new word (O'...),
-// otherwise it does not ("Smith's").
+// otherwise it does not ("Smith's"). "Mc" names keep the capital after it
+// ("McGrath's Hill"), and the postal abbreviations stay in capitals
+// ("Toowoomba DC", "Perth GPO", "RAAF Base").
 QString TitleCase(const QString& text);
 
 // The smallest text above every text that starts with prefix (in the
@@ -50,19 +52,45 @@ class Importer
 public:
     enum class Result {
         Imported,   // the table holds the file's postcodes
-        NoRecords,  // the file is missing, unreadable, empty or too narrow; table untouched
+        NoRecords,  // the file is unreadable, empty, too narrow or has an overlong line; table untouched
         Failed,     // a statement failed; rolled back, table as it was
+        Partial,    // a line of another width ended the reading early and the
+                    // partial list was not accepted; table as it was
+        Cancelled,  // the user stopped the import; table as it was
+        NotFound,   // there is no such file; table untouched
     };
 
     // value of maximum records done so far; called once with 0 first.
     using Progress = std::function<void(int value, int maximum)>;
 
+    // A file whose reading ended early, at a line of another width, while
+    // lines follow it.
+    struct Shortfall
+    {
+        int imported = 0;     // records read before that line
+        int lines = 0;        // records of the file: those and the non-blank lines from that line on
+        int line = 0;         // the line of the file that ended the reading
+        int values = 0;       // its number of values
+        int headerValues = 0; // the header's
+    };
+    // "Imported N of M lines; line K has X values where the header has Y."
+    static QString ShortfallMessage(const Shortfall& shortfall);
+    // Whether the postcodes read before such a line replace the table.
+    using AcceptPartial = std::function<bool(const Shortfall&)>;
+
     explicit Importer(ZRDataSource* data) : m_Data(data) {}
 
-    Result Import(const QString& file, const Progress& progress = {});
+    // Without acceptPartial, a partial list is never stored; cancelled is
+    // asked now and then while the records go in.
+    Result Import(const QString& file, const Progress& progress = {},
+                  const AcceptPartial& acceptPartial = {},
+                  const std::function<bool()>& cancelled = {});
 
     // Records inserted by the last successful Import.
     int importedCount() const { return m_Imported; }
+    // The early end of the last Import's reading (Partial, or an accepted
+    // partial list); imported 0 when the file was read to its end.
+    const Shortfall& shortfall() const { return m_Shortfall; }
     // Whether the data file has enough free space after an import to be worth
     // compacting: a quarter of its pages or more.
     static bool WorthVacuuming(ZRDataSource* data);
@@ -73,6 +101,7 @@ public:
 private:
     ZRDataSource* m_Data;
     int m_Imported = 0;
+    Shortfall m_Shortfall;
 };
 
 } // namespace Postcodes

@@ -7,7 +7,11 @@
 #include "postcodes/Postcodes.h"
 #include "postcodes/wPostcodeInfo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,11 +22,60 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// While an import runs: no input reaches the program but a click on Cancel
+// (and the keys that press it when it has the focus).
+class ImportInputGate : public QObject
+{
+public:
+    explicit ImportInputGate(QWidget* cancel) : m_Cancel(cancel) { qApp->installEventFilter(this); }
+    ~ImportInputGate() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            return watched != m_Cancel;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_Cancel;
+};
+
+} // namespace
+
 QString wPostcodeImport::NoPostcodesMessage()
 {
     return QStringLiteral(
         "The file holds no postcodes. Choose the unzipped postcode file of Australia Post: "
         "a header line and at least four columns (postcode, suburb, state, comments).");
+}
+
+QString wPostcodeImport::NotFoundMessage(const QString& file)
+{
+    return QStringLiteral("The file %1 was not found.").arg(QDir::toNativeSeparators(file));
+}
+
+QString wPostcodeImport::PartialQuestion(const Postcodes::Importer::Shortfall& shortfall)
+{
+    return Postcodes::Importer::ShortfallMessage(shortfall)
+           + QStringLiteral("\n\nReplace the postcode list with the postcodes of the %1 lines "
+                            "before it?")
+                 .arg(shortfall.imported);
 }
 
 wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
@@ -82,19 +135,33 @@ wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
     resize(460, 220);
     WindowPosition::Keep(this, QStringLiteral("wPostcodeImport"));
 
-    connect(biSelectFile, &QPushButton::clicked, this, &wPostcodeImport::Setup);
+    // Cancelling this dialog keeps the window and the file chosen before.
+    connect(biSelectFile, &QPushButton::clicked, this, [this] {
+        const QString file = askForFile();
+        if (!file.isEmpty())
+            SetImportFile(file);
+    });
     connect(biImport, &QPushButton::clicked, this, [this] {
         stiInfo->clear();
         ImportData();
     });
-    connect(biCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(biCancel, &QPushButton::clicked, this, [this] {
+        if (m_Importing)
+            m_CancelRequested = true;
+        else
+            close();
+    });
     connect(bImportInfo, &QPushButton::clicked, this, [this] { (new wPostcodeInfo(this))->show(); });
 }
 
 QString wPostcodeImport::askForFile()
 {
-    return Environment::current().openFileName(
-        this, QStringLiteral("Select the postcode file"),
+    // The postal service's file arrives by download.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return Environment::current().openFileNameIn(
+        this, QStringLiteral("Select the postcode file"), folder,
         QStringLiteral("Postcode files (*.csv *.txt);;All files (*)"));
 }
 
@@ -111,12 +178,17 @@ void wPostcodeImport::SetImportFile(const QString& file)
     }
     const QFileInfo info(file);
     m_File = info.absoluteFilePath();
-    biImport->setEnabled(true);
     stiFileName->setText(info.fileName());
     eiPath->setText(m_File);
+    const bool found = info.isFile();
+    biImport->setEnabled(found);
+    stiInfo->setText(found ? QString() : NotFoundMessage(m_File));
     show();
     raise();
     activateWindow();
+    if (!found)
+        Environment::current().showMessage(this, NotFoundMessage(m_File),
+                                           Environment::MessageKind::Warning);
 }
 
 bool wPostcodeImport::ImportData()
@@ -131,41 +203,70 @@ bool wPostcodeImport::ImportData()
     }
 
     m_Importing = true;
+    m_CancelRequested = false;
     biImport->setEnabled(false);
     biSelectFile->setEnabled(false);
-    biCancel->setEnabled(false);
+    bImportInfo->setEnabled(false);
     pbImport->setRange(0, 1);
     pbImport->setValue(0);
     pbImport->setVisible(true);
 
+    // A long file takes a while: the window keeps painting and Cancel keeps
+    // working, while every other input waits.
+    ImportInputGate gate(biCancel);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     Postcodes::Importer importer(App::DataSource());
-    const Postcodes::Importer::Result result =
-        importer.Import(m_File, [this](int value, int maximum) {
+    const Postcodes::Importer::Result result = importer.Import(
+        m_File,
+        [this, &sinceEvents](int value, int maximum) {
             if (pbImport->maximum() != maximum)
                 pbImport->setMaximum(maximum);
             // setValue repaints only when the shown percentage changes.
             pbImport->setValue(qMin(value, maximum));
-        });
+            if (sinceEvents.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+        },
+        [this](const Postcodes::Importer::Shortfall& shortfall) {
+            return Environment::current().askYesNo(this, PartialQuestion(shortfall));
+        },
+        [this] { return m_CancelRequested; });
 
     pbImport->setVisible(false);
     biImport->setEnabled(true);
     biSelectFile->setEnabled(true);
-    biCancel->setEnabled(true);
+    bImportInfo->setEnabled(true);
     m_Importing = false;
 
+    using Result = Postcodes::Importer::Result;
     switch (result) {
-    case Postcodes::Importer::Result::Imported:
+    case Result::Imported:
         emit imported(importer.importedCount());
         close();
         return true;
-    case Postcodes::Importer::Result::NoRecords:
-        stiInfo->setText(NoPostcodesMessage());
-        Environment::current().showMessage(this, NoPostcodesMessage());
+    case Result::Cancelled:
+        stiInfo->setText(QStringLiteral("The import was stopped; the postcode list is as it was."));
         return false;
-    case Postcodes::Importer::Result::Failed:
+    case Result::Partial:
+        stiInfo->setText(Postcodes::Importer::ShortfallMessage(importer.shortfall()));
+        // Asked already when some lines could be kept; nothing to keep otherwise.
+        if (importer.shortfall().imported == 0)
+            Environment::current().showMessage(this, stiInfo->text(), Environment::MessageKind::Warning);
+        return false;
+    case Result::NotFound:
+        stiInfo->setText(NotFoundMessage(m_File));
+        Environment::current().showMessage(this, stiInfo->text(), Environment::MessageKind::Warning);
+        return false;
+    case Result::NoRecords:
+        stiInfo->setText(NoPostcodesMessage());
+        Environment::current().showMessage(this, NoPostcodesMessage(), Environment::MessageKind::Warning);
+        return false;
+    case Result::Failed:
         break;
     }
-    Environment::current().showMessage(this, ErrorMessage());
+    Environment::current().showMessage(this, ErrorMessage(), Environment::MessageKind::Warning);
     return false;
 }
 
@@ -183,7 +284,7 @@ void wPostcodeImport::reject()
 
 void wPostcodeImport::closeEvent(QCloseEvent* event)
 {
-    if (m_Importing) { // the import ends on its own; it cannot be left half-way
+    if (m_Importing) { // the import ends on its own, or through Cancel
         event->ignore();
         return;
     }

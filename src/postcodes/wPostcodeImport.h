@@ -1,5 +1,7 @@
 #pragma once
 
+#include "postcodes/Postcodes.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,7 +16,9 @@ class QPushButton;
 // successful import closes it and announces itself with `imported`. A dialog
 // (Return imports, Escape cancels) with the short menu bar, its place kept
 // under "wPostcodeImport"; Quit waits while it is in front, and it will not
-// close half-way through an import.
+// close half-way through an import. During an import the window paints and
+// only its Cancel button is heard: it stops the import and leaves the table
+// as it was.
 class wPostcodeImport : public QDialog
 {
     Q_OBJECT
@@ -44,6 +48,9 @@ public:
 
     static QString ErrorMessage() { return QStringLiteral("There was an error importing the data"); }
     static QString NoPostcodesMessage();
+    static QString NotFoundMessage(const QString& file);
+    // The question when a line of another width ended the file early.
+    static QString PartialQuestion(const Postcodes::Importer::Shortfall& shortfall);
 
 public slots:
     // Escape: the same as Cancel.
@@ -63,4 +70,5 @@ protected:
 private:
     QString askForFile();
     bool m_Importing = false;
+    bool m_CancelRequested = false;
 };

@@ -53,7 +53,7 @@ wPostcodeInfo::wPostcodeInfo(QWidget* parent) : QDialog(parent)
     stPostLink->setText(QStringLiteral("<a href=\"%1\">Australia Post postcode data</a>")
                             .arg(PostcodePage().toString()));
     connect(stPostLink, &QLabel::linkActivated, this, [this](const QString& link) {
-        Environment::current().openUrl(QUrl(link));
+        Environment::current().openUrlOrShowAddress(this, QUrl(link));
     });
 
     bOK = new QPushButton(QStringLiteral("OK"), this);

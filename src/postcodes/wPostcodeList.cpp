@@ -12,7 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 wPostcodeList::wPostcodeList(QWidget* parent)
@@ -23,12 +24,14 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    lbPostcodes = new QTreeWidget(central);
+    m_Rows = new PostcodeListModel(this);
+    m_Found = new PostcodeFindFilter(this);
+    m_Found->setSourceModel(m_Rows);
+    lbPostcodes = new QTreeView(central);
     lbPostcodes->setObjectName(QStringLiteral("lbPostcodes"));
-    lbPostcodes->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Pcode"),
-                                  QStringLiteral("Suburb"), QStringLiteral("State"),
-                                  QStringLiteral("Comments")});
+    lbPostcodes->setModel(m_Found);
     lbPostcodes->setRootIsDecorated(false);
+    lbPostcodes->setItemsExpandable(false);
     lbPostcodes->setUniformRowHeights(true);
     lbPostcodes->setAllColumnsShowFocus(true);
     lbPostcodes->setSortingEnabled(false);
@@ -44,6 +47,16 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     mStateSelect->addItem(kovoOptions::kOptionAll);
     auto* showLabel = new QLabel(QStringLiteral("Show"), central);
     showLabel->setBuddy(mStateSelect);
+    eFind = new QLineEdit(central);
+    eFind->setObjectName(QStringLiteral("eFind"));
+    eFind->setPlaceholderText(QStringLiteral("Find suburb or postcode"));
+    eFind->setClearButtonEnabled(true);
+    auto* findLabel = new QLabel(QStringLiteral("&Find"), central);
+    findLabel->setBuddy(eFind);
+    stEmpty = new QLabel(QStringLiteral("No postcodes yet \u2014 click Import"), central);
+    stEmpty->setObjectName(QStringLiteral("stEmpty"));
+    stEmpty->setAlignment(Qt::AlignCenter);
+    stEmpty->setVisible(false);
 
     bImport = new QPushButton(QStringLiteral("Import"), central);
     bImport->setObjectName(QStringLiteral("bImport"));
@@ -56,7 +69,9 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(showLabel);
     top->addWidget(mStateSelect);
-    top->addStretch();
+    top->addSpacing(12);
+    top->addWidget(findLabel);
+    top->addWidget(eFind, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bHelp);
     buttons->addWidget(bImport);
@@ -65,10 +80,15 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(lbPostcodes, 1);
+    layout->addWidget(stEmpty, 1);
     layout->addLayout(buttons);
     resize(560, 480);
 
     connect(mStateSelect, &QComboBox::currentIndexChanged, this, &wPostcodeList::UpdateList);
+    connect(eFind, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_Found->setFindText(text);
+        lbPostcodes->scrollToTop();
+    });
     // The import window reports back when it has replaced the table
     // (PostcodeCommands refreshes every open list).
     connect(bImport, &QPushButton::clicked, this,
@@ -130,15 +150,19 @@ void wPostcodeList::UpdateList()
     sql += QStringLiteral(" order by state,locality");
     RecordSet rs = data->SQLSelect(sql);
 
-    lbPostcodes->clear();
-    if (!rs)
-        return;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rs.recordCount());
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        items.append(new QTreeWidgetItem(
-            QStringList{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4)}));
-    lbPostcodes->addTopLevelItems(items);
+    QVector<PostcodeListModel::Row> rows;
+    if (rs) {
+        rows.reserve(rs.recordCount());
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+            rows.append({rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4)});
+    }
+    m_Rows->setRows(std::move(rows));
+    // Another state is another list: it starts at its top.
+    lbPostcodes->scrollToTop();
+    // With no postcodes at all, say how to get them.
+    const bool none = m_Rows->rowCount() == 0 && state.isEmpty();
+    stEmpty->setVisible(none);
+    lbPostcodes->setVisible(!none);
 }
 
 void wPostcodeList::Refresh()

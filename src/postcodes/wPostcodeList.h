@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "postcodes/PostcodeListModel.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 // "Postcodes": the imported postcode list, one state at a time (the
-// representative's own state first) or all of them. A main window of the
+// representative's own state first) or all of them, narrowed by the find
+// field as the user types (suburb or postcode). A main window of the
 // App's registry: the full menu bar, its place kept under "wPostcodes", closed
 // by "Close" (its button or the File menu) and deleted then.
 class wPostcodeList : public DocumentWindow
@@ -27,13 +31,28 @@ public:
     // The state chosen in mStateSelect; empty for all states.
     QString selectedState() const;
 
-    enum Column { IdColumn = 0, PcodeColumn, SuburbColumn, StateColumn, CommentsColumn };
+    enum Column {
+        IdColumn = PostcodeListModel::IdColumn,
+        PcodeColumn = PostcodeListModel::PcodeColumn,
+        SuburbColumn = PostcodeListModel::SuburbColumn,
+        StateColumn = PostcodeListModel::StateColumn,
+        CommentsColumn = PostcodeListModel::CommentsColumn
+    };
+
+    // What the list shows (after the find field's filter).
+    QAbstractItemModel* shownRows() const { return m_Found; }
 
     bool m_StatesUpdated = false;
 
-    QTreeWidget* lbPostcodes;
+    QTreeView* lbPostcodes;
     QComboBox* mStateSelect;
+    QLineEdit* eFind;
+    QLabel* stEmpty; // "No postcodes yet — click Import"
     QPushButton* bImport;
     QPushButton* bHelp;
     QPushButton* bClose;
+
+private:
+    PostcodeListModel* m_Rows;
+    PostcodeFindFilter* m_Found;
 };

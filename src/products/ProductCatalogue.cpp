@@ -24,6 +24,7 @@ struct ParsedFilters
     qint64 code = 0;
     QString pageClause;
     QString like;     // quoted pattern with its escape clause
+    bool asciiWords = true;
     QString brochure; // escaped
 };
 
@@ -43,10 +44,25 @@ std::optional<ParsedFilters> parse(const Filters& filters)
         parsed.pageClause = kovoAccCommonSQL::FindPageClause(filters.page.trimmed());
     }
     const QString words = filters.description.trimmed();
-    if (!words.isEmpty())
+    if (!words.isEmpty()) {
         parsed.like = ProductInput::LikePattern(words.toLower(), true);
+        for (const QChar c : words)
+            parsed.asciiWords = parsed.asciiWords && c.unicode() < 0x80;
+    }
     parsed.brochure = ZRDataSource::EscapeString(filters.brochure.trimmed().toUpper());
     return parsed;
+}
+
+// The words in the description or the shade of a table. LIKE ignores the
+// case of ASCII letters by itself; only other letters need the Unicode
+// lower(), which costs a call per row.
+QString wordsCondition(const ParsedFilters& f, const QString& table)
+{
+    const QString description = table + QStringLiteral(".description");
+    const QString shade = table + QStringLiteral(".shade");
+    if (f.asciiWords)
+        return QStringLiteral("(%1 like %3 or %2 like %3)").arg(description, shade, f.like);
+    return QStringLiteral("(lower(%1) like %3 or lower(%2) like %3)").arg(description, shade, f.like);
 }
 
 // The conditions of the products part.
@@ -58,7 +74,7 @@ QStringList productConditions(const ParsedFilters& f)
     if (!f.pageClause.isEmpty())
         conditions << f.pageClause;
     if (!f.like.isEmpty())
-        conditions << QStringLiteral("(lower(p.description) like %1 or lower(p.shade) like %1)").arg(f.like);
+        conditions << wordsCondition(f, QStringLiteral("p"));
     if (!f.brochure.isEmpty())
         conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
     return conditions;
@@ -75,7 +91,7 @@ QStringList specialConditions(const ParsedFilters& f)
     if (!f.pageClause.isEmpty())
         conditions << f.pageClause;
     if (!f.like.isEmpty())
-        conditions << QStringLiteral("(lower(s.description) like %1 or lower(s.shade) like %1)").arg(f.like);
+        conditions << wordsCondition(f, QStringLiteral("s"));
     if (!f.brochure.isEmpty())
         conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
     return conditions;
@@ -138,19 +154,28 @@ QString ProductListSql(const ListQuery& query)
         return QString();
     const bool all = query.campaign == 0;
 
-    // Products, with the quantity sold of each code in its campaign. Only
-    // sold products: the lines drive the join.
+    // Products, with the quantity sold of each code in its campaign.
     QStringList conditions = productConditions(*filters);
     if (!all)
         conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
+    // The sold products of every campaign unfiltered: the lines drive the
+    // join, each looking its product up once (the products would otherwise
+    // each look for lines they mostly do not have).
+    QString from;
+    if (!query.onlySold)
+        from = QStringLiteral(" from products p left join invoiceitems it");
+    else if (all && conditions.isEmpty())
+        from = QStringLiteral(" from invoiceitems it cross join products p");
+    else
+        from = QStringLiteral(" from products p join invoiceitems it");
     QString sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, ")
                   + (all ? QStringLiteral("'' as page") : QStringLiteral("p.page as page"))
                   + QStringLiteral(", p.description as description, p.shade as shade, 0 as priceoption, ")
                   + (all ? QStringLiteral("'' as price") : QStringLiteral("p.price as price"))
-                  + QStringLiteral(", sum(it.qty) as qty from products p ")
-                  + (query.onlySold ? QStringLiteral("join") : QStringLiteral("left join"))
-                  + QStringLiteral(" invoiceitems it on p.prodcode=it.prodcode and p.campaign=it.campaign")
-                  + whereClause(conditions) + QStringLiteral(" group by 1,2,3,4,5,6,7");
+                  + QStringLiteral(", sum(it.qty) as qty") + from
+                  + QStringLiteral(" on p.prodcode=it.prodcode and p.campaign=it.campaign") + whereClause(conditions)
+                  + (all ? QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade")
+                         : QStringLiteral(" group by 1,2,3,4,5,6,7"));
     if (query.onlySold)
         sql += QStringLiteral(" having sum(it.qty) is not null");
 

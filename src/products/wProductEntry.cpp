@@ -1,6 +1,7 @@
 #include "products/wProductEntry.h"
 
 #include "app/App.h"
+#include "data/MoneyInput.h"
 #include "app/MenuBars.h"
 #include "data/NumberFormat.h"
 #include "data/kovoCommonFunctions.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -64,11 +64,9 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
     for (QLineEdit* edit : {eYear, eCampaign, ePage, eProdcode})
         ProductFields::MakeDigitsField(edit);
     ProductFields::MakeBrochureField(eBrochure, false);
-    const QLocale locale;
+    // A point is taken as well: prices are often typed that way.
     ePrice->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.%1%2]*")
-                               .arg(QRegularExpression::escape(locale.decimalPoint()),
-                                    QRegularExpression::escape(locale.groupSeparator()))),
+        QRegularExpression(QStringLiteral("[.%1]*").arg(QRegularExpression::escape(MoneyInput::AcceptedCharacters()))),
         ePrice));
     for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, eDescription, eShade, ePrice})
         ProductFields::SelectOnFocus(edit);

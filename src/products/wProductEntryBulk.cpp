@@ -1,6 +1,7 @@
 #include "products/wProductEntryBulk.h"
 
 #include "app/App.h"
+#include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoTexts.h"
 #include "data/ZRDataSource.h"
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
@@ -85,11 +85,9 @@ wProductEntryBulk::wProductEntryBulk(QWidget* parent)
     for (QLineEdit* edit : {eYear, eCampaign, ePage})
         ProductFields::MakeDigitsField(edit);
     ProductFields::MakeBrochureField(eBrochure, false);
-    const QLocale locale;
+    // A point is taken as well: prices are often typed that way.
     ePrice->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.%1%2]*")
-                               .arg(QRegularExpression::escape(locale.decimalPoint()),
-                                    QRegularExpression::escape(locale.groupSeparator()))),
+        QRegularExpression(QStringLiteral("[.%1]*").arg(QRegularExpression::escape(MoneyInput::AcceptedCharacters()))),
         ePrice));
     for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, ePrice})
         ProductFields::SelectOnFocus(edit);

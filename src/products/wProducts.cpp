@@ -13,6 +13,7 @@
 #include "products/ProductInput.h"
 #include "products/ProductTexts.h"
 #include "products/wProductEntry.h"
+#include "products/wProductHistory.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
 
@@ -31,12 +32,6 @@
 
 namespace {
 
-wProducts::HistoryWindow& historyWindow()
-{
-    static wProducts::HistoryWindow window;
-    return window;
-}
-
 wProducts::SpecialEditor& specialEditor()
 {
     static wProducts::SpecialEditor editor;
@@ -46,11 +41,6 @@ wProducts::SpecialEditor& specialEditor()
 const QString kProductsOnly = QStringLiteral("Products");
 
 } // namespace
-
-void wProducts::SetHistoryWindow(HistoryWindow window)
-{
-    historyWindow() = std::move(window);
-}
 
 void wProducts::SetSpecialEditor(SpecialEditor editor)
 {
@@ -353,13 +343,8 @@ void wProducts::UpdateSummaryTotals()
 
 void wProducts::selectionChanged()
 {
-    bHistory->setEnabled(HistoryAvailable() && !lbProducts->SelectedRows().isEmpty());
+    bHistory->setEnabled(!lbProducts->SelectedRows().isEmpty());
     UpdateSummaryTotals();
-}
-
-bool wProducts::HistoryAvailable() const
-{
-    return bool(historyWindow());
 }
 
 QList<qint64> wProducts::SelectedCodes() const
@@ -375,10 +360,13 @@ QList<qint64> wProducts::SelectedCodes() const
 
 void wProducts::ShowHistory()
 {
-    const QList<qint64> codes = SelectedCodes();
-    if (codes.isEmpty() || !historyWindow())
+    QList<qint32> codes;
+    for (qint64 code : SelectedCodes())
+        codes << qint32(code);
+    if (codes.isEmpty())
         return;
-    historyWindow()(codes, Environment::current().optionKeyDown());
+    // With the Option key held, the campaigns without sales are listed too.
+    wProductHistory::Show(codes, Environment::current().optionKeyDown());
 }
 
 void wProducts::EditProduct()
@@ -405,7 +393,6 @@ void wProducts::showContextMenu(const QPoint& position)
         return;
     QMenu menu(this);
     QAction* history = menu.addAction(rows.size() == 1 ? ProductTexts::kHistory : ProductTexts::kHistoryAll);
-    history->setEnabled(HistoryAvailable());
     QAction* edit = menu.addAction(ProductTexts::kEditProduct);
     const qint64 first = lbProducts->CellTag(rows.first(), ColCode).toLongLong();
     edit->setEnabled(first <= ProductInput::kLargestProdcode || bool(specialEditor()));

@@ -27,11 +27,9 @@ class wProducts : public DocumentWindow
 public:
     explicit wProducts(QWidget* parent = nullptr);
 
-    // The windows of the sales history and of the specials form register
-    // how they are opened; until then their entries stay disabled.
-    using HistoryWindow = std::function<void(const QList<qint64>& codes, bool withUnsold)>;
+    // The specials form registers how it opens a special for editing; until
+    // then "Edit Product" on a special stays disabled.
     using SpecialEditor = std::function<void(qint64 specialId)>;
-    static void SetHistoryWindow(HistoryWindow window);
     static void SetSpecialEditor(SpecialEditor editor);
 
     void BuildCampaignMenu();
@@ -53,7 +51,6 @@ public:
     QList<qint64> SelectedCodes() const;
     // The campaign chosen; 0 for "All".
     int SelectedCampaign() const;
-    bool HistoryAvailable() const;
 
     enum Column { ColBrochure = 1, ColPage, ColCode, ColDescription, ColShade, ColPrice, ColQty };
 

@@ -68,7 +68,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     const QStringList headings = {QStringLiteral("Broch"), QStringLiteral("Camp"), QStringLiteral("Page"),
                                   QStringLiteral("ProdCode"), QStringLiteral("Description"), QStringLiteral("Shade"),
                                   QStringLiteral("Price")};
-    const int widths[] = {45, 45, 40, 70, 220, 140, 70};
+    const int widths[] = {45, 45, 40, 70, 200, 130, 70};
     for (int column = 1; column <= 7; ++column) {
         lbCurrent->SetCellText(0, column, headings.at(column - 1));
         lbCurrent->SetColumnWidth(column, widths[column - 1]);
@@ -78,7 +78,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
         sortBy(column);
         return true;
     };
-    lbCurrent->setMinimumSize(560, 240);
+    lbCurrent->setMinimumSize(640, 240);
 
     bSelect = new QPushButton(QStringLiteral("Select"), this);
     bSelect->setObjectName(QStringLiteral("bSelect"));

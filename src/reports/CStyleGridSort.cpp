@@ -179,13 +179,13 @@ void CStyleGridSort::pMoneySort(int first, int last)
 void CStyleGridSort::pAddressSort(int first, int last)
 {
     sortByKeys(
-        first, last, [this](int r) { return CellText(r, m_iColumn); },
-        funcs::CompareAddressNumber);
+        first, last, [this](int r) { return funcs::AddressNumberKeyOf(CellText(r, m_iColumn)); },
+        funcs::CompareAddressNumberKeys);
 }
 
 void CStyleGridSort::pAddressSortAsRowData(int first, int last)
 {
     sortByKeys(
-        first, last, [this](int r) { return ItemData(r).toString(); },
-        funcs::CompareAddressNumber);
+        first, last, [this](int r) { return funcs::AddressNumberKeyOf(ItemData(r).toString()); },
+        funcs::CompareAddressNumberKeys);
 }

@@ -86,7 +86,7 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
     auto failed = [&] {
         progress.Finish();
         Environment::current().showMessage(
-            window, QStringLiteral("The report could not be saved to %1.").arg(path));
+            window, QStringLiteral("The report could not be saved to %1.").arg(path), Environment::MessageKind::Warning);
         return false;
     };
     // Written to a temporary file and put in place at the end, so a cancelled

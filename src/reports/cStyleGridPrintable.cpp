@@ -85,7 +85,7 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
 
     QPainter painter;
     if (!painter.begin(m_PrinterPage.get())) {
-        Environment::current().showMessage(window, tr("The report could not be printed."));
+        Environment::current().showMessage(window, tr("The report could not be printed."), Environment::MessageKind::Warning);
         m_Resolution = m_PageSetup->HorizontalResolution();
         return false;
     }

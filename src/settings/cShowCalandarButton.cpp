@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -23,13 +24,17 @@ cShowCalandarButton::cShowCalandarButton(QWidget* parent) : QWidget(parent)
     bToggleCalendar = new QToolButton(this);
     bToggleCalendar->setObjectName(QStringLiteral("bToggleCalendar"));
     bToggleCalendar->setArrowType(Qt::DownArrow);
-    bToggleCalendar->setToolTip(tr("Show or hide the calendar"));
-    bToggleCalendar->setFocusPolicy(Qt::NoFocus);
+    bToggleCalendar->setToolTip(tr("Show or hide the calendar (Alt+Down)"));
+    bToggleCalendar->setFocusPolicy(Qt::TabFocus);
 
+    // The calendar opens over the window, below the field, so that nothing
+    // in the window's layout moves (see placeCalendar).
     ccCalendar = new QCalendarWidget(this);
     ccCalendar->setObjectName(QStringLiteral("ccCalendar"));
     ccCalendar->setGridVisible(false);
     ccCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    ccCalendar->setAutoFillBackground(true);
+    ccCalendar->hide();
 
     eWinDate = new QDateEdit(this);
     eWinDate->setObjectName(QStringLiteral("eWinDate"));
@@ -45,18 +50,54 @@ cShowCalandarButton::cShowCalandarButton(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(field);
-    layout->addWidget(ccCalendar);
     layout->addWidget(eWinDate);
 
     connect(bToggleCalendar, &QToolButton::clicked, this, &cShowCalandarButton::ToggleCalendar);
     connect(ccCalendar, &QCalendarWidget::clicked, this, &cShowCalandarButton::dayPicked);
-    connect(ccCalendar, &QCalendarWidget::activated, this, &cShowCalandarButton::dayPicked);
+    // Return (or a double click) takes the day and folds the calendar away.
+    connect(ccCalendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
+        dayPicked(date);
+        HideCalendar();
+        eDateDisplay->setFocus(Qt::OtherFocusReason);
+    });
     connect(eDateDisplay, &QLineEdit::textChanged, this, &cShowCalandarButton::dateTextChanged);
     connect(eWinDate, &QDateEdit::dateChanged, this, &cShowCalandarButton::HasChanged);
 
     watch(this);
     showCalendarSelection(false);
     HideCalendar();
+}
+
+cShowCalandarButton::~cShowCalandarButton()
+{
+    // Over the window, the calendar is the window's child, not this one's.
+    if (ccCalendar && ccCalendar->parentWidget() != this)
+        delete ccCalendar.data();
+}
+
+void cShowCalandarButton::placeCalendar()
+{
+    QWidget* host = window();
+    if (ccCalendar->parentWidget() != host) {
+        ccCalendar->setParent(host);
+        host->installEventFilter(this);
+    }
+    const QSize size = ccCalendar->sizeHint();
+    ccCalendar->resize(size);
+    QPoint at = eDateDisplay->mapTo(host, QPoint(0, eDateDisplay->height() + 2));
+    if (host == this) {
+        // A control on its own grows to hold the calendar.
+        resize(qMax(width(), size.width()), at.y() + size.height());
+    } else {
+        if (at.y() + size.height() > host->height()) {
+            const int above = eDateDisplay->mapTo(host, QPoint(0, 0)).y() - size.height() - 2;
+            if (above >= 0)
+                at.setY(above);
+        }
+        at.setX(qBound(0, at.x(), qMax(0, host->width() - size.width())));
+    }
+    ccCalendar->move(at);
+    ccCalendar->raise();
 }
 
 void cShowCalandarButton::HideCalendar()
@@ -80,6 +121,7 @@ void cShowCalandarButton::ToggleCalendar()
     selectInCalendar(shown);
     showCalendarSelection(true);
     mDayClicked = false;
+    placeCalendar();
     ccCalendar->show();
     bToggleCalendar->setArrowType(Qt::UpArrow);
 }
@@ -167,9 +209,41 @@ void cShowCalandarButton::mousePressEvent(QMouseEvent* event)
 
 bool cShowCalandarButton::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == window() && watched != this) {
+        // The window moved its contents: the calendar follows the field.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            && isCalendarShown())
+            placeCalendar();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress && watched != this && foldAfterDayPicked())
         return true;
+    if (event->type() == QEvent::KeyPress && keyPressed(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool cShowCalandarButton::keyPressed(QObject* watched, QKeyEvent* event)
+{
+    // Alt+Down or F4 opens the calendar from the field, as in a date edit.
+    const bool opens = event->key() == Qt::Key_F4
+                       || (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+    if (opens && (watched == eDateDisplay || watched == bToggleCalendar)) {
+        if (!isCalendarShown())
+            ToggleCalendar();
+        ccCalendar->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // Escape (or Alt+Up) in the calendar folds it and goes back to the field.
+    const bool folds = event->key() == Qt::Key_Escape
+                       || (event->key() == Qt::Key_Up && event->modifiers().testFlag(Qt::AltModifier));
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (folds && isCalendarShown() && widget && (widget == ccCalendar || ccCalendar->isAncestorOf(widget))) {
+        HideCalendar();
+        eDateDisplay->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 // Every widget inside the control reports its mouse clicks here, the

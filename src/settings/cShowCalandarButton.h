@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
-class QCalendarWidget;
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
-// A date field with a button that folds out a month calendar below it.
-// Dates are typed and shown in the locale's short date format (DateText).
-// The owner relies on SelectedDate, SetDate, HaveDate and HasChanged.
+// A date field with a button that opens a month calendar below it, over the
+// window (the window's layout does not move). Dates are typed and shown in
+// the locale's short date format (DateText). The owner relies on
+// SelectedDate, SetDate, HaveDate and HasChanged. From the keyboard: the
+// button is in the tab order, Alt+Down or F4 in the field opens the calendar
+// with the focus in it, Return takes the day and Escape folds it away.
 //
 // A day clicked in the calendar is written into the field at once and the
 // calendar stays open; the next click anywhere on the control folds it away.
@@ -19,6 +24,7 @@ class cShowCalandarButton : public QWidget
     Q_OBJECT
 public:
     explicit cShowCalandarButton(QWidget* parent = nullptr);
+    ~cShowCalandarButton() override;
 
     void HideCalendar();
     void ToggleCalendar();
@@ -55,10 +61,14 @@ private:
     // A click on the control after a day was picked folds the calendar away.
     bool foldAfterDayPicked();
     void watch(QObject* object);
+    // Puts the calendar below the field (above it when the window has no
+    // room below), over the window.
+    void placeCalendar();
+    bool keyPressed(QObject* watched, QKeyEvent* event);
 
     QLineEdit* eDateDisplay;
     QToolButton* bToggleCalendar;
-    QCalendarWidget* ccCalendar;
+    QPointer<QCalendarWidget> ccCalendar;
     QDateEdit* eWinDate;
     bool mDayClicked = false;
     bool m_CalendarSelection = false;

@@ -64,7 +64,7 @@ void wManualViewer::linkClicked(const QUrl& link)
         hvManual->setSource(hvManual->source().resolved(link));
         return;
     }
-    Environment::current().openUrl(link);
+    Environment::current().openUrlOrShowAddress(this, link);
 }
 
 void wManualViewer::pageChanged()

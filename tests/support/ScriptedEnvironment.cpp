@@ -18,6 +18,13 @@ void ScriptedEnvironment::showMessage(QWidget*, const QString& text)
     messages << text;
 }
 
+void ScriptedEnvironment::showMessage(QWidget* parent, const QString& text, MessageKind kind)
+{
+    showMessage(parent, text);
+    if (kind == MessageKind::Warning)
+        warnings << text;
+}
+
 bool ScriptedEnvironment::askYesNo(QWidget*, const QString& text)
 {
     questions << text;
@@ -93,7 +100,7 @@ bool ScriptedEnvironment::optionKeyDown()
 bool ScriptedEnvironment::openUrl(const QUrl& url)
 {
     openedUrls << url.toString();
-    return true;
+    return urlsOpen;
 }
 
 ScriptedEnvironment::PrinterHandler ScriptedEnvironment::printToPdf(const QString& path,

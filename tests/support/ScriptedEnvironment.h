@@ -21,6 +21,7 @@ public:
     ~ScriptedEnvironment() override;
 
     QStringList messages;       // every text given to showMessage
+    QStringList warnings;       // the texts of those shown as warnings
     QStringList questions;      // every text given to askYesNo / askYesNoCancel
     QStringList unexpected;     // prompts that found no scripted answer
     QStringList openedUrls;
@@ -34,8 +35,10 @@ public:
     QQueue<PrinterHandler> printHandlers;
     QQueue<DialogHandler> modalHandlers;
     bool optionKey = false;
+    bool urlsOpen = true; // false: as on a desktop without browser or mail program
 
     void showMessage(QWidget* parent, const QString& text) override;
+    void showMessage(QWidget* parent, const QString& text, MessageKind kind) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;

@@ -22,6 +22,8 @@ TestHome::~TestHome()
 std::unique_ptr<App> makeTestApp(const TestHome& home, const QString& dataFileName)
 {
     auto app = std::make_unique<App>(home.filePath(QStringLiteral("KovoAcc.Prefs")));
+    // Tests fill their new files themselves.
+    app->setStartWizardOnEmptyFile(false);
     if (!dataFileName.isEmpty())
         app->SetmDataFile(home.filePath(dataFileName));
     return app;

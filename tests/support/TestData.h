@@ -23,7 +23,7 @@ private:
 };
 
 // An App with its preferences in the test home and a new data file opened
-// (schema created). dataFileName is relative to the test home; an empty one
+// (schema created), without the start wizard. dataFileName is relative to the test home; an empty one
 // opens no data file (preferences only).
 std::unique_ptr<App> makeTestApp(const TestHome& home,
                                  const QString& dataFileName = QStringLiteral("test.kdf"));

@@ -1412,6 +1412,7 @@ bool generateDataFile(const QString& path, const Options& options, bool overwrit
     QString message;
     {
         App app(prefsDir.filePath(QStringLiteral("KovoAcc.Prefs")));
+        app.setStartWizardOnEmptyFile(false); // the generator fills the file itself
         if (!app.SetmDataFile(partial)) {
             message = QStringLiteral("The data file %1 could not be created.").arg(QDir::toNativeSeparators(partial));
         } else {

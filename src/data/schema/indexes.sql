@@ -10,6 +10,8 @@ create index if not exists customers_address on customers (stname, stnum);
 create index if not exists invoices_campaign on invoices (campaign, ordernumber);
 create index if not exists invoices_custid on invoices (custid, campaign);
 create index if not exists invoiceitems_invid on invoiceitems (invid);
+-- A customer's undelivered items, invoice by invoice (printed invoices).
+create index if not exists invoiceitems_invid_delivered on invoiceitems (invid, delivered);
 create index if not exists invoiceitems_product on invoiceitems (prodcode, campaign, brochure);
 create index if not exists invoiceitems_campaign on invoiceitems (campaign);
 create index if not exists invoiceitems_specialid on invoiceitems (specialid);

@@ -1,0 +1,232 @@
+// The customer window, its tabs and the customer chooser on the large data
+// file: opening, selecting a customer, each tab, the chooser's fill and one
+// type-ahead key.
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "customers/wCustomer.h"
+#include "customers/wCustomersList.h"
+#include "customers/wSelectCustomer.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoAccPrefs.h"
+#include "platform/Environment.h"
+#include "reports/CStyleGridSort.h"
+#include "reports/ReportPageSetup.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<App> customerApp(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("customers.kdf"));
+    return KovoBench::openCopy(state, copy);
+}
+
+// The active customer with the most invoices, or a typical one (the median).
+qint64 customerWithInvoices(bool most)
+{
+    const QString sql = most ? QStringLiteral("select custid from invoices i join customers c on c.id=i.custid "
+                                              "where c.active='true' group by custid order by count(*) desc limit 1")
+                             : QStringLiteral("select custid from (select custid, count(*) as n from invoices i "
+                                              "join customers c on c.id=i.custid where c.active='true' group by "
+                                              "custid order by n) limit 1 offset (select count(distinct custid) "
+                                              "from invoices)/2");
+    RecordSet rs = App::DataSource()->SQLSelect(sql);
+    return rs && !rs.atEnd() ? rs.integer(0) : 0;
+}
+
+void BM_CustomerWindowOpen(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    for (auto _ : state) {
+        wCustomer window;
+        window.Open();
+        benchmark::DoNotOptimize(window.lbCustomers->topLevelItemCount());
+    }
+}
+BENCHMARK(BM_CustomerWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_CustomerNotOrderedYet(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    wCustomer window;
+    window.Open();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.mCustFilter->setCurrentText(wCustomer::kCustFilter2);
+        state.ResumeTiming();
+        window.mCustFilter->setCurrentText(wCustomer::kCustFilter4);
+        rows = window.lbCustomers->topLevelItemCount();
+    }
+    state.counters["customers"] = rows;
+}
+BENCHMARK(BM_CustomerNotOrderedYet)->Unit(benchmark::kMillisecond);
+
+// Selecting a customer (the summary tab) and showing one tab: arg 0 the
+// typical customer, 1 the one with the most invoices; the tab is the second
+// argument.
+void BM_CustomerSelectTab(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    const qint64 customer = customerWithInvoices(state.range(0) == 1);
+    wCustomer window;
+    window.Open();
+    window.mCustFilter->setCurrentText(wCustomer::kCustFilter1);
+    window.tDetail->setCurrentIndex(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        window.lbCustomers->clearSelection();
+        window.SelectCustomer(customer);
+    }
+    state.counters["customer"] = static_cast<double>(customer);
+}
+BENCHMARK(BM_CustomerSelectTab)
+    ->ArgsProduct({{0, 1}, {wCustomer::TabSummary, wCustomer::TabBrochures, wCustomer::TabInvoices,
+                            wCustomer::TabProducts, wCustomer::TabPayments}})
+    ->ArgNames({"most", "tab"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ChooserFill(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    App::Prefs().WinSetPref(QStringLiteral("wSelectCustomer"), QStringLiteral("cwfo"), QStringLiteral("2"));
+    wSelectCustomer chooser;
+    chooser.UpdateFilterList();
+    for (auto _ : state)
+        chooser.UpdateCustomerList();
+    state.counters["customers"] = chooser.lbCustomers->topLevelItemCount();
+}
+BENCHMARK(BM_ChooserFill)->Unit(benchmark::kMillisecond);
+
+// One letter typed into the full list (the worst case: a letter late in the
+// alphabet that no name begins with is searched to the end).
+void BM_ChooserTypeAheadKey(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    App::Prefs().WinSetPref(QStringLiteral("wSelectCustomer"), QStringLiteral("cwfo"), QStringLiteral("2"));
+    wSelectCustomer chooser;
+    chooser.UpdateFilterList();
+    chooser.UpdateCustomerList();
+    for (auto _ : state) {
+        chooser.m_TypeAhead.lastKeyPressedAt = -10000000; // a fresh prefix each time
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QCoreApplication::sendEvent(chooser.lbCustomers, &key);
+    }
+}
+BENCHMARK(BM_ChooserTypeAheadKey)->Unit(benchmark::kMicrosecond);
+
+// The desktop answered without dialogs: the kept page setup, printing to a
+// PDF and exporting to a file in the work folder.
+class QuietEnvironment : public Environment
+{
+public:
+    QString pdf = QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.pdf"));
+    QString csv = QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.csv"));
+
+    QuietEnvironment() { Environment::install(this); }
+    ~QuietEnvironment() override { Environment::install(nullptr); }
+    void showMessage(QWidget*, const QString&) override {}
+    bool askYesNo(QWidget*, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return csv; }
+    bool pageSetup(QWidget*, QPrinter*) override { return true; }
+    bool printDialog(QWidget*, QPrinter* printer) override
+    {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    }
+    int runModal(QDialog*) override { return 0; }
+    bool optionKeyDown() override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+// A4 kept as the report page setup, so no report asks for one.
+void keepA4()
+{
+    ReportPageSetup setup;
+    setup.Printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                                               QPageLayout::Point));
+    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
+}
+
+// The campaign with the most invoices: the biggest campaign-bound reports.
+int busiestCampaign()
+{
+    RecordSet rs = App::DataSource()->SQLSelect(
+        QStringLiteral("select campaign from invoices group by campaign order by count(*) desc limit 1"));
+    return rs && !rs.atEnd() ? static_cast<int>(rs.integer(0)) : 0;
+}
+
+} // namespace
+
+// Each customer report: its query and its grid (arg: the kind).
+static void BM_CustomerReport(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    QuietEnvironment quiet;
+    keepA4();
+    const auto kind = static_cast<wCustomersList::Kind>(state.range(0));
+    const int campaign = busiestCampaign();
+    wCustomersList window;
+    for (auto _ : state) {
+        window.mCampaign = campaign;
+        window.Update(kind);
+    }
+    state.counters["rows"] = window.lbCustomerList->RowCount();
+}
+BENCHMARK(BM_CustomerReport)
+    ->DenseRange(static_cast<int>(wCustomersList::Kind::All), static_cast<int>(wCustomersList::Kind::New))
+    ->Unit(benchmark::kMillisecond);
+
+// The list of all customers printed to PDF, and exported to CSV.
+static void BM_CustomerReportPdf(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    QuietEnvironment quiet;
+    keepA4();
+    wCustomersList window;
+    window.UpdateListAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.PrintReport());
+    state.counters["rows"] = window.lbCustomerList->RowCount();
+}
+BENCHMARK(BM_CustomerReportPdf)->Unit(benchmark::kMillisecond);
+
+static void BM_CustomerReportCsv(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    QuietEnvironment quiet;
+    keepA4();
+    wCustomersList window;
+    window.UpdateListAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.ExportReport());
+    state.counters["rows"] = window.lbCustomerList->RowCount();
+}
+BENCHMARK(BM_CustomerReportCsv)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,146 @@
+// The letterbox drops on the large data file (3,000 addresses in 8 areas,
+// 50,000 history rows). Targets: the tracker on "All" 150 ms, one area 30 ms,
+// selecting an address 10 ms, the address menu 5 ms, a drop with its commit
+// and refresh 100 ms, the worksheet of every area with six earlier campaigns
+// 300 ms, printed to PDF 5 s.
+#include "BenchEnvironment.h"
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoAccPrefs.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
+#include "reports/CStyleGridSort.h"
+#include "reports/ReportPageSetup.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Reading benchmarks share one copy; the writing one has its own.
+std::unique_ptr<App> dropsApp(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("drops.kdf"));
+    return KovoBench::openCopy(state, copy);
+}
+
+void chooseFirstArea(wMailDropTracker& tracker)
+{
+    tracker.mArea->setCurrentIndex(0);
+    tracker.UpdateAddressList();
+}
+
+void BM_MaildropTrackerOpenAll(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    int rows = 0;
+    for (auto _ : state) {
+        wMailDropTracker tracker;
+        tracker.show();
+        rows = tracker.lbMailDrops->topLevelItemCount();
+    }
+    state.counters["addresses"] = rows;
+}
+BENCHMARK(BM_MaildropTrackerOpenAll)->Unit(benchmark::kMillisecond);
+
+void BM_MaildropTrackerOneArea(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    for (auto _ : state)
+        chooseFirstArea(tracker);
+    state.counters["addresses"] = tracker.lbMailDrops->topLevelItemCount();
+}
+BENCHMARK(BM_MaildropTrackerOneArea)->Unit(benchmark::kMillisecond);
+
+void BM_MaildropSelectAddress(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    chooseFirstArea(tracker);
+    int row = 0;
+    for (auto _ : state) {
+        tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(row));
+        row = (row + 1) % tracker.lbMailDrops->topLevelItemCount();
+    }
+}
+BENCHMARK(BM_MaildropSelectAddress)->Unit(benchmark::kMillisecond);
+
+void BM_MaildropAddressMenu(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    chooseFirstArea(tracker);
+    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tracker.AddressMenuItems());
+}
+BENCHMARK(BM_MaildropAddressMenu)->Unit(benchmark::kMillisecond);
+
+// A drop of a campaign far ahead, committed, and the history shown again;
+// each round a campaign of its own, so every round writes.
+void BM_MaildropAddDrop(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("drops-write.kdf"));
+    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    chooseFirstArea(tracker);
+    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    int campaign = 290001;
+    for (auto _ : state)
+        tracker.AddDrop(campaign++);
+}
+BENCHMARK(BM_MaildropAddDrop)->Unit(benchmark::kMillisecond);
+
+// The worksheet of every area with six earlier campaigns, filled.
+void BM_MaildropWorksheetFill(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), ReportPageSetup().SetupString());
+    wMailDropWorksheet sheet;
+    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
+    sheet.mCampaignCurrent = static_cast<int>(latest.integer(0));
+    sheet.mPrevInfo = 6;
+    for (auto _ : state)
+        sheet.UpdateList();
+    state.counters["rows"] = sheet.lbMaildropsWorksheet->RowCount();
+}
+BENCHMARK(BM_MaildropWorksheetFill)->Unit(benchmark::kMillisecond);
+
+void BM_MaildropWorksheetPrintPdf(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), ReportPageSetup().SetupString());
+    KovoBench::PdfEnvironment environment;
+    wMailDropWorksheet sheet;
+    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
+    sheet.mCampaignCurrent = static_cast<int>(latest.integer(0));
+    sheet.mPrevInfo = 6;
+    sheet.UpdateList();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet.PrintReport());
+}
+BENCHMARK(BM_MaildropWorksheetPrintPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

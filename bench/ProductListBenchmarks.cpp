@@ -1,0 +1,248 @@
+// The product windows on the large data file: the product list (one
+// campaign, all campaigns, its campaign menu), the product search, the
+// entry form's look-ups and its writes. Targets: one campaign 150 ms with
+// the fill, "All" and the all-campaign word filter 1.5 s, the campaign menu
+// 50 ms, a nine-campaign word search 100 ms and a code or page search 20 ms,
+// auto-fill and the two copy checks 2 ms, a WB copy 100 ms, a bulk save of
+// twenty products 300 ms.
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonSQL.h"
+#include "products/ProductCatalogue.h"
+#include "products/wProducts.h"
+#include "reports/CStyleGridSort.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<App> productApp(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("products.kdf"));
+    return KovoBench::openCopy(state, copy);
+}
+
+// A copy of its own for the benchmarks that write.
+std::unique_ptr<App> writingApp(benchmark::State& state)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("products-write.kdf"));
+    return KovoBench::openCopy(state, copy);
+}
+
+int integerOf(const QString& sql)
+{
+    RecordSet rs = App::DataSource()->SQLSelect(sql);
+    return rs && !rs.atEnd() ? int(rs.integer(0)) : 0;
+}
+
+// The campaign with the most products.
+int fullestCampaign()
+{
+    return integerOf(QStringLiteral("select campaign from products group by campaign order by count(*) desc limit 1"));
+}
+
+// The campaign with the most WB products, whose next campaign would copy them.
+int fullestWBCampaign()
+{
+    return integerOf(QStringLiteral(
+        "select campaign from products where brochure='WB' group by campaign order by count(*) desc limit 1"));
+}
+
+// A product list on a campaign (0: All), filled once per iteration.
+void listBenchmark(benchmark::State& state, bool all, bool onlySold, const QString& words)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    wProducts list;
+    list.BuildCampaignMenu();
+    list.mPauseUpdate = true;
+    list.mCampaign->setCurrentIndex(all ? 0 : list.mCampaign->findData(fullestCampaign()));
+    list.mPauseUpdate = false;
+    list.eDescription->setText(words);
+    for (auto _ : state) {
+        list.cOnlySold->setChecked(onlySold);
+        list.UpdateProductList();
+    }
+    state.counters["rows"] = list.lbProducts->RowCount();
+}
+
+void BM_ProductListOneCampaign(benchmark::State& state)
+{
+    listBenchmark(state, false, false, QString());
+}
+BENCHMARK(BM_ProductListOneCampaign)->Unit(benchmark::kMillisecond);
+
+void BM_ProductListOneCampaignSold(benchmark::State& state)
+{
+    listBenchmark(state, false, true, QString());
+}
+BENCHMARK(BM_ProductListOneCampaignSold)->Unit(benchmark::kMillisecond);
+
+void BM_ProductListAllSold(benchmark::State& state)
+{
+    listBenchmark(state, true, true, QString());
+}
+BENCHMARK(BM_ProductListAllSold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProductListAllWords(benchmark::State& state)
+{
+    listBenchmark(state, true, true, QStringLiteral("cream"));
+}
+BENCHMARK(BM_ProductListAllWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProductListCampaignMenu(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    wProducts list;
+    for (auto _ : state)
+        list.BuildCampaignMenu();
+    state.counters["campaigns"] = list.mCampaign->count();
+}
+BENCHMARK(BM_ProductListCampaignMenu)->Unit(benchmark::kMillisecond);
+
+// The search as the entry form runs it (nine campaigns), or as the invoice
+// editor does (two campaigns, with specials).
+void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatalogue::Filters& filters)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    ProductCatalogue::SearchQuery query;
+    query.filters = filters;
+    query.nineCampaigns = entryForm;
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(), 3);
+    query.current = fullestCampaign();
+    query.previous = ProductCatalogue::CampaignBefore(query.current, 1);
+    query.withSpecials = !entryForm;
+    const QString sql = ProductCatalogue::ProductSearchSql(query);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        RecordSet rs = App::DataSource()->SQLSelect(sql);
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_ProductSearchNineByWords(benchmark::State& state)
+{
+    searchBenchmark(state, true, {QString(), QString(), QString(), QStringLiteral("cream")});
+}
+BENCHMARK(BM_ProductSearchNineByWords)->Unit(benchmark::kMillisecond);
+
+void BM_ProductSearchNineByCode(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    // A code of the current campaign, found in several of the nine.
+    const QString code = app ? QString::number(integerOf(QStringLiteral("select prodcode from products where campaign=%1 "
+                                                                        "order by prodcode limit 1")
+                                                             .arg(kovoCommonSQL::GetCampaignIDCurrent())))
+                             : QString();
+    searchBenchmark(state, true, {QString(), QString(), code, QString()});
+}
+BENCHMARK(BM_ProductSearchNineByCode)->Unit(benchmark::kMillisecond);
+
+void BM_ProductSearchNineByPage(benchmark::State& state)
+{
+    searchBenchmark(state, true, {QStringLiteral("KC"), QStringLiteral("12"), QString(), QString()});
+}
+BENCHMARK(BM_ProductSearchNineByPage)->Unit(benchmark::kMillisecond);
+
+void BM_ProductSearchInvoiceByWords(benchmark::State& state)
+{
+    searchBenchmark(state, false, {QString(), QString(), QString(), QStringLiteral("cream")});
+}
+BENCHMARK(BM_ProductSearchInvoiceByWords)->Unit(benchmark::kMillisecond);
+
+void BM_ProductSearchInvoiceByPage(benchmark::State& state)
+{
+    searchBenchmark(state, false, {QString(), QStringLiteral("12"), QString(), QString()});
+}
+BENCHMARK(BM_ProductSearchInvoiceByPage)->Unit(benchmark::kMillisecond);
+
+// What a typed code costs the entry form: the auto-fill look-up twelve
+// campaigns back, then the two copy checks of the menus.
+void BM_ProductEntryAutoFill(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    const int campaign = fullestCampaign();
+    const qint64 code = integerOf(QStringLiteral("select prodcode from products where campaign=%1 limit 1").arg(campaign));
+    for (auto _ : state) {
+        const int from = ProductCatalogue::CampaignBefore(campaign, 12);
+        benchmark::DoNotOptimize(ProductCatalogue::NewestProductSince(code, from));
+    }
+}
+BENCHMARK(BM_ProductEntryAutoFill)->Unit(benchmark::kMicrosecond);
+
+void BM_ProductEntryCopyChecks(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    const int campaign = ProductCatalogue::CalendarCampaignAfter(fullestWBCampaign(), 1);
+    for (auto _ : state) {
+        const int previous = ProductCatalogue::CalendarCampaignBefore(campaign, 1);
+        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(previous, QStringLiteral("WB")));
+        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(previous, QStringLiteral("CL")));
+    }
+}
+BENCHMARK(BM_ProductEntryCopyChecks)->Unit(benchmark::kMicrosecond);
+
+void BM_ProductEntryDuplicateWB(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = writingApp(state);
+    if (!app)
+        return;
+    const int from = fullestWBCampaign();
+    constexpr int kTarget = 209901; // a campaign no file holds
+    ZRDataSource& data = *App::DataSource();
+    for (auto _ : state) {
+        if (!ProductCatalogue::DuplicateBrochure(QStringLiteral("WB"), from, kTarget))
+            state.SkipWithError("The copy failed.");
+        state.PauseTiming();
+        data.ExecuteInTransaction({QStringLiteral("delete from products where campaign=%1").arg(kTarget)});
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = ProductCatalogue::BrochureCount(from, QStringLiteral("WB"));
+}
+BENCHMARK(BM_ProductEntryDuplicateWB)->Unit(benchmark::kMillisecond);
+
+void BM_ProductBulkSaveTwenty(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = writingApp(state);
+    if (!app)
+        return;
+    constexpr int kTarget = 209902;
+    ZRDataSource& data = *App::DataSource();
+    ProductCatalogue::Product product;
+    product.campaign = kTarget;
+    product.brochure = QStringLiteral("KC");
+    product.page = 12;
+    product.description = QStringLiteral("Kid's cotton tee");
+    product.price = 1234.5;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            product.code = 900000 + i;
+            product.shade = QStringLiteral("Shade %1").arg(i);
+            if (ProductCatalogue::Save(product) != ProductCatalogue::SaveResult::Saved)
+                state.SkipWithError("A save failed.");
+        }
+        state.PauseTiming();
+        data.ExecuteInTransaction({QStringLiteral("delete from products where campaign=%1").arg(kTarget)});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProductBulkSaveTwenty)->Unit(benchmark::kMillisecond);
+
+} // namespace

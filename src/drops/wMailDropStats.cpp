@@ -1,0 +1,49 @@
+#include "drops/wMailDropStats.h"
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "reports/CStyleGridSort.h"
+
+const QString wMailDropStats::kAreaColumnHeader = QStringLiteral("Area");
+const QString wMailDropStats::kStatNameColumnHeader = QStringLiteral("Description");
+const QString wMailDropStats::kStatDataColumnHeader = QStringLiteral("Stat");
+
+wMailDropStats::wMailDropStats(QWidget* parent)
+    : ReportWindow(QStringLiteral("wMailDropStats"), lbStats = new CStyleGridSort, parent)
+{
+    setWindowTitle(QStringLiteral("Letterbox Drop Stats"));
+    lbStats->setObjectName(QStringLiteral("lbStats"));
+    lbStats->HandleColumnHeaderClicks = false;
+    lbStats->HandleCornerButtonClicks = false;
+    SetHeaders({kAreaColumnHeader, kStatNameColumnHeader, kStatDataColumnHeader});
+    SetExportable(false);
+}
+
+void wMailDropStats::SetColWidths()
+{
+    lbStats->SetColumnWidth(1, 80);
+    lbStats->SetColumnWidth(2, PageColumnWidth(200, 300));
+    lbStats->SetColumnWidth(3, 120);
+}
+
+void wMailDropStats::SetupReportDetails()
+{
+    lbStats->SetRowCount(1);
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select distinct area from maildrops where area is not null order by area"));
+    if (data->Error() || !rs)
+        return; // the single empty row stays
+    UpdatingStart();
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        // Each area titles the row before the one just added; the last row stays empty.
+        const int title = lbStats->RowCount();
+        lbStats->AddRow();
+        lbStats->SetCellText(title, 1, rs.text(0));
+        lbStats->SetCellSpan(title, 1, 3);
+        lbStats->SetCellStyle(title, 1, BoldStyle());
+    }
+    UpdatingEnd();
+}

@@ -1,0 +1,97 @@
+#include "invoices/InvoicePrintingQueries.h"
+
+#include "data/ZRDataSource.h"
+#include "invoices/kovoAccCommonSQL.h"
+
+namespace InvoicePrintingQueries {
+
+namespace {
+
+const QString kFrom = QStringLiteral(" from invoices i left join customers c on c.id=i.custid ");
+const QString kOrder = QStringLiteral(" order by c.name,i.campaign");
+
+// The item columns of the printed table; a special's description and shade
+// come from the specials table.
+const QString kItemColumns = QStringLiteral(
+    "select it.id as itid,it.invid as invid,it.qty as qty, it.prodcode as prodcode,"
+    "coalesce(p.description,s.description) as description,coalesce(p.shade,s.shade) as shade,"
+    "p.page as page,it.price as price,it.ttlprice as ttlprice ");
+const QString kItemJoins = QStringLiteral(
+    " left join products p on p.prodcode=it.prodcode and p.campaign=it.campaign and p.brochure=it.brochure"
+    " left join specials s on s.id=it.prodcode and it.prodcode>999999 ");
+
+QString normalised(const QString& idList)
+{
+    QString ids;
+    if (!kovoAccCommonSQL::NormalisedIdList(idList, &ids) || ids.isEmpty())
+        return {};
+    return ids;
+}
+
+} // namespace
+
+QString qryBasicColumnList(double serviceCharge, bool includePrevious)
+{
+    const QString previous =
+        includePrevious
+            // The undelivered items of the customer's earlier invoices, read
+            // invoice by invoice through their index rather than the detailed
+            // view with its product joins.
+            ? QStringLiteral("+ (select coalesce(sum(pit.ttlprice),0) from invoices pi"
+                             " join invoiceitems pit on pit.invid=pi.id"
+                             " where pi.custid=c.id and pi.campaign<i.campaign and pit.delivered is null )")
+            : QString();
+    return QStringLiteral(
+               " i.id as id , i.campaign as campaign , i.deliverydue as delivery , c.name as name ,"
+               " c.id as cid , coalesce(c.stnum,'')||' '||coalesce(c.stname,'') as address ,"
+               " coalesce(c.suburb,'')||' '||coalesce(c.state,'')||' '||coalesce(c.postcode,'') as suburb ,"
+               " c.phone1 as phone1 , c.phone2 as phone2 , c.email as email ,"
+               " i.deliverynotes as delnotes , i.invprinted as printed ,"
+               " (select coalesce(sum(ttlprice)+%1,0) from invoiceitems where invid=i.id)%2 as total ")
+        .arg(kovoAccCommonSQL::SqlDecimal(serviceCharge), previous);
+}
+
+QString UnprintedInvoices(double serviceCharge, bool includePrevious)
+{
+    return QStringLiteral("select") + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
+           + QStringLiteral("where i.invprinted is null") + kOrder;
+}
+
+QString ListedInvoices(const QString& idList, double serviceCharge, bool includePrevious)
+{
+    const QString ids = normalised(idList);
+    if (ids.isEmpty())
+        return {};
+    return QStringLiteral("select") + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
+           + QStringLiteral("where i.id in (%1)").arg(ids) + kOrder;
+}
+
+QString InvoiceItems(qint64 invoiceId)
+{
+    return kItemColumns + QStringLiteral(" from invoiceitems it") + kItemJoins
+           + QStringLiteral("where it.invid=%1 order by invid desc,itid").arg(invoiceId);
+}
+
+QString PreviousUndeliveredItems(qint64 invoiceId)
+{
+    // An inner join: the conditions on the invoice rule out items without one,
+    // and the join lets the engine start from the customer's invoices.
+    return kItemColumns + QStringLiteral(" from invoices i join invoiceitems it on it.invid=i.id")
+           + kItemJoins
+           + QStringLiteral("where it.delivered is null"
+                            " and i.custid=(select custid from invoices where id=%1)"
+                            " and i.campaign<(select campaign from invoices where id=%1)"
+                            " order by invid desc,itid")
+                 .arg(invoiceId);
+}
+
+QString RecordPrinted(const QString& idList, const QString& now)
+{
+    const QString ids = normalised(idList);
+    if (ids.isEmpty())
+        return {};
+    return QStringLiteral("update invoices set invprinted='%1' where id in (%2)")
+        .arg(ZRDataSource::EscapeString(now), ids);
+}
+
+} // namespace InvoicePrintingQueries

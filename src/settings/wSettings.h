@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class InvoiceNotePicture;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class ccComissionRatesEntry;
+class ccProdcodeCampaignOptions;
+class ccRepDetails;
+
+// "Preferences": the representative's details, the start window and the
+// options that shape products, campaigns, customers and invoices, and the
+// commission table, in one modal dialog (Edit, "Preferences...").
+// Save writes step by step and stays open on the first failure; Cancel, the
+// close box and Escape leave everything as it was.
+class wSettings : public QDialog
+{
+    Q_OBJECT
+public:
+    static const QString kSaveError;
+    // The start windows offered (the text is what preference "7" keeps).
+    static const QString kMaildropWindow;
+    static const QString kCustomerWindow;
+    static const QString kInvoicesWindow;
+    static const QString kProductsWindow;
+    static const QString kCampaignsWindow;
+
+    explicit wSettings(QWidget* parent = nullptr);
+
+    void PopulateCurrentSettings();
+    // Validates every field, then stores; true when all was stored, and the
+    // window closes.
+    bool SaveSettings();
+    void BuildStartWindowMenu();
+    void BuildServiceChargeMenu();
+
+    // The text of the service-charge item of an amount that is neither 0.50
+    // nor 0.00.
+    static QString ServiceChargeText(double amount);
+
+    QTabWidget* tpSettings;
+    ccRepDetails* RepDetails;
+    QComboBox* mInitialWindow;
+    QCheckBox* cbAutoQty;
+    QLabel* stSpecialsTag;
+    QLineEdit* eSpecialIDStart;
+    QLabel* stServiceChargeTag;
+    QComboBox* mServiceCharge;
+    ccProdcodeCampaignOptions* ProdCodeCampaignOptions;
+    QLineEdit* eInactiveCust;
+    QLineEdit* eDefaultOrder;
+    ccComissionRatesEntry* ComissionEntry;
+    QPlainTextEdit* eInvoiceNote;
+    InvoiceNotePicture* Canvas1;
+    QPushButton* butSave;
+    QPushButton* butCancel;
+
+public slots:
+    void _FileClose_Action();
+
+private:
+    QWidget* yourInfoPage();
+    QWidget* optionsPage();
+    QWidget* customerPage();
+    QWidget* commissionPage();
+    QWidget* invoicesPage();
+    bool validate();
+    void showPageOf(QWidget* widget);
+    bool storeSpecialIDStart();
+};

@@ -1,0 +1,261 @@
+#include "settings/wStartWizard.h"
+
+#include "app/App.h"
+#include "app/MenuBars.h"
+#include "campaigns/wCampaignList.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoOptions.h"
+#include "platform/Environment.h"
+#include "settings/InvoiceNotePicture.h"
+#include "settings/ccComissionRatesEntry.h"
+#include "settings/ccProdcodeCampaignOptions.h"
+#include "settings/ccRepDetails.h"
+#include "settings/wSettings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString openDataFile()
+{
+    App* app = App::instance();
+    ZRDataSource* data = app ? app->openDataSource() : nullptr;
+    return data ? data->DatabaseName() : QString();
+}
+
+} // namespace
+
+wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("wStartWizard"));
+    setWindowTitle(QStringLiteral("First Steps"));
+    // Modal to no window: the windows it opens must take input.
+    setWindowModality(Qt::WindowModal);
+
+    pSteps = new QStackedWidget(this);
+    pSteps->setObjectName(QStringLiteral("pSteps"));
+
+    QWidget* step = newPage({QStringLiteral("Welcome to Kovo Accounts."), QString(),
+                             QStringLiteral("There are a few things that need to be setup to get you started."),
+                             QString(), QStringLiteral("Here I will step you through the essentials."), QString(),
+                             QStringLiteral("You can find more detailed information about these and all other "
+                                            "parts of Kovo Accounts in the online help which you can access "
+                                            "from the help menu.")});
+
+    step = newPage({QStringLiteral("To start things off let's enter your details."),
+                    QStringLiteral("The name, address and phone numbers you enter in these preferences will be "
+                                   "displayed on any invoices and order forms you print out for your customers."),
+                    QString(),
+                    QStringLiteral("If you don't wish to print invoices and keep using Kovo supplied paperwork "
+                                   "you may skip this step. ")});
+    RepDetails = new ccRepDetails(step);
+    RepDetails->setObjectName(QStringLiteral("RepDetails"));
+    step->layout()->addWidget(RepDetails);
+
+    step = newPage({QStringLiteral("Kovo Accounts has been developed within the Australian market."),
+                    QStringLiteral("If you live in Australia you can leave these as they are."), QString(),
+                    QStringLiteral("For Kovo Reps in other countries you may need to adjust these to suit what is "
+                                   "used within your country.")});
+    ProdcodeCampaignOptions = new ccProdcodeCampaignOptions(step);
+    ProdcodeCampaignOptions->setObjectName(QStringLiteral("ProdcodeCampaignOptions"));
+    static_cast<QBoxLayout*>(step->layout())->addWidget(ProdcodeCampaignOptions, 0, Qt::AlignLeft);
+
+    step = newPage({QStringLiteral("Again if you live in Australia you can leave these as they are, otherwise "
+                                   "adjust these to the commission levels offered in your country.")});
+    ComissionEntry = new ccComissionRatesEntry(step);
+    ComissionEntry->setObjectName(QStringLiteral("ComissionEntry"));
+    static_cast<QBoxLayout*>(step->layout())->addWidget(ComissionEntry, 1);
+
+    step = newPage({QStringLiteral("You only need to adjust this if you plan to print your invoices and order "
+                                   "forms."),
+                    QString(), QStringLiteral("You may also just leave it as it is."), QString(),
+                    QStringLiteral("This is the note to be placed on invoices and order forms."),
+                    QStringLiteral("It will be located between the guarantee logo and your contact details."),
+                    QStringLiteral("The text should appear on the invoice as you see it here (line wraps etc)."),
+                    QString(), QStringLiteral("You may also change this at any time.")});
+    eInvoiceNote = new QPlainTextEdit(step);
+    eInvoiceNote->setObjectName(QStringLiteral("eInvoiceNote"));
+    eInvoiceNote->setTabChangesFocus(true);
+    eInvoiceNote->setMaximumHeight(eInvoiceNote->fontMetrics().lineSpacing() * 6 + 12);
+    Canvas1 = new InvoiceNotePicture(step);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    step->layout()->addWidget(eInvoiceNote);
+    static_cast<QBoxLayout*>(step->layout())->addWidget(Canvas1, 1);
+
+    step = newPage({QStringLiteral("You need to enter some campaign details to get started."), QString(),
+                    QStringLiteral("You should at least enter one campaign (the current one) to get started and "
+                                   "then fill in other campaign dates later when you have the dates for them."),
+                    QString(), QStringLiteral("The list of campaign dates is always available from the data menu.")});
+    bOpenCampaigns = button(QStringLiteral("Open Campaign List"), "bOpenCampaigns", step);
+    static_cast<QBoxLayout*>(step->layout())->addWidget(bOpenCampaigns, 0, Qt::AlignLeft);
+
+    step = newPage({QStringLiteral("Finally you will need some product details."), QString(),
+                    QStringLiteral("For Australian reps you will have a file with this program to get started. "
+                                   "Updates can be purchased as they are released."),
+                    QString(),
+                    QStringLiteral("For reps in other countries I hope to make product lists available for you as "
+                                   "well, if not then getting someone else to make them available."),
+                    QString(),
+                    QStringLiteral("You may import the product list that comes with the program to see how it all "
+                                   "works.")});
+    bImportProducts = button(QStringLiteral("Import Products"), "bImportProducts", step);
+    static_cast<QBoxLayout*>(step->layout())->addWidget(bImportProducts, 0, Qt::AlignLeft);
+
+    step = newPage({QStringLiteral("Now you are ready to start entering your data."), QString(),
+                    QStringLiteral("You can either start by entering some customer details or you can start with "
+                                   "entering invoices."),
+                    QStringLiteral("As you enter invoices you can enter new customer details as you go.")});
+    bShowCustomers = button(QStringLiteral("Start with Customer Details"), "bShowCustomers", step);
+    bShowInvoices = button(QStringLiteral("Start with Invoices"), "bShowInvoices", step);
+    auto* start = new QHBoxLayout;
+    start->addWidget(bShowCustomers);
+    start->addWidget(bShowInvoices);
+    start->addStretch(1);
+    static_cast<QBoxLayout*>(step->layout())->addLayout(start);
+
+    for (int i = 0; i < pSteps->count(); ++i)
+        static_cast<QBoxLayout*>(pSteps->widget(i)->layout())->addStretch(1);
+
+    bPrevious = button(QStringLiteral("Previous"), "bPrevious", this);
+    bNext = button(QStringLiteral("Next"), "bNext", this);
+    bNext->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bPrevious);
+    buttons->addWidget(bNext);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pSteps, 1);
+    layout->addLayout(buttons);
+    MenuBars::InstallMinimal(this);
+    resize(600, 560);
+
+    connect(bNext, &QPushButton::clicked, this, [this] { showPage(page() + 1); });
+    connect(bPrevious, &QPushButton::clicked, this, [this] { showPage(page() - 1); });
+    connect(bOpenCampaigns, &QPushButton::clicked, this, [] {
+        if (App* app = App::instance())
+            app->ShowCampaignList();
+    });
+    connect(bImportProducts, &QPushButton::clicked, this, [] {
+        if (App* app = App::instance())
+            app->invokeImporter("ImportProducts", QString());
+    });
+    // The customer window and the invoice list are not part of the program
+    // yet; App's ShowCustomer and ShowInvoices take these over.
+    bShowCustomers->setEnabled(false);
+    bShowInvoices->setEnabled(false);
+}
+
+QWidget* wStartWizard::newPage(const QStringList& lines)
+{
+    auto* page = new QWidget(pSteps);
+    auto* text = new QLabel(lines.join(QLatin1Char('\n')), page);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addSpacing(8);
+    pSteps->addWidget(page);
+    return page;
+}
+
+void wStartWizard::Open()
+{
+    m_DataFile = openDataFile();
+    App* app = App::instance();
+    bImportProducts->setEnabled(app && app->HasImporter("ImportProducts"));
+    showPage(0);
+    PopulateCurrentSettings();
+}
+
+int wStartWizard::page() const
+{
+    return pSteps->currentIndex();
+}
+
+void wStartWizard::showPage(int page)
+{
+    if (page < 0 || page > kLastPage)
+        return;
+    pSteps->setCurrentIndex(page);
+    EnableButtons();
+}
+
+void wStartWizard::EnableButtons()
+{
+    bPrevious->setEnabled(page() > 0);
+    bNext->setEnabled(page() < kLastPage);
+}
+
+void wStartWizard::PopulateCurrentSettings()
+{
+    RepDetails->ReadSavedSettings();
+    ProdcodeCampaignOptions->ReadSavedSettings();
+    ComissionEntry->ReadSavedSettings();
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
+}
+
+bool wStartWizard::validate()
+{
+    const std::pair<QWidget*, std::function<bool()>> checks[] = {
+        {RepDetails, [this] { return RepDetails->Validate(); }},
+        {ProdcodeCampaignOptions, [this] { return ProdcodeCampaignOptions->Validate(); }},
+        {ComissionEntry, [this] { return ComissionEntry->Validate(); }},
+    };
+    for (const auto& [container, check] : checks) {
+        if (!check()) {
+            showPage(pSteps->indexOf(container->parentWidget()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wStartWizard::SaveSettings()
+{
+    const bool saved = RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
+                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText());
+    if (!saved)
+        Environment::current().showMessage(this, wSettings::kSaveError);
+    return saved;
+}
+
+bool wStartWizard::saveOnClose()
+{
+    // Another data file opened meanwhile: these settings were the old file's.
+    if (m_DataFile.isEmpty() || openDataFile() != m_DataFile)
+        return true;
+    if (!validate())
+        return false;
+    SaveSettings();
+    return true;
+}
+
+void wStartWizard::done(int result)
+{
+    if (!m_Closed) {
+        if (!saveOnClose())
+            return;
+        m_Closed = true;
+    }
+    QDialog::done(result);
+}
+
+void wStartWizard::_FileClose_Action()
+{
+    close();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class InvoiceNotePicture;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class ccComissionRatesEntry;
+class ccProdcodeCampaignOptions;
+class ccRepDetails;
+
+// "First Steps": shown when a data file without any data is opened. Eight
+// pages lead a new user through her details, the product-code and campaign
+// options, the commission table and the invoice note, then to the campaign
+// list, the product import and the first customers or invoices.
+//
+// Start-up waits for it, but it blocks no other window: the campaign list,
+// the product import and the manual that it opens take input while it is
+// open. However it is closed, the settings shown are saved, once.
+class wStartWizard : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kLastPage = 7;
+
+    explicit wStartWizard(QWidget* parent = nullptr);
+
+    // Page 0, the buttons, and the current settings.
+    void Open();
+    void EnableButtons();
+    void PopulateCurrentSettings();
+    // Stores the three containers and the invoice note, stopping at the first
+    // failure (then says so). True when all was stored.
+    bool SaveSettings();
+
+    int page() const;
+    void showPage(int page);
+
+    QStackedWidget* pSteps;
+    QPushButton* bPrevious;
+    QPushButton* bNext;
+    ccRepDetails* RepDetails;
+    ccProdcodeCampaignOptions* ProdcodeCampaignOptions;
+    ccComissionRatesEntry* ComissionEntry;
+    QPlainTextEdit* eInvoiceNote;
+    InvoiceNotePicture* Canvas1;
+    QPushButton* bOpenCampaigns;
+    QPushButton* bImportProducts;
+    QPushButton* bShowCustomers;
+    QPushButton* bShowInvoices;
+
+public slots:
+    void done(int result) override;
+    void _FileClose_Action();
+
+private:
+    QWidget* newPage(const QStringList& lines);
+    // Refused input keeps the wizard open on the page of the field.
+    bool validate();
+    bool saveOnClose();
+
+    QString m_DataFile;
+    bool m_Closed = false;
+};

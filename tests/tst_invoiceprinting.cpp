@@ -1,0 +1,554 @@
+// Printed invoice copies: the sheet table, the print loop to PDF read back,
+// recording the printed stamp all or nothing, amounts, the legal notice,
+// the window's page setup and the entries with bad ids.
+
+#include "app/App.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoAccPrefs.h"
+#include "data/kovoOptions.h"
+#include "invoices/InvoicePrintingQueries.h"
+#include "invoices/InvoiceSheets.h"
+#include "invoices/wInvoicePrinting.h"
+#include "platform/StyleGrid.h"
+#include "reports/PrintedFormText.h"
+#include "reports/StyledText.h"
+#include "support/InvoiceFixtures.h"
+#include "support/PdfReader.h"
+#include "support/PrintedFormFixtures.h"
+#include "support/ScriptedEnvironment.h"
+
+#include "reports/cStyleGridResizable.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace InvoiceFixtures;
+using InvoiceSheets::ItemLine;
+
+namespace {
+
+QVector<ItemLine> lines(int count)
+{
+    QVector<ItemLine> result;
+    for (int i = 0; i < count; ++i)
+        result.append(ItemLine{QStringLiteral("7"), 1000 + i, 1, QStringLiteral("Item %1").arg(i + 1),
+                               QString(), 2.5, 2.5});
+    return result;
+}
+
+// The sheet (1-based) whose rows hold the cell text in the description column.
+// The length of the bold characters the text starts with.
+int boldPrefix(const StyledText& text)
+{
+    int length = 0;
+    for (int i = 0; i < text.RunCount() && text.Run(i).bold; ++i)
+        length += int(text.Run(i).text.size());
+    return length;
+}
+
+int sheetOf(const QVector<InvoiceSheets::Sheet>& sheets, const QString& description)
+{
+    for (const InvoiceSheets::Sheet& sheet : sheets)
+        for (const QStringList& row : sheet.rows)
+            if (row.value(3) == description)
+                return sheet.number;
+    return 0;
+}
+
+class Window
+{
+public:
+    Window() : m_Window(new wInvoicePrinting()) {}
+    ~Window()
+    {
+        if (m_Window)
+            delete m_Window.data();
+    }
+    wInvoicePrinting* operator->() const { return m_Window.data(); }
+    wInvoicePrinting* get() const { return m_Window.data(); }
+    bool alive() const { return !m_Window.isNull(); }
+
+private:
+    QPointer<wInvoicePrinting> m_Window;
+};
+
+void processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString printedStamp(qint64 invoice)
+{
+    return scalar(QStringLiteral("select invprinted from invoices where id=%1").arg(invoice)).toString();
+}
+
+} // namespace
+
+class TestInvoicePrinting : public QObject
+{
+    Q_OBJECT
+
+    FreshDataFile m_File{QStringLiteral("printing.kdf")};
+    std::unique_ptr<ScriptedEnvironment> m_Env;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_File.renew());
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        PrintedFormFixtures::keepReportSetup();
+        kovoOptions::ServiceCharge(0.5);
+    }
+
+    void cleanup()
+    {
+        processDeletes();
+        QCOMPARE(m_Env->unexpected, QStringList());
+        m_Env.reset();
+    }
+
+    void sheetTable_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<int>("headingSheet");
+        QTest::newRow("no items: one sheet, title only") << 0 << 0 << 1 << 0;
+        QTest::newRow("22 fill the first sheet") << 22 << 0 << 1 << 0;
+        QTest::newRow("23rd starts sheet 2") << 23 << 0 << 2 << 0;
+        QTest::newRow("55 fill two sheets") << 55 << 0 << 2 << 0;
+        QTest::newRow("56th starts sheet 3") << 56 << 0 << 3 << 0;
+        QTest::newRow("19 and earlier: heading on sheet 1") << 19 << 1 << 1 << 1;
+        QTest::newRow("20 and earlier: heading on sheet 2") << 20 << 1 << 2 << 2;
+        QTest::newRow("only earlier items") << 0 << 2 << 1 << 1;
+        QTest::newRow("53 and earlier: heading on sheet 3") << 53 << 1 << 3 << 3;
+    }
+
+    void sheetTable()
+    {
+        QFETCH(int, items);
+        QFETCH(int, earlier);
+        QFETCH(int, sheets);
+        QFETCH(int, headingSheet);
+        QVector<ItemLine> previous = lines(earlier);
+        for (ItemLine& line : previous)
+            line.description.prepend(QStringLiteral("Earlier "));
+        const auto result = InvoiceSheets::Paginate(lines(items), previous);
+        QCOMPARE(result.size(), sheets);
+        QCOMPARE(result.first().number, 1);
+        QVERIFY(result.first().rows.size() <= InvoiceSheets::kFirstSheetLines);
+        for (int i = 1; i < result.size(); ++i) {
+            QCOMPARE(result[i].number, i + 1);
+            QVERIFY(result[i].rows.size() <= InvoiceSheets::kLaterSheetLines);
+            QVERIFY(!result[i].rows.isEmpty());
+        }
+        QCOMPARE(sheetOf(result, InvoiceSheets::kPreviousUndeliveredItems), headingSheet);
+        if (earlier > 0) // the heading never ends a sheet without an item after it
+            QCOMPARE(sheetOf(result, QStringLiteral("Earlier Item 1")), headingSheet);
+        // Every line once, in order, nothing lost between sheets.
+        int rows = 0;
+        for (const InvoiceSheets::Sheet& sheet : result)
+            rows += sheet.rows.size();
+        QCOMPARE(rows, items + (earlier > 0 ? earlier + 2 : 0));
+        if (items > 0)
+            QCOMPARE(result.last().rows.last().value(3),
+                     earlier > 0 ? QStringLiteral("Earlier Item %1").arg(earlier) : QStringLiteral("Item %1").arg(items));
+    }
+
+    void chargeLinesHaveNoPageCodeOrQuantity_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("product");
+        QTest::newRow("code 0") << qint64(0) << false;
+        QTest::newRow("code 1") << qint64(1) << false;
+        QTest::newRow("code 2") << qint64(2) << true;
+    }
+
+    void chargeLinesHaveNoPageCodeOrQuantity()
+    {
+        QFETCH(qint64, code);
+        QFETCH(bool, product);
+        const QStringList cells = InvoiceSheets::ItemCells(
+            ItemLine{QStringLiteral("12"), code, 3, QStringLiteral("Postage"), QStringLiteral("n/a"), 1234.5, 1234.5});
+        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells[0].isEmpty(), !product);
+        QCOMPARE(cells[1].isEmpty(), !product);
+        QCOMPARE(cells[2].isEmpty(), !product);
+        QCOMPARE(cells[3], QStringLiteral("Postage"));
+        QCOMPARE(cells[6], QStringLiteral("1,234.50"));
+    }
+
+    void printedSheets_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("headingPage");
+        QTest::newRow("22") << 22 << false << 1 << 0;
+        QTest::newRow("23") << 23 << false << 2 << 0;
+        QTest::newRow("55") << 55 << false << 2 << 0;
+        QTest::newRow("56") << 56 << false << 3 << 0;
+        QTest::newRow("19 + earlier") << 19 << true << 1 << 1;
+        QTest::newRow("20 + earlier") << 20 << true << 2 << 2;
+        QTest::newRow("no items") << 0 << false << 1 << 0;
+    }
+
+    void printedSheets()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, earlier);
+        QFETCH(int, pages);
+        QFETCH(int, headingPage);
+        const qint64 customer = addCustomer(QStringLiteral("Jane Citizen"));
+        if (earlier) {
+            const qint64 old = addInvoice(customer, 200801);
+            PrintedFormFixtures::addDescribedItems(old, 1, QStringLiteral("Old lipstick"));
+        }
+        const qint64 invoice = addInvoice(customer, 200805);
+        PrintedFormFixtures::addDescribedItems(invoice, items, QStringLiteral("Lip gloss"));
+
+        Window window;
+        QVERIFY(window->UpdateList(invoice));
+        QCOMPARE(window->RowCount(), 1);
+        if (earlier)
+            window.get()->findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(true);
+        QCOMPARE(window->RowCount(), 1);
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-%1-%2.pdf").arg(items).arg(earlier));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(window->PrintReport());
+        QCOMPARE(PdfReader::pageCount(pdf), pages);
+        QCOMPARE(window->m_PrintedPages, 1);
+        const QString first = PdfReader::pageText(pdf, 1);
+        QVERIFY(first.contains(QStringLiteral("Jane Citizen")));
+        QVERIFY(first.contains(QStringLiteral("Deliveries will be available from")));
+        QVERIFY(!first.contains(QStringLiteral("Page :-")));
+        for (int page = 2; page <= pages; ++page)
+            QVERIFY2(PdfReader::pageText(pdf, page).contains(QStringLiteral("Page :- %1").arg(page)),
+                     qPrintable(PdfReader::pageText(pdf, page)));
+        // The invoice's own lines end where its earlier items' heading does not
+        // follow them onto a new sheet.
+        if (items > 0)
+            QVERIFY(PdfReader::pageText(pdf, earlier ? 1 : pages).contains(QStringLiteral("Lip gloss %1").arg(items)));
+        if (headingPage > 0) {
+            const QString text = PdfReader::pageText(pdf, headingPage);
+            QVERIFY(text.contains(QStringLiteral("Undelivered from previous order -")));
+            QVERIFY(text.contains(QStringLiteral("Old lipstick 1")));
+        }
+        // Printing never records the invoice as printed.
+        QVERIFY(printedStamp(invoice).isEmpty());
+    }
+
+    void threeOfFiveTickedEachOnItsOwnSheets()
+    {
+        QList<qint64> invoices;
+        const int sizes[] = {3, 1, 23, 2, 4};
+        for (int i = 0; i < 5; ++i) {
+            const qint64 customer = addCustomer(QStringLiteral("Customer %1").arg(QChar('A' + i)));
+            const qint64 invoice = addInvoice(customer, 200805);
+            PrintedFormFixtures::addDescribedItems(invoice, sizes[i], QStringLiteral("Goods%1 item").arg(i));
+            invoices.append(invoice);
+        }
+        Window window;
+        QVERIFY(window->UpdateList(invoices));
+        QCOMPARE(window->RowCount(), 5);
+        for (int row = 0; row < 5; ++row)
+            window->SetRowTicked(row, row <= 2);
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-three-of-five.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(window->PrintReport());
+        QCOMPARE(window->m_SelectedCount, 3);
+        QCOMPARE(window->m_PrintedPages, 3);
+        QCOMPARE(PdfReader::pageCount(pdf), 4);
+        QVERIFY(PdfReader::pageText(pdf, 1).contains(QStringLiteral("Customer A")));
+        QVERIFY(PdfReader::pageText(pdf, 2).contains(QStringLiteral("Customer B")));
+        QVERIFY(PdfReader::pageText(pdf, 3).contains(QStringLiteral("Customer C")));
+        const QString last = PdfReader::pageText(pdf, 4);
+        QVERIFY(last.contains(QStringLiteral("Page :- 2")));
+        QVERIFY(last.contains(QStringLiteral("Goods2 item 23")));
+        QVERIFY(last.contains(QStringLiteral("-%1").arg(invoices[2])));
+    }
+
+    void nothingPrintedNothingWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("nothing ticked") << "untick";
+        QTest::newRow("print dialog cancelled") << "cancel";
+        QTest::newRow("printer refused") << "refuse";
+    }
+
+    void nothingPrintedNothingWritten()
+    {
+        QFETCH(QString, kind);
+        const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Jane Citizen")), 200805);
+        PrintedFormFixtures::addDescribedItems(invoice, 2, QStringLiteral("Soap"));
+        Window window;
+        QVERIFY(window->UpdateList());
+        QCOMPARE(window->RowCount(), 1);
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-not-printed.pdf"));
+        if (kind == QLatin1String("untick"))
+            window->SetRowTicked(0, false); // no dialog may come up
+        else if (kind == QLatin1String("cancel"))
+            m_Env->printHandlers.enqueue([](QPrinter*) { return false; });
+        else
+            m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(
+                QStringLiteral("/nonexistent-folder/for/sure/out.pdf")));
+        QVERIFY(!window->PrintReport());
+        QVERIFY(m_Env->printHandlers.isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(m_Env->messages,
+                 kind == QLatin1String("refuse") ? QStringList{wFormPrinting::kPrintFailed} : QStringList());
+        QVERIFY(printedStamp(invoice).isEmpty());
+        QVERIFY(!window->IsBusy());
+    }
+
+    void recordStampsTheTickedRows()
+    {
+        QList<qint64> invoices;
+        for (int i = 0; i < 3; ++i)
+            invoices.append(addInvoice(addCustomer(QStringLiteral("Customer %1").arg(i)), 200805));
+        Window window;
+        QVERIFY(window->UpdateList());
+        QCOMPARE(window->RowCount(), 3);
+        window->SetRowTicked(1, false);
+        QVERIFY(window->SavePrinted());
+        QVERIFY(!printedStamp(invoices[0]).isEmpty());
+        QVERIFY(printedStamp(invoices[1]).isEmpty());
+        QVERIFY(!printedStamp(invoices[2]).isEmpty());
+        QCOMPARE(window->RowText(0, QStringLiteral("printed")), printedStamp(invoices[0]));
+
+        // The recorded invoices are no longer in the list of unprinted ones.
+        Window next;
+        QVERIFY(next->UpdateList());
+        QCOMPARE(next->RowCount(), 1);
+        QCOMPARE(next->RowInvoiceId(0), invoices[1]);
+    }
+
+    void recordIsAllOrNothing()
+    {
+        QList<qint64> invoices;
+        for (int i = 0; i < 3; ++i)
+            invoices.append(addInvoice(addCustomer(QStringLiteral("Customer %1").arg(i)), 200805));
+        // The last of the ticked invoices refuses the stamp.
+        execute(QStringLiteral("create trigger refuse_stamp before update of invprinted on invoices "
+                               "when new.id=%1 begin select raise(abort,'refused'); end")
+                    .arg(invoices[2]));
+        Window window;
+        QVERIFY(window->UpdateList());
+        QVERIFY(!window->SavePrinted());
+        QCOMPARE(m_Env->messages, QStringList{wInvoicePrinting::kSavePrintedError});
+        for (qint64 invoice : invoices)
+            QVERIFY(printedStamp(invoice).isEmpty());
+        QVERIFY(window->RowText(0, QStringLiteral("printed")).isEmpty());
+    }
+
+    void recordAndPrintOnAnEmptyListDoNothing()
+    {
+        Window window;
+        QVERIFY(window->UpdateList());
+        QCOMPARE(window->RowCount(), 0);
+        QVERIFY(!window->SavePrinted());
+        QVERIFY(!window->PrintReport());
+        window->SelectAll();
+        QCOMPARE(m_Env->messages, QStringList());
+    }
+
+    void amountsAndChargePrintAsMoney()
+    {
+        kovoOptions::ServiceCharge(1.25);
+        const qint64 customer = addCustomer(QStringLiteral("Jane Citizen"));
+        const qint64 invoice = addInvoice(customer, 200805);
+        PrintedFormFixtures::addDescribedItems(invoice, 1, QStringLiteral("Perfume"), 1233.25);
+        execute(QStringLiteral("insert into products (prodcode,brochure,campaign,page,description) "
+                               "values (0,'KC',200805,3,'Postage')"));
+        execute(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) "
+                               "values (%1,'KC',200805,5,0,0,0)").arg(invoice));
+        Window window;
+        QVERIFY(window->UpdateList(invoice));
+        QCOMPARE(window->RowAmount(0), 1234.5);
+        QCOMPARE(window->RowText(0, QStringLiteral("Amt")), QStringLiteral("1,234.50"));
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-amounts.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(window->PrintReport());
+        const QString text = PdfReader::pageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("1,234.50")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("1.25")));
+        QVERIFY(!text.contains(QStringLiteral("50c")));
+        QVERIFY(text.contains(QStringLiteral("For campaign - 2008-05")));
+        // The postage line: description only, no page, code or quantity.
+        const QStringList postage = text.split(QLatin1Char('\n')).filter(QStringLiteral("Postage"));
+        QCOMPARE(postage.size(), 1);
+        QVERIFY(!postage.first().contains(QLatin1Char('3')));
+        QVERIFY(!postage.first().contains(QLatin1Char('5')));
+    }
+
+    void includePreviousAddsEarlierUndeliveredItems()
+    {
+        const qint64 customer = addCustomer(QStringLiteral("Jane Citizen"));
+        const qint64 old = addInvoice(customer, 200801);
+        addItem(old, 10);
+        const qint64 delivered = addItem(old, 100);
+        execute(QStringLiteral("update invoiceitems set delivered='2008-02-01' where id=%1").arg(delivered));
+        const qint64 invoice = addInvoice(customer, 200805);
+        addItem(invoice, 20);
+        Window window;
+        QVERIFY(window->UpdateList(invoice));
+        QCOMPARE(window->RowAmount(0), 20.5);
+        window->SetRowText(0, QStringLiteral("Message"), QStringLiteral("Message : typed"));
+        window.get()->findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(true);
+        QCOMPARE(window->RowCount(), 1);
+        QCOMPARE(window->RowAmount(0), 30.5);
+        // The list is read again: typed messages are gone.
+        QCOMPARE(window->RowText(0, QStringLiteral("Message")), wInvoicePrinting::kPrefixMessage);
+
+        RecordSet earlier = window->HasPreviousUndeliveredItems(invoice);
+        QVERIFY(earlier);
+        QCOMPARE(earlier.recordCount(), 1);
+        QVERIFY(!window->HasPreviousUndeliveredItems(0).recordCount());
+        QVERIFY(!window->HasPreviousUndeliveredItems(old).recordCount());
+    }
+
+    void undeliveredItemsIndexReachesOlderFiles()
+    {
+        const QString exists = QStringLiteral(
+            "select count(*) from sqlite_master where type='index' and name='invoiceitems_invid_delivered'");
+        QCOMPARE(scalar(exists).toInt(), 1);
+        execute(QStringLiteral("drop index invoiceitems_invid_delivered"));
+        QCOMPARE(scalar(exists).toInt(), 0);
+        m_File.app().CheckSchema(); // as when a version-7 file is opened
+        QCOMPARE(scalar(exists).toInt(), 1);
+    }
+
+    void legalNoticeBoldRun()
+    {
+        const StyledText notice = PrintedFormText::LegalNotice(
+            wInvoicePrinting::kYouOrdered, wInvoicePrinting::kCancelNotice, QStringLiteral("DejaVu Sans"), 9);
+        QCOMPARE(PrintedFormText::LegalNoticeBoldLength(wInvoicePrinting::kYouOrdered,
+                                                        wInvoicePrinting::kCancelNotice),
+                 97);
+        QCOMPARE(boldPrefix(notice), 97);
+        QVERIFY(notice.Text().left(97).endsWith(QStringLiteral("\nCancellation Notice:")));
+        QCOMPARE(notice.Length(), 76 + 1 + 131);
+
+        // The field on the page carries the same runs.
+        Window window;
+        auto* field = window.get()->findChild<QTextEdit*>(QStringLiteral("eLegalise"));
+        QVERIFY(field);
+        const StyledText onPage = StyledText::FromDocument(*field->document());
+        QCOMPARE(boldPrefix(onPage), 97);
+        QCOMPARE(onPage.Text(), notice.Text());
+        QCOMPARE(onPage.Run(0).size, 9);
+    }
+
+    void pageSetup()
+    {
+        const QString key = QStringLiteral("wInvoicePrinting");
+        Window window;
+        // The first call keeps the default without a dialog.
+        QVERIFY(window->PrintPageSetup(false));
+        QVERIFY(!App::Prefs().WinGetPref(key, QStringLiteral("pwps")).isEmpty());
+        QVERIFY(window->PrintPageSetup(false));
+        // Forced (File, Page Setup): the dialog; a cancel returns false.
+        m_Env->pageSetupHandlers.enqueue([](QPrinter* printer) {
+            printer->setPageOrientation(QPageLayout::Landscape);
+            return true;
+        });
+        QVERIFY(window->PrintPageSetup(true));
+        QVERIFY(App::Prefs().WinGetPref(key, QStringLiteral("pwps")).contains(QStringLiteral("landscape")));
+        m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
+        QVERIFY(!window->PrintPageSetup(true));
+        // The Option key also brings the dialog.
+        m_Env->optionKey = true;
+        m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return true; });
+        QVERIFY(window->PrintPageSetup(false));
+        QVERIFY(m_Env->pageSetupHandlers.isEmpty());
+    }
+
+    void cancelledSetupAtOpeningClosesTheWindow()
+    {
+        App::Prefs().DelPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
+        addInvoice(addCustomer(QStringLiteral("Jane Citizen")), 200805);
+        m_Env->pageSetupHandlers.enqueue([](QPrinter*) { return false; });
+        QSignalSpy checks(&m_File.app(), &App::openWindowsChanged);
+        Window window;
+        QVERIFY(!window->UpdateList());
+        processDeletes();
+        QVERIFY(!window.alive());
+        QCOMPARE(checks.size(), 1);
+    }
+
+    void idsReachSqlOnlyAsIntegers()
+    {
+        const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Jane Citizen")), 200805);
+        const qint64 gone = addInvoice(addCustomer(QStringLiteral("John Citizen")), 200805);
+        execute(QStringLiteral("delete from invoices where id=%1").arg(gone));
+        QVERIFY(InvoicePrintingQueries::ListedInvoices(QStringLiteral("1) or (1=1"), 0, false).isEmpty());
+        QVERIFY(InvoicePrintingQueries::RecordPrinted(QString(), QStringLiteral("now")).isEmpty());
+
+        Window window;
+        QVERIFY(window->UpdateList(QList<qint64>{invoice, gone}));
+        QCOMPARE(window->RowCount(), 1);
+
+        // Another list's ids, taken from its tags, or its text when untagged.
+        StyleGrid list;
+        list.SetColumnCount(2);
+        list.SetColumnKind(2, StyleGridKind::kCheckBox);
+        list.AddRow({QString(), QString()});
+        list.SetCellTag(1, 1, invoice);
+        list.SetCellCheck(1, 2, true);
+        list.AddRow({QStringLiteral("0) or (1=1"), QString()});
+        list.SetCellCheck(2, 2, true);
+        QVERIFY(window->UpdateList(&list, 2, true));
+        QCOMPARE(window->RowCount(), 0);
+        list.SetCellText(2, 1, QString::number(gone));
+        QVERIFY(window->UpdateList(&list, 2, true));
+        QCOMPARE(window->RowCount(), 1);
+        list.SetCellCheck(1, 2, false);
+        QVERIFY(window->UpdateList(&list, 2, true));
+        QCOMPARE(window->RowCount(), 0);
+    }
+
+    void notesAndMessages()
+    {
+        for (int i = 0; i < 2; ++i)
+            addInvoice(addCustomer(QStringLiteral("Customer %1").arg(i)), 200805);
+        execute(QStringLiteral("update invoices set deliverynotes='Side door|Dog'"));
+        Window window;
+        QVERIFY(window->UpdateList());
+        QCOMPARE(window->RowText(0, QStringLiteral("DelNotes")), QStringLiteral("Delivery Notes : ") + ZRDataSource::UnEscapeString(QStringLiteral("Side door|Dog")));
+        auto* notes = window.get()->findChild<QPlainTextEdit*>(QStringLiteral("eDelNotesEntry"));
+        auto* message = window.get()->findChild<QPlainTextEdit*>(QStringLiteral("eMessageEntry"));
+        QVERIFY(!notes->isEnabled());
+        window->List()->SetSelected(2, true);
+        QVERIFY(notes->isEnabled());
+        QCOMPARE(notes->toPlainText(), window->RowText(1, QStringLiteral("DelNotes")));
+        message->setPlainText(QStringLiteral("Message : Thanks!"));
+        QCOMPARE(window->RowText(1, QStringLiteral("Message")), QStringLiteral("Message : Thanks!"));
+        window->SameMessageToAll();
+        QCOMPARE(window->RowText(0, QStringLiteral("Message")), QStringLiteral("Message : Thanks!"));
+
+        window->List()->DeselectAll();
+        QVERIFY(!notes->isEnabled());
+        notes->setPlainText(QStringLiteral("Delivery Notes : ring first"));
+        window->AddDelNotesToAll();
+        window->AddDelNotesToAll();
+        QCOMPARE(window->RowText(0, QStringLiteral("DelNotes")),
+                 QStringLiteral("Delivery Notes : ") + ZRDataSource::UnEscapeString(QStringLiteral("Side door|Dog"))
+                     + QStringLiteral("ring firstring first"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Delivery Notes : ring first"));
+        // Nothing typed here is stored.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from invoices where deliverynotes='Side door|Dog'")).toInt(), 2);
+
+        window->SelectAll();
+        QCOMPARE(window->m_SelectedCount, 0);
+        window->SelectAll();
+        QCOMPARE(window->m_SelectedCount, 2);
+    }
+};
+
+QTEST_MAIN(TestInvoicePrinting)
+#include "tst_invoiceprinting.moc"
