@@ -35,7 +35,6 @@
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
 #include "products/wProductEntrySpecials.h"
-#include "products/wProductHistory.h"
 #include "products/wProducts.h"
 #include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
@@ -147,9 +146,7 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     }
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
-    // The product list opens the sales history and the specials form.
-    wProducts::SetHistoryWindow(
-        [](const QList<qint64>& codes, bool withUnsold) { wProductHistory::Show(codes, withUnsold); });
+    // The product list opens the specials form on a special.
     wProducts::SetSpecialEditor([](qint64 id) {
         if (App* app = App::instance())
             app->EditSpecial(id);

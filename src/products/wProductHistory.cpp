@@ -38,7 +38,7 @@ wProductHistory::wProductHistory(QWidget* parent)
     ControlsRow()->addStretch(1);
 }
 
-wProductHistory* wProductHistory::Show(const QList<qint64>& codes, bool includeUnsold)
+wProductHistory* wProductHistory::Show(const QList<qint32>& codes, bool includeUnsold)
 {
     auto* window = new wProductHistory;
     window->bringToFront();
@@ -53,7 +53,7 @@ void wProductHistory::SetColWidths()
         lbProductHistory->SetColumnWidth(column, widths[column - 1]);
 }
 
-void wProductHistory::UpdateMultiList(const QList<qint64>& codes, bool includeUnsold)
+void wProductHistory::UpdateMultiList(const QList<qint32>& codes, bool includeUnsold)
 {
     if (codes.isEmpty()) {
         close();
@@ -63,12 +63,12 @@ void wProductHistory::UpdateMultiList(const QList<qint64>& codes, bool includeUn
     SetColWidths();
     lbProductHistory->SetExtendedCells();
     lbProductHistory->RemoveAllRows();
-    for (qint64 code : codes)
+    for (qint32 code : codes)
         AddProduct(code, includeUnsold);
     UpdatingEnd();
 }
 
-void wProductHistory::AddProduct(qint64 code, bool includeUnsold)
+void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
 {
     ZRDataSource* data = App::DataSource();
     if (code == 0 || !data)

@@ -19,12 +19,12 @@ public:
     explicit wProductHistory(QWidget* parent = nullptr);
 
     // A new window, shown and filled with the codes' history.
-    static wProductHistory* Show(const QList<qint64>& codes, bool includeUnsold);
+    static wProductHistory* Show(const QList<qint32>& codes, bool includeUnsold);
 
     // Fills the window; with no codes it closes.
-    void UpdateMultiList(const QList<qint64>& codes, bool includeUnsold);
+    void UpdateMultiList(const QList<qint32>& codes, bool includeUnsold);
     // The blocks of one code (nothing for 0).
-    void AddProduct(qint64 code, bool includeUnsold);
+    void AddProduct(qint32 code, bool includeUnsold);
     // The invoice lines of one block.
     void ShowInvoices(qint64 code, qint64 campaign);
     // 80, 80, the rest of the paper (210 without a page setup), 100, 80.
