@@ -7,10 +7,13 @@
 #include "campaigns/CampaignExchange.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
+#include "products/wProductEntrySpecials.h"
 #include "products/wProductHistory.h"
 #include "reports/CStyleGridSort.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -127,5 +130,47 @@ void BM_ProductHistoryBestSeller(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ProductHistoryBestSeller)->Unit(benchmark::kMillisecond);
+
+// The special with the most items, loaded into the specials form.
+void BM_SpecialEdit(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    RecordSet rs = App::DataSource()->SQLSelect(QStringLiteral(
+        "select code from specialitems group by code order by count(*) desc limit 1"));
+    const qint64 id = rs && !rs.atEnd() ? rs.integer(0) : 0;
+    int items = 0;
+    for (auto _ : state) {
+        auto* form = new wProductEntrySpecials;
+        form->SpecialEdit(id);
+        items = form->lbSaleOneItems->topLevelItemCount() + form->lbSaleTwoItems->topLevelItemCount();
+        delete form;
+    }
+    state.counters["items"] = items;
+}
+BENCHMARK(BM_SpecialEdit)->Unit(benchmark::kMillisecond);
+
+// List one of the newest campaign on two page ranges.
+void BM_SpecialsUpdateListOne(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    RecordSet rs = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from products"));
+    const QString campaign = rs && !rs.atEnd() ? rs.text(0) : QString();
+    wProductEntrySpecials form;
+    form.eYear->setText(campaign.left(4));
+    form.eCampaign->setText(campaign.right(2));
+    form.ePageStart->setText(QStringLiteral("4,10"));
+    form.ePageEnd->setText(QStringLiteral("5,11"));
+    int rows = 0;
+    for (auto _ : state) {
+        form.UpdateListOne();
+        rows = form.lbSaleOneItems->topLevelItemCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SpecialsUpdateListOne)->Unit(benchmark::kMillisecond);
 
 } // namespace

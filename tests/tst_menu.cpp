@@ -591,12 +591,11 @@ private slots:
         MenuBars::EnableMenuItems(bar);
         for (const char* name : {"EntryKovo", "EntryWellBeing", "EntryClearance", "EntryRepDeals", "EntryBulk",
                                  "EntrySimilarAgain", "EntryNextPage", "EntryFindProduct", "EntryProductsList",
-                                 "FileClose", "FileQuit"})
+                                 "DataProductsEntrySpecials", "FileClose", "FileQuit"})
             QVERIFY2(MenuBars::Item(bar, name)->isEnabled(), name);
-        // Nothing to copy without a calendar; the specials form is not part
-        // of the program yet; the two "Same" items wait for Similar Again.
-        for (const char* name : {"EntryDuplicateWB", "EntryDuplicateCL", "DataProductsEntrySpecials",
-                                 "EntrySameDescription", "EntrySameShade"})
+        // Nothing to copy without a calendar; the two "Same" items wait for
+        // Similar Again.
+        for (const char* name : {"EntryDuplicateWB", "EntryDuplicateCL", "EntrySameDescription", "EntrySameShade"})
             QVERIFY2(!MenuBars::Item(bar, name)->isEnabled(), name);
         QVERIFY(MenuBars::Item(bar, "DataProductsEntrySpecials")->isVisible());
 
@@ -613,6 +612,26 @@ private slots:
         for (const char* name : {"EntrySimilarAgain", "EntrySameShade", "EntryDuplicateWB", "EntryBulk"})
             QVERIFY2(!MenuBars::Item(barOf(bulk), name)->isEnabled(), name);
         QVERIFY(MenuBars::Item(barOf(bulk), "EntryNextPage")->isEnabled());
+
+        // Specials Entry (Command-G) opens a new specials form, which has the
+        // Entry bar too and no Quit; the Data menu keeps its item hidden.
+        QVERIFY(Commands::Run(entry, "DataProductsEntrySpecials"));
+        QCOMPARE(visibleWindows("wProductEntrySpecials"), 1);
+        QWidget* specials = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->inherits("wProductEntrySpecials"))
+                specials = widget;
+        QMenuBar* specialsBar = barOf(specials);
+        QCOMPARE(specialsBar->objectName(), QStringLiteral("pEntryMenu"));
+        MenuBars::EnableMenuItems(specialsBar);
+        QVERIFY(MenuBars::Item(specialsBar, "EntryKovo")->isEnabled());
+        QVERIFY(MenuBars::Item(specialsBar, "EntryProductsList")->isEnabled());
+        QVERIFY(!MenuBars::Item(specialsBar, "FileQuit")->isEnabled());
+        QVERIFY(!MenuBars::Item(specialsBar, "EntryDuplicateWB")->isEnabled());
+        QMenuBar* full = barOf(m_App->Campaign());
+        MenuBars::EnableMenuItems(full);
+        QVERIFY(!MenuBars::Item(full, "DataProductsEntrySpecials")->isVisible());
+        QVERIFY(!MenuBars::Item(full, "DataProductsEntrySpecials")->isEnabled());
     }
 
     void invoiceEditorAnswersSelectProduct()

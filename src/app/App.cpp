@@ -34,6 +34,7 @@
 #include "postcodes/wSelectPostcode.h"
 #include "products/wProductEntry.h"
 #include "products/wProductEntryBulk.h"
+#include "products/wProductEntrySpecials.h"
 #include "products/wProducts.h"
 #include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
@@ -145,6 +146,11 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     }
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    // The product list opens the specials form on a special.
+    wProducts::SetSpecialEditor([](qint64 id) {
+        if (App* app = App::instance())
+            app->EditSpecial(id);
+    });
     kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
 }
 
@@ -685,6 +691,25 @@ wProductEntry* App::ProductEntry()
     return form;
 }
 
+wProductEntrySpecials* App::ProductEntrySpecials()
+{
+    auto* form = new wProductEntrySpecials();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->bringToFront();
+    return form;
+}
+
+wProductEntrySpecials* App::EditSpecial(qint64 id)
+{
+    QPointer<wProductEntrySpecials> form = new wProductEntrySpecials();
+    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    form->SpecialEdit(id);
+    if (!form || form->isClosing())
+        return nullptr;
+    form->bringToFront();
+    return form;
+}
+
 wProductEntryBulk* App::ProductEntryBulk()
 {
     auto* form = new wProductEntryBulk();
@@ -983,6 +1008,11 @@ void App::_DataProductsEntry_Action()
 void App::_DataProductsEntryBulk_Action()
 {
     ProductEntryBulk();
+}
+
+void App::_DataProductsEntrySpecials_Action()
+{
+    ProductEntrySpecials();
 }
 
 void App::_FileNewInvoice_Action()

@@ -21,6 +21,7 @@ class wMailDropTracker;
 class wManualViewer;
 class wProductEntry;
 class wProductEntryBulk;
+class wProductEntrySpecials;
 class wProducts;
 class wPostcodeList;
 class wSelectPostcode;
@@ -150,6 +151,10 @@ public:
     // A new product entry form (single or bulk), shown.
     wProductEntry* ProductEntry();
     wProductEntryBulk* ProductEntryBulk();
+    // A new specials form, shown: empty, or on one special (none when the
+    // special is not there).
+    wProductEntrySpecials* ProductEntrySpecials();
+    wProductEntrySpecials* EditSpecial(qint64 id);
     // The customer window, shown, brought to the front and filled.
     wCustomer* ShowCustomer();
     void CloseCustomer();
@@ -243,6 +248,7 @@ public slots:
     void _EntryProductsList_Action();
     void _DataProductsEntry_Action();
     void _DataProductsEntryBulk_Action();
+    void _DataProductsEntrySpecials_Action();
     void _FileNewCustomer_Action();
     void _FileNewInvoice_Action();
     void _DataCustomers_Action();

@@ -331,8 +331,10 @@ void ExchangeWindow::SetImportFile(const QString& file)
     eiPath->setText(m_File);
     setImportButtons(true);
     ShowImportStats();
-    if (!m_File.isEmpty())
+    if (!m_File.isEmpty()) {
         bringToFront();
+        biImport->setFocus();
+    }
 }
 
 void ExchangeWindow::ShowImportStats()

@@ -6,6 +6,7 @@
 #include "data/kovoCommonSQL.h"
 #include "platform/Environment.h"
 #include "products/BrochureExchange.h"
+#include "products/wProducts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,4 +86,12 @@ ExchangeWindow::Result wProductExchange::ReadFile(const QString& file, const Exc
 {
     ZRDataSource* data = App::DataSource();
     return data ? BrochureExchange::ImportFile(*data, file, progress) : Result::Failed;
+}
+
+void wProductExchange::AfterImport()
+{
+    if (App* app = App::instance(); app && app->m_Products) {
+        app->m_Products->BuildCampaignMenu();
+        app->m_Products->UpdateProductList();
+    }
 }

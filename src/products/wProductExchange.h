@@ -28,4 +28,6 @@ protected:
                      const ExchangeFile::Progress& progress) override;
     Result PreviewFile(const QString& file, QStringList* lines) override;
     Result ReadFile(const QString& file, const ExchangeFile::Progress& progress) override;
+    // The product list, when open, shows the imported products.
+    void AfterImport() override;
 };
