@@ -115,7 +115,7 @@ private slots:
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(m_Env->unexpected, QStringList());
+        QVERIFY2(m_Env->unexpected.isEmpty(), qPrintable(m_Env->unexpected.join(QLatin1Char('\n'))));
         m_Env.reset();
     }
 

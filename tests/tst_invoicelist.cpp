@@ -401,7 +401,7 @@ private slots:
         for (QPushButton* button : {list->bSummaryReport, list->bDetailReport, list->bTallySheet,
                                     list->bDeliveryList, list->bPackingSlips, list->bInvoicePrint})
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-        QVERIFY(!list->bNewCustomers->isEnabled());
+        QVERIFY(list->bNewCustomers->isEnabled());
 
         list->bSummaryReport->click();
         wInvoiceSummary* summary = nullptr;

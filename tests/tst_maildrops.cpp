@@ -146,8 +146,9 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY2(m_Env->unexpected.isEmpty(), qPrintable(m_Env->unexpected.join(QLatin1Char('\n'))));
+        const QStringList unexpected = m_Env->unexpected;
         m_Env.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
     }
 
     // --- Logic without windows
@@ -357,7 +358,12 @@ private slots:
         QCOMPARE(tracker.lbHistory->topLevelItemCount(), 1);
         QVERIFY(tracker.bAddCollect->isEnabled());
 
-        // An order on an uncollected drop: collected today, ordered, a customer.
+        // An order on an uncollected drop: collected today, ordered, a
+        // customer (whose form is left unsaved here).
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            dialog->reject();
+            return int(QDialog::Rejected);
+        };
         tracker.bAddInvoice->click();
         QCOMPARE(scalar(QStringLiteral("select colldate||'/'||withorder from maildrophistory where mdid=%1").arg(address))
                      .toString(),

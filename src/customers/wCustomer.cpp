@@ -236,7 +236,6 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
         if (QAction* chosen = menu->exec(lbBrochures->viewport()->mapToGlobal(at)))
             BrochureMenuChosen(chosen->text());
     });
-    connect(bInvoiceDetail, &QPushButton::clicked, this, &wCustomer::ShowInvoiceDetail);
     connect(lbInvoices, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!selectedInvoice())
             return;

@@ -1041,8 +1041,6 @@ bool wNewInvoice::SaveInvoice()
     if (mCustID <= 0)
         SelectCustomer();
     if (mCustID <= 0)
-        SelectCustomer();
-    if (mCustID <= 0)
         return false; // no customer chosen: nothing to store
     if (!checkLines(kNoProduct))
         return false;
