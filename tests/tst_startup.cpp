@@ -135,9 +135,29 @@ private slots:
         QVERIFY(!raw.read(16).startsWith("SQLite format 3"));
     }
 
+    // The socket a running program listens on, in its runtime folder.
+    QString socketName(const QTemporaryDir& home) const
+    {
+        const QByteArray configFolder = home.filePath(QStringLiteral(".config/kovo-accounts")).toUtf8();
+        return QDir(runtimeFolder(home)).filePath(
+            QStringLiteral("kovo-accounts-")
+            + QString::fromLatin1(QCryptographicHash::hash(configFolder, QCryptographicHash::Sha1).toHex().left(12)));
+    }
+
     void secondStartHandsItsFilesOver()
     {
         QVERIFY(m_Running.state() == QProcess::Running);
+        // The first start's file is empty, so "First Steps" waits for its
+        // user. Give the file a customer and start afresh: the program then
+        // runs freely when a second start hands its files over.
+        m_Running.terminate();
+        QVERIFY(m_Running.waitForFinished(10000));
+        QFile::remove(socketName(m_Home));
+        QVERIFY(sqlcipher(dataFile(), kDataKey, QStringLiteral("insert into customers (name) values ('Ann');"))
+                    .isEmpty());
+        m_Running.start(program(), {});
+        QVERIFY(m_Running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socketName(m_Home)), 30000);
         // An empty file: a new data file the desktop hands over (a name that
         // does not exist would first be asked about).
         const QString other = m_Home.filePath(QStringLiteral("Second Business.kdf"));
@@ -166,10 +186,7 @@ private slots:
         // Something else holds the socket's name in the runtime folder: the
         // program starts on its own instead of quitting silently.
         QTemporaryDir home;
-        const QByteArray configFolder = home.filePath(QStringLiteral(".config/kovo-accounts")).toUtf8();
-        const QString name = QDir(runtimeFolder(home)).filePath(
-            QStringLiteral("kovo-accounts-")
-            + QString::fromLatin1(QCryptographicHash::hash(configFolder, QCryptographicHash::Sha1).toHex().left(12)));
+        const QString name = socketName(home);
         QFile squatter(name);
         QVERIFY(squatter.open(QIODevice::WriteOnly));
         squatter.close();
