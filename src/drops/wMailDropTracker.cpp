@@ -143,8 +143,8 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
                          {QStringLiteral("id"), QStringLiteral("camp"), QStringLiteral("dropped"),
                           QStringLiteral("collected"), QStringLiteral("Invoice")});
     lbHistory->setColumnWidth(CampColumn, 70);
-    lbHistory->setColumnWidth(DroppedColumn, 90);
-    lbHistory->setColumnWidth(CollectedColumn, 90);
+    lbHistory->setColumnWidth(DroppedColumn, 80);
+    lbHistory->setColumnWidth(CollectedColumn, 80);
     lbHistory->setColumnWidth(InvoiceColumn, 50);
 
     bAddDrop = makeButton(central, QStringLiteral("bAddDrop"), QStringLiteral("+"), tr("Brochure dropped"));
@@ -227,8 +227,8 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->addWidget(addresses);
     splitter->addWidget(history);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
     auto* buttons = new QHBoxLayout;
@@ -246,7 +246,7 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     setTabOrder(lbMailDrops, estNum);
     setTabOrder(estNum, estName);
     setTabOrder(estName, ComboBox1);
-    resize(760, 520);
+    resize(840, 520);
 
     // The user's choice of area (filling the menu chooses nothing).
     connect(mArea, &QComboBox::activated, this, &wMailDropTracker::areaChosen);
