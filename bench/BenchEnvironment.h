@@ -11,12 +11,14 @@ namespace KovoBench {
 
 // The desktop's dialogs answered at once while it is installed: page setup
 // and print accepted, with PDF output into the given file (by default one in
-// the work folder); every other question cancelled.
+// the work folder); a save dialog answered with saveAs (when given); every
+// other question cancelled.
 class PdfEnvironment : public Environment
 {
 public:
-    explicit PdfEnvironment(const QString& pdf = QDir(workFolder()).filePath(QStringLiteral("bench.pdf")))
-        : m_Pdf(pdf)
+    explicit PdfEnvironment(const QString& pdf = QDir(workFolder()).filePath(QStringLiteral("bench.pdf")),
+                            const QString& saveAs = QString())
+        : m_Pdf(pdf), m_SaveAs(saveAs)
     {
         Environment::install(this);
     }
@@ -26,7 +28,7 @@ public:
     bool askYesNo(QWidget*, const QString&) override { return false; }
     Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_SaveAs; }
     bool pageSetup(QWidget*, QPrinter*) override { return true; }
     bool printDialog(QWidget*, QPrinter* printer) override
     {
@@ -40,6 +42,7 @@ public:
 
 private:
     QString m_Pdf;
+    QString m_SaveAs;
 };
 
 } // namespace KovoBench

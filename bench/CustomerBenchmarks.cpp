@@ -1,6 +1,7 @@
 // The customer window, its tabs and the customer chooser on the large data
 // file: opening, selecting a customer, each tab, the chooser's fill and one
 // type-ahead key.
+#include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -133,31 +134,16 @@ void BM_ChooserTypeAheadKey(benchmark::State& state)
 }
 BENCHMARK(BM_ChooserTypeAheadKey)->Unit(benchmark::kMicrosecond);
 
-// The desktop answered without dialogs: the kept page setup, printing to a
-// PDF and exporting to a file in the work folder.
-class QuietEnvironment : public Environment
+// The desktop answered without dialogs: printing to a PDF and exporting to a
+// file in the work folder.
+class QuietEnvironment : public KovoBench::PdfEnvironment
 {
 public:
-    QString pdf = QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.pdf"));
-    QString csv = QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.csv"));
-
-    QuietEnvironment() { Environment::install(this); }
-    ~QuietEnvironment() override { Environment::install(nullptr); }
-    void showMessage(QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return csv; }
-    bool pageSetup(QWidget*, QPrinter*) override { return true; }
-    bool printDialog(QWidget*, QPrinter* printer) override
+    QuietEnvironment()
+        : PdfEnvironment(QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.pdf")),
+                         QDir(KovoBench::workFolder()).filePath(QStringLiteral("customers.csv")))
     {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
     }
-    int runModal(QDialog*) override { return 0; }
-    bool optionKeyDown() override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
 };
 
 // A4 kept as the report page setup, so no report asks for one.
