@@ -33,6 +33,14 @@ void chooseFirstArea(wMailDropTracker& tracker)
     tracker.UpdateAddressList();
 }
 
+// The tracker shown on the first area, with its first address chosen.
+void showFirstAddress(wMailDropTracker& tracker)
+{
+    tracker.show();
+    chooseFirstArea(tracker);
+    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+}
+
 void BM_MaildropTrackerOpenAll(benchmark::State& state)
 {
     const std::unique_ptr<App> app = dropsApp(state);
@@ -83,9 +91,7 @@ void BM_MaildropAddressMenu(benchmark::State& state)
     if (!app)
         return;
     wMailDropTracker tracker;
-    tracker.show();
-    chooseFirstArea(tracker);
-    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    showFirstAddress(tracker);
     for (auto _ : state)
         benchmark::DoNotOptimize(tracker.AddressMenuItems());
 }
@@ -100,14 +106,21 @@ void BM_MaildropAddDrop(benchmark::State& state)
     if (!app)
         return;
     wMailDropTracker tracker;
-    tracker.show();
-    chooseFirstArea(tracker);
-    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    showFirstAddress(tracker);
     int campaign = 290001;
     for (auto _ : state)
         tracker.AddDrop(campaign++);
 }
 BENCHMARK(BM_MaildropAddDrop)->Unit(benchmark::kMillisecond);
+
+// Every area, the latest campaign in the history and six before it.
+void chooseLatestCampaigns(wMailDropWorksheet& sheet)
+{
+    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), ReportPageSetup().SetupString());
+    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
+    sheet.mCampaignCurrent = static_cast<int>(latest.integer(0));
+    sheet.mPrevInfo = 6;
+}
 
 // The worksheet of every area with six earlier campaigns, filled.
 void BM_MaildropWorksheetFill(benchmark::State& state)
@@ -115,11 +128,8 @@ void BM_MaildropWorksheetFill(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), ReportPageSetup().SetupString());
     wMailDropWorksheet sheet;
-    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
-    sheet.mCampaignCurrent = static_cast<int>(latest.integer(0));
-    sheet.mPrevInfo = 6;
+    chooseLatestCampaigns(sheet);
     for (auto _ : state)
         sheet.UpdateList();
     state.counters["rows"] = sheet.lbMaildropsWorksheet->RowCount();
@@ -131,12 +141,9 @@ void BM_MaildropWorksheetPrintPdf(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), ReportPageSetup().SetupString());
     KovoBench::PdfEnvironment environment;
     wMailDropWorksheet sheet;
-    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
-    sheet.mCampaignCurrent = static_cast<int>(latest.integer(0));
-    sheet.mPrevInfo = 6;
+    chooseLatestCampaigns(sheet);
     sheet.UpdateList();
     for (auto _ : state)
         benchmark::DoNotOptimize(sheet.PrintReport());
