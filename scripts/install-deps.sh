@@ -12,6 +12,7 @@ PACKAGES=(
   poppler-utils xvfb xauth python3
   fonts-dejavu-core fonts-texgyre
   libbenchmark-dev
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

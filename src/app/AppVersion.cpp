@@ -1,5 +1,7 @@
 #include "app/AppVersion.h"
 
+#include <string_view>
+
 #ifndef KOVO_RELEASE_STAGE
 #define KOVO_RELEASE_STAGE 3
 #endif
@@ -35,6 +37,23 @@ QString CurrentLabel()
 {
     return Label(KOVO_VERSION_MAJOR, KOVO_VERSION_MINOR, KOVO_VERSION_PATCH,
                  QStringLiteral(KOVO_BUILD_NUMBER), CurrentStage());
+}
+
+QString VersionLine()
+{
+    return QStringLiteral("Kovo Accounts ") + QStringLiteral(KOVO_VERSION);
+}
+
+bool AskedForVersion(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "--version" || argument == "-v")
+            return true;
+    }
+    return false;
 }
 
 } // namespace AppVersion

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's version as the about box shows it.
+// The program's version as the about box and the command line show it.
 namespace AppVersion {
 
 enum class ReleaseStage { Development, Alpha, Beta, Final };
@@ -18,5 +18,12 @@ QString Label(int major, int minor, int bugFix, const QString& build, ReleaseSta
 
 // The label of this program.
 QString CurrentLabel();
+
+// "Kovo Accounts 1.0.0": what --version prints, the package's version.
+QString VersionLine();
+
+// Whether the command line asks only for the version (--version or -v before
+// a "--" that ends the options).
+bool AskedForVersion(int argc, const char* const* argv);
 
 } // namespace AppVersion

@@ -38,8 +38,10 @@ QString wManualViewer::HelpFolder()
     if (!configured.isEmpty())
         candidates << configured;
     const QDir programFolder(QCoreApplication::applicationDirPath());
+    // Beside the program in the build; where the install rules put it, as
+    // seen from the installed program (/usr/bin -> /usr/share/kovo-accounts).
     candidates << programFolder.filePath(kHelpFolderName)
-               << programFolder.filePath(QStringLiteral("../share/kovo-accounts/") + kHelpFolderName);
+               << programFolder.filePath(QStringLiteral(KOVO_INSTALLED_HELP_FROM_PROGRAM));
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isDir())
             return QDir(candidate).canonicalPath();

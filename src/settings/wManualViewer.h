@@ -26,7 +26,8 @@ public:
 
     // Where the manual is looked for, first match wins: $KOVO_HELP_DIR, the
     // "Help" folder beside the program, and the installed data folder
-    // (../share/kovo-accounts/Help from the program).
+    // (../share/kovo-accounts/Help from the installed program, as the build
+    // sets it from its install folders).
     static QString HelpFolder();
 
     QTextBrowser* viewer() const { return hvManual; }
