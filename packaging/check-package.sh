@@ -63,24 +63,19 @@ done
 [ -f "$root/usr/bin/$help_from_program/index.html" ] \
   || fail "no manual at usr/bin/$help_from_program from the program"
 
-# The menu entry starts the packaged program with its icon and claims the
-# file types the MIME file defines.
+# The menu entry starts the packaged program with its icon, and the files of
+# each kind, once the desktop has read the MIME file, open in it.
 desktop="$root/usr/share/applications/kovo-accounts.desktop"
-mime="$root/usr/share/mime/packages/kovo-accounts.xml"
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 entry() { sed -n "0,/^\[Desktop Action/s/^$1=//p" "$desktop"; }
 exec_program=$(entry Exec | cut -d' ' -f1)
 [ -x "$root/usr/bin/$exec_program" ] || fail "Exec=$exec_program is not the packaged program"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$(entry Icon).svg" ] || fail "Icon=$(entry Icon) not installed"
+update-mime-database "$root/usr/share/mime" >/dev/null 2>&1 || fail "the MIME file does not load"
 for kind in kdf kdc kdb; do
-  grep -q "<glob pattern=\"\*\.$kind\"/>" "$mime" || fail "no MIME type for .$kind"
+  type=$(awk -F: -v glob="*.$kind" '$3 == glob { print $2 }' "$root/usr/share/mime/globs2")
+  [ -n "$type" ] || fail "no MIME type for .$kind"
+  entry MimeType | tr ';' '\n' | grep -qxF "$type" || fail "the desktop entry does not open .$kind ($type)"
 done
-mime_types=$(entry MimeType | tr ';' '\n' | grep .)
-[ "$(wc -l <<<"$mime_types")" -eq 3 ] || fail "MimeType= names $(wc -l <<<"$mime_types") types"
-for type in $mime_types; do
-  grep -q "<mime-type type=\"$type\">" "$mime" || fail "MimeType=$type is not defined in the MIME file"
-done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
-fi
 
 echo "kovo-accounts_${version}_amd64.deb: contents, dependencies and unpacked program as expected"

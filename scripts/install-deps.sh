@@ -12,7 +12,7 @@ PACKAGES=(
   poppler-utils xvfb xauth python3
   fonts-dejavu-core fonts-texgyre
   libbenchmark-dev
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils shared-mime-info
 )
 
 missing=()
