@@ -537,7 +537,7 @@ private slots:
         wProductEntryBulk bulk;
         wSelectProduct search;
         for (QWidget* window : std::initializer_list<QWidget*>{&entry, &bulk, &search})
-            QCOMPARE(AccessKeys::Faults(window), QStringList());
+            QVERIFY2(AccessKeys::Faults(window).isEmpty(), qPrintable(AccessKeys::Faults(window).join(QStringLiteral("; "))));
         // Alt-S saves the product entry.
         entry.show();
         entry.activateWindow();

@@ -139,7 +139,7 @@ private slots:
     {
         wSelectProduct search;
         search.bAddProduct->show();
-        QCOMPARE(AccessKeys::Faults(&search), QStringList());
+        QVERIFY2(AccessKeys::Faults(&search).isEmpty(), qPrintable(AccessKeys::Faults(&search).join(QStringLiteral("; "))));
     }
 
     void campaignsAndSpecialsPerTarget_data()

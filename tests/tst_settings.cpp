@@ -481,7 +481,7 @@ private slots:
     void everyButtonHasItsOwnAccessKey()
     {
         auto w = openSettings();
-        QCOMPARE(AccessKeys::Faults(w.get()), QStringList());
+        QVERIFY2(AccessKeys::Faults(w.get()).isEmpty(), qPrintable(AccessKeys::Faults(w.get()).join(QStringLiteral("; "))));
     }
 
     void aLongPasteIsCutWhereTheUserSeesIt()

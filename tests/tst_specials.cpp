@@ -366,7 +366,7 @@ private slots:
     void everyButtonHasItsOwnAccessKey()
     {
         wProductEntrySpecials* w = form();
-        QCOMPARE(AccessKeys::Faults(w), QStringList());
+        QVERIFY2(AccessKeys::Faults(w).isEmpty(), qPrintable(AccessKeys::Faults(w).join(QStringLiteral("; "))));
     }
 
     void editLoadsAndUpdatesTheSpecial()

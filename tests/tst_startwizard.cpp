@@ -317,12 +317,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), wizard->ProdcodeCampaignOptions->eProdCodeLength);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(wizard->ProdcodeCampaignOptions->eMaxCampaignNumber, "13");
-        QTest::keyClick(wizard.get(), Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
         QCOMPARE(wizard->page(), 1);
-        QTest::keyClick(wizard.get(), Qt::Key_N, Qt::AltModifier);
-        QTest::keyClick(wizard.get(), Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
         QCOMPARE(wizard->page(), 3);
-        QTest::keyClick(wizard.get(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!wizard->isVisible());
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(option(QStringLiteral("RepName")), QStringLiteral("Kate O'Hara"));
@@ -332,7 +332,7 @@ private slots:
     void everyButtonHasItsOwnAccessKey()
     {
         auto wizard = shownWizard();
-        QCOMPARE(AccessKeys::Faults(wizard.get()), QStringList());
+        QVERIFY2(AccessKeys::Faults(wizard.get()).isEmpty(), qPrintable(AccessKeys::Faults(wizard.get()).join(QStringLiteral("; "))));
     }
 
     void manualFromTheHelpMenu()

@@ -56,7 +56,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
         ProductFields::SelectOnFocus(edit);
     ProductFields::SelectCodeOnFocus(eProdcode);
 
-    bFind = new QPushButton(QStringLiteral("&Find"), this);
+    bFind = new QPushButton(QStringLiteral("F&ind"), this);
     bFind->setObjectName(QStringLiteral("bFind"));
     stCampaignDetail = new QLabel(this);
     stCampaignDetail->setObjectName(QStringLiteral("stCampaignDetail"));
