@@ -548,8 +548,8 @@ private slots:
         QTest::keyClicks(entry.eProdcode, "55501");
         QTest::keyClicks(entry.eDescription, "Rose balm");
         QTest::keyClicks(entry.ePrice, "2");
-        QTest::keyClick(&entry, Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(productRows(55501, 200805, "KC"), 1);
+        QTest::keyClick(entry.ePrice, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(productRows(55501, 200805, "KC"), 1);
     }
 
     void similarTicksKeepTheSharedText()

@@ -317,11 +317,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), wizard->ProdcodeCampaignOptions->eProdCodeLength);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(wizard->ProdcodeCampaignOptions->eMaxCampaignNumber, "13");
+        // An access key clicks its button the way a mouse click shows.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
-        QCOMPARE(wizard->page(), 1);
+        QTRY_COMPARE(wizard->page(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(wizard->page(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-        QCOMPARE(wizard->page(), 3);
+        QTRY_COMPARE(wizard->page(), 3);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!wizard->isVisible());
         QCOMPARE(m_Env->messages, QStringList());
