@@ -339,6 +339,7 @@ private slots:
         QTest::newRow("campaigns 100") << "eMaxCampaignNumber" << "100" << "Max Campaign Number" << "Options";
         QTest::newRow("code length 0") << "eProdCodeLength" << "0" << "Prodcode Length" << "Options";
         QTest::newRow("account beyond 32 bits") << "eRepNumber" << "99999999999" << "Acc No." << "Your Info";
+        QTest::newRow("account negative") << "eRepNumber" << "-5" << "Acc No." << "Your Info";
         QTest::newRow("Well Being pasted") << "eWellBeingComm" << "1.2.3" << "Well Being" << "Commission";
         QTest::newRow("Well Being negative") << "eWellBeingComm" << "-5" << "Well Being" << "Commission";
         QTest::newRow("order -1") << "eDefaultOrder" << "-1" << "Default Order #" << "Customer";

@@ -38,7 +38,7 @@ bool Read(const Field& field, const QString& text, int* value, QString* message)
 
 Field RepNumber()
 {
-    return {QStringLiteral("Acc No."), kIntMin, kIntMax};
+    return {QStringLiteral("Acc No."), 0, kIntMax};
 }
 
 Field SpecialIDStart()
