@@ -81,7 +81,7 @@ private slots:
 
         about.show();
         auto* ok = about.findChild<QPushButton*>("PushButton1");
-        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QCOMPARE(ok->text(), QStringLiteral("&OK"));
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));

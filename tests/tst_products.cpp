@@ -13,16 +13,21 @@
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
+#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ProductFixtures;
@@ -285,8 +290,8 @@ private slots:
         entry.show();
         entry.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&entry));
-        QCOMPARE(entry.eYear->text(), QStringLiteral("2008"));
-        QCOMPARE(entry.eCampaign->text(), QStringLiteral("5"));
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
         entry.eProdcode->setFocus();
         QTest::keyClick(entry.eProdcode, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(!entry.allowAutoFill);
@@ -302,6 +307,8 @@ private slots:
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
         wProductEntry entry;
         entry.show();
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
         entry.ePage->setText("7");
         QTest::keyClicks(entry.eProdcode, "04321");
         entry.ePrice->setText("1,234.50");
@@ -373,11 +380,185 @@ private slots:
             QCOMPARE(read, value);
     }
 
+    void opensOnTheCurrentCampaign_data()
+    {
+        QTest::addColumn<bool>("products");
+        QTest::newRow("newer products") << true;
+        QTest::newRow("no products") << false;
+    }
+
+    void opensOnTheCurrentCampaign()
+    {
+        QFETCH(bool, products);
+        const QList<int> calendar = addCalendar(200801, 6);
+        const int current = kovoCommonSQL::GetCampaignIDCurrent();
+        QVERIFY(current != calendar.last());
+        if (products)
+            addProduct(4321, calendar.last(), "KC", 3, "Rose balm", "Pink", 2);
+        wProductEntry entry;
+        entry.show();
+        QCOMPARE(entry.eYear->text(), QString::number(current / 100));
+        QCOMPARE(entry.eCampaign->text(), QString::number(current % 100));
+    }
+
+    // A product typed as the user types it, under the user's locale, and
+    // saved with Return (Save is the form's default button).
+    void aTypedPriceIsSavedWithReturn_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("price");
+        QTest::newRow("whole") << "en_AU" << "12" << "12" << 12.0;
+        QTest::newRow("one decimal") << "en_AU" << "12.5" << "12.5" << 12.5;
+        QTest::newRow("cents") << "en_AU" << "12.50" << "12.50" << 12.5;
+        QTest::newRow("grouped") << "en_AU" << "1,234.50" << "1,234.50" << 1234.5;
+        QTest::newRow("dollar sign") << "en_AU" << "$3" << "$3" << 3.0;
+        QTest::newRow("letters refused") << "en_AU" << "1x2;" << "12" << 12.0;
+        QTest::newRow("minus refused") << "en_AU" << "-4" << "4" << 4.0;
+        QTest::newRow("decimal comma") << "de_DE" << "12,50" << "12,50" << 12.5;
+        QTest::newRow("comma grouped") << "de_DE" << "1.234,50" << "1.234,50" << 1234.5;
+        QTest::newRow("point in a comma locale") << "de_DE" << "12.5" << "12.5" << 12.5;
+    }
+
+    void aTypedPriceIsSavedWithReturn()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, price);
+        QLocale::setDefault(QLocale(locale));
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); });
+        wProductEntry entry;
+        entry.show();
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        entry.eYear->selectAll();
+        QTest::keyClicks(entry.eYear, "2008");
+        entry.eCampaign->selectAll();
+        QTest::keyClicks(entry.eCampaign, "5");
+        QTest::keyClicks(entry.ePage, "3");
+        QTest::keyClicks(entry.eProdcode, "55501");
+        QTest::keyClicks(entry.eDescription, "Rose balm");
+        QTest::keyClicks(entry.ePrice, typed);
+        QCOMPARE(entry.ePrice->text(), shown);
+        QVERIFY(entry.bSave->isEnabled());
+        QTest::keyClick(entry.ePrice, Qt::Key_Return);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(productRows(55501, 200805, "KC"), 1);
+        QCOMPARE(stored(55501, 200805, "KC", "price").toDouble(), price);
+        // Cleared for the next product.
+        QCOMPARE(entry.eProdcode->text(), QString());
+        QCOMPARE(entry.focusWidget(), entry.eProdcode);
+    }
+
+    // Return on an incomplete product names what is missing, in the real
+    // message box, and saves nothing.
+    void returnNamesTheMissingPrice()
+    {
+        wProductEntry entry;
+        entry.show();
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
+        QTest::keyClicks(entry.ePage, "3");
+        QTest::keyClicks(entry.eProdcode, "55501");
+        QTest::keyClicks(entry.eDescription, "Rose balm");
+        QTest::keyClicks(entry.ePrice, "abc");
+        QCOMPARE(entry.ePrice->text(), QString());
+        m_Env.reset(); // the desktop's own message box
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                shown = message->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(entry.eDescription, Qt::Key_Return);
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        QCOMPARE(shown, QStringLiteral("You must enter a price for this product."));
+        QCOMPARE(scalar("select count(*) from products").toInt(), 0);
+        QCOMPARE(entry.eDescription->text(), QStringLiteral("Rose balm"));
+        QCOMPARE(entry.focusWidget(), entry.ePrice);
+    }
+
+    void theBulkPriceIsTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("price");
+        QTest::newRow("grouped") << "en_AU" << "1,234.50" << 1234.5;
+        QTest::newRow("decimal comma") << "de_DE" << "12,50" << 12.5;
+    }
+
+    void theBulkPriceIsTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, price);
+        QLocale::setDefault(QLocale(locale));
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); });
+        addProduct(501, 200804, "KC", 3, "Tee", "Red", 2);
+        addProduct(502, 200804, "KC", 3, "Tee", "Blue", 2);
+        wProductEntryBulk bulk;
+        bulk.setAttribute(Qt::WA_DeleteOnClose, false);
+        bulk.show();
+        bulk.eYear->setText("2008");
+        bulk.eCampaign->setText("5");
+        bulk.eBrochure->setText("KC");
+        bulk.ePage->setText("4");
+        bulk.ListSimilar("Tee", 200804, "501");
+        QTest::keyClicks(bulk.ePrice, typed);
+        QCOMPARE(bulk.ePrice->text(), typed);
+        QTest::mouseClick(bulk.bSave, Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(stored(501, 200805, "KC", "price").toDouble(), price);
+        QCOMPARE(stored(502, 200805, "KC", "price").toDouble(), price);
+    }
+
+    void aLongPasteIsCutWhereTheUserSeesIt()
+    {
+        wProductEntry entry;
+        entry.show();
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        QApplication::clipboard()->setText(QString(100000, QLatin1Char('x')));
+        entry.eDescription->setFocus();
+        QTest::keyClick(entry.eDescription, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(entry.eDescription->text().size(), entry.eDescription->maxLength());
+        QVERIFY(entry.eDescription->maxLength() <= 200);
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        wProductEntry entry;
+        wProductEntryBulk bulk;
+        wSelectProduct search;
+        for (QWidget* window : std::initializer_list<QWidget*>{&entry, &bulk, &search})
+            QVERIFY2(AccessKeys::Faults(window).isEmpty(), qPrintable(AccessKeys::Faults(window).join(QStringLiteral("; "))));
+        // Alt-S saves the product entry.
+        entry.show();
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
+        entry.ePage->setText("3");
+        QTest::keyClicks(entry.eProdcode, "55501");
+        QTest::keyClicks(entry.eDescription, "Rose balm");
+        QTest::keyClicks(entry.ePrice, "2");
+        QTest::keyClick(entry.ePrice, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(productRows(55501, 200805, "KC"), 1);
+    }
+
     void similarTicksKeepTheSharedText()
     {
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
         wProductEntry entry;
         entry.show();
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
         entry.ePage->setText("3");
         entry.cbSimilar->setChecked(true);
         QVERIFY(entry.cbSimilarDescription->isEnabled() && entry.cbSimilarDescription->isChecked());

@@ -9,6 +9,7 @@
 #include "products/ProductTexts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
+#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
 #include "support/ScriptedEnvironment.h"
@@ -118,6 +119,27 @@ private slots:
         QCOMPARE(search.lbCurrent->CellText(2, wSelectProduct::ColPrice), QStringLiteral("20.00%"));
         QCOMPARE(search.lbCurrent->CellText(2, wSelectProduct::ColCampaign), QString::number(m_Current % 100));
         QCOMPARE(search.lbCurrent->CellText(4, wSelectProduct::ColCampaign), QString::number(m_Previous % 100));
+    }
+
+    void campaignShowsItsLastTwoDigits()
+    {
+        wSelectProduct search;
+        EntryTarget entry;
+        search.mProductEntryWindow = &entry;
+        search.show();
+        QTest::keyClicks(search.eProdcode, "1001");
+        QTest::mouseClick(search.bFind, Qt::LeftButton);
+        const QStringList camps = column(search, wSelectProduct::ColCampaign);
+        QVERIFY2(camps.contains(QStringLiteral("09")), qPrintable(camps.join(',')));
+        for (const QString& camp : camps)
+            QCOMPARE(camp.size(), 2);
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        wSelectProduct search;
+        search.bAddProduct->show();
+        QVERIFY2(AccessKeys::Faults(&search).isEmpty(), qPrintable(AccessKeys::Faults(&search).join(QStringLiteral("; "))));
     }
 
     void campaignsAndSpecialsPerTarget_data()

@@ -2,6 +2,7 @@
 // option or preference and back, the commission table, refused input and
 // failing writes.
 #include "app/App.h"
+#include "data/MoneyInput.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -11,19 +12,23 @@
 #include "settings/ccProdcodeCampaignOptions.h"
 #include "settings/ccRepDetails.h"
 #include "settings/wSettings.h"
+#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using InvoiceFixtures::execute;
@@ -334,7 +339,13 @@ private slots:
         QTest::newRow("campaigns 100") << "eMaxCampaignNumber" << "100" << "Max Campaign Number" << "Options";
         QTest::newRow("code length 0") << "eProdCodeLength" << "0" << "Prodcode Length" << "Options";
         QTest::newRow("account beyond 32 bits") << "eRepNumber" << "99999999999" << "Acc No." << "Your Info";
+        QTest::newRow("account negative") << "eRepNumber" << "-5" << "Acc No." << "Your Info";
         QTest::newRow("Well Being pasted") << "eWellBeingComm" << "1.2.3" << "Well Being" << "Commission";
+        QTest::newRow("Well Being negative") << "eWellBeingComm" << "-5" << "Well Being" << "Commission";
+        QTest::newRow("order -1") << "eDefaultOrder" << "-1" << "Default Order #" << "Customer";
+        QTest::newRow("order 0") << "eDefaultOrder" << "0" << "Default Order #" << "Customer";
+        QTest::newRow("order with text") << "eDefaultOrder" << "2x" << "Default Order #" << "Customer";
+        QTest::newRow("inactive negative") << "eInactiveCust" << "-2" << "Inactive campaigns" << "Customer";
     }
 
     void badInputIsRefusedBeforeAnyWrite()
@@ -363,31 +374,128 @@ private slots:
         QCOMPARE(startValueSpecials(), 0);
     }
 
-    void failingStepShowsTheMessageAndKeepsEarlierSteps()
+    // A refused write half-way through a Save stores none of its options, in
+    // the real message box, and keeps what was typed.
+    void aFailingSaveStoresNothing()
     {
-        // The commission step (8) fails: steps 1 to 7 stay, 9 and 10 are not run.
-        execute(QStringLiteral("create trigger refuse_cl before insert on commissions when new.brochure='CL' "
+        // The rep details are the last options of a Save; the phone fails.
+        execute(QStringLiteral("create trigger refuse_phone before update on options when new.opt='RepPhone1' "
                                "begin select raise(abort,'refused'); end"));
+        const QString nameBefore = kovoOptions::RepName();
         auto w = openSettings();
-        w->show();
+        showAndActivate(w.get());
         w->mInitialWindow->setCurrentText(QStringLiteral("Campaigns"));
-        w->eDefaultOrder->setText(QStringLiteral("3"));
-        setCell(w->ComissionEntry, 0, ccComissionRatesEntry::RateColumn, QStringLiteral("5"));
-        w->eInvoiceNote->setPlainText(QStringLiteral("Not stored"));
-        w->RepDetails->eRepName->setText(QStringLiteral("Not stored either"));
-        QVERIFY(!w->SaveSettings());
-        QCOMPARE(m_Env->messages, QStringList{QStringLiteral("There was an error saving you settings.")});
+        w->eDefaultOrder->selectAll();
+        QTest::keyClicks(w->eDefaultOrder, "3");
+        w->RepDetails->eRepName->selectAll();
+        QTest::keyClicks(w->RepDetails->eRepName, "Kate O'Hara");
+        w->RepDetails->eRepPhone1->selectAll();
+        QTest::keyClicks(w->RepDetails->eRepPhone1, "08 8111 2222");
+        w->eInvoiceNote->selectAll();
+        QTest::keyClicks(w->eInvoiceNote, "Not stored");
+        m_Env.reset(); // the desktop's own message box
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->butSave, Qt::LeftButton);
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        QCOMPARE(shown, QStringLiteral("There was an error saving you settings."));
         QVERIFY(w->isVisible());
         QVERIFY(w->result() != QDialog::Accepted);
-        QCOMPARE(pref(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
-        QCOMPARE(option(QStringLiteral("DefaultOrderNumber")), QStringLiteral("3"));
+        QCOMPARE(pref(kovoAccPrefs::kStartWindow), QStringLiteral("Invoices"));
+        QCOMPARE(option(QStringLiteral("DefaultOrderNumber")), QStringLiteral("1"));
+        QCOMPARE(option(QStringLiteral("RepName")), nameBefore);
         QVERIFY(option(QStringLiteral("InvoiceNote")) != QLatin1String("Not stored"));
-        QVERIFY(option(QStringLiteral("RepName")) != QLatin1String("Not stored either"));
-        // The bands rolled back whole: the old KC rows are all there.
-        QCOMPARE(bands(QStringLiteral("KC")),
-                 (QStringList{"0.00/74.99/0.00", "75.00/179.99/15.00", "180.00/679.99/25.00",
-                              "680.00/999999.00/35.00"}));
-        QCOMPARE(bands(QStringLiteral("CL")), QStringList{"0.00/0.00/20.00"});
+        QCOMPARE(startValueSpecials(), 0);
+        QCOMPARE(w->RepDetails->eRepName->text(), QStringLiteral("Kate O'Hara"));
+        QCOMPARE(w->eDefaultOrder->text(), QStringLiteral("3"));
+
+        // With the fault gone the same typed values are stored together.
+        execute(QStringLiteral("drop trigger refuse_phone"));
+        QTest::mouseClick(w->butSave, Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(option(QStringLiteral("RepName")), QStringLiteral("Kate O'Hara"));
+        QCOMPARE(option(QStringLiteral("RepPhone1")), QStringLiteral("08 8111 2222"));
+        QCOMPARE(option(QStringLiteral("DefaultOrderNumber")), QStringLiteral("3"));
+        QCOMPARE(pref(kovoAccPrefs::kStartWindow), QStringLiteral("Campaigns"));
+    }
+
+    // What the user types into the number fields, and Return for Save.
+    void typedNumbersAreCheckedOnSave_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("order -1") << "en_AU" << "eDefaultOrder" << "-1" << "-1"
+                                  << "Default Order # must be a whole number from 1 to 999.";
+        QTest::newRow("order 2") << "en_AU" << "eDefaultOrder" << "2" << "2" << "";
+        QTest::newRow("minus refused in a rate") << "en_AU" << "eWellBeingComm" << "-5" << "5" << "";
+        QTest::newRow("decimal rate") << "en_AU" << "eWellBeingComm" << "12.5" << "12.5" << "";
+        QTest::newRow("decimal comma rate") << "de_DE" << "eClearanceComm" << "12,5" << "12,5" << "";
+        QTest::newRow("letters refused in a rate") << "de_DE" << "eClearanceComm" << "1x5" << "15" << "";
+    }
+
+    void typedNumbersAreCheckedOnSave()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QLocale::setDefault(QLocale(locale));
+        auto w = openSettings();
+        showAndActivate(w.get());
+        auto* edit = w->findChild<QLineEdit*>(control);
+        for (int i = 0; i < w->tpSettings->count(); ++i)
+            if (w->tpSettings->widget(i)->isAncestorOf(edit))
+                w->tpSettings->setCurrentIndex(i);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (!message.isEmpty()) {
+            QCOMPARE(m_Env->messages, QStringList{message});
+            QVERIFY(w->isVisible());
+            QCOMPARE(QApplication::focusWidget(), edit);
+            QCOMPARE(kovoOptions::DefaultOrderNumber(), 1);
+            return;
+        }
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        if (control == QLatin1String("eDefaultOrder")) {
+            QCOMPARE(kovoOptions::DefaultOrderNumber(), shown.toInt());
+        } else {
+            const QString brochure = control == QLatin1String("eWellBeingComm") ? "WB" : "CL";
+            double rate = 0;
+            QVERIFY(MoneyInput::Parse(shown, &rate));
+            QCOMPARE(bands(brochure), QStringList{QStringLiteral("0.00/0.00/%1").arg(rate, 0, 'f', 2)});
+        }
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        auto w = openSettings();
+        QVERIFY2(AccessKeys::Faults(w.get()).isEmpty(), qPrintable(AccessKeys::Faults(w.get()).join(QStringLiteral("; "))));
+    }
+
+    void aLongPasteIsCutWhereTheUserSeesIt()
+    {
+        auto w = openSettings();
+        showAndActivate(w.get());
+        QLineEdit* name = w->RepDetails->eRepName;
+        name->setFocus();
+        name->selectAll();
+        QApplication::clipboard()->setText(QString(100000, QLatin1Char('x')));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text().size(), name->maxLength());
+        QVERIFY(name->maxLength() <= 200);
     }
 
     void cancelStoresNothing()

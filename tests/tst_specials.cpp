@@ -6,6 +6,7 @@
 #include "products/wProductHistory.h"
 #include "products/wProducts.h"
 #include "reports/CStyleGridSort.h"
+#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
 #include "support/ScriptedEnvironment.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -305,6 +308,65 @@ private slots:
         QCOMPARE(m_Env->messages, QStringList{message});
         QCOMPARE(w->focusWidget()->objectName(), focus);
         QCOMPARE(scalar("select count(*) from specials where description='Checked'").toInt(), 0);
+    }
+
+    void valuesAreTypedUnderTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("value");
+        QTest::newRow("grouped price") << "en_AU" << "eSalePricing" << "1,234.50" << "price" << 1234.5;
+        QTest::newRow("price with letters") << "en_AU" << "eSalePricing" << "12x.5" << "price" << 12.5;
+        QTest::newRow("decimal comma price") << "de_DE" << "eSalePricing" << "12,50" << "price" << 12.5;
+        QTest::newRow("dollar buy") << "en_AU" << "eBuyValue" << "$10" << "buyvalue" << 10.0;
+        QTest::newRow("decimal comma buy") << "de_DE" << "eBuyValue" << "7,5" << "buyvalue" << 7.5;
+    }
+
+    void valuesAreTypedUnderTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(locale));
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); });
+        brochure();
+        wProductEntrySpecials* w = form();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClicks(w->eDescription, "Typed");
+        auto* edit = w->findChild<QLineEdit*>(field);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        w->AddToListTwo(1012, "12", "Item 12", "");
+        QTest::mouseClick(w->bSave, Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(scalar(QStringLiteral("select %1 from specials where description='Typed'").arg(column)).toDouble(), value);
+    }
+
+    void destroyedWhileAFieldHasTheFocus()
+    {
+        brochure();
+        QPointer<wProductEntrySpecials> w = new wProductEntrySpecials;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->eYear->setFocus();
+        QTest::keyClick(w->eYear, Qt::Key_Backspace);
+        QTest::keyClicks(w->eYear, "3");
+        QCOMPARE(QApplication::focusWidget(), w->eYear);
+        // Losing the focus on the way out must not reach the half-destroyed form.
+        delete w.data();
+        QVERIFY(!w);
+        QVERIFY(!shownWindow<wProductEntrySpecials>());
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        wProductEntrySpecials* w = form();
+        QVERIFY2(AccessKeys::Faults(w).isEmpty(), qPrintable(AccessKeys::Faults(w).join(QStringLiteral("; "))));
     }
 
     void editLoadsAndUpdatesTheSpecial()

@@ -15,6 +15,7 @@
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
 #include "settings/wStartWizard.h"
+#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
@@ -291,9 +292,49 @@ private slots:
         wizard->RepDetails->eRepName->setText(QStringLiteral("Before the failure"));
         QVERIFY(wizard->close());
         QCOMPARE(m_Env->messages, QStringList{QStringLiteral("There was an error saving you settings.")});
-        QCOMPARE(option(QStringLiteral("RepName")), QStringLiteral("Before the failure"));
+        // One transaction: nothing of the save is stored.
+        QVERIFY(option(QStringLiteral("RepName")) != QLatin1String("Before the failure"));
         QVERIFY(option(QStringLiteral("InvoiceNote")) != QLatin1String("After the failure"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from commissions where brochure='KC'")).toInt(), 4);
+    }
+
+    // A new user goes through it with the keyboard: Return for Next, typed
+    // values, and each page starts in its first field.
+    void keysAloneWalkThePages()
+    {
+        auto wizard = shownWizard();
+        wizard->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+        QTest::keyClick(wizard.get(), Qt::Key_Return);
+        QCOMPARE(wizard->page(), 1);
+        QCOMPARE(QApplication::focusWidget(), wizard->RepDetails->eRepNumber);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), wizard->RepDetails->eRepName);
+        QTest::keyClicks(wizard->RepDetails->eRepName, "Kate O'Hara");
+        QTest::keyClick(wizard->RepDetails->eRepName, Qt::Key_Return);
+        QCOMPARE(wizard->page(), 2);
+        QCOMPARE(QApplication::focusWidget(), wizard->ProdcodeCampaignOptions->eProdCodeLength);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(wizard->ProdcodeCampaignOptions->eMaxCampaignNumber, "13");
+        // An access key clicks its button the way a mouse click shows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(wizard->page(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(wizard->page(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(wizard->page(), 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!wizard->isVisible());
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(option(QStringLiteral("RepName")), QStringLiteral("Kate O'Hara"));
+        QCOMPARE(option(QStringLiteral("MaxCampaign")), QStringLiteral("13"));
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        auto wizard = shownWizard();
+        QVERIFY2(AccessKeys::Faults(wizard.get()).isEmpty(), qPrintable(AccessKeys::Faults(wizard.get()).join(QStringLiteral("; "))));
     }
 
     void manualFromTheHelpMenu()

@@ -36,7 +36,21 @@ bool Parse(const QString& text, double* value)
 
 QString AcceptedCharacters()
 {
-    return funcs::kNumChars + CommonOptions::ThousandSeperator() + CommonOptions::DecimalSeperator();
+    return funcs::kNumChars + CommonOptions::ThousandSeperator() + CommonOptions::DecimalSeperator()
+           + QLatin1Char('.');
+}
+
+Validator::Validator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State Validator::validate(QString& input, int&) const
+{
+    const QString accepted = AcceptedCharacters() + CommonOptions::DollarSign() + QLatin1Char('$');
+    for (const QChar c : input) {
+        if (!accepted.contains(c))
+            return Invalid;
+    }
+    double amount = 0;
+    return Parse(input, &amount) ? Acceptable : Intermediate;
 }
 
 } // namespace MoneyInput

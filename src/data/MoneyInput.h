@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QValidator>
 
 // The one reader of typed amounts: the user's locale first (its decimal
 // point, thousands separators and currency sign), then the plain form with a
@@ -11,7 +12,18 @@ namespace MoneyInput {
 // True with the amount in value when text is an amount.
 bool Parse(const QString& text, double* value);
 
-// The characters an amount field accepts while typing: digits and the
-// locale's thousands and decimal separators.
+// The characters an amount field accepts while typing: digits, the locale's
+// thousands and decimal separators and the plain decimal point.
 QString AcceptedCharacters();
+
+// The key filter of an amount field (a price, a rate, a value of 0 or more):
+// it takes only the characters above and the currency sign, and calls the
+// text acceptable when Parse reads it. A half-typed amount ("12.", "$") is
+// intermediate, so the field's own check names the fault on saving.
+class Validator : public QValidator
+{
+public:
+    explicit Validator(QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+};
 } // namespace MoneyInput

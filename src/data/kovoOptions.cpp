@@ -64,10 +64,9 @@ int integerOption(const QString& key, int fallback)
     return fallback;
 }
 
-// Updates the option's rows, or inserts one when there is none. False when
-// every row holds the value already: nothing to write, and no commit to wait
-// for.
-bool storeOption(ZRDataSource& data, const QString& key, const QString& value)
+// The statement that stores the option: an update of its rows, or an insert
+// when there is none. Empty when every row holds the value already.
+QString storeStatement(ZRDataSource& data, const QString& key, const QString& value)
 {
     RecordSet rs = selectOption(data, key);
     if (rs && !rs.atEnd()) {
@@ -75,13 +74,10 @@ bool storeOption(ZRDataSource& data, const QString& key, const QString& value)
         for (; unchanged && !rs.atEnd(); rs.moveNext())
             unchanged = rs.text(0) == value;
         if (unchanged)
-            return false;
-        data.SQLExecute(QStringLiteral("update options set data='%1' where opt='%2'")
-                            .arg(SqlQuoted(value), SqlQuoted(key)));
-    } else {
-        insertOption(data, key, value);
+            return QString();
+        return QStringLiteral("update options set data='%1' where opt='%2'").arg(SqlQuoted(value), SqlQuoted(key));
     }
-    return true;
+    return QStringLiteral("insert into options (opt,data) values ('%1','%2')").arg(SqlQuoted(key), SqlQuoted(value));
 }
 
 bool setOption(const QString& key, const QString& value)
@@ -89,15 +85,61 @@ bool setOption(const QString& key, const QString& value)
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
-    QMutexLocker locker(&data->Mutex());
-    if (!storeOption(*data, key, value))
-        return !data->Error();
-    return commitOrRollback(*data);
+    QString statement;
+    {
+        QMutexLocker locker(&data->Mutex());
+        statement = storeStatement(*data, key, value);
+        if (data->Error())
+            return false;
+    }
+    return statement.isEmpty() || kovoOptions::Write({statement});
 }
+
+kovoOptions::Batch* s_Batch = nullptr;
 
 } // namespace
 
 namespace kovoOptions {
+
+Batch::Batch()
+{
+    Q_ASSERT(!s_Batch);
+    s_Batch = this;
+}
+
+Batch::~Batch()
+{
+    if (s_Batch == this)
+        s_Batch = nullptr;
+}
+
+bool Batch::Store()
+{
+    if (s_Batch == this)
+        s_Batch = nullptr;
+    if (m_Statements.isEmpty())
+        return true;
+    ZRDataSource* data = App::DataSource();
+    if (!data || !data->ExecuteInTransaction(m_Statements))
+        return false;
+    m_Statements.clear();
+    return true;
+}
+
+bool Write(const QStringList& statements)
+{
+    if (s_Batch) {
+        s_Batch->m_Statements << statements;
+        return true;
+    }
+    ZRDataSource* data = App::DataSource();
+    return data && data->ExecuteInTransaction(statements);
+}
+
+bool Batching()
+{
+    return s_Batch != nullptr;
+}
 
 QString CommissionRates()
 {
@@ -169,34 +211,32 @@ bool SpecialProdcodeStart(int value)
     ZRDataSource* data = App::DataSource();
     if (!data)
         return false;
-    QMutexLocker locker(&data->Mutex());
-    if (value < 1000)
-        value *= kMillion;
-    storeOption(*data, QStringLiteral("SpecialProdcodeStart"), QString::number(value / kMillion));
-    // The reads below would clear the error: a start that was not stored
-    // must not leave its marker behind.
-    if (data->Error()) {
-        data->Rollback();
-        return false;
+    QStringList statements;
+    {
+        QMutexLocker locker(&data->Mutex());
+        if (value < 1000)
+            value *= kMillion;
+        const QString store = storeStatement(*data, QStringLiteral("SpecialProdcodeStart"), QString::number(value / kMillion));
+        if (!store.isEmpty())
+            statements << store;
+        // Number new specials after any already in the band just above the start.
+        RecordSet used = data->SQLSelect(QStringLiteral("select count(*) from specials where id between %1 and %2")
+                                             .arg(value)
+                                             .arg(qint64(value) + 200));
+        if (used && !used.atEnd() && used.integer(0) > 0) {
+            // The band ends below the next million, where another start's marker may sit.
+            RecordSet highest = data->SQLSelect(
+                QStringLiteral("select max(id) from specials where id between %1 and %2")
+                    .arg(value)
+                    .arg(qint64(value) + kMillion - 1));
+            if (highest && !highest.atEnd())
+                value = static_cast<int>(highest.integer(0) + 1);
+        }
+        if (data->Error())
+            return false;
     }
-
-    // Number new specials after any already in the band just above the start.
-    RecordSet used = data->SQLSelect(QStringLiteral("select count(*) from specials where id between %1 and %2")
-                                         .arg(value)
-                                         .arg(qint64(value) + 200));
-    if (used && !used.atEnd() && used.integer(0) > 0) {
-        // The band ends below the next million, where another start's marker may sit.
-        RecordSet highest = data->SQLSelect(
-            QStringLiteral("select max(id) from specials where id between %1 and %2")
-                .arg(value)
-                .arg(qint64(value) + kMillion - 1));
-        if (highest && !highest.atEnd())
-            value = static_cast<int>(highest.integer(0) + 1);
-    }
-    if (!data->Error())
-        data->SQLExecute(QStringLiteral("insert into specials (id,description) values (%1,'Start Value')")
-                             .arg(value));
-    return commitOrRollback(*data);
+    statements << QStringLiteral("insert into specials (id,description) values (%1,'Start Value')").arg(value);
+    return Write(statements);
 }
 
 bool SpecialProdcodeStartMarked(int start)

@@ -2,11 +2,39 @@
 
 #include <QString>
 
+#include <QStringList>
+
 // The representative's settings, stored as rows of the options table of the
 // data file so that they travel with it. A getter that finds no value stores
-// the default and returns it; setters report failure only through the data
-// source's Error.
+// the default and returns it. A setter writes its option in a transaction of
+// its own, or, while a Batch is open, adds it to the batch.
 namespace kovoOptions {
+
+// One Save of several settings: every setter called while it is open only
+// collects its statements, and Store writes them all in one transaction, so
+// a failure half-way leaves none of them stored. One batch at a time, on the
+// interface thread.
+class Batch
+{
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // True when everything collected was written (or nothing needed writing).
+    bool Store();
+
+private:
+    friend bool Write(const QStringList& statements);
+    QStringList m_Statements;
+};
+
+// Writes statements that belong with the settings (the commission table):
+// into the open batch, or else in a transaction of their own.
+bool Write(const QStringList& statements);
+// True while a Batch is collecting.
+bool Batching();
 
 inline const QString kOptionAll = QStringLiteral("All");
 inline const QString kDefaultBackupFilename = QStringLiteral("KovoAccBackup-");

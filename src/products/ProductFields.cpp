@@ -1,5 +1,6 @@
 #include "products/ProductFields.h"
 
+#include "data/MoneyInput.h"
 #include "data/kovoOptions.h"
 #include "products/ProductInput.h"
 
@@ -87,6 +88,28 @@ private:
     bool m_CodeRule;
 };
 
+class ReturnKey : public QObject
+{
+public:
+    ReturnKey(QWidget* area, std::function<void()> action) : QObject(area), m_Action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)))
+            return false;
+        m_Action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_Action;
+};
+
 } // namespace
 
 namespace ProductFields {
@@ -99,6 +122,16 @@ void MakeBrochureField(QLineEdit* field, bool eraseKeys)
 void MakeDigitsField(QLineEdit* field)
 {
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+}
+
+void MakeMoneyField(QLineEdit* field)
+{
+    field->setValidator(new MoneyInput::Validator(field));
+}
+
+void OnReturn(QWidget* area, std::function<void()> action)
+{
+    area->installEventFilter(new ReturnKey(area, std::move(action)));
 }
 
 void SelectOnFocus(QLineEdit* field)

@@ -1,7 +1,6 @@
 #include "products/wProductEntry.h"
 
 #include "app/App.h"
-#include "data/MoneyInput.h"
 #include "app/MenuBars.h"
 #include "data/NumberFormat.h"
 #include "data/kovoCommonFunctions.h"
@@ -24,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -61,13 +59,12 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
     eDescription = field("eDescription", 0);
     eShade = field("eShade", 0);
     ePrice = field("ePrice", 90);
+    for (QLineEdit* text : {eDescription, eShade})
+        text->setMaxLength(ProductFields::kTextLength);
     for (QLineEdit* edit : {eYear, eCampaign, ePage, eProdcode})
         ProductFields::MakeDigitsField(edit);
     ProductFields::MakeBrochureField(eBrochure, false);
-    // A point is taken as well: prices are often typed that way.
-    ePrice->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[.%1]*").arg(QRegularExpression::escape(MoneyInput::AcceptedCharacters()))),
-        ePrice));
+    ProductFields::MakeMoneyField(ePrice);
     for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, eDescription, eShade, ePrice})
         ProductFields::SelectOnFocus(edit);
     ProductFields::SelectCodeOnFocus(eProdcode);
@@ -104,16 +101,16 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
         push->setAutoDefault(false);
         return push;
     };
-    bSave = button("bSave", QStringLiteral("Save"), QString());
+    bSave = button("bSave", QStringLiteral("&Save"), QString());
     bSave->setEnabled(false);
-    bCancel = button("bCancel", QStringLiteral("Cancel"), QString());
-    bCopyWB = button("bCopyWB", QStringLiteral("Dup. WB"),
+    bCancel = button("bCancel", QStringLiteral("&Cancel"), QString());
+    bCopyWB = button("bCopyWB", QStringLiteral("Dup. &WB"),
                      QStringLiteral("As the Well Being Catalog runs for 2 campaigns this will duplicate the catalog into the current campaign."));
-    bCopyCL = button("bCopyCL", QStringLiteral("Dup. CL"),
+    bCopyCL = button("bCopyCL", QStringLiteral("Dup. C&L"),
                      QStringLiteral("As the Clearance Catalog runs for 2 campaigns this will duplicate the catalog into the current campaign."));
-    bBulkLoad = button("bBulkLoad", QStringLiteral("Bulk Similar"),
+    bBulkLoad = button("bBulkLoad", QStringLiteral("&Bulk Similar"),
                        QStringLiteral("Allow a range of similar products to be entered at once."));
-    bFindProduct = button("bFindProduct", QStringLiteral("Find"), QStringLiteral("Find a product."));
+    bFindProduct = button("bFindProduct", QStringLiteral("F&ind"), QStringLiteral("Find a product."));
     bCopyWB->setEnabled(false);
     bCopyCL->setEnabled(false);
 
@@ -200,14 +197,14 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
             CheckForCL();
         });
     connect(eProdcode, &QLineEdit::textEdited, this, &wProductEntry::codeEdited);
-    for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, eProdcode, eDescription, eShade, ePrice}) {
+    for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, eProdcode, eDescription, eShade, ePrice})
         connect(edit, &QLineEdit::textChanged, this, &wProductEntry::enableSaveWhenSavable);
-        // Return saves, as the form's default button.
-        connect(edit, &QLineEdit::returnPressed, bSave, [this] {
-            if (bSave->isEnabled())
-                bSave->click();
-        });
-    }
+    // Save is the default button: Return anywhere in the form saves, and
+    // names the missing field when the product is not complete yet.
+    ProductFields::OnReturn(central, [this] {
+        if (IsSavable(true))
+            SaveProduct();
+    });
     connect(cbSimilar, &QCheckBox::toggled, this, &wProductEntry::similarChanged);
     connect(cbSimilarDescription, &QCheckBox::toggled, this, &wProductEntry::similarChanged);
     connect(cbSimilarShade, &QCheckBox::toggled, this, &wProductEntry::similarChanged);
@@ -295,14 +292,11 @@ void wProductEntry::NextPage()
 
 void wProductEntry::SelectCampaign()
 {
-    const int newest = ProductCatalogue::NewestProductCampaign();
-    if (newest >= 1) {
-        eYear->setText(QString::number(newest / 100));
-        eCampaign->setText(QString::number(newest % 100));
-    } else {
-        eYear->setText(QStringLiteral("0"));
-        eCampaign->setText(QStringLiteral("0"));
-    }
+    // The calendar's current campaign: the brochure being keyed in is the
+    // one on sale now, whatever campaigns already hold products.
+    const int current = kovoCommonFunctions::GetCampaignIDCurrentStr().toInt();
+    eYear->setText(QString::number(current / 100));
+    eCampaign->setText(QString::number(current % 100));
 }
 
 void wProductEntry::checkForCopy(const QString& brochure, QPushButton* button)

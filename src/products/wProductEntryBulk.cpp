@@ -1,7 +1,6 @@
 #include "products/wProductEntryBulk.h"
 
 #include "app/App.h"
-#include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoTexts.h"
 #include "data/ZRDataSource.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -85,10 +83,7 @@ wProductEntryBulk::wProductEntryBulk(QWidget* parent)
     for (QLineEdit* edit : {eYear, eCampaign, ePage})
         ProductFields::MakeDigitsField(edit);
     ProductFields::MakeBrochureField(eBrochure, false);
-    // A point is taken as well: prices are often typed that way.
-    ePrice->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[.%1]*").arg(QRegularExpression::escape(MoneyInput::AcceptedCharacters()))),
-        ePrice));
+    ProductFields::MakeMoneyField(ePrice);
     for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, ePrice})
         ProductFields::SelectOnFocus(edit);
 
@@ -113,7 +108,7 @@ wProductEntryBulk::wProductEntryBulk(QWidget* parent)
     lbProducts->installEventFilter(this);
     lbProducts->setMinimumSize(480, 200);
 
-    bSelectAll = new QPushButton(QStringLiteral("All"), central);
+    bSelectAll = new QPushButton(QStringLiteral("&All"), central);
     bSelectAll->setObjectName(QStringLiteral("bSelectAll"));
     bSelectAll->setToolTip(QStringLiteral("Tick or unTick All products - based on the first item listed."));
     stCounter = new QLabel(QStringLiteral("0-0-0"), central);
@@ -122,10 +117,10 @@ wProductEntryBulk::wProductEntryBulk(QWidget* parent)
     bNewProduct = new QPushButton(QStringLiteral("+"), central);
     bNewProduct->setObjectName(QStringLiteral("bNewProduct"));
     bNewProduct->hide();
-    bSave = new QPushButton(QStringLiteral("Save"), central);
+    bSave = new QPushButton(QStringLiteral("&Save"), central);
     bSave->setObjectName(QStringLiteral("bSave"));
     bSave->setEnabled(false);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), central);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), central);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* button : {bSelectAll, bNewProduct, bSave, bCancel})
         button->setAutoDefault(false);

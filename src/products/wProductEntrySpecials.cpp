@@ -114,14 +114,18 @@ wProductEntrySpecials::wProductEntrySpecials(QWidget* parent)
     ProductFields::MakeBrochureField(eBrochure, false);
     eDescription = field("eDescription", QString(), central);
     eShade = field("eShade", QString(), central);
+    for (QLineEdit* text : {eDescription, eShade})
+        text->setMaxLength(ProductFields::kTextLength);
     ePageStart = field("ePageStart", QStringLiteral("1"), central);
     ePageEnd = field("ePageEnd", QStringLiteral("1"), central);
     eBuyValue = field("eBuyValue", QStringLiteral("1"), central);
     eSaleValue = field("eSaleValue", QStringLiteral("1"), central);
     eSalePricing = field("eSalePricing", QStringLiteral("0"), central);
-    for (QLineEdit* pages : {ePageStart, ePageEnd, eSaleValue})
+    for (QLineEdit* pages : {ePageStart, ePageEnd})
         allowOnly(pages, "[0-9,]*");
-    allowOnly(eSalePricing, "[0-9.]*");
+    // Read as amounts: the locale's separators and the plain point are taken.
+    for (QLineEdit* value : {eBuyValue, eSaleValue, eSalePricing})
+        ProductFields::MakeMoneyField(value);
     for (QLineEdit* narrow : {eYear, eCampaign, eBrochure, ePageStart, ePageEnd, eBuyValue, eSaleValue, eSalePricing})
         narrow->setMaximumWidth(narrow->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
 
@@ -136,16 +140,15 @@ wProductEntrySpecials::wProductEntrySpecials(QWidget* parent)
     stListOneCount->setObjectName(QStringLiteral("stListOneCount"));
     stListTwoCount = new QLabel(QStringLiteral("0-0"), central);
     stListTwoCount->setObjectName(QStringLiteral("stListTwoCount"));
-    bAllListOne = button(QStringLiteral("All"), "bAllListOne", central);
+    bAllListOne = button(QStringLiteral("A&ll"), "bAllListOne", central);
     bAllListOne->setToolTip(QStringLiteral("Tick or unTick All products - based on the first item listed."));
-    bSearchForListTwo = button(QStringLiteral("Add to List 2"), "bSearchForListTwo", central);
+    bSearchForListTwo = button(QStringLiteral("Add &to List 2"), "bSearchForListTwo", central);
     bSearchForListTwo->setToolTip(QStringLiteral("Search for products to add to the second list."));
-    bClearListTwo = button(QStringLiteral("Clear List 2"), "bClearListTwo", central);
+    bClearListTwo = button(QStringLiteral("Clear List &2"), "bClearListTwo", central);
     bClearListTwo->setToolTip(QStringLiteral("Clear products from the second list."));
-    bSave = button(QStringLiteral("Save"), "bSave", central);
-    bSave->setDefault(true);
-    bSaveSimilar = button(QStringLiteral("Save && Similar"), "bSaveSimilar", central);
-    bCancel = button(QStringLiteral("Cancel"), "bCancel", central);
+    bSave = button(QStringLiteral("&Save"), "bSave", central);
+    bSaveSimilar = button(QStringLiteral("Save && S&imilar"), "bSaveSimilar", central);
+    bCancel = button(QStringLiteral("&Cancel"), "bCancel", central);
 
     // The special's campaign, brochure and name.
     auto* details = new QGridLayout;
@@ -158,7 +161,7 @@ wProductEntrySpecials::wProductEntrySpecials(QWidget* parent)
     details->setColumnStretch(6, 1);
     details->addWidget(label(QStringLiteral("&Description"), eDescription, central), 1, 0);
     details->addWidget(eDescription, 1, 1, 1, 6);
-    details->addWidget(label(QStringLiteral("S&hade"), eShade, central), 2, 0);
+    details->addWidget(label(QStringLiteral("Sh&ade"), eShade, central), 2, 0);
     details->addWidget(eShade, 2, 1, 1, 6);
 
     // "Buy" {value} {kind} "from" {source}, "Between Pages" {start} "and" {end}.
@@ -264,6 +267,15 @@ wProductEntrySpecials::wProductEntrySpecials(QWidget* parent)
     connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
 
     ActivateItems();
+}
+
+wProductEntrySpecials::~wProductEntrySpecials()
+{
+    // A field that still has the focus loses it while the base window is
+    // torn down, and its editingFinished would reach this form's handlers
+    // after this part of the form is gone.
+    for (QLineEdit* edit : {eYear, eCampaign, ePageStart, ePageEnd})
+        disconnect(edit, nullptr, this, nullptr);
 }
 
 void wProductEntrySpecials::SetupPopupMenus()

@@ -32,6 +32,7 @@ public:
     static const QString kCampaignMessage;
 
     explicit wProductEntrySpecials(QWidget* parent = nullptr);
+    ~wProductEntrySpecials() override;
 
     void SetupPopupMenus();
     // List one: the products of the form's campaign, brochure and pages.

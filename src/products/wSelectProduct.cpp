@@ -48,6 +48,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     ePage = field("ePage", 60);
     eProdcode = field("eProdcode", 90);
     eDescription = field("eDescription", 0);
+    eDescription->setMaxLength(ProductFields::kTextLength);
     ProductFields::MakeBrochureField(eBrochure, true);
     ProductFields::MakeDigitsField(ePage);
     ProductFields::MakeDigitsField(eProdcode);
@@ -55,7 +56,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
         ProductFields::SelectOnFocus(edit);
     ProductFields::SelectCodeOnFocus(eProdcode);
 
-    bFind = new QPushButton(QStringLiteral("Find"), this);
+    bFind = new QPushButton(QStringLiteral("F&ind"), this);
     bFind->setObjectName(QStringLiteral("bFind"));
     stCampaignDetail = new QLabel(this);
     stCampaignDetail->setObjectName(QStringLiteral("stCampaignDetail"));
@@ -80,11 +81,11 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     };
     lbCurrent->setMinimumSize(640, 240);
 
-    bSelect = new QPushButton(QStringLiteral("Select"), this);
+    bSelect = new QPushButton(QStringLiteral("&Select"), this);
     bSelect->setObjectName(QStringLiteral("bSelect"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bAddProduct = new QPushButton(QStringLiteral("New Product"), this);
+    bAddProduct = new QPushButton(QStringLiteral("&New Product"), this);
     bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
     bAddProduct->hide();
     // Return belongs to the search and to the list, never to a default button.
@@ -222,7 +223,7 @@ void wSelectProduct::addRow(const RecordSet& rs)
     const double price = rs.real(QStringLiteral("price"));
     const bool special = code > ProductInput::kLargestProdcode;
     const int row = lbCurrent->AddRow(
-        {rs.text(QStringLiteral("brochure")), QString::number(campaign % 100),
+        {rs.text(QStringLiteral("brochure")), QString::number(campaign).right(2), // "09" of 202409
          ProductCatalogue::PageText(rs.value(QStringLiteral("page"))),
          special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(code),
          ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))),

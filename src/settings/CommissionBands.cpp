@@ -11,14 +11,15 @@ namespace CommissionBands {
 
 namespace {
 
-// The cell's amount; empty is `empty`, false when not a number.
+// The cell's amount; empty is `empty`, false when not a number or below 0
+// (bounds and rates are never negative).
 bool readCell(const QString& text, double empty, double* value)
 {
     if (text.trimmed().isEmpty()) {
         *value = empty;
         return true;
     }
-    return MoneyInput::Parse(text, value);
+    return MoneyInput::Parse(text, value) && *value >= 0;
 }
 
 QString insertStatement(const QString& brochure, double low, double high, double rate)

@@ -2,6 +2,7 @@
 
 #include "data/RecordSet.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace SettingsInput {
@@ -17,8 +18,11 @@ bool WholeNumber(const QString& text, int* value)
 
 bool Read(const Field& field, const QString& text, int* value, QString* message)
 {
+    // Typed as the entry forms take it: a whole number and nothing else.
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,10}$"));
     int number = 0;
-    if (WholeNumber(text, &number) && number >= field.lowest && number <= field.highest) {
+    if (whole.match(text.trimmed()).hasMatch() && WholeNumber(text, &number) && number >= field.lowest
+        && number <= field.highest) {
         *value = number;
         return true;
     }
@@ -34,7 +38,7 @@ bool Read(const Field& field, const QString& text, int* value, QString* message)
 
 Field RepNumber()
 {
-    return {QStringLiteral("Acc No."), kIntMin, kIntMax};
+    return {QStringLiteral("Acc No."), 0, kIntMax};
 }
 
 Field SpecialIDStart()
@@ -55,12 +59,13 @@ Field MaxCampaignNumber()
 
 Field DefaultOrder()
 {
-    return {QStringLiteral("Default Order #"), kIntMin, kIntMax};
+    // An order of a campaign, as the campaign list takes it.
+    return {QStringLiteral("Default Order #"), 1, 999};
 }
 
 Field InactiveCustomers()
 {
-    return {QStringLiteral("Inactive campaigns"), kIntMin, kIntMax};
+    return {QStringLiteral("Inactive campaigns"), 0, kIntMax};
 }
 
 bool SpecialIDTooLarge(const QString& text)

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Whole numbers typed into the settings fields. A field is read as far as it
-// is numeric ("12abc" is 12, "abc" and "" are 0), the way the stored options
-// have always been read; what cannot be stored as such is refused with a
-// message that names the field.
+// Whole numbers typed into the settings fields. A field takes a whole number
+// within its limits and nothing else ("12abc", "" and -1 for an order are
+// refused) with a message that names the field; WholeNumber reads a checked
+// text, or a stored option, as far as it is numeric.
 namespace SettingsInput {
 
 struct Field

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/ZRDataSource.h"
+#include "data/kovoOptions.h"
 #include "platform/Environment.h"
 #include "settings/SelectOnEntry.h"
 
@@ -14,14 +15,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
 
-// The editor of the amount cells: only digits and the locale's separators
-// can be typed; Tab and Shift-Tab are handed to the owner, which walks the
+// The editor of the amount cells: only an amount (digits and the locale's
+// separators) can be typed; Tab and Shift-Tab are handed to the owner, which walks the
 // cells in its own order.
 class AmountCellDelegate : public QStyledItemDelegate
 {
@@ -34,9 +34,7 @@ public:
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        const QString accepted = QRegularExpression::escape(MoneyInput::AcceptedCharacters());
-        editor->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(accepted)), editor));
+        editor->setValidator(new MoneyInput::Validator(editor));
         m_Editor = editor;
         m_Cell = index;
         return editor;
@@ -49,7 +47,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
-        if (line->hasAcceptableInput())
+        if (line->hasAcceptableInput() || line->text().trimmed().isEmpty())
             model->setData(index, line->text(), Qt::EditRole);
     }
 
@@ -79,7 +77,7 @@ private:
 
 namespace {
 
-const QString kNotANumber = QStringLiteral("%1 in the commission table is not a number.");
+const QString kNotANumber = QStringLiteral("%1 in the commission table is not a number of 0 or more.");
 
 QLineEdit* rateField(const char* name, QWidget* parent)
 {
@@ -87,9 +85,7 @@ QLineEdit* rateField(const char* name, QWidget* parent)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
     edit->setAlignment(Qt::AlignRight);
-    const QString accepted = QRegularExpression::escape(MoneyInput::AcceptedCharacters());
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(accepted)), edit));
+    edit->setValidator(new MoneyInput::Validator(edit));
     SelectOnEntry::Install(edit);
     return edit;
 }
@@ -341,9 +337,10 @@ bool ccComissionRatesEntry::SaveSettings()
     CommissionBands::SaveStatements(CurrentTable(), &statements, &badCell);
     if (statements == m_StoredStatements)
         return true;
-    ZRDataSource* data = App::DataSource();
-    if (!data || !data->ExecuteInTransaction(statements))
+    if (!kovoOptions::Write(statements))
         return false;
-    m_StoredStatements = statements;
+    // Within a batch nothing is stored before the batch is.
+    if (!kovoOptions::Batching())
+        m_StoredStatements = statements;
     return true;
 }

@@ -20,6 +20,9 @@ QLineEdit* field(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    // What fits on the printed forms' contact lines; a longer paste is cut
+    // where the user sees it.
+    edit->setMaxLength(100);
     SelectOnEntry::Install(edit);
     return edit;
 }

@@ -39,7 +39,7 @@ wAboutBox::wAboutBox(QWidget* parent) : QDialog(parent)
     stVersion->setObjectName(QStringLiteral("stVersion"));
     stVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    PushButton1 = new QPushButton(QStringLiteral("OK"), this);
+    PushButton1 = new QPushButton(QStringLiteral("&OK"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);

@@ -21,11 +21,11 @@ wFileEncOptions::wFileEncOptions(QWidget* parent) : QDialog(parent)
         this);
     note->setWordWrap(true);
 
-    bEncrypt = new QPushButton(QStringLiteral("Encrypt File"), this);
+    bEncrypt = new QPushButton(QStringLiteral("E&ncrypt File"), this);
     bEncrypt->setObjectName(QStringLiteral("bEncrypt"));
-    bDecrypt = new QPushButton(QStringLiteral("Decrypt File"), this);
+    bDecrypt = new QPushButton(QStringLiteral("&Decrypt File"), this);
     bDecrypt->setObjectName(QStringLiteral("bDecrypt"));
-    bClose = new QPushButton(QStringLiteral("Close"), this);
+    bClose = new QPushButton(QStringLiteral("&Close"), this);
     bClose->setObjectName(QStringLiteral("bClose"));
     for (QPushButton* button : {bEncrypt, bDecrypt, bClose})
         button->setAutoDefault(false);
@@ -48,14 +48,14 @@ wFileEncOptions::wFileEncOptions(QWidget* parent) : QDialog(parent)
 
 void wFileEncOptions::EncryptFile()
 {
-    const QString file = Environment::current().openFileName(this, QStringLiteral("Encrypt File"));
+    const QString file = Environment::current().openFileName(this, QStringLiteral("E&ncrypt File"));
     if (!file.isEmpty())
         FileEncryption::EncryptInPlace(file, EncryptionKeys::DataFileKey());
 }
 
 void wFileEncOptions::DecryptFile()
 {
-    const QString file = Environment::current().openFileName(this, QStringLiteral("Decrypt File"));
+    const QString file = Environment::current().openFileName(this, QStringLiteral("&Decrypt File"));
     if (!file.isEmpty())
         FileEncryption::DecryptInPlace(file, EncryptionKeys::DataFileKey());
 }

@@ -93,10 +93,10 @@ wSettings::wSettings(QWidget* parent) : QDialog(parent)
     tpSettings->addTab(commissionPage(), QStringLiteral("Commission"));
     tpSettings->addTab(invoicesPage(), QStringLiteral("Invoices"));
 
-    butSave = new QPushButton(QStringLiteral("Save"), this);
+    butSave = new QPushButton(QStringLiteral("&Save"), this);
     butSave->setObjectName(QStringLiteral("butSave"));
     butSave->setDefault(true);
-    butCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    butCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     butCancel->setObjectName(QStringLiteral("butCancel"));
     butCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -346,19 +346,27 @@ bool wSettings::SaveSettings()
     SettingsInput::WholeNumber(eDefaultOrder->text(), &defaultOrder);
     SettingsInput::WholeNumber(eInactiveCust->text(), &inactive);
 
+    // Every option of the data file in one transaction: a failure half-way
+    // stores none of them, and what was typed stays for another try.
+    kovoOptions::Batch batch;
+    const bool collected =
+        storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
+        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
+        && kovoOptions::InactiveLimit(inactive) && ComissionEntry->SaveSettings()
+        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
+    if (!collected || !batch.Store()) {
+        Environment::current().showMessage(this, kSaveError);
+        return false;
+    }
+    // The preferences file after the data file, which holds what matters.
     // A preference that holds the value already is not written again.
     const auto storePref = [&prefs](const char* key, const QString& value) {
         const QString name = QString::fromLatin1(key);
         return prefs.GetPref(name) == value || prefs.SetPref(name, value);
     };
-    const bool saved =
-        storePref(kovoAccPrefs::kStartWindow, mInitialWindow->currentText())
-        && storePref(kovoAccPrefs::kAutoQuantity, cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
-        && storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
-        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
-        && kovoOptions::InactiveLimit(inactive) && ComissionEntry->SaveSettings()
-        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
-    if (!saved) {
+    if (!storePref(kovoAccPrefs::kStartWindow, mInitialWindow->currentText())
+        || !storePref(kovoAccPrefs::kAutoQuantity,
+                      cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }

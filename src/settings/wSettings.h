@@ -18,8 +18,9 @@ class ccRepDetails;
 // "Preferences": the representative's details, the start window and the
 // options that shape products, campaigns, customers and invoices, and the
 // commission table, in one modal dialog (Edit, "Preferences...").
-// Save writes step by step and stays open on the first failure; Cancel, the
-// close box and Escape leave everything as it was.
+// Save writes every option in one transaction and stays open on a failure
+// with what was typed; Cancel, the close box and Escape leave everything as
+// it was.
 class wSettings : public QDialog
 {
     Q_OBJECT

@@ -100,7 +100,7 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QStringLiteral("You should at least enter one campaign (the current one) to get started and "
                                    "then fill in other campaign dates later when you have the dates for them."),
                     QString(), QStringLiteral("The list of campaign dates is always available from the data menu.")});
-    bOpenCampaigns = button(QStringLiteral("Open Campaign List"), "bOpenCampaigns", step->parentWidget());
+    bOpenCampaigns = button(QStringLiteral("&Open Campaign List"), "bOpenCampaigns", step->parentWidget());
     step->addWidget(bOpenCampaigns, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Finally you will need some product details."), QString(),
@@ -112,15 +112,15 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QString(),
                     QStringLiteral("You may import the product list that comes with the program to see how it all "
                                    "works.")});
-    bImportProducts = button(QStringLiteral("Import Products"), "bImportProducts", step->parentWidget());
+    bImportProducts = button(QStringLiteral("&Import Products"), "bImportProducts", step->parentWidget());
     step->addWidget(bImportProducts, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Now you are ready to start entering your data."), QString(),
                     QStringLiteral("You can either start by entering some customer details or you can start with "
                                    "entering invoices."),
                     QStringLiteral("As you enter invoices you can enter new customer details as you go.")});
-    bShowCustomers = button(QStringLiteral("Start with Customer Details"), "bShowCustomers", step->parentWidget());
-    bShowInvoices = button(QStringLiteral("Start with Invoices"), "bShowInvoices", step->parentWidget());
+    bShowCustomers = button(QStringLiteral("Start with C&ustomer Details"), "bShowCustomers", step->parentWidget());
+    bShowInvoices = button(QStringLiteral("Start with In&voices"), "bShowInvoices", step->parentWidget());
     auto* start = new QHBoxLayout;
     start->addWidget(bShowCustomers);
     start->addWidget(bShowInvoices);
@@ -134,8 +134,8 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
             static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
     }
 
-    bPrevious = button(QStringLiteral("Previous"), "bPrevious", this);
-    bNext = button(QStringLiteral("Next"), "bNext", this);
+    bPrevious = button(QStringLiteral("&Previous"), "bPrevious", this);
+    bNext = button(QStringLiteral("&Next"), "bNext", this);
     bNext->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -202,6 +202,16 @@ void wStartWizard::showPage(int page)
         return;
     pSteps->setCurrentIndex(page);
     EnableButtons();
+    // The keyboard goes on in the page's first field (the focus would stay
+    // on a hidden page otherwise).
+    QWidget* shown = pSteps->currentWidget();
+    for (QWidget* next = shown->nextInFocusChain(); next != shown && shown->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(shown) && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 void wStartWizard::EnableButtons()
@@ -236,8 +246,10 @@ bool wStartWizard::validate()
 
 bool wStartWizard::SaveSettings()
 {
+    kovoOptions::Batch batch;
     const bool saved = RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
-                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText());
+                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText())
+                       && batch.Store();
     if (!saved)
         Environment::current().showMessage(this, wSettings::kSaveError);
     return saved;
