@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/mWindowExtras.h"
 #include "platform/Environment.h"
+#include "platform/InputGate.h"
 #include "reports/GuaranteeLogo.h"
 #include "reports/PrintedFormText.h"
 #include "reports/ReportControls.h"
@@ -270,6 +271,8 @@ void wFormPrinting::SameMessageToAll()
 void wFormPrinting::BeginBusy()
 {
     m_Busy = true;
+    if (!m_Gate)
+        m_Gate = std::make_unique<InputGate>(this);
     centralWidget()->setEnabled(false);
     pwProgress->show();
 }
@@ -278,12 +281,14 @@ void wFormPrinting::EndBusy()
 {
     pwProgress->hide();
     centralWidget()->setEnabled(true);
+    m_Gate.reset();
     m_Busy = false;
 }
 
 void wFormPrinting::Progress()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_Gate)
+        m_Gate->Pump();
 }
 
 void wFormPrinting::closeEvent(QCloseEvent* event)
