@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "app/DocumentQueue.h"
 #include "app/MenuBars.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -205,6 +206,7 @@ private slots:
     void importWindowWithAFile();
     void importWindowAsksForTheFile();
     void importWindowMenus();
+    void handedOverFileBringsTheImportForward();
     void importWindowStaysOpenWhileImporting();
     void suburbSearchUsesTheIndex_data();
     void suburbSearchUsesTheIndex();
@@ -745,6 +747,24 @@ void TestPostcodes::importWindowMenus()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
     QCOMPARE(postcodeRows(), 0);
+}
+
+void TestPostcodes::handedOverFileBringsTheImportForward()
+{
+    wPostcodeList* list = m_App->ShowPostcodes();
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+
+    // Another start of the program hands a postcode file over.
+    DocumentQueue documents(m_App.get());
+    documents.setReady();
+    documents.add({fixture()});
+    QTRY_COMPARE(visibleWindows<wPostcodeImport>().size(), 1);
+    wPostcodeImport* window = visibleWindows<wPostcodeImport>().first();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(window->eiPath->text(), QFileInfo(fixture()).absoluteFilePath());
 }
 
 void TestPostcodes::importWindowStaysOpenWhileImporting()
