@@ -564,6 +564,33 @@ private slots:
         QTRY_VERIFY(!sheet);
     }
 
+    void statusLineBreakComesBack()
+    {
+        const QString status = QStringLiteral("Call back\nafter 5 o'clock");
+        MailDrops::Address address{0, "7", "Elm St", status};
+        QString message;
+        QVERIFY(MailDrops::AddAddress(*App::DataSource(), address, "1", false, m_Current, &message));
+        RecordSet rs = App::DataSource()->SQLSelect(MailDrops::AddressListSql("1"));
+        const QList<MailDrops::Address> read = MailDrops::Addresses(rs);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().status, status);
+
+        // And on the worksheet.
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        sheet->show();
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            auto* choice = qobject_cast<wSelectArea*>(dialog);
+            choice->lbAreas->SetTicked(0, true);
+            choice->bOK->click();
+            return choice->result();
+        };
+        sheet->SelectReportOptions();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->lbMaildropsWorksheet->CellText(2, 2), status);
+        delete sheet;
+    }
+
     // --- Statistics
 
     void stats_data()
