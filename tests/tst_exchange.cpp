@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using ExchangeFixtures::craftFile;
 using ExchangeFixtures::dump;
 using ExchangeFixtures::dumpFile;
@@ -255,7 +257,7 @@ private slots:
     {
         for (int number = 1; number <= 20; ++number)
             addCampaign(200700 + number, 1 + number % 2, QDate(2007, 1, 1).addDays(number * 20),
-                        number == 3 ? QDate() : QDate(2007, 1, 12).addDays(number * 20));
+                        QDate(2007, 1, 12).addDays(number * 20));
         const QString calendar = "select id,ordernumber,orderby,delivery from campaigns order by id,ordernumber";
         const QStringList before = dump(calendar);
         QList<CampaignExchange::CampaignOrder> all = CampaignExchange::ListCampaigns(*App::DataSource(), true);
@@ -540,6 +542,113 @@ private slots:
                  ExchangeFile::Result::CannotCreate);
         QVERIFY(!QFile::exists(path("none/x.kdb.part")));
         QVERIFY(!App::DataSource()->SQLSelect("select count(*) from expfile.productsexport"));
+    }
+
+    void brochureRowsTheEntryFormRefusesRefuseTheFile_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("negative price")
+            << "1235,'KC',202618,4,'Gloss','Red',-2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the price -2.5 is below zero.";
+        QTest::newRow("negative page")
+            << "1235,'KC',202618,-3,'Gloss','Red',2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the page -3 is not a page number from 0 to 99999.";
+        QTest::newRow("unknown brochure")
+            << "1235,'XY',202618,4,'Gloss','Red',2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the brochure \"XY\" is not one of KC, WB, CL, RD.";
+    }
+
+    void brochureRowsTheEntryFormRefusesRefuseTheFile()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, reason);
+        const QString file = path("refused.kdb");
+        craftFile(file, EncryptionKeys::BrochureFileKey(),
+                  brochureFile(1, {"1234,'KC',202618,4,'Lipstick','Red',9.95", row}));
+        m_File.app().OpenDocument(file);
+        wProductExchange* window = openWindow<wProductExchange>();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->biImport, Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(m_Env->warnings, QStringList{wProductExchange::kBadFile + "\n\n" + reason});
+        QVERIFY(!openWindow<wProductExchange>());
+        QCOMPARE(scalar("select count(*) from products").toInt(), 0);
+    }
+
+    void importsSayWhatTheyImported()
+    {
+        const QString brochure = path("brochure.kdb");
+        craftFile(brochure, EncryptionKeys::BrochureFileKey(),
+                  brochureFile(1, {"1234,'KC',202617,4,'Lipstick','Red',9.95", "1235,'kc',202617,5,'Gloss',null,4",
+                                   "1236,'WB',202617,null,'Soap',null,null"}));
+        importDocument<wProductExchange>(brochure);
+        QCOMPARE(m_Env->messages, QStringList{"3 products of brochure 2026-17 imported."});
+        // The brochure code as the entry form keeps it.
+        QCOMPARE(scalar("select brochure from products where prodcode=1235").toString(), QStringLiteral("KC"));
+
+        m_Env->messages.clear();
+        const QString calendar = path("calendar.kdc");
+        craftFile(calendar, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   "insert into campaignexport values (200714,1,'2007-09-21','2007-10-03')",
+                   "insert into campaignexport values (200714,2,'2007-09-28','2007-10-10')"});
+        importDocument<wCampaignExchange>(calendar);
+        QCOMPARE(m_Env->messages, QStringList{"2 campaigns imported."});
+    }
+
+    void oversizedCampaignFileIsRefusedQuickly_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("100,000 rows") << 100000 << "It was not read.";
+        QTest::newRow("5,001 rows") << 5001 << "The file holds more than 5,000 campaign rows.";
+    }
+
+    void oversizedCampaignFileIsRefusedQuickly()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, reason);
+        const QString file = path("huge.kdc");
+        craftFile(file, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   QStringLiteral("insert into campaignexport with recursive n(x) as (select 0 union all "
+                                  "select x+1 from n where x<%1) select 200001+x%99,1+x/99%999,"
+                                  "'2007-11-01','2007-11-12' from n")
+                       .arg(rows - 1)});
+        QCOMPARE(dumpFile(file, EncryptionKeys::CampaignFileKey(), "select count(*) from campaignexport"),
+                 QStringList{QString::number(rows)});
+
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        m_File.app().OpenDocument(file);
+        const qint64 elapsed = timer.elapsed();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY2(m_Env->warnings.first().startsWith(wCampaignExchange::kBadFile + "\n\n"),
+                 qPrintable(m_Env->warnings.first()));
+        QVERIFY2(m_Env->warnings.first().endsWith(reason), qPrintable(m_Env->warnings.first()));
+        QVERIFY(!openWindow<wCampaignExchange>());
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 100 * 1024, qPrintable(QString::number(after.ru_maxrss)));
+        QCOMPARE(scalar("select count(*) from campaigns").toInt(), 0);
+    }
+
+    void campaignRowsTheCalendarRefusesRefuseTheFile()
+    {
+        const QString file = path("undelivered.kdc");
+        craftFile(file, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   "insert into campaignexport values (200714,1,'2007-09-21','2007-10-03')",
+                   "insert into campaignexport values (200715,1,'2007-10-11',null)"});
+        QString note;
+        QCOMPARE(CampaignExchange::ImportFile(*App::DataSource(), file, {}, &note), ExchangeFile::Result::BadFile);
+        QCOMPARE(note, QStringLiteral("Row 2 (campaign 2007-15-1): the delivery date is not a date."));
+        QCOMPARE(scalar("select count(*) from campaigns").toInt(), 0);
     }
 
     void importWithoutAFileAsksForOne()

@@ -80,10 +80,10 @@ ExchangeWindow::ExchangeWindow(const QString& positionKey, const Texts& texts, Q
     lbeCampaigns->setUniformRowHeights(true);
     lbeCampaigns->header()->setStretchLastSection(true);
     lbeCampaigns->header()->setSectionResizeMode(ColumnTick, QHeaderView::ResizeToContents);
-    beAllCampaign = button(QStringLiteral("All"), "beAllCampaign", exportPage);
-    beExport = button(QStringLiteral("Export"), "beExport", exportPage);
+    beAllCampaign = button(QStringLiteral("&All"), "beAllCampaign", exportPage);
+    beExport = button(QStringLiteral("E&xport"), "beExport", exportPage);
     beExport->setDefault(true);
-    beCancel = button(QStringLiteral("Cancel"), "beCancel", exportPage);
+    beCancel = button(QStringLiteral("Ca&ncel"), "beCancel", exportPage);
     pbExport = progressBar("pbExport", exportPage);
 
     m_ExportOptions = new QVBoxLayout;
@@ -110,10 +110,10 @@ ExchangeWindow::ExchangeWindow(const QString& positionKey, const Texts& texts, Q
     eiPath = new QLineEdit(importPage);
     eiPath->setObjectName(QStringLiteral("eiPath"));
     eiPath->setReadOnly(true);
-    biSelectFile = button(QStringLiteral("Select"), "biSelectFile", importPage);
-    biImport = button(QStringLiteral("Import"), "biImport", importPage);
+    biSelectFile = button(QStringLiteral("&Select"), "biSelectFile", importPage);
+    biImport = button(QStringLiteral("&Import"), "biImport", importPage);
     biImport->setDefault(true);
-    biCancel = button(QStringLiteral("Cancel"), "biCancel", importPage);
+    biCancel = button(QStringLiteral("Ca&ncel"), "biCancel", importPage);
     stiInfo = new QLabel(QStringLiteral("Info about the selected file goes here."), importPage);
     stiInfo->setObjectName(QStringLiteral("stiInfo"));
     stiInfo->setWordWrap(true);

@@ -91,10 +91,10 @@ wCampaignList::wCampaignList(QWidget* parent)
     bAdd = new QPushButton(QStringLiteral("+"), central);
     bAdd->setObjectName(QStringLiteral("bAdd"));
     bAdd->setToolTip(tr("Add this campaign order"));
-    bUpdate = new QPushButton(QStringLiteral("U"), central);
+    bUpdate = new QPushButton(QStringLiteral("&U"), central);
     bUpdate->setObjectName(QStringLiteral("bUpdate"));
     bUpdate->setToolTip(tr("Change the dates of this campaign order"));
-    bClose = new QPushButton(QStringLiteral("Close"), central);
+    bClose = new QPushButton(QStringLiteral("&Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
     for (QPushButton* button : {bAdd, bUpdate, bClose})
         button->setAutoDefault(false);

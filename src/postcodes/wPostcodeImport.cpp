@@ -63,13 +63,13 @@ wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
     eiPath = new QLineEdit(pImport);
     eiPath->setObjectName(QStringLiteral("eiPath"));
     eiPath->setReadOnly(true);
-    biSelectFile = new QPushButton(QStringLiteral("Select"), pImport);
+    biSelectFile = new QPushButton(QStringLiteral("&Select"), pImport);
     biSelectFile->setObjectName(QStringLiteral("biSelectFile"));
-    biImport = new QPushButton(QStringLiteral("Import"), pImport);
+    biImport = new QPushButton(QStringLiteral("&Import"), pImport);
     biImport->setObjectName(QStringLiteral("biImport"));
     biImport->setEnabled(false);
     biImport->setDefault(true);
-    biCancel = new QPushButton(QStringLiteral("Cancel"), pImport);
+    biCancel = new QPushButton(QStringLiteral("&Cancel"), pImport);
     biCancel->setObjectName(QStringLiteral("biCancel"));
     biCancel->setAutoDefault(false);
     stiInfo = new QLabel(pImport);

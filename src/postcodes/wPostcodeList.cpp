@@ -58,12 +58,12 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     stEmpty->setAlignment(Qt::AlignCenter);
     stEmpty->setVisible(false);
 
-    bImport = new QPushButton(QStringLiteral("Import"), central);
+    bImport = new QPushButton(QStringLiteral("&Import"), central);
     bImport->setObjectName(QStringLiteral("bImport"));
     bHelp = new QPushButton(QStringLiteral("?"), central);
     bHelp->setObjectName(QStringLiteral("bHelp"));
     bHelp->setToolTip(QStringLiteral("About Postcodes"));
-    bClose = new QPushButton(QStringLiteral("Close"), central);
+    bClose = new QPushButton(QStringLiteral("&Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
 
     auto* top = new QHBoxLayout;

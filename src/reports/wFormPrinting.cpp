@@ -70,7 +70,7 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
     lbInvoiceList->viewport()->installEventFilter(this);
     applyColumnWidths();
 
-    bSelectAll = new QPushButton(tr("All"), central);
+    bSelectAll = new QPushButton(tr("&All"), central);
     bSelectAll->setObjectName(QStringLiteral("bSelectAll"));
     bSelectAll->setToolTip(tr("Tick or unTick All invoices - based on the first item listed."));
     stItemCount = new QLabel(central);
@@ -82,18 +82,18 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
     eDelNotesEntry = new QPlainTextEdit(central);
     eDelNotesEntry->setObjectName(QStringLiteral("eDelNotesEntry"));
     eDelNotesEntry->setTabChangesFocus(true);
-    bAddDelNotes = new QPushButton(tr("Add to all"), central);
+    bAddDelNotes = new QPushButton(tr("Add &to all"), central);
     bAddDelNotes->setObjectName(QStringLiteral("bAddDelNotes"));
     bAddDelNotes->setToolTip(
         tr("Add these delivery notes to any existing delivery notes on all invoices listed."));
     eMessageEntry = new QPlainTextEdit(central);
     eMessageEntry->setObjectName(QStringLiteral("eMessageEntry"));
     eMessageEntry->setTabChangesFocus(true);
-    bSameMessage = new QPushButton(tr("Same to all"), central);
+    bSameMessage = new QPushButton(tr("&Same to all"), central);
     bSameMessage->setObjectName(QStringLiteral("bSameMessage"));
     bSameMessage->setToolTip(tr("Copy the same message to all invoices listed."));
 
-    bPrint = new QPushButton(tr("Print"), central);
+    bPrint = new QPushButton(tr("&Print"), central);
     bPrint->setObjectName(QStringLiteral("bPrint"));
     pwProgress = new QProgressBar(central);
     pwProgress->setObjectName(QStringLiteral("pwProgress"));
