@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(window->stiInfo->text(),
                  QStringLiteral("Contains the following campaigns - \n2007-14-1\n2007-15-1"));
         QTest::mouseClick(window->biImport, Qt::LeftButton);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"2 campaigns imported."});
         QVERIFY(!openWindow<wCampaignExchange>());
 
         const QStringList expected = {"200713|1|2007-09-01|2007-09-12", "200714|1|2007-09-21|2007-10-03",
@@ -304,7 +304,10 @@ private slots:
         m_File.app().ImportCampaigns(file);
         if (wCampaignExchange* window = openWindow<wCampaignExchange>())
             QTest::mouseClick(window->biImport, Qt::LeftButton);
-        QCOMPARE(m_Env->messages, QStringList{wCampaignExchange::kBadFile});
+        // The message names the row and its fault when there is one.
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY(m_Env->warnings.first().startsWith(wCampaignExchange::kBadFile));
+        QCOMPARE(m_Env->warnings.first().contains("Row 2"), statements.size() > 2);
         QVERIFY(!openWindow<wCampaignExchange>());
         QCOMPARE(dump(calendar), before);
         QCOMPARE(scalar("select count(*) from customers").toInt(), 1);
@@ -376,7 +379,7 @@ private slots:
         execute("update specials set description='Changed',price=0 where id=10000001");
         execute("delete from specialitems where code=10000001 and listno=2");
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"4 products of brochures 2026-18, 2027-01 and 1 special imported."});
         const QStringList untouched = {"2002|202610|KC|99|Changed|<null>|1|2024-01-02 10:00:00"};
         QStringList expected = products;
         expected.replace(0, untouched.first());
@@ -392,7 +395,7 @@ private slots:
                   brochureFile(1, {"1234,'KC',202618,7,'New Name','Pink',13.5", "1240,'KC',202618,8,'Added',null,2"}));
         addProduct(1234, 202618, "KC", "Old Name", 12.95);
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"2 products of brochure 2026-18 imported."});
         QCOMPARE(dump(kProducts), (QStringList{"1234|202618|KC|7|New Name|Pink|13.5|2024-01-02 10:00:00",
                                                "1240|202618|KC|8|Added|<null>|2|<null>"}));
     }
@@ -423,7 +426,7 @@ private slots:
         // The special is there already, with an item the file no longer has.
         addSpecial(10000005, "Old Trio", {999}, 202617);
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"1 product of brochure 2026-18 and 1 special imported."});
         QCOMPARE(dump("select id,description,price,priceoption from specials"),
                  QStringList{"10000005|Trio|15|3"});
         QCOMPARE(dump(kItems), (QStringList{"10000005|1|1234|202618|<null>", "10000005|1|1235|202618|<null>",
@@ -449,7 +452,7 @@ private slots:
                                {"1,10000001,1,1234,202618,null"}));
         InvoiceFixtures::addCustomer("Ann Lee");
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"1 product of brochure 2026-18 and 1 special imported."});
         QCOMPARE(scalar("select count(*) from customers").toInt(), 1);
         QCOMPARE(dump("select prodcode from products"), QStringList{"1234"});
         QCOMPARE(scalar("select description from specials").toString(), crafted);
@@ -569,8 +572,7 @@ private slots:
         m_File.app().OpenDocument(file);
         wProductExchange* window = openWindow<wProductExchange>();
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window->biImport, Qt::Key_I, Qt::AltModifier);
+        QTest::mouseClick(window->biImport, Qt::LeftButton);
         QCOMPARE(m_Env->warnings, QStringList{wProductExchange::kBadFile + "\n\n" + reason});
         QVERIFY(!openWindow<wProductExchange>());
         QCOMPARE(scalar("select count(*) from products").toInt(), 0);

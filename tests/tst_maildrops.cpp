@@ -618,6 +618,16 @@ private slots:
             QVERIFY(grid->CellStyle(i + 1, 1).bold);
         }
         QVERIFY(gridRow(grid, grid->RowCount()).join("").isEmpty());
+
+        // Printed: a short report fits one page, every area on it.
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("maildrop-stats.pdf"));
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        m_Env->printHandlers << ScriptedEnvironment::printToPdf(pdf);
+        QVERIFY(stats->PrintReport());
+        QCOMPARE(PdfReader::pageCount(pdf), 1);
+        const QString text = PdfReader::pageText(pdf, 1);
+        for (const QString& word : QStringList{"Area", "Description", "Stat"} + areas)
+            QVERIFY2(text.contains(word), qPrintable(text));
         stats->bClose->click();
         QTRY_VERIFY(!stats); // closing discards it
     }

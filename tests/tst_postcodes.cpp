@@ -563,7 +563,7 @@ void TestPostcodes::questionDuringTheImportIsAnswered()
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     // The question, then (after Yes) the confirmation, each answered by a key.
-    DialogKeys answers({{Qt::Key(key)}, {Qt::Key_Return}});
+    DialogKeys answers(QList<DialogKeys::Answer>{{Qt::Key(key)}, {Qt::Key_Return}});
     QList<bool> writing;
     answers.onShown = [&](QWidget*) { writing << App::DataSource()->InTransaction(); };
     QTest::mouseClick(window->biImport, Qt::LeftButton);
