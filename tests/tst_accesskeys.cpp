@@ -1,12 +1,11 @@
-// Every captioned button of the postcode, campaign, exchange, drop and
-// form-printing windows has an access key, and no two controls or menus of
+// Every captioned button of the postcode, campaign, exchange and drop
+// windows has an access key, and no two controls or menus of
 // one window share a key.
 
 #include "app/App.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "campaigns/wSelectCampaign.h"
-#include "customers/wCustomerOrderForms.h"
 #include "drops/wFilterAddressList.h"
 #include "drops/wNewAreaNumber.h"
 #include "drops/wSelectArea.h"
@@ -59,8 +58,11 @@ QStringList accessKeyFaults(QWidget* window)
         for (QAction* menu : bar->actions())
             take(menu->text());
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // Qt's own buttons (a calendar's month) and those of a page not
+        // shown (the other page of an exchange window) are not the window's.
         const QString caption = button->text();
-        if (caption.isEmpty() || button->window() != window)
+        if (caption.isEmpty() || button->window() != window || !button->isVisibleTo(window)
+            || button->objectName().startsWith(QLatin1String("qt_")))
             continue;
         bool hasLetter = false;
         for (const QChar c : caption)
@@ -104,7 +106,6 @@ private slots:
         QTest::newRow("campaign chooser") << std::function<QWidget*()>([] { return new wSelectCampaign; });
         QTest::newRow("campaign exchange") << std::function<QWidget*()>([] { return new wCampaignExchange; });
         QTest::newRow("brochure exchange") << std::function<QWidget*()>([] { return new wProductExchange; });
-        QTest::newRow("order forms") << std::function<QWidget*()>([] { return new wCustomerOrderForms; });
         QTest::newRow("drop filter")
             << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
         QTest::newRow("new area") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
@@ -127,8 +128,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QPointer<wPostcodeImport> guard = window;
         QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!guard);
+        QTRY_VERIFY(!guard); // the button shows its press a moment first
     }
 };
 

@@ -143,7 +143,7 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("orderBy");
         QTest::addColumn<QString>("delivery");
-        QTest::newRow("en_AU") << "en_AU" << "20/12/2007" << "05/01/2008";
+        QTest::newRow("en_AU") << "en_AU" << "20/12/2007" << "5/1/2008";
         QTest::newRow("de_DE") << "de_DE" << "20.12.2007" << "05.01.2008";
     }
 

@@ -51,7 +51,7 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setPlaceholderText(QStringLiteral("Find suburb or postcode"));
     eFind->setClearButtonEnabled(true);
-    auto* findLabel = new QLabel(QStringLiteral("&Find"), central);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd"), central);
     findLabel->setBuddy(eFind);
     stEmpty = new QLabel(QStringLiteral("No postcodes yet \u2014 click Import"), central);
     stEmpty->setObjectName(QStringLiteral("stEmpty"));
