@@ -8,7 +8,6 @@
 #include "postcodes/Postcodes.h"
 #include "postcodes/wPostcodeInfo.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>

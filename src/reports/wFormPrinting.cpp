@@ -13,7 +13,6 @@
 #include "reports/ccReportPage.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
