@@ -138,6 +138,38 @@ private slots:
         QCOMPARE(wCampaignList::BuildCampaignID(year, number, month), id);
     }
 
+    void datesShownInTheUsersFormat_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("orderBy");
+        QTest::addColumn<QString>("delivery");
+        QTest::newRow("en_AU") << "en_AU" << "20/12/2007" << "5/1/2008";
+        QTest::newRow("de_DE") << "de_DE" << "20.12.2007" << "05.01.2008";
+    }
+
+    void datesShownInTheUsersFormat()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, orderBy);
+        QFETCH(QString, delivery);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
+        CampaignList w = shownList();
+        QTreeWidgetItem* row = w.list()->topLevelItem(0);
+        const QStringList shown{row->text(3), row->text(4)};
+        // Choosing the row gives the calendar buttons the stored dates.
+        w.list()->setCurrentItem(row);
+        const QDate chosenOrderBy = w.orderBy()->SelectedDate();
+        const QDate chosenDelivery = w.delivery()->SelectedDate();
+        QLocale::setDefault(before);
+        QCOMPARE(shown, (QStringList{orderBy, delivery}));
+        QCOMPARE(chosenOrderBy, QDate(2007, 12, 20));
+        QCOMPARE(chosenDelivery, QDate(2008, 1, 5));
+        QCOMPARE(scalar("select orderby||' '||delivery from campaigns").toString(),
+                 QStringLiteral("2007-12-20 2008-01-05"));
+    }
+
     void addingStoresTheCampaignOfItsYear()
     {
         CampaignList w = shownList();
@@ -153,7 +185,7 @@ private slots:
         QCOMPARE(w.list()->topLevelItemCount(), 1);
         QTreeWidgetItem* row = w.list()->topLevelItem(0);
         QCOMPARE(row->text(1), QStringLiteral("2008-01"));
-        QCOMPARE(row->text(3), QStringLiteral("2007-12-20"));
+        QCOMPARE(row->text(3), DateText::Format(QDate(2007, 12, 20)));
         // Ready for the next one.
         QCOMPARE(w.campaign()->text(), QString());
         QCOMPARE(w.order()->text(), QStringLiteral("1"));
@@ -236,7 +268,7 @@ private slots:
         QTest::mouseClick(w.update(), Qt::LeftButton);
         QCOMPARE(scalar("select delivery from campaigns where id=200711 and ordernumber=2").toString(),
                  QStringLiteral("2007-09-27"));
-        QCOMPARE(w.list()->currentItem()->text(4), QStringLiteral("2007-09-27"));
+        QCOMPARE(w.list()->currentItem()->text(4), DateText::Format(QDate(2007, 9, 27)));
         QCOMPARE(w.campaign()->text(), QStringLiteral("11"));
         QCOMPARE(m_Env->messages, QStringList());
     }
@@ -301,7 +333,7 @@ private slots:
         QTest::mouseClick(w.update(), Qt::LeftButton);
         QCOMPARE(m_Env->messages.size(), 2);
         QCOMPARE(scalar("select delivery from campaigns").toString(), QStringLiteral("2007-09-17"));
-        QCOMPARE(w.list()->topLevelItem(0)->text(4), QStringLiteral("2007-09-17"));
+        QCOMPARE(w.list()->topLevelItem(0)->text(4), DateText::Format(QDate(2007, 9, 17)));
     }
 
     void returnKeyAdds()

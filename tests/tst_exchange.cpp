@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using ExchangeFixtures::craftFile;
 using ExchangeFixtures::dump;
 using ExchangeFixtures::dumpFile;
@@ -238,7 +240,7 @@ private slots:
         QCOMPARE(window->stiInfo->text(),
                  QStringLiteral("Contains the following campaigns - \n2007-14-1\n2007-15-1"));
         QTest::mouseClick(window->biImport, Qt::LeftButton);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"2 campaigns imported."});
         QVERIFY(!openWindow<wCampaignExchange>());
 
         const QStringList expected = {"200713|1|2007-09-01|2007-09-12", "200714|1|2007-09-21|2007-10-03",
@@ -255,7 +257,7 @@ private slots:
     {
         for (int number = 1; number <= 20; ++number)
             addCampaign(200700 + number, 1 + number % 2, QDate(2007, 1, 1).addDays(number * 20),
-                        number == 3 ? QDate() : QDate(2007, 1, 12).addDays(number * 20));
+                        QDate(2007, 1, 12).addDays(number * 20));
         const QString calendar = "select id,ordernumber,orderby,delivery from campaigns order by id,ordernumber";
         const QStringList before = dump(calendar);
         QList<CampaignExchange::CampaignOrder> all = CampaignExchange::ListCampaigns(*App::DataSource(), true);
@@ -302,7 +304,10 @@ private slots:
         m_File.app().ImportCampaigns(file);
         if (wCampaignExchange* window = openWindow<wCampaignExchange>())
             QTest::mouseClick(window->biImport, Qt::LeftButton);
-        QCOMPARE(m_Env->messages, QStringList{wCampaignExchange::kBadFile});
+        // The message names the row and its fault when there is one.
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY(m_Env->warnings.first().startsWith(wCampaignExchange::kBadFile));
+        QCOMPARE(m_Env->warnings.first().contains("Row 2"), statements.size() > 2);
         QVERIFY(!openWindow<wCampaignExchange>());
         QCOMPARE(dump(calendar), before);
         QCOMPARE(scalar("select count(*) from customers").toInt(), 1);
@@ -374,7 +379,7 @@ private slots:
         execute("update specials set description='Changed',price=0 where id=10000001");
         execute("delete from specialitems where code=10000001 and listno=2");
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"4 products of brochures 2026-18, 2027-01 and 1 special imported."});
         const QStringList untouched = {"2002|202610|KC|99|Changed|<null>|1|2024-01-02 10:00:00"};
         QStringList expected = products;
         expected.replace(0, untouched.first());
@@ -390,7 +395,7 @@ private slots:
                   brochureFile(1, {"1234,'KC',202618,7,'New Name','Pink',13.5", "1240,'KC',202618,8,'Added',null,2"}));
         addProduct(1234, 202618, "KC", "Old Name", 12.95);
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"2 products of brochure 2026-18 imported."});
         QCOMPARE(dump(kProducts), (QStringList{"1234|202618|KC|7|New Name|Pink|13.5|2024-01-02 10:00:00",
                                                "1240|202618|KC|8|Added|<null>|2|<null>"}));
     }
@@ -421,7 +426,7 @@ private slots:
         // The special is there already, with an item the file no longer has.
         addSpecial(10000005, "Old Trio", {999}, 202617);
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"1 product of brochure 2026-18 and 1 special imported."});
         QCOMPARE(dump("select id,description,price,priceoption from specials"),
                  QStringList{"10000005|Trio|15|3"});
         QCOMPARE(dump(kItems), (QStringList{"10000005|1|1234|202618|<null>", "10000005|1|1235|202618|<null>",
@@ -447,7 +452,7 @@ private slots:
                                {"1,10000001,1,1234,202618,null"}));
         InvoiceFixtures::addCustomer("Ann Lee");
         importDocument<wProductExchange>(file);
-        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(m_Env->messages, QStringList{"1 product of brochure 2026-18 and 1 special imported."});
         QCOMPARE(scalar("select count(*) from customers").toInt(), 1);
         QCOMPARE(dump("select prodcode from products"), QStringList{"1234"});
         QCOMPARE(scalar("select description from specials").toString(), crafted);
@@ -540,6 +545,112 @@ private slots:
                  ExchangeFile::Result::CannotCreate);
         QVERIFY(!QFile::exists(path("none/x.kdb.part")));
         QVERIFY(!App::DataSource()->SQLSelect("select count(*) from expfile.productsexport"));
+    }
+
+    void brochureRowsTheEntryFormRefusesRefuseTheFile_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("negative price")
+            << "1235,'KC',202618,4,'Gloss','Red',-2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the price -2.5 is below zero.";
+        QTest::newRow("negative page")
+            << "1235,'KC',202618,-3,'Gloss','Red',2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the page -3 is not a page number from 0 to 99999.";
+        QTest::newRow("unknown brochure")
+            << "1235,'XY',202618,4,'Gloss','Red',2.5"
+            << "Row 2 (product 1235 of campaign 2026-18): the brochure \"XY\" is not one of KC, WB, CL, RD.";
+    }
+
+    void brochureRowsTheEntryFormRefusesRefuseTheFile()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, reason);
+        const QString file = path("refused.kdb");
+        craftFile(file, EncryptionKeys::BrochureFileKey(),
+                  brochureFile(1, {"1234,'KC',202618,4,'Lipstick','Red',9.95", row}));
+        m_File.app().OpenDocument(file);
+        wProductExchange* window = openWindow<wProductExchange>();
+        QVERIFY(window);
+        QTest::mouseClick(window->biImport, Qt::LeftButton);
+        QCOMPARE(m_Env->warnings, QStringList{wProductExchange::kBadFile + "\n\n" + reason});
+        QVERIFY(!openWindow<wProductExchange>());
+        QCOMPARE(scalar("select count(*) from products").toInt(), 0);
+    }
+
+    void importsSayWhatTheyImported()
+    {
+        const QString brochure = path("brochure.kdb");
+        craftFile(brochure, EncryptionKeys::BrochureFileKey(),
+                  brochureFile(1, {"1234,'KC',202617,4,'Lipstick','Red',9.95", "1235,'kc',202617,5,'Gloss',null,4",
+                                   "1236,'WB',202617,null,'Soap',null,null"}));
+        importDocument<wProductExchange>(brochure);
+        QCOMPARE(m_Env->messages, QStringList{"3 products of brochure 2026-17 imported."});
+        // The brochure code as the entry form keeps it.
+        QCOMPARE(scalar("select brochure from products where prodcode=1235").toString(), QStringLiteral("KC"));
+
+        m_Env->messages.clear();
+        const QString calendar = path("calendar.kdc");
+        craftFile(calendar, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   "insert into campaignexport values (200714,1,'2007-09-21','2007-10-03')",
+                   "insert into campaignexport values (200714,2,'2007-09-28','2007-10-10')"});
+        importDocument<wCampaignExchange>(calendar);
+        QCOMPARE(m_Env->messages, QStringList{"2 campaigns imported."});
+    }
+
+    void oversizedCampaignFileIsRefusedQuickly_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("100,000 rows") << 100000 << "It was not read.";
+        QTest::newRow("5,001 rows") << 5001 << "The file holds more than 5,000 campaign rows.";
+    }
+
+    void oversizedCampaignFileIsRefusedQuickly()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, reason);
+        const QString file = path("huge.kdc");
+        craftFile(file, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   QStringLiteral("insert into campaignexport with recursive n(x) as (select 0 union all "
+                                  "select x+1 from n where x<%1) select 200001+x%99,1+x/99%999,"
+                                  "'2007-11-01','2007-11-12' from n")
+                       .arg(rows - 1)});
+        QCOMPARE(dumpFile(file, EncryptionKeys::CampaignFileKey(), "select count(*) from campaignexport"),
+                 QStringList{QString::number(rows)});
+
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer timer;
+        timer.start();
+        m_File.app().OpenDocument(file);
+        const qint64 elapsed = timer.elapsed();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY2(m_Env->warnings.first().startsWith(wCampaignExchange::kBadFile + "\n\n"),
+                 qPrintable(m_Env->warnings.first()));
+        QVERIFY2(m_Env->warnings.first().endsWith(reason), qPrintable(m_Env->warnings.first()));
+        QVERIFY(!openWindow<wCampaignExchange>());
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 100 * 1024, qPrintable(QString::number(after.ru_maxrss)));
+        QCOMPARE(scalar("select count(*) from campaigns").toInt(), 0);
+    }
+
+    void campaignRowsTheCalendarRefusesRefuseTheFile()
+    {
+        const QString file = path("undelivered.kdc");
+        craftFile(file, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   "insert into campaignexport values (200714,1,'2007-09-21','2007-10-03')",
+                   "insert into campaignexport values (200715,1,'2007-10-11',null)"});
+        QString note;
+        QCOMPARE(CampaignExchange::ImportFile(*App::DataSource(), file, {}, &note), ExchangeFile::Result::BadFile);
+        QCOMPARE(note, QStringLiteral("Row 2 (campaign 2007-15-1): the delivery date is not a date."));
+        QCOMPARE(scalar("select count(*) from campaigns").toInt(), 0);
     }
 
     void importWithoutAFileAsksForOne()

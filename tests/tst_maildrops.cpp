@@ -564,6 +564,33 @@ private slots:
         QTRY_VERIFY(!sheet);
     }
 
+    void statusLineBreakComesBack()
+    {
+        const QString status = QStringLiteral("Call back\nafter 5 o'clock");
+        MailDrops::Address address{0, "7", "Elm St", status};
+        QString message;
+        QVERIFY(MailDrops::AddAddress(*App::DataSource(), address, "1", false, m_Current, &message));
+        RecordSet rs = App::DataSource()->SQLSelect(MailDrops::AddressListSql("1"));
+        const QList<MailDrops::Address> read = MailDrops::Addresses(rs);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().status, status);
+
+        // And on the worksheet.
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        sheet->show();
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            auto* choice = qobject_cast<wSelectArea*>(dialog);
+            choice->lbAreas->SetTicked(0, true);
+            choice->bOK->click();
+            return choice->result();
+        };
+        sheet->SelectReportOptions();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->lbMaildropsWorksheet->CellText(2, 2), status);
+        delete sheet;
+    }
+
     // --- Statistics
 
     void stats_data()
@@ -591,6 +618,16 @@ private slots:
             QVERIFY(grid->CellStyle(i + 1, 1).bold);
         }
         QVERIFY(gridRow(grid, grid->RowCount()).join("").isEmpty());
+
+        // Printed: a short report fits one page, every area on it.
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("maildrop-stats.pdf"));
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        m_Env->printHandlers << ScriptedEnvironment::printToPdf(pdf);
+        QVERIFY(stats->PrintReport());
+        QCOMPARE(PdfReader::pageCount(pdf), 1);
+        const QString text = PdfReader::pageText(pdf, 1);
+        for (const QString& word : QStringList{"Area", "Description", "Stat"} + areas)
+            QVERIFY2(text.contains(word), qPrintable(text));
         stats->bClose->click();
         QTRY_VERIFY(!stats); // closing discards it
     }

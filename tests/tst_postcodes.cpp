@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "app/DocumentQueue.h"
 #include "app/MenuBars.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -14,6 +15,7 @@
 #include "postcodes/wPostcodeInfo.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "support/DialogKeys.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
@@ -195,11 +197,16 @@ private slots:
     void missingFileIsReportedAsMissing();
     void partialImport_data();
     void partialImport();
+    void questionDuringTheImportIsAnswered_data();
+    void questionDuringTheImportIsAnswered();
+    void valuesThatAreNotPostcodesKeepTheList_data();
+    void valuesThatAreNotPostcodesKeepTheList();
     void cancelStopsTheImport();
     void cancelledFileDialogLeavesTheTable();
     void importWindowWithAFile();
     void importWindowAsksForTheFile();
     void importWindowMenus();
+    void handedOverFileBringsTheImportForward();
     void importWindowStaysOpenWhileImporting();
     void suburbSearchUsesTheIndex_data();
     void suburbSearchUsesTheIndex();
@@ -532,6 +539,103 @@ void TestPostcodes::partialImport()
     QCOMPARE(count(QStringLiteral("select count(*) from postcodes where pcode='9999'")), 0);
 }
 
+void TestPostcodes::questionDuringTheImportIsAnswered_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rows"); // afterwards; -1: the old table
+    QTest::newRow("Escape: No") << int(Qt::Key_Escape) << -1;
+    QTest::newRow("Return: Yes") << int(Qt::Key_Return) << 1;
+}
+
+void TestPostcodes::questionDuringTheImportIsAnswered()
+{
+    QFETCH(int, key);
+    QFETCH(int, rows);
+    importFixture();
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("wide.csv")),
+                                   "\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n"
+                                   "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n"
+                                   "\"5001\",\"ADELAIDE\",\"SA\",\"GPO\",\"Boxes\"\r\n"
+                                   "\"5002\",\"ADELAIDE\",\"SA\",\"\"\r\n");
+    m_Env.reset(); // the desktop's own dialogs
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The question, then (after Yes) the confirmation, each answered by a key.
+    DialogKeys answers(QList<DialogKeys::Answer>{{Qt::Key(key)}, {Qt::Key_Return}});
+    QList<bool> writing;
+    answers.onShown = [&](QWidget*) { writing << App::DataSource()->InTransaction(); };
+    QTest::mouseClick(window->biImport, Qt::LeftButton);
+
+    QVERIFY2(answers.unanswered.isEmpty(), qPrintable(answers.unanswered.join(QLatin1Char('\n'))));
+    QVERIFY(!answers.texts.isEmpty());
+    QCOMPARE(answers.texts.first(),
+             QStringLiteral("Imported 1 of 3 lines; line 3 has 5 values where the header has 4.\n\n"
+                            "Replace the postcode list with the postcodes of the 1 lines before it?"));
+    QCOMPARE(writing.first(), false); // the data file is not held while the user thinks
+    QVERIFY(!App::DataSource()->InTransaction());
+    QCOMPARE(postcodeRows(), rows < 0 ? kFixtureRecords : rows);
+    if (rows < 0) {
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->biImport->isEnabled());
+    } else {
+        QCOMPARE(answers.texts, (QStringList{answers.texts.first(), wPostcodeImport::ImportedMessage(1)}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
+    // Another writer gets through at once.
+    kovoOptions::RepName(QStringLiteral("After The Import"));
+    QVERIFY(!App::DataSource()->Error());
+}
+
+void TestPostcodes::valuesThatAreNotPostcodesKeepTheList_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("message");
+    const QByteArray header("\"Pcode\",\"Locality\",\"State\",\"Comments\"\r\n");
+    // Every row moved one column by a quoted comma, header included.
+    QTest::newRow("state moved")
+        << QByteArray("\"Pcode\",\"Locality, Name\",\"State\",\"Comments\"\r\n"
+                      "\"5000\",\"ADELAIDE\",\" CITY\",\"SA\",\"\"\r\n"
+                      "\"5001\",\"ADELAIDE\",\" CITY\",\"SA\",\"GPO Boxes\"\r\n"
+                      "\"5006\",\"NORTH ADELAIDE\",\"SA\",\"\",\"\"\r\n")
+        << QStringLiteral("Line 2 has the state \" CITY\", which is not an Australian state or territory "
+                          "(NSW, VIC, QLD, SA, WA, TAS, NT, ACT). 2 of 3 lines have values that are not "
+                          "postcodes; the postcode list was kept.");
+    QTest::newRow("lower case state")
+        << header + "\"2000\",\"SYDNEY\",\"nsw\",\"\"\r\n"
+        << QStringLiteral("Line 2 has the state \"nsw\", which is not an Australian state or territory "
+                          "(NSW, VIC, QLD, SA, WA, TAS, NT, ACT). 1 of 1 lines have values that are not "
+                          "postcodes; the postcode list was kept.");
+    QTest::newRow("three digits")
+        << header + "\"5000\",\"ADELAIDE\",\"SA\",\"\"\r\n\"800\",\"DARWIN\",\"NT\",\"\"\r\n"
+        << QStringLiteral("Line 3 has the postcode \"800\", which is not four digits. 1 of 2 lines have "
+                          "values that are not postcodes; the postcode list was kept.");
+    QTest::newRow("letters")
+        << header + "\"50O0\",\"ADELAIDE\",\"SA\",\"\"\r\n"
+        << QStringLiteral("Line 2 has the postcode \"50O0\", which is not four digits. 1 of 1 lines have "
+                          "values that are not postcodes; the postcode list was kept.");
+}
+
+void TestPostcodes::valuesThatAreNotPostcodesKeepTheList()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, message);
+    importFixture();
+    const QString path = writeFile(m_Home.filePath(QStringLiteral("moved.csv")), lines);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    QVERIFY(window);
+    QSignalSpy imported(window, &wPostcodeImport::imported);
+    QTest::keyClick(window, Qt::Key_Return); // Import is the default button
+    QCOMPARE(m_Env->warnings, QStringList{message});
+    QCOMPARE(window->stiInfo->text(), message);
+    QCOMPARE(imported.count(), 0);
+    QCOMPARE(postcodeRows(), kFixtureRecords);
+    QVERIFY(m_Env->questions.isEmpty());
+}
+
 void TestPostcodes::cancelStopsTheImport()
 {
     importFixture();
@@ -588,7 +692,7 @@ void TestPostcodes::importWindowWithAFile()
     window->biImport->click();
     QCOMPARE(imported.count(), 1);
     QCOMPARE(imported.first().first().toInt(), kFixtureRecords);
-    QVERIFY(m_Env->messages.isEmpty());
+    QCOMPARE(m_Env->messages, QStringList{QStringLiteral("257 postcodes imported.")});
     QVERIFY(!guard || !guard->isVisible()); // done: closed
     QCOMPARE(postcodeRows(), kFixtureRecords);
 }
@@ -643,6 +747,24 @@ void TestPostcodes::importWindowMenus()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
     QCOMPARE(postcodeRows(), 0);
+}
+
+void TestPostcodes::handedOverFileBringsTheImportForward()
+{
+    wPostcodeList* list = m_App->ShowPostcodes();
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+
+    // Another start of the program hands a postcode file over.
+    DocumentQueue documents(m_App.get());
+    documents.setReady();
+    documents.add({fixture()});
+    QTRY_COMPARE(visibleWindows<wPostcodeImport>().size(), 1);
+    wPostcodeImport* window = visibleWindows<wPostcodeImport>().first();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(window->eiPath->text(), QFileInfo(fixture()).absoluteFilePath());
 }
 
 void TestPostcodes::importWindowStaysOpenWhileImporting()

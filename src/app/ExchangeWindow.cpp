@@ -80,10 +80,10 @@ ExchangeWindow::ExchangeWindow(const QString& positionKey, const Texts& texts, Q
     lbeCampaigns->setUniformRowHeights(true);
     lbeCampaigns->header()->setStretchLastSection(true);
     lbeCampaigns->header()->setSectionResizeMode(ColumnTick, QHeaderView::ResizeToContents);
-    beAllCampaign = button(QStringLiteral("All"), "beAllCampaign", exportPage);
-    beExport = button(QStringLiteral("Export"), "beExport", exportPage);
+    beAllCampaign = button(QStringLiteral("&All"), "beAllCampaign", exportPage);
+    beExport = button(QStringLiteral("E&xport"), "beExport", exportPage);
     beExport->setDefault(true);
-    beCancel = button(QStringLiteral("Cancel"), "beCancel", exportPage);
+    beCancel = button(QStringLiteral("Ca&ncel"), "beCancel", exportPage);
     pbExport = progressBar("pbExport", exportPage);
 
     m_ExportOptions = new QVBoxLayout;
@@ -110,10 +110,10 @@ ExchangeWindow::ExchangeWindow(const QString& positionKey, const Texts& texts, Q
     eiPath = new QLineEdit(importPage);
     eiPath->setObjectName(QStringLiteral("eiPath"));
     eiPath->setReadOnly(true);
-    biSelectFile = button(QStringLiteral("Select"), "biSelectFile", importPage);
-    biImport = button(QStringLiteral("Import"), "biImport", importPage);
+    biSelectFile = button(QStringLiteral("&Select"), "biSelectFile", importPage);
+    biImport = button(QStringLiteral("&Import"), "biImport", importPage);
     biImport->setDefault(true);
-    biCancel = button(QStringLiteral("Cancel"), "biCancel", importPage);
+    biCancel = button(QStringLiteral("Ca&ncel"), "biCancel", importPage);
     stiInfo = new QLabel(QStringLiteral("Info about the selected file goes here."), importPage);
     stiInfo->setObjectName(QStringLiteral("stiInfo"));
     stiInfo->setWordWrap(true);
@@ -343,8 +343,9 @@ void ExchangeWindow::ShowImportStats()
     if (!data || m_File.isEmpty())
         return;
     QStringList lines;
-    if (PreviewFile(m_File, &lines) != Result::Done) {
-        Environment::current().showMessage(this, m_Texts.badFile);
+    QString refusal;
+    if (PreviewFile(m_File, &lines, &refusal) != Result::Done) {
+        Environment::current().showMessage(this, badFileMessage(refusal), Environment::MessageKind::Warning);
         m_File.clear();
         close();
         return;
@@ -368,23 +369,26 @@ bool ExchangeWindow::ImportData()
     setImportButtons(false);
 
     Result result;
+    QString note;
     {
         QScopedValueRollback<bool> running(m_Running, true);
         pbImport->setValue(0);
         pbImport->setVisible(true);
-        result = ReadFile(m_File, progressOn(pbImport));
+        result = ReadFile(m_File, progressOn(pbImport), &note);
         pbImport->setVisible(false);
     }
     switch (result) {
     case Result::Done:
         AfterImport();
+        if (!note.isEmpty())
+            Environment::current().showMessage(this, note);
         close();
         return true;
     case Result::Cancelled:
         setImportButtons(true);
         return false;
     case Result::BadFile:
-        Environment::current().showMessage(this, m_Texts.badFile);
+        Environment::current().showMessage(this, badFileMessage(note), Environment::MessageKind::Warning);
         break;
     case Result::TooNew:
         Environment::current().showMessage(this, kTooNew);
@@ -396,6 +400,11 @@ bool ExchangeWindow::ImportData()
     m_File.clear();
     close();
     return false;
+}
+
+QString ExchangeWindow::badFileMessage(const QString& reason) const
+{
+    return reason.isEmpty() ? m_Texts.badFile : m_Texts.badFile + QStringLiteral("\n\n") + reason;
 }
 
 void ExchangeWindow::closeEvent(QCloseEvent* event)

@@ -30,8 +30,8 @@ class QVBoxLayout;
 //     class wCampaignExchange : public ExchangeWindow {
 //         void ListCampaigns() override;          // AddCampaignRow for each
 //         Result WriteFile(...) override;         // the ticked rows' data
-//         Result PreviewFile(...) override;       // lines for stiInfo
-//         Result ReadFile(...) override;          // the import
+//         Result PreviewFile(...) override;       // lines for stiInfo, or why not
+//         Result ReadFile(...) override;          // the import, and what it did
 //     };
 class ExchangeWindow : public DocumentWindow
 {
@@ -105,9 +105,11 @@ protected:
     // Writes the ticked rows' data (their row data, in list order) to file.
     virtual Result WriteFile(const QString& file, const QList<QVariant>& ticked,
                              const ExchangeFile::Progress& progress) = 0;
-    // The lines that describe the file's contents.
-    virtual Result PreviewFile(const QString& file, QStringList* lines) = 0;
-    virtual Result ReadFile(const QString& file, const ExchangeFile::Progress& progress) = 0;
+    // The lines that describe the file's contents; refusal says why a file
+    // is refused, when there is more to say than that it is not of its kind.
+    virtual Result PreviewFile(const QString& file, QStringList* lines, QString* refusal) = 0;
+    // note says what was imported, or which row refused the file and why.
+    virtual Result ReadFile(const QString& file, const ExchangeFile::Progress& progress, QString* note) = 0;
     // Runs after a finished import, before the window closes.
     virtual void AfterImport() {}
 
@@ -128,6 +130,8 @@ private:
     ExchangeFile::Progress progressOn(QProgressBar* bar);
     void setExportButtons(bool enabled);
     void setImportButtons(bool enabled);
+    // The kind's message for a bad file, with the reason when there is one.
+    QString badFileMessage(const QString& reason) const;
 
     Texts m_Texts;
     QVBoxLayout* m_ExportOptions;

@@ -4,8 +4,11 @@
 #include "data/SchemaScripts.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
+#include "data/kovoCommonSQL.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 #include <QSet>
 #include <QStringList>
@@ -24,12 +27,37 @@ struct FileRow
     QVariant delivery;
 };
 
-// The file's rows, newest order-by date first, checked one by one; false
-// when the table is missing or any row is not a sound campaign row.
-bool readRows(ZRDataSource& data, QList<FileRow>* rows)
+// Why a row of the file is refused, in the words of the calendar's entry
+// rules: a campaign number from 1 to 99, an order number from 1 to 999, an
+// order-by date and a delivery date. Empty when the row is sound.
+QString rowFault(qint64 rowNumber, const std::optional<qint64>& id, const std::optional<qint64>& order,
+                 const QVariant& orderBy, const QVariant& delivery)
 {
-    RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaignexport "
-                                                 "order by orderby desc"));
+    QString fault;
+    if (!id || !ExchangeFile::IsCampaignID(*id))
+        fault = QStringLiteral("the campaign is not a year and a campaign number from 1 to 99");
+    else if (!order || *order < 1 || *order > 999)
+        fault = QStringLiteral("the order number is not a number from 1 to 999");
+    else if (!ExchangeFile::IsSqlDate(orderBy))
+        fault = QStringLiteral("the order-by date is not a date");
+    else if (!ExchangeFile::IsSqlDate(delivery))
+        fault = QStringLiteral("the delivery date is not a date");
+    if (fault.isEmpty())
+        return {};
+    QString where = QStringLiteral("Row %1").arg(rowNumber);
+    if (id && order && ExchangeFile::IsCampaignID(*id))
+        where += QStringLiteral(" (campaign %1)").arg(kovoCommonSQL::FormatCampaignID(int(*id), int(*order)));
+    return where + QStringLiteral(": ") + fault + QLatin1Char('.');
+}
+
+// The file's rows, newest order-by date first, checked one by one and read
+// only up to the limit; false when the table is missing, a row is not a
+// sound campaign row or there are too many (fault then says which and why).
+bool readRows(ZRDataSource& data, QList<FileRow>* rows, QString* fault)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery,rowid from campaignexport "
+                                                 "order by orderby desc limit %1")
+                                      .arg(CampaignExchange::kMaxRows + 1));
     if (!rs || data.Error())
         return false;
     for (; !rs.atEnd(); rs.moveNext()) {
@@ -37,9 +65,13 @@ bool readRows(ZRDataSource& data, QList<FileRow>* rows)
         const std::optional<qint64> order = ExchangeFile::Integer(rs.value(1));
         const QVariant orderBy = rs.value(2);
         const QVariant delivery = rs.value(3);
-        if (!id || !ExchangeFile::IsCampaignID(*id) || !order || *order < 1 || *order > 999
-            || !ExchangeFile::IsSqlDate(orderBy) || !(delivery.isNull() || ExchangeFile::IsSqlDate(delivery)))
+        *fault = rowFault(rs.integer(4), id, order, orderBy, delivery);
+        if (!fault->isEmpty())
             return false;
+        if (rows->size() == CampaignExchange::kMaxRows) {
+            *fault = QStringLiteral("The file holds more than %L1 campaign rows.").arg(CampaignExchange::kMaxRows);
+            return false;
+        }
         rows->append({*id, *order, orderBy, delivery});
     }
     return true;
@@ -99,71 +131,97 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
         });
 }
 
-Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* rows)
+QString SizeRefusal(const QString& file)
 {
-    return ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
-        QList<FileRow> fileRows;
-        if (!readRows(data, &fileRows))
-            return false;
-        std::sort(fileRows.begin(), fileRows.end(), [](const FileRow& a, const FileRow& b) {
-            return a.id != b.id ? a.id < b.id : a.orderNumber < b.orderNumber;
-        });
-        for (const FileRow& row : fileRows)
-            rows->append({static_cast<int>(row.id), static_cast<int>(row.orderNumber)});
-        return true;
-    });
+    const qint64 size = QFileInfo(file).size();
+    if (size <= kMaxFileBytes)
+        return {};
+    const QLocale locale;
+    return QStringLiteral("The file is %1; a campaign file of a calendar is smaller than %2. It was not read.")
+        .arg(locale.formattedDataSize(size), locale.formattedDataSize(kMaxFileBytes));
 }
 
-Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress)
+Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* rows, QString* refusal)
 {
-    return ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
-        QList<FileRow> rows;
-        if (!readRows(data, &rows))
-            return Result::BadFile;
+    QString fault = SizeRefusal(file);
+    Result result = Result::BadFile;
+    if (fault.isEmpty()) {
+        result = ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+            QList<FileRow> fileRows;
+            if (!readRows(data, &fileRows, &fault))
+                return false;
+            std::sort(fileRows.begin(), fileRows.end(), [](const FileRow& a, const FileRow& b) {
+                return a.id != b.id ? a.id < b.id : a.orderNumber < b.orderNumber;
+            });
+            for (const FileRow& row : fileRows)
+                rows->append({static_cast<int>(row.id), static_cast<int>(row.orderNumber)});
+            return true;
+        });
+    }
+    if (refusal)
+        *refusal = fault;
+    return result;
+}
 
-        QSet<quint64> existing;
-        RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber from campaigns"));
-        if (!rs || data.Error())
-            return Result::Failed;
-        for (; !rs.atEnd(); rs.moveNext())
-            existing.insert(key(rs.integer(0), rs.integer(1)));
+Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress, QString* note)
+{
+    QString text = SizeRefusal(file);
+    Result result = Result::BadFile;
+    if (text.isEmpty())
+        result = ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+            QList<FileRow> rows;
+            if (!readRows(data, &rows, &text))
+                return Result::BadFile;
+            QSet<quint64> existing;
+            RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber from campaigns"));
+            if (!rs || data.Error())
+                return Result::Failed;
+            for (; !rs.atEnd(); rs.moveNext())
+                existing.insert(key(rs.integer(0), rs.integer(1)));
 
-        QString error;
-        SqlBatchInsert insert(data, QStringLiteral("campaigns (id,ordernumber,orderby,delivery)"), error,
-                              kRowsPerStatement);
-        QSet<quint64> waiting; // inserted, perhaps not yet sent
-        int done = 0;
-        for (const FileRow& row : rows) {
-            const quint64 rowKey = key(row.id, row.orderNumber);
-            if (existing.contains(rowKey)) {
-                // A second row of the same campaign and order in the file
-                // changes the dates of the first.
-                if (waiting.contains(rowKey)) {
-                    insert.flush();
-                    waiting.clear();
+            QString error;
+            SqlBatchInsert insert(data, QStringLiteral("campaigns (id,ordernumber,orderby,delivery)"), error,
+                                  kRowsPerStatement);
+            QSet<quint64> waiting; // inserted, perhaps not yet sent
+            int done = 0;
+            for (const FileRow& row : rows) {
+                const quint64 rowKey = key(row.id, row.orderNumber);
+                if (existing.contains(rowKey)) {
+                    // A second row of the same campaign and order in the file
+                    // changes the dates of the first.
+                    if (waiting.contains(rowKey)) {
+                        insert.flush();
+                        waiting.clear();
+                    }
+                    data.SQLExecute(QStringLiteral("update campaigns set orderby=%1,delivery=%2 where id=%3 and ordernumber=%4")
+                                        .arg(ExchangeFile::SqlValue(row.orderBy), ExchangeFile::SqlValue(row.delivery))
+                                        .arg(row.id)
+                                        .arg(row.orderNumber));
+                    if (data.Error())
+                        return Result::Failed;
+                } else {
+                    insert.row().num(row.id).num(row.orderNumber);
+                    ExchangeFile::AddValue(insert, row.orderBy);
+                    ExchangeFile::AddValue(insert, row.delivery);
+                    insert.end();
+                    if (insert.failed())
+                        return Result::Failed;
+                    existing.insert(rowKey);
+                    waiting.insert(rowKey);
                 }
-                data.SQLExecute(QStringLiteral("update campaigns set orderby=%1,delivery=%2 where id=%3 and ordernumber=%4")
-                                    .arg(ExchangeFile::SqlValue(row.orderBy), ExchangeFile::SqlValue(row.delivery))
-                                    .arg(row.id)
-                                    .arg(row.orderNumber));
-                if (data.Error())
-                    return Result::Failed;
-            } else {
-                insert.row().num(row.id).num(row.orderNumber);
-                ExchangeFile::AddValue(insert, row.orderBy);
-                ExchangeFile::AddValue(insert, row.delivery);
-                insert.end();
-                if (insert.failed())
-                    return Result::Failed;
-                existing.insert(rowKey);
-                waiting.insert(rowKey);
+                if (progress)
+                    progress(++done, rows.size());
             }
-            if (progress)
-                progress(++done, rows.size());
-        }
-        insert.flush();
-        return insert.failed() ? Result::Failed : Result::Done;
-    });
+            insert.flush();
+            if (insert.failed())
+                return Result::Failed;
+            text = rows.size() == 1 ? QStringLiteral("1 campaign imported.")
+                                    : QStringLiteral("%L1 campaigns imported.").arg(rows.size());
+            return Result::Done;
+        });
+    if (note)
+        *note = result == Result::Done || result == Result::BadFile ? text : QString();
+    return result;
 }
 
 } // namespace CampaignExchange

@@ -67,22 +67,23 @@ ExchangeWindow::Result wCampaignExchange::WriteFile(const QString& file, const Q
     return result;
 }
 
-ExchangeWindow::Result wCampaignExchange::PreviewFile(const QString& file, QStringList* lines)
+ExchangeWindow::Result wCampaignExchange::PreviewFile(const QString& file, QStringList* lines, QString* refusal)
 {
     ZRDataSource* data = App::DataSource();
     if (!data)
         return Result::Failed;
     QList<CampaignOrder> rows;
-    const Result result = CampaignExchange::Preview(*data, file, &rows);
+    const Result result = CampaignExchange::Preview(*data, file, &rows, refusal);
     for (const CampaignOrder& row : rows)
         lines->append(kovoCommonSQL::FormatCampaignID(row.id, row.orderNumber));
     return result;
 }
 
-ExchangeWindow::Result wCampaignExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress)
+ExchangeWindow::Result wCampaignExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress,
+                                                   QString* note)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? CampaignExchange::ImportFile(*data, file, progress) : Result::Failed;
+    return data ? CampaignExchange::ImportFile(*data, file, progress, note) : Result::Failed;
 }
 
 void wCampaignExchange::AfterImport()

@@ -6,6 +6,7 @@
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
 #include "platform/Environment.h"
+#include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QEvent>
@@ -90,10 +91,10 @@ wCampaignList::wCampaignList(QWidget* parent)
     bAdd = new QPushButton(QStringLiteral("+"), central);
     bAdd->setObjectName(QStringLiteral("bAdd"));
     bAdd->setToolTip(tr("Add this campaign order"));
-    bUpdate = new QPushButton(QStringLiteral("U"), central);
+    bUpdate = new QPushButton(QStringLiteral("&U"), central);
     bUpdate->setObjectName(QStringLiteral("bUpdate"));
     bUpdate->setToolTip(tr("Change the dates of this campaign order"));
-    bClose = new QPushButton(QStringLiteral("Close"), central);
+    bClose = new QPushButton(QStringLiteral("&Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
     for (QPushButton* button : {bAdd, bUpdate, bClose})
         button->setAutoDefault(false);
@@ -212,8 +213,12 @@ void wCampaignList::UpdateCampaignList()
         row->setText(ColumnID, QString::number(id));
         row->setText(ColumnCampaign, kovoCommonSQL::FormatCampaignID(id, 0));
         row->setText(ColumnOrder, rs.text(1));
-        row->setText(ColumnOrderBy, rs.text(2));
-        row->setText(ColumnDelivery, rs.text(3));
+        // Shown in the user's short date format; the stored date rides along.
+        for (const auto& [column, field] : {std::pair{ColumnOrderBy, 2}, std::pair{ColumnDelivery, 3}}) {
+            const QDate date = fromSqlDate(rs.text(field));
+            row->setText(column, date.isValid() ? DateText::Format(date) : rs.text(field));
+            row->setData(column, Qt::UserRole, date);
+        }
         rows << row;
     }
     lbCampaign->addTopLevelItems(rows);
@@ -228,8 +233,8 @@ void wCampaignList::rowSelected()
         return;
     }
     const QTreeWidgetItem* row = selected.first();
-    bShowCalendarOrder->SetDate(fromSqlDate(row->text(ColumnOrderBy)));
-    bShowCalendarDelivery->SetDate(fromSqlDate(row->text(ColumnDelivery)));
+    bShowCalendarOrder->SetDate(row->data(ColumnOrderBy, Qt::UserRole).toDate());
+    bShowCalendarDelivery->SetDate(row->data(ColumnDelivery, Qt::UserRole).toDate());
     eCampaign->setText(QString::number(funcs::RightNumbers(row->text(ColumnCampaign), 1)));
     eOrderNumber->setText(row->text(ColumnOrder));
     bAdd->setEnabled(false);

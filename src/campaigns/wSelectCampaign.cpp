@@ -36,10 +36,10 @@ wSelectCampaign::wSelectCampaign(bool onlyOneOrder, QWidget* parent)
     lbOrderNumbers->header()->setSectionResizeMode(ColumnTick, QHeaderView::ResizeToContents);
     lbOrderNumbers->setMinimumHeight(100);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK = new QPushButton(QStringLiteral("&OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
 
     auto* form = new QFormLayout;

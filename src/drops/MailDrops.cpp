@@ -89,6 +89,12 @@ QString dropSql(qint64 address, int campaign)
 }
 } // namespace
 
+QString StatusText(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(QLatin1Char('|'), QLatin1Char('\n'));
+}
+
 QList<Address> Addresses(RecordSet& rs)
 {
     QList<Address> addresses;
@@ -96,7 +102,7 @@ QList<Address> Addresses(RecordSet& rs)
         return addresses;
     addresses.reserve(rs.recordCount());
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        addresses.append({rs.integer(0), rs.text(1), rs.text(2), rs.text(3)});
+        addresses.append({rs.integer(0), rs.text(1), rs.text(2), StatusText(rs.text(3))});
     return addresses;
 }
 

@@ -23,6 +23,10 @@ struct Address
     QString status;
 };
 
+// A status as stored, with its line breaks back: the data source keeps a
+// typed line break as "|" (EscapeString).
+QString StatusText(const QString& stored);
+
 // The rows of a "select id,stnum,stname,status ..." result.
 QList<Address> Addresses(RecordSet& rs);
 

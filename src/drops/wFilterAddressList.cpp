@@ -19,13 +19,13 @@ wFilterAddressList::wFilterAddressList(const QStringList& statuses, QWidget* par
     lbFilterList->setObjectName(QStringLiteral("lbFilterList"));
     lbFilterList->SetTexts(QStringList(statuses) << kFilterNoStatus, false);
 
-    bAll = new QPushButton(QStringLiteral("All"), this);
+    bAll = new QPushButton(QStringLiteral("&All"), this);
     bAll->setObjectName(QStringLiteral("bAll"));
     bAll->setAutoDefault(false);
-    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK = new QPushButton(QStringLiteral("&OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
 

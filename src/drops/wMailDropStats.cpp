@@ -21,9 +21,15 @@ wMailDropStats::wMailDropStats(QWidget* parent)
 
 void wMailDropStats::SetColWidths()
 {
-    lbStats->SetColumnWidth(1, 80);
-    lbStats->SetColumnWidth(2, PageColumnWidth(200, 300));
-    lbStats->SetColumnWidth(3, 120);
+    // The description takes what the other two leave of the page, less a
+    // little: columns that reach the page's edge would print the last one on
+    // a page of its own.
+    constexpr int kArea = 80;
+    constexpr int kStat = 120;
+    constexpr int kSlack = 4;
+    lbStats->SetColumnWidth(1, kArea);
+    lbStats->SetColumnWidth(2, PageColumnWidth(kArea + kStat + kSlack, 300));
+    lbStats->SetColumnWidth(3, kStat);
 }
 
 void wMailDropStats::SetupReportDetails()

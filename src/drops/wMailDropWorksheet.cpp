@@ -123,7 +123,7 @@ void wMailDropWorksheet::ListHouses(RecordSet& rs)
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         const int row = lbMaildropsWorksheet->AddRow();
         lbMaildropsWorksheet->SetCellText(row, 1, rs.text(QStringLiteral("stnum")));
-        lbMaildropsWorksheet->SetCellText(row, 2, rs.text(QStringLiteral("status")));
+        lbMaildropsWorksheet->SetCellText(row, 2, MailDrops::StatusText(rs.text(QStringLiteral("status"))));
         for (int k = 1; k <= pairs; ++k) {
             const int dropColumn = kFirstPairColumn + 2 * (k - 1);
             const bool dropped = rs.integer(QStringLiteral("c%1").arg(k)) != 0;

@@ -19,11 +19,11 @@ wNewAreaNumber::wNewAreaNumber(QWidget* parent) : QDialog(parent)
     eArea = new QLineEdit(this);
     eArea->setObjectName(QStringLiteral("eArea"));
     prompt->setBuddy(eArea);
-    bCreate = new QPushButton(QStringLiteral("Create"), this);
+    bCreate = new QPushButton(QStringLiteral("C&reate"), this);
     bCreate->setObjectName(QStringLiteral("bCreate"));
     bCreate->setDefault(true);
     bCreate->setEnabled(false);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
 

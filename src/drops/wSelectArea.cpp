@@ -30,13 +30,13 @@ wSelectArea::wSelectArea(QWidget* parent) : QDialog(parent)
     for (int count = 0; count <= 6; ++count)
         mPreviousChoice->addItem(QString::number(count));
 
-    bAllAreas = new QPushButton(QStringLiteral("All"), this);
+    bAllAreas = new QPushButton(QStringLiteral("&All"), this);
     bAllAreas->setObjectName(QStringLiteral("bAllAreas"));
     bAllAreas->setAutoDefault(false);
-    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK = new QPushButton(QStringLiteral("&OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
 

@@ -151,12 +151,44 @@ QString Importer::ShortfallMessage(const Shortfall& shortfall)
         .arg(shortfall.headerValues);
 }
 
+QString Importer::BadValueMessage(const BadValue& bad)
+{
+    const QString what =
+        bad.isState
+            ? QStringLiteral("Line %1 has the state \"%2\", which is not an Australian state or territory "
+                             "(NSW, VIC, QLD, SA, WA, TAS, NT, ACT).")
+            : QStringLiteral("Line %1 has the postcode \"%2\", which is not four digits.");
+    return what.arg(bad.line).arg(bad.value)
+           + QStringLiteral(" %1 of %2 lines have values that are not postcodes; the postcode list was kept.")
+                 .arg(bad.count)
+                 .arg(bad.lines);
+}
+
+bool Importer::IsState(const QString& state)
+{
+    static const QStringList states{QStringLiteral("NSW"), QStringLiteral("VIC"), QStringLiteral("QLD"),
+                                    QStringLiteral("SA"),  QStringLiteral("WA"),  QStringLiteral("TAS"),
+                                    QStringLiteral("NT"),  QStringLiteral("ACT")};
+    return states.contains(state);
+}
+
+bool Importer::IsPostcode(const QString& pcode)
+{
+    if (pcode.size() != 4)
+        return false;
+    for (const QChar c : pcode)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 Importer::Result Importer::Import(const QString& file, const Progress& progress,
                                   const AcceptPartial& acceptPartial,
                                   const std::function<bool()>& cancelled)
 {
     m_Imported = 0;
     m_Shortfall = Shortfall();
+    m_BadValue = BadValue();
     if (!QFileInfo(file).isFile())
         return Result::NotFound;
     ELFCSVParser csv(file, true);
@@ -181,6 +213,42 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress,
     if (!m_Data)
         return Result::Failed;
 
+    // The whole file is read and checked, and a list that ended early is
+    // offered, before the table is touched: nothing waits for the user with
+    // the data file locked for writing.
+    struct Row
+    {
+        QString values[kColumnsUsed];
+    };
+    QList<Row> rows;
+    for (; !csv.Eof(); csv.MoveNext()) {
+        Row row;
+        for (int column = 1; column <= kColumnsUsed; ++column) {
+            if (const auto field = csv.IdxField(column))
+                row.values[column - 1] = field->StringValue();
+        }
+        const bool pcodeOk = IsPostcode(row.values[0]);
+        if (!pcodeOk || !IsState(row.values[2])) {
+            if (m_BadValue.count++ == 0) {
+                m_BadValue.line = csv.LineNumber();
+                m_BadValue.isState = pcodeOk;
+                m_BadValue.value = pcodeOk ? row.values[2] : row.values[0];
+            }
+        }
+        rows.append(row);
+    }
+    if (csv.LineTooLong())
+        return Result::NoRecords;
+    if (m_BadValue.count > 0) {
+        m_BadValue.lines = int(rows.size());
+        return Result::BadValues;
+    }
+    if (endedEarly()) {
+        noteShortfall(int(rows.size()));
+        if (!acceptPartial || !acceptPartial(m_Shortfall))
+            return Result::Partial;
+    }
+
     // The line count is known before the first insert, so the progress runs
     // to the end for a file of any length.
     const int maximum = qMax(1, csv.RecordCountEstimate());
@@ -194,6 +262,7 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress,
     m_Data->SQLExecute(QStringLiteral("delete from postcodes"));
     bool failed = m_Data->Error();
     int count = 0;
+    bool stopped = false;
     if (!failed) {
         // Records go in a hundred to a statement: the same rows as one
         // insert each, a quarter faster. A failing statement fails the whole
@@ -201,15 +270,19 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress,
         QString error;
         SqlBatchInsert insert(*m_Data, QStringLiteral("postcodes (Pcode,Locality,State,Comments)"),
                               error, 100);
-        for (; !insert.failed() && !csv.Eof(); csv.MoveNext()) {
-            if (cancelled && count % 256 == 0 && cancelled())
+        for (const Row& row : std::as_const(rows)) {
+            if (insert.failed())
                 break;
-            QString values[kColumnsUsed];
-            for (int column = 1; column <= kColumnsUsed; ++column) {
-                if (const auto field = csv.IdxField(column))
-                    values[column - 1] = field->StringValue();
+            if (cancelled && count % 256 == 0 && cancelled()) {
+                stopped = true;
+                break;
             }
-            insert.row().text(values[0]).text(TitleCase(values[1])).text(values[2]).text(values[3]).end();
+            insert.row()
+                .text(row.values[0])
+                .text(TitleCase(row.values[1]))
+                .text(row.values[2])
+                .text(row.values[3])
+                .end();
             ++count;
             if (progress)
                 progress(count, maximum);
@@ -217,19 +290,9 @@ Importer::Result Importer::Import(const QString& file, const Progress& progress,
         insert.flush();
         failed = insert.failed();
     }
-    Result refused = Result::Imported;
-    if (!failed && !csv.Eof())
-        refused = Result::Cancelled;
-    else if (!failed && csv.LineTooLong())
-        refused = Result::NoRecords;
-    else if (!failed && endedEarly()) {
-        noteShortfall(count);
-        if (!acceptPartial || !acceptPartial(m_Shortfall))
-            refused = Result::Partial;
-    }
-    if (refused != Result::Imported) {
+    if (stopped && !failed) {
         m_Data->Rollback();
-        return refused;
+        return Result::Cancelled;
     }
     if (!failed) {
         m_Data->Commit();

@@ -58,6 +58,7 @@ public:
                     // partial list was not accepted; table as it was
         Cancelled,  // the user stopped the import; table as it was
         NotFound,   // there is no such file; table untouched
+        BadValues,  // lines hold values that are not postcodes or states; table untouched
     };
 
     // value of maximum records done so far; called once with 0 first.
@@ -75,13 +76,29 @@ public:
     };
     // "Imported N of M lines; line K has X values where the header has Y."
     static QString ShortfallMessage(const Shortfall& shortfall);
+    // The first line whose postcode is not four digits or whose state is not
+    // one of the Australian states and territories (a file whose columns
+    // moved), and how many of the lines read are like it.
+    struct BadValue
+    {
+        int line = 0;
+        bool isState = false; // the state is wrong, else the postcode
+        QString value;
+        int count = 0;
+        int lines = 0;
+    };
+    static QString BadValueMessage(const BadValue& bad);
+    static bool IsState(const QString& state);
+    static bool IsPostcode(const QString& pcode);
+
     // Whether the postcodes read before such a line replace the table.
     using AcceptPartial = std::function<bool(const Shortfall&)>;
 
     explicit Importer(ZRDataSource* data) : m_Data(data) {}
 
-    // Without acceptPartial, a partial list is never stored; cancelled is
-    // asked now and then while the records go in.
+    // Without acceptPartial, a partial list is never stored; it is asked
+    // before the table is touched. cancelled is asked now and then while the
+    // records go in.
     Result Import(const QString& file, const Progress& progress = {},
                   const AcceptPartial& acceptPartial = {},
                   const std::function<bool()>& cancelled = {});
@@ -91,6 +108,8 @@ public:
     // The early end of the last Import's reading (Partial, or an accepted
     // partial list); imported 0 when the file was read to its end.
     const Shortfall& shortfall() const { return m_Shortfall; }
+    // What the last Import found wrong when it returned BadValues.
+    const BadValue& badValue() const { return m_BadValue; }
     // Whether the data file has enough free space after an import to be worth
     // compacting: a quarter of its pages or more.
     static bool WorthVacuuming(ZRDataSource* data);
@@ -102,6 +121,7 @@ private:
     ZRDataSource* m_Data;
     int m_Imported = 0;
     Shortfall m_Shortfall;
+    BadValue m_BadValue;
 };
 
 } // namespace Postcodes

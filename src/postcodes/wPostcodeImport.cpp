@@ -4,10 +4,10 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "platform/Environment.h"
+#include "platform/InputGate.h"
 #include "postcodes/Postcodes.h"
 #include "postcodes/wPostcodeInfo.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,47 +22,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// While an import runs: no input reaches the program but a click on Cancel
-// (and the keys that press it when it has the focus).
-class ImportInputGate : public QObject
-{
-public:
-    explicit ImportInputGate(QWidget* cancel) : m_Cancel(cancel) { qApp->installEventFilter(this); }
-    ~ImportInputGate() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::TouchBegin:
-        case QEvent::ContextMenu:
-            return watched != m_Cancel;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget* m_Cancel;
-};
-
-} // namespace
-
 QString wPostcodeImport::NoPostcodesMessage()
 {
     return QStringLiteral(
         "The file holds no postcodes. Choose the unzipped postcode file of Australia Post: "
         "a header line and at least four columns (postcode, suburb, state, comments).");
+}
+
+QString wPostcodeImport::ImportedMessage(int count)
+{
+    return count == 1 ? QStringLiteral("1 postcode imported.")
+                      : QStringLiteral("%L1 postcodes imported.").arg(count);
 }
 
 QString wPostcodeImport::NotFoundMessage(const QString& file)
@@ -92,13 +62,13 @@ wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
     eiPath = new QLineEdit(pImport);
     eiPath->setObjectName(QStringLiteral("eiPath"));
     eiPath->setReadOnly(true);
-    biSelectFile = new QPushButton(QStringLiteral("Select"), pImport);
+    biSelectFile = new QPushButton(QStringLiteral("&Select"), pImport);
     biSelectFile->setObjectName(QStringLiteral("biSelectFile"));
-    biImport = new QPushButton(QStringLiteral("Import"), pImport);
+    biImport = new QPushButton(QStringLiteral("&Import"), pImport);
     biImport->setObjectName(QStringLiteral("biImport"));
     biImport->setEnabled(false);
     biImport->setDefault(true);
-    biCancel = new QPushButton(QStringLiteral("Cancel"), pImport);
+    biCancel = new QPushButton(QStringLiteral("&Cancel"), pImport);
     biCancel->setObjectName(QStringLiteral("biCancel"));
     biCancel->setAutoDefault(false);
     stiInfo = new QLabel(pImport);
@@ -212,20 +182,21 @@ bool wPostcodeImport::ImportData()
     pbImport->setVisible(true);
 
     // A long file takes a while: the window keeps painting and Cancel keeps
-    // working, while every other input waits.
-    ImportInputGate gate(biCancel);
+    // working, while every other input is dropped; a question asked on the
+    // way gets its answer.
+    InputGate gate(this, {biCancel});
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     Postcodes::Importer importer(App::DataSource());
     const Postcodes::Importer::Result result = importer.Import(
         m_File,
-        [this, &sinceEvents](int value, int maximum) {
+        [this, &sinceEvents, &gate](int value, int maximum) {
             if (pbImport->maximum() != maximum)
                 pbImport->setMaximum(maximum);
             // setValue repaints only when the shown percentage changes.
             pbImport->setValue(qMin(value, maximum));
             if (sinceEvents.elapsed() >= 50) {
-                QCoreApplication::processEvents();
+                gate.Pump();
                 sinceEvents.restart();
             }
         },
@@ -244,8 +215,13 @@ bool wPostcodeImport::ImportData()
     switch (result) {
     case Result::Imported:
         emit imported(importer.importedCount());
+        Environment::current().showMessage(this, ImportedMessage(importer.importedCount()));
         close();
         return true;
+    case Result::BadValues:
+        stiInfo->setText(Postcodes::Importer::BadValueMessage(importer.badValue()));
+        Environment::current().showMessage(this, stiInfo->text(), Environment::MessageKind::Warning);
+        return false;
     case Result::Cancelled:
         stiInfo->setText(QStringLiteral("The import was stopped; the postcode list is as it was."));
         return false;

@@ -17,8 +17,8 @@ class QPushButton;
 // (Return imports, Escape cancels) with the short menu bar, its place kept
 // under "wPostcodeImport"; Quit waits while it is in front, and it will not
 // close half-way through an import. During an import the window paints and
-// only its Cancel button is heard: it stops the import and leaves the table
-// as it was.
+// only its Cancel button and the questions it asks are heard: Cancel stops
+// the import and leaves the table as it was.
 class wPostcodeImport : public QDialog
 {
     Q_OBJECT
@@ -49,6 +49,8 @@ public:
     static QString ErrorMessage() { return QStringLiteral("There was an error importing the data"); }
     static QString NoPostcodesMessage();
     static QString NotFoundMessage(const QString& file);
+    // The confirmation of a finished import.
+    static QString ImportedMessage(int count);
     // The question when a line of another width ended the file early.
     static QString PartialQuestion(const Postcodes::Importer::Shortfall& shortfall);
 

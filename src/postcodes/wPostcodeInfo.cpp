@@ -56,7 +56,7 @@ wPostcodeInfo::wPostcodeInfo(QWidget* parent) : QDialog(parent)
         Environment::current().openUrlOrShowAddress(this, QUrl(link));
     });
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK = new QPushButton(QStringLiteral("&OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
     connect(bOK, &QPushButton::clicked, this, &QWidget::close);

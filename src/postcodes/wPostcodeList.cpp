@@ -51,19 +51,19 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setPlaceholderText(QStringLiteral("Find suburb or postcode"));
     eFind->setClearButtonEnabled(true);
-    auto* findLabel = new QLabel(QStringLiteral("&Find"), central);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd"), central);
     findLabel->setBuddy(eFind);
     stEmpty = new QLabel(QStringLiteral("No postcodes yet \u2014 click Import"), central);
     stEmpty->setObjectName(QStringLiteral("stEmpty"));
     stEmpty->setAlignment(Qt::AlignCenter);
     stEmpty->setVisible(false);
 
-    bImport = new QPushButton(QStringLiteral("Import"), central);
+    bImport = new QPushButton(QStringLiteral("&Import"), central);
     bImport->setObjectName(QStringLiteral("bImport"));
     bHelp = new QPushButton(QStringLiteral("?"), central);
     bHelp->setObjectName(QStringLiteral("bHelp"));
     bHelp->setToolTip(QStringLiteral("About Postcodes"));
-    bClose = new QPushButton(QStringLiteral("Close"), central);
+    bClose = new QPushButton(QStringLiteral("&Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
 
     auto* top = new QHBoxLayout;

@@ -40,10 +40,10 @@ wSelectPostcode::wSelectPostcode(QWidget* parent) : QDialog(parent)
     lbPostcodes->setColumnWidth(StateColumn, 80);
     lbPostcodes->setColumnWidth(PcodeColumn, 80);
 
-    bSelect = new QPushButton(QStringLiteral("Select"), this);
+    bSelect = new QPushButton(QStringLiteral("&Select"), this);
     bSelect->setObjectName(QStringLiteral("bSelect"));
     bSelect->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
 

@@ -5,7 +5,10 @@
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
+#include "products/ProductInput.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -141,28 +144,76 @@ QVariant integerOrNull(const QVariant& value, bool* ok)
     return number ? QVariant(*number) : QVariant();
 }
 
-bool readProducts(ZRDataSource& data, QList<ProductRow>* rows)
+// Why a product row of the file is refused, in the words of the product
+// entry form's rules; empty when the row is sound.
+QString productRowFault(qint64 rowNumber, const QVariant& prodcode, const QVariant& campaign,
+                        const QVariant& brochure, const QVariant& page, const QVariant& price)
 {
-    RecordSet rs = data.SQLSelect(QStringLiteral("select prodcode,campaign,brochure,page,description,shade,price "
-                                                 "from productsexport order by campaign,lower(description),"
-                                                 "lower(shade)"));
+    const std::optional<qint64> code = ExchangeFile::Integer(prodcode);
+    const std::optional<qint64> id = ExchangeFile::Integer(campaign);
+    QString fault;
+    if (!code || !ExchangeFile::IsProductCode(*code))
+        fault = QStringLiteral("the product code is not a number from 1 to 999999");
+    else if (!id || !ExchangeFile::IsCampaignID(*id))
+        fault = QStringLiteral("the campaign is not a campaign");
+    else if (brochure.typeId() != QMetaType::QString || !ProductInput::Brochure(brochure.toString()))
+        fault = QStringLiteral("the brochure \"%1\" is not one of KC, WB, CL, RD").arg(brochure.toString());
+    else if (!page.isNull()
+             && (!ExchangeFile::Integer(page) || !ProductInput::Page(QString::number(*ExchangeFile::Integer(page)))))
+        fault = QStringLiteral("the page %1 is not a page number from 0 to 99999").arg(page.toString());
+    else if (!ExchangeFile::IsNumberOrNull(price))
+        fault = QStringLiteral("the price is not a number");
+    else if (!price.isNull() && price.toDouble() < 0)
+        fault = QStringLiteral("the price %1 is below zero").arg(price.toDouble());
+    if (fault.isEmpty())
+        return {};
+    QString where = QStringLiteral("Row %1").arg(rowNumber);
+    if (code && id)
+        where += QStringLiteral(" (product %1 of campaign %2)")
+                     .arg(*code)
+                     .arg(kovoCommonSQL::FormatCampaignID(int(*id), 0));
+    return where + QStringLiteral(": ") + fault + QLatin1Char('.');
+}
+
+// The file's products, checked one by one; false when the table is missing
+// or a row is not sound (fault then says which and why).
+bool readProducts(ZRDataSource& data, QList<ProductRow>* rows, QString* fault)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral("select prodcode,campaign,brochure,page,description,shade,price,"
+                                                 "rowid from productsexport order by campaign,"
+                                                 "lower(description),lower(shade)"));
     if (!rs || data.Error())
         return false;
     for (; !rs.atEnd(); rs.moveNext()) {
-        const std::optional<qint64> prodcode = ExchangeFile::Integer(rs.value(0));
-        const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(1));
-        const QVariant brochure = rs.value(2);
-        bool ok = prodcode && ExchangeFile::IsProductCode(*prodcode) && campaign
-                  && ExchangeFile::IsCampaignID(*campaign) && brochure.typeId() == QMetaType::QString
-                  && !brochure.toString().trimmed().isEmpty();
+        *fault = productRowFault(rs.integer(7), rs.value(0), rs.value(1), rs.value(2), rs.value(3), rs.value(6));
+        bool ok = fault->isEmpty();
         const QVariant page = integerOrNull(rs.value(3), &ok);
-        ok = ok && ExchangeFile::IsTextOrNull(rs.value(4)) && ExchangeFile::IsTextOrNull(rs.value(5))
-             && ExchangeFile::IsNumberOrNull(rs.value(6));
+        ok = ok && ExchangeFile::IsTextOrNull(rs.value(4)) && ExchangeFile::IsTextOrNull(rs.value(5));
         if (!ok)
             return false;
-        rows->append({*prodcode, *campaign, brochure.toString(), page, rs.value(4), rs.value(5), rs.value(6)});
+        // Stored as the entry form stores a brochure code: in capitals.
+        rows->append({*ExchangeFile::Integer(rs.value(0)), *ExchangeFile::Integer(rs.value(1)),
+                      rs.value(2).toString().trimmed().toUpper(), page, rs.value(4), rs.value(5), rs.value(6)});
     }
     return true;
+}
+
+// "17 products of brochure 2026-17 imported", with the specials.
+QString importedSummary(const QList<ProductRow>& products, int specials)
+{
+    QMap<qint64, int> perCampaign;
+    for (const ProductRow& row : products)
+        ++perCampaign[row.campaign];
+    QStringList campaigns;
+    for (auto it = perCampaign.cbegin(); it != perCampaign.cend(); ++it)
+        campaigns << kovoCommonSQL::FormatCampaignID(int(it.key()), 0);
+    QString text = products.size() == 1 ? QStringLiteral("1 product") : QStringLiteral("%L1 products").arg(products.size());
+    if (!campaigns.isEmpty())
+        text += (campaigns.size() == 1 ? QStringLiteral(" of brochure ") : QStringLiteral(" of brochures "))
+                + campaigns.join(QStringLiteral(", "));
+    if (specials > 0)
+        text += specials == 1 ? QStringLiteral(" and 1 special") : QStringLiteral(" and %L1 specials").arg(specials);
+    return text + QStringLiteral(" imported.");
 }
 
 bool isSpecialID(const std::optional<qint64>& id)
@@ -398,46 +449,79 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& cam
         });
 }
 
-Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns)
+QString SizeRefusal(const QString& file)
 {
-    return ExchangeFile::Read(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
-        const int version = attached.UserVersion();
-        if (version < 0)
-            return false;
-        if (version > kFileVersion)
-            return true; // the import says so
-        RecordSet rs = data.SQLSelect(QStringLiteral("select distinct(campaign) from productsexport order by campaign"));
-        if (!rs || data.Error())
-            return false;
-        for (; !rs.atEnd(); rs.moveNext()) {
-            const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(0));
-            if (!campaign || !ExchangeFile::IsCampaignID(*campaign))
-                return false;
-            campaigns->append(static_cast<int>(*campaign));
-        }
-        return true;
-    });
+    const qint64 size = QFileInfo(file).size();
+    if (size <= kMaxFileBytes)
+        return {};
+    const QLocale locale;
+    return QStringLiteral("The file is %1; a brochure file, even one of every campaign of many years, is "
+                          "smaller than %2. It was not read.")
+        .arg(locale.formattedDataSize(size), locale.formattedDataSize(kMaxFileBytes));
 }
 
-Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress)
+Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns, QString* refusal)
 {
-    return ExchangeFile::Import(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
-        const int version = attached.UserVersion();
-        if (version < 0)
-            return Result::BadFile;
-        if (version > kFileVersion)
-            return Result::TooNew;
-        // Everything is read and checked before the first write.
-        QList<ProductRow> products;
-        QMap<qint64, SpecialRow> specials;
-        QList<ItemRow> items;
-        if (!readProducts(data, &products) || (version == 2 && !readSpecials(data, &specials, &items)))
-            return Result::BadFile;
-        Counter counter{progress, int(products.size() + specials.size() + items.size())};
-        if (!ImportDatav1(data, products, counter) || !ImportDatav2Specials(data, specials, items, counter))
-            return Result::Failed;
-        return Result::Done;
-    });
+    QString fault = SizeRefusal(file);
+    Result result = Result::BadFile;
+    if (fault.isEmpty()) {
+        result = ExchangeFile::Read(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
+            const int version = attached.UserVersion();
+            if (version < 0)
+                return false;
+            if (version > kFileVersion)
+                return true; // the import says so
+            RecordSet rs = data.SQLSelect(QStringLiteral("select distinct(campaign) from productsexport "
+                                                         "order by campaign limit %1")
+                                              .arg(kMaxCampaigns + 1));
+            if (!rs || data.Error())
+                return false;
+            for (; !rs.atEnd(); rs.moveNext()) {
+                const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(0));
+                if (!campaign || !ExchangeFile::IsCampaignID(*campaign))
+                    return false;
+                if (campaigns->size() == kMaxCampaigns) {
+                    fault = QStringLiteral("The file holds the products of more than %L1 campaigns.")
+                                .arg(kMaxCampaigns);
+                    return false;
+                }
+                campaigns->append(static_cast<int>(*campaign));
+            }
+            return true;
+        });
+    }
+    if (refusal)
+        *refusal = fault;
+    return result;
+}
+
+Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress, QString* note)
+{
+    QString text = SizeRefusal(file);
+    Result result = Result::BadFile;
+    if (text.isEmpty()) {
+        result = ExchangeFile::Import(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
+            const int version = attached.UserVersion();
+            if (version < 0)
+                return Result::BadFile;
+            if (version > kFileVersion)
+                return Result::TooNew;
+            // Everything is read and checked before the first write.
+            QList<ProductRow> products;
+            QMap<qint64, SpecialRow> specials;
+            QList<ItemRow> items;
+            if (!readProducts(data, &products, &text) || (version == 2 && !readSpecials(data, &specials, &items)))
+                return Result::BadFile;
+            Counter counter{progress, int(products.size() + specials.size() + items.size())};
+            if (!ImportDatav1(data, products, counter) || !ImportDatav2Specials(data, specials, items, counter))
+                return Result::Failed;
+            text = importedSummary(products, int(specials.size()));
+            return Result::Done;
+        });
+    }
+    if (note)
+        *note = result == Result::Done || result == Result::BadFile ? text : QString();
+    return result;
 }
 
 } // namespace BrochureExchange

@@ -44,11 +44,28 @@ QList<int> ListCampaigns(ZRDataSource& data, bool all);
 ExchangeFile::Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& campaigns,
                                 const QString& brochure, const ExchangeFile::Progress& progress = {});
 
-// The campaigns whose products the file holds.
-ExchangeFile::Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns);
+// Limits of what is read at all. A brochure holds one to two thousand
+// products; a file of every campaign of a data file with ten years of
+// campaigns (some 270,000 products) is about 30 MB and names under 300
+// campaigns. Anything well beyond that is not a brochure file, and reading
+// it would only take the memory and the time of the user.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+constexpr int kMaxCampaigns = 1000;
 
-// Imports the file, all or nothing.
+// Why the file is too large to be read; empty when it is not.
+QString SizeRefusal(const QString& file);
+
+// The campaigns whose products the file holds, read only up to the limits;
+// BadFile when it is not a brochure file or beyond them (refusal then says
+// why, when there is more to say than that).
+ExchangeFile::Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns,
+                             QString* refusal = nullptr);
+
+// Imports the file, all or nothing. Whatever the product entry form refuses
+// (a negative price or page, an unknown brochure code) refuses the whole
+// file. note tells what was imported ("17 products of brochure 2026-17
+// imported."), or which row was refused and why.
 ExchangeFile::Result ImportFile(ZRDataSource& data, const QString& file,
-                                const ExchangeFile::Progress& progress = {});
+                                const ExchangeFile::Progress& progress = {}, QString* note = nullptr);
 
 } // namespace BrochureExchange

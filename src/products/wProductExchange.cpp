@@ -70,22 +70,23 @@ ExchangeWindow::Result wProductExchange::WriteFile(const QString& file, const QL
     return result;
 }
 
-ExchangeWindow::Result wProductExchange::PreviewFile(const QString& file, QStringList* lines)
+ExchangeWindow::Result wProductExchange::PreviewFile(const QString& file, QStringList* lines, QString* refusal)
 {
     ZRDataSource* data = App::DataSource();
     if (!data)
         return Result::Failed;
     QList<int> campaigns;
-    const Result result = BrochureExchange::Preview(*data, file, &campaigns);
+    const Result result = BrochureExchange::Preview(*data, file, &campaigns, refusal);
     for (int campaign : campaigns)
         lines->append(kovoCommonSQL::FormatCampaignID(campaign, 0));
     return result;
 }
 
-ExchangeWindow::Result wProductExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress)
+ExchangeWindow::Result wProductExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress,
+                                                  QString* note)
 {
     ZRDataSource* data = App::DataSource();
-    return data ? BrochureExchange::ImportFile(*data, file, progress) : Result::Failed;
+    return data ? BrochureExchange::ImportFile(*data, file, progress, note) : Result::Failed;
 }
 
 void wProductExchange::AfterImport()

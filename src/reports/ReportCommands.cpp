@@ -5,6 +5,7 @@
 #include "data/funcs.h"
 #include "data/kovoTexts.h"
 #include "platform/Environment.h"
+#include "platform/InputGate.h"
 #include "platform/StyleGrid.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/cStyleGridPrintable.h"
@@ -94,6 +95,9 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed();
+    // While the rows go out only the progress sheet (which stops the
+    // export) and whatever is asked in front hear the user.
+    InputGate gate(window, {&progress});
     const QString endOfLine = EndOfLine();
     QStringList cells;
     for (int row = 1; row <= rows; ++row) {
@@ -102,7 +106,7 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
             cells.append(grid->CellText(row, column));
         file.write((CsvLine(cells) + endOfLine).toUtf8());
         progress.Advance();
-        QCoreApplication::processEvents();
+        gate.Pump();
         if (progress.Cancelled()) {
             file.cancelWriting();
             file.commit();

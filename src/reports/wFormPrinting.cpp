@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/mWindowExtras.h"
 #include "platform/Environment.h"
+#include "platform/InputGate.h"
 #include "reports/GuaranteeLogo.h"
 #include "reports/PrintedFormText.h"
 #include "reports/ReportControls.h"
@@ -12,7 +13,6 @@
 #include "reports/ccReportPage.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -69,7 +69,7 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
     lbInvoiceList->viewport()->installEventFilter(this);
     applyColumnWidths();
 
-    bSelectAll = new QPushButton(tr("All"), central);
+    bSelectAll = new QPushButton(tr("&All"), central);
     bSelectAll->setObjectName(QStringLiteral("bSelectAll"));
     bSelectAll->setToolTip(tr("Tick or unTick All invoices - based on the first item listed."));
     stItemCount = new QLabel(central);
@@ -81,18 +81,18 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
     eDelNotesEntry = new QPlainTextEdit(central);
     eDelNotesEntry->setObjectName(QStringLiteral("eDelNotesEntry"));
     eDelNotesEntry->setTabChangesFocus(true);
-    bAddDelNotes = new QPushButton(tr("Add to all"), central);
+    bAddDelNotes = new QPushButton(tr("Add &to all"), central);
     bAddDelNotes->setObjectName(QStringLiteral("bAddDelNotes"));
     bAddDelNotes->setToolTip(
         tr("Add these delivery notes to any existing delivery notes on all invoices listed."));
     eMessageEntry = new QPlainTextEdit(central);
     eMessageEntry->setObjectName(QStringLiteral("eMessageEntry"));
     eMessageEntry->setTabChangesFocus(true);
-    bSameMessage = new QPushButton(tr("Same to all"), central);
+    bSameMessage = new QPushButton(tr("&Same to all"), central);
     bSameMessage->setObjectName(QStringLiteral("bSameMessage"));
     bSameMessage->setToolTip(tr("Copy the same message to all invoices listed."));
 
-    bPrint = new QPushButton(tr("Print"), central);
+    bPrint = new QPushButton(tr("&Print"), central);
     bPrint->setObjectName(QStringLiteral("bPrint"));
     pwProgress = new QProgressBar(central);
     pwProgress->setObjectName(QStringLiteral("pwProgress"));
@@ -270,6 +270,8 @@ void wFormPrinting::SameMessageToAll()
 void wFormPrinting::BeginBusy()
 {
     m_Busy = true;
+    if (!m_Gate)
+        m_Gate = std::make_unique<InputGate>(this);
     centralWidget()->setEnabled(false);
     pwProgress->show();
 }
@@ -278,12 +280,14 @@ void wFormPrinting::EndBusy()
 {
     pwProgress->hide();
     centralWidget()->setEnabled(true);
+    m_Gate.reset();
     m_Busy = false;
 }
 
 void wFormPrinting::Progress()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_Gate)
+        m_Gate->Pump();
 }
 
 void wFormPrinting::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@ class QLabel;
 class QPainter;
 class QPlainTextEdit;
 class QPrinter;
+class InputGate;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
@@ -95,7 +96,8 @@ protected:
     void ClearList();
     void BeginBusy();
     void EndBusy();
-    // Lets the busy indicator turn without letting the user in.
+    // Lets the busy indicator turn without letting the user in (but into
+    // anything the job shows in front).
     void Progress();
 
     int Column(const QString& header) const; // the grid's 1-based column
@@ -140,6 +142,7 @@ private:
     QString m_DelNotesPrefix;
     QString m_MessagePrefix;
     bool m_Busy = false;
+    std::unique_ptr<InputGate> m_Gate; // while busy
     bool m_LoadingEntries = false;
     int m_EntryRow = -1;
     QPrinter* m_JobPrinter = nullptr;

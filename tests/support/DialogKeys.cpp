@@ -1,0 +1,50 @@
+#include "support/DialogKeys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+constexpr int kPollMs = 20;
+}
+
+DialogKeys::DialogKeys(const QList<Answer>& answers, int patienceMs)
+    : m_Answers(answers), m_Patience(patienceMs)
+{
+    m_Timer.setInterval(kPollMs);
+    connect(&m_Timer, &QTimer::timeout, this, &DialogKeys::poll);
+    m_Timer.start();
+}
+
+void DialogKeys::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (m_Answered && modal == m_Answered && m_Answered->isVisible()) {
+        m_Waited += kPollMs;
+        if (m_Waited < m_Patience)
+            return;
+        unanswered << texts.last();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
+    if (!modal || done())
+        return;
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    texts << (box ? box->text() : modal->windowTitle());
+    if (onShown)
+        onShown(modal);
+    const Answer& answer = m_Answers.at(m_Next++);
+    m_Answered = modal;
+    m_Waited = 0;
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != modal)
+        target = modal;
+    if (!answer.typed.isEmpty())
+        QTest::keyClicks(target, answer.typed);
+    QTest::keyClick(target, answer.key);
+}
