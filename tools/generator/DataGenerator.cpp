@@ -4,6 +4,7 @@
 #include "generator/GeneratorWords.h"
 
 #include "app/App.h"
+#include "products/SoldSummary.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
@@ -1327,6 +1328,11 @@ bool Generator::run(QString* error)
         exec(QStringLiteral("drop index \"") + name + QLatin1Char('"'));
     }
 
+    // The sold-quantities table is filled once at the end rather than by its
+    // triggers line by line.
+    for (const QString& sql : SoldSummary::RemoveStatements())
+        exec(sql);
+
     // In this order: each step uses what the ones before it made.
     using Step = void (Generator::*)();
     for (Step step : {&Generator::makeCalendar, &Generator::writeOptions, &Generator::makePostcodes,
@@ -1338,6 +1344,8 @@ bool Generator::run(QString* error)
         (this->*step)();
     }
     for (const QString& sql : indexes)
+        exec(sql);
+    for (const QString& sql : SoldSummary::BuildStatements())
         exec(sql);
 
     if (failed()) {
