@@ -36,11 +36,10 @@ QString qryBasicColumnList(double serviceCharge, bool includePrevious)
         includePrevious
             // The undelivered items of the customer's earlier invoices, read
             // invoice by invoice through their index rather than the detailed
-            // view with its product joins. The "+" keeps the engine off the
-            // index of undelivered lines, which holds every customer's.
+            // view with its product joins.
             ? QStringLiteral("+ (select coalesce(sum(pit.ttlprice),0) from invoices pi"
                              " join invoiceitems pit on pit.invid=pi.id"
-                             " where pi.custid=c.id and pi.campaign<i.campaign and +pit.delivered is null )")
+                             " where pi.custid=c.id and pi.campaign<i.campaign and pit.delivered is null )")
             : QString();
     return QStringLiteral(
                " i.id as id , i.campaign as campaign , i.deliverydue as delivery , c.name as name ,"
@@ -76,11 +75,10 @@ QString InvoiceItems(qint64 invoiceId)
 QString PreviousUndeliveredItems(qint64 invoiceId)
 {
     // An inner join: the conditions on the invoice rule out items without one,
-    // and the join lets the engine start from the customer's invoices (the
-    // "+" keeps it off the index of every customer's undelivered lines).
+    // and the join lets the engine start from the customer's invoices.
     return kItemColumns + QStringLiteral(" from invoices i join invoiceitems it on it.invid=i.id")
            + kItemJoins
-           + QStringLiteral("where +it.delivered is null"
+           + QStringLiteral("where it.delivered is null"
                             " and i.custid=(select custid from invoices where id=%1)"
                             " and i.campaign<(select campaign from invoices where id=%1)"
                             " order by invid desc,itid")

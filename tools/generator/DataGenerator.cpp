@@ -1315,6 +1315,11 @@ bool Generator::run(QString* error)
     m_Data.SQLExecute(QStringLiteral("pragma cache_size=-131072"));
     m_Data.Begin();
 
+    // The sold-quantities table is filled once at the end rather than by its
+    // triggers line by line.
+    for (const QString& sql : SoldSummary::RemoveStatements())
+        exec(sql);
+
     // Filling the tables first and building the indexes afterwards is faster
     // than keeping them up to date row by row. They are rebuilt from the
     // schema's own definitions, in the same transaction.
@@ -1327,11 +1332,6 @@ bool Generator::run(QString* error)
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
         exec(QStringLiteral("drop index \"") + name + QLatin1Char('"'));
     }
-
-    // The sold-quantities table is filled once at the end rather than by its
-    // triggers line by line.
-    for (const QString& sql : SoldSummary::RemoveStatements())
-        exec(sql);
 
     // In this order: each step uses what the ones before it made.
     using Step = void (Generator::*)();
