@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,7 @@ void wProducts::UpdateProductList()
     // The whole fill runs without giving the user a turn: no second query
     // or close can start inside it.
     lbProducts->SetLockDrawing(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     pwWorking->show();
     if (pwWorking->isVisible())
         pwWorking->repaint();
@@ -311,6 +313,7 @@ void wProducts::UpdateProductList()
     lbProducts->ScrollToRow(1);
     lbProducts->SetLockDrawing(false);
     pwWorking->hide();
+    QGuiApplication::restoreOverrideCursor();
     selectionChanged();
 }
 
