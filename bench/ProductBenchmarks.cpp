@@ -98,7 +98,7 @@ void BM_BrochureImportTwoCampaigns(benchmark::State& state)
 }
 BENCHMARK(BM_BrochureImportTwoCampaigns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The vacuum that ends every import.
+// The vacuum an import runs when it leaves more than a tenth of the file free.
 void BM_VacuumAfterImport(benchmark::State& state)
 {
     static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("vacuum.kdf"));

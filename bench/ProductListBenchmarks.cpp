@@ -1,7 +1,8 @@
 // The product windows on the large data file: the product list (one
 // campaign, all campaigns, its campaign menu), the product search, the
 // entry form's look-ups and its writes. Targets: one campaign 150 ms with
-// the fill, "All" and the all-campaign word filter 1.5 s, the campaign menu
+// the fill, "All" and the all-campaign word filter 100 ms (they read the
+// table of quantities sold), the campaign menu
 // 50 ms, a nine-campaign word search 100 ms and a code or page search 20 ms,
 // auto-fill and the two copy checks 2 ms, a WB copy 100 ms, a bulk save of
 // twenty products 300 ms.

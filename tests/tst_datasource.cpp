@@ -224,6 +224,15 @@ private slots:
                  QStringLiteral("ÉDEN HILLS"));
     }
 
+    // The pages the screens share stay decrypted in a 32 MB cache.
+    void openedFileKeepsALargePageCache()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("cache.kdf"));
+        makeFile(path, kKey);
+        ZRDataSource source(ZRDataSource::FileSource, kKey, path);
+        QCOMPARE(firstValue(source, QStringLiteral("pragma cache_size")), QStringLiteral("-32768"));
+    }
+
     void versionTexts_data()
     {
         QTest::addColumn<QString>("text");

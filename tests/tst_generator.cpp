@@ -5,6 +5,7 @@
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
+#include "products/SoldSummary.h"
 #include "support/TestData.h"
 
 #include <QCryptographicHash>
@@ -326,6 +327,13 @@ void tst_Generator::dataHangsTogether()
     QVERIFY(rows(m_File, QStringLiteral("select count(*) from invoices where stockorder='true'")).first().toInt() > 0);
     QCOMPARE(rows(m_File, QStringLiteral("select data from options where opt='RepState'")),
              QStringList{QStringLiteral("SA")});
+
+    // The quantities sold are counted once at the end of the fill, with the
+    // triggers that keep them in place afterwards.
+    const QStringList sold = rows(m_File, SoldSummary::TableSql());
+    QVERIFY(!sold.isEmpty());
+    QCOMPARE(sold, rows(m_File, SoldSummary::PlainSql()));
+    QVERIFY(SoldSummary::Present(*m_App->openDataSource()));
 }
 
 void tst_Generator::refusesToOverwrite()

@@ -28,6 +28,7 @@
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
+#include "products/SoldSummary.h"
 #include "drops/wMailDropStats.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
@@ -393,6 +394,7 @@ bool App::SetmDataFile(const QString& file)
         m_Data->Commit();
     }
     m_Data->Rollback();
+    SoldSummary::Ensure(*m_Data);
     RefreshFromNewDataFile();
     emit dataFileChanged();
     if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable())

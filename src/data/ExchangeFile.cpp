@@ -10,6 +10,25 @@
 
 namespace ExchangeFile {
 
+namespace {
+
+// A vacuum re-encrypts every page of the data file (seconds for years of
+// invoices), while an import that only adds rows leaves no free page: it
+// runs when free pages are more than a tenth of the file.
+bool worthVacuuming(ZRDataSource& data)
+{
+    if (data.SourceType() == ZRDataSource::ServerSource)
+        return true;
+    auto pragma = [&data](const char* name) -> qint64 {
+        RecordSet rs = data.SQLSelect(QStringLiteral("pragma ") + QLatin1String(name));
+        return rs && !rs.atEnd() ? rs.integer(0) : 0;
+    };
+    const qint64 pages = pragma("page_count");
+    return pages > 0 && pragma("freelist_count") * 10 > pages;
+}
+
+} // namespace
+
 Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
     : m_Data(data), m_Lock(&data.Mutex())
 {
@@ -114,7 +133,7 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
         if (result != Result::Done)
             data.Rollback();
     }
-    if (result == Result::Done)
+    if (result == Result::Done && worthVacuuming(data))
         data.Vacuum();
     return result;
 }

@@ -73,6 +73,11 @@ QString SchemaScripts::indexes()
     return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
 }
 
+QString SchemaScripts::soldSummary()
+{
+    return script(QStringLiteral("soldsummary"), {QStringLiteral("soldsummary")});
+}
+
 QString SchemaScripts::ProdExpstruct()
 {
     return script(QStringLiteral("ProdExpstruct"), {QStringLiteral("ProdExpstruct")});

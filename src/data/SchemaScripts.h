@@ -15,4 +15,7 @@ QString CampExpstruct();  // campaign exchange file, attached as "expfile"
 // Every index of the schema, each "if not exists", for files made before an
 // index was added.
 QString indexes();
+// The product list's table of quantities sold and the triggers that keep it
+// (file engine only); created empty.
+QString soldSummary();
 } // namespace SchemaScripts

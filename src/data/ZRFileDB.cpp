@@ -86,6 +86,9 @@ bool ZRFileDB::Connect()
         return false;
     }
     sqlite3_exec(m_Db, "pragma foreign_keys=on", nullptr, nullptr, nullptr);
+    // A 32 MB page cache: the pages of the encrypted file that the screens
+    // share are decrypted once instead of again on every screen.
+    sqlite3_exec(m_Db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_function(m_Db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             unicodeLower, nullptr, nullptr);
     return true;

@@ -10,6 +10,7 @@
 #include "drops/wNewAreaNumber.h"
 #include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
+#include "settings/DateText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,13 @@ const QString wMailDropTracker::kHistoryRemoveCollect = QStringLiteral("Remove C
 const QString wMailDropTracker::kHistoryRemoveInvoice = QStringLiteral("Remove Invoice");
 
 namespace {
+// A stored SQL date in the user's short date format; other texts as stored.
+QString shortDate(const QString& sqlDate)
+{
+    const QDate date = QDate::fromString(sqlDate, Qt::ISODate);
+    return date.isValid() ? DateText::Format(date) : sqlDate;
+}
+
 // An address row: the house-number column sorts by street, then number,
 // with the key taken once when the row is made.
 class AddressItem : public QTreeWidgetItem
@@ -432,7 +440,7 @@ void wMailDropTracker::UpdateHistory()
             for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
                 new QTreeWidgetItem(lbHistory, {rs.text(0),
                                                 kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(1)), 0),
-                                                rs.text(2), rs.text(3), rs.text(4)});
+                                                shortDate(rs.text(2)), shortDate(rs.text(3)), rs.text(4)});
             }
         }
     }

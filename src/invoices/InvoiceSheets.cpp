@@ -3,6 +3,7 @@
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"
+#include "data/kovoOptions.h"
 
 namespace InvoiceSheets {
 
@@ -34,9 +35,14 @@ QVector<ItemLine> ReadItems(RecordSet& items)
 
 QStringList ItemCells(const ItemLine& line)
 {
+    return ItemCells(line, kovoOptions::ProdcodeLength());
+}
+
+QStringList ItemCells(const ItemLine& line, int codeLength)
+{
     const bool product = line.prodcode >= 2;
     return {product ? line.page : QString(),
-            product ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode) : QString(),
+            product ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode, codeLength) : QString(),
             product ? QString::number(line.qty) : QString(),
             line.description,
             line.shade,
@@ -62,8 +68,10 @@ QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>&
         ++lines;
     };
 
+    // The option is read once per invoice, not once per line.
+    const int codeLength = kovoOptions::ProdcodeLength();
     for (const ItemLine& line : items)
-        add(ItemCells(line));
+        add(ItemCells(line, codeLength));
     if (!earlier.isEmpty()) {
         if (lines + kHeadingLines > limit())
             newSheet();
@@ -73,7 +81,7 @@ QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>&
         sheets.last().rows.append(heading);
         lines += 2;
         for (const ItemLine& line : earlier)
-            add(ItemCells(line));
+            add(ItemCells(line, codeLength));
     }
     return sheets;
 }

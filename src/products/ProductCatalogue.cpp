@@ -145,19 +145,11 @@ QString keyCondition(qint64 code, int campaign, const QString& brochure)
         .arg(ZRDataSource::EscapeString(brochure));
 }
 
-} // namespace
-
-QString ProductListSql(const ListQuery& query)
+// The products with the quantity sold of each code in its campaign, grouped
+// from the invoice lines.
+QString soldProductsSql(const ListQuery& query, const QStringList& conditions)
 {
-    const std::optional<ParsedFilters> filters = parse(query.filters);
-    if (!filters)
-        return QString();
     const bool all = query.campaign == 0;
-
-    // Products, with the quantity sold of each code in its campaign.
-    QStringList conditions = productConditions(*filters);
-    if (!all)
-        conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
     // The sold products of every campaign unfiltered: the lines drive the
     // join, each looking its product up once (the products would otherwise
     // each look for lines they mostly do not have).
@@ -178,6 +170,33 @@ QString ProductListSql(const ListQuery& query)
                          : QStringLiteral(" group by 1,2,3,4,5,6,7"));
     if (query.onlySold)
         sql += QStringLiteral(" having sum(it.qty) is not null");
+    return sql;
+}
+
+} // namespace
+
+QString ProductListSql(const ListQuery& query)
+{
+    const std::optional<ParsedFilters> filters = parse(query.filters);
+    if (!filters)
+        return QString();
+    const bool all = query.campaign == 0;
+
+    // Products, with the quantity sold of each code in its campaign.
+    QStringList conditions = productConditions(*filters);
+    if (!all)
+        conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
+    QString sql;
+    if (all && query.onlySold && query.soldSummary && filters->pageClause.isEmpty()) {
+        // The table has the rows of the grouping below; under the alias p
+        // the filters on code, brochure and words apply to it unchanged.
+        sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, '' as page,"
+                             " p.description as description, p.shade as shade, 0 as priceoption, '' as price,"
+                             " p.qty as qty from productsold p")
+              + whereClause(conditions);
+    } else {
+        sql = soldProductsSql(query, conditions);
+    }
 
     if (query.withSpecials) {
         // Each line of a special counts once: the lines are summed per

@@ -36,6 +36,10 @@ struct ListQuery
     bool withSpecials = true;
     bool onlySold = true;
     Filters filters;
+    // The data file keeps the table of quantities sold (SoldSummary): the
+    // sold products of all campaigns are read from it unless a page is
+    // asked for (the table has no pages).
+    bool soldSummary = false;
 };
 QString ProductListSql(const ListQuery& query);
 

@@ -33,23 +33,19 @@ QString BlocksSql(qint64 code, bool includeUnsold)
            + k + QStringLiteral(" group by 1,2,3,4,5,6") + having + QStringLiteral(" order by 2 desc,1");
 }
 
-QString InvoicesSql(qint64 code, qint64 campaign)
+QString LinesSql(qint64 code)
 {
     const QString k = QString::number(code);
-    const QString c = QString::number(campaign);
-    // Each side of the "or" on an index of its own: the product's lines by
-    // code and campaign, a special's by its id (the campaign index would
-    // read every line of the campaign).
+    // Each side of the "or" on an index of its own: a product's lines by
+    // code, a special's by its id.
     return QStringLiteral("select it.qty as qty, c.name as name, c.stnum as stnum, c.stname as stname,"
-                          " i.campaign as campaign, i.ordernumber as ordernumber"
+                          " i.campaign as campaign, i.ordernumber as ordernumber, it.campaign as linecampaign"
                           " from invoiceitems it"
                           " left join invoices i on it.invid=i.id"
                           " left join customers c on i.custid=c.id"
-                          " where ((it.prodcode=")
-           + k + QStringLiteral(" and it.campaign=") + c + QStringLiteral(") or (it.specialid=") + k
-           + QStringLiteral(" and +it.campaign=") + c
-           + QStringLiteral("))"
-                            " order by i.campaign, c.name||' '||c.stnum||' '||c.stname");
+                          " where it.prodcode=")
+           + k + QStringLiteral(" or it.specialid=") + k
+           + QStringLiteral(" order by it.campaign, i.campaign, c.name||' '||c.stnum||' '||c.stname");
 }
 
 QString PriceText(double price, qint64 priceOption, bool special)

@@ -15,9 +15,10 @@ constexpr qint64 kFirstSpecialID = 1000000;
 // The blocks of one code, newest campaign first: prodcode, campaign,
 // description, shade, price, priceoption.
 QString BlocksSql(qint64 code, bool includeUnsold);
-// The invoice lines of one block, by the invoice's campaign, then customer:
-// qty, name, stnum, stname, campaign, ordernumber.
-QString InvoicesSql(qint64 code, qint64 campaign);
+// The invoice lines of every block of one code in one statement, by the
+// line's campaign (the block's), then the invoice's campaign, then customer:
+// qty, name, stnum, stname, campaign, ordernumber, linecampaign.
+QString LinesSql(qint64 code);
 
 // The price column: a "%Off" special's price as a percentage (15 is
 // 15.00%), anything else as an amount.

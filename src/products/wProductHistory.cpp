@@ -74,6 +74,16 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
     if (code == 0 || !data)
         return;
     RecordSet rs = data->SQLSelect(ProductHistory::BlocksSql(code, includeUnsold));
+    // The lines of all blocks are read at once, not block by block.
+    m_Lines.clear();
+    m_LinesCode = code;
+    if (rs && !rs.atEnd()) {
+        for (RecordSet lines = data->SQLSelect(ProductHistory::LinesSql(code)); lines && !lines.atEnd();
+             lines.moveNext())
+            m_Lines[lines.integer(6)].append(
+                {ProductHistory::InvoiceText(lines.integer(4), lines.integer(5), lines.integer(0)),
+                 ProductHistory::CustomerText(lines.text(1), lines.text(2), lines.text(3))});
+    }
     const StyleGridBorders bottom = StyleGridBorders::bottomOnly();
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint64 blockCode = rs.integer(QStringLiteral("prodcode"));
@@ -92,18 +102,16 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
         ShowInvoices(blockCode, campaign);
         lbProductHistory->AddRow();
     }
+    m_Lines.clear();
+    m_LinesCode = 0;
 }
 
 void wProductHistory::ShowInvoices(qint64 code, qint64 campaign)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
+    if (code != m_LinesCode)
         return;
-    RecordSet rs = data->SQLSelect(ProductHistory::InvoicesSql(code, campaign));
-    for (; rs && !rs.atEnd(); rs.moveNext()) {
-        const int row = lbProductHistory->AddRow(
-            {ProductHistory::InvoiceText(rs.integer(4), rs.integer(5), rs.integer(0)), QString(),
-             ProductHistory::CustomerText(rs.text(1), rs.text(2), rs.text(3))});
+    for (const Line& line : m_Lines.value(campaign)) {
+        const int row = lbProductHistory->AddRow({line.invoice, QString(), line.customer});
         lbProductHistory->SetCellSpan(row, ColumnCampaign, 2);
         lbProductHistory->SetCellAlignment(row, ColumnCampaign, StyleGridKind::kAlignRight);
         lbProductHistory->SetCellSpan(row, ColumnDescription, 3);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportWindow.h"
 
+#include <QHash>
 #include <QList>
 
 class CStyleGridSort;
@@ -25,7 +26,7 @@ public:
     void UpdateMultiList(const QList<qint32>& codes, bool includeUnsold);
     // The blocks of one code (nothing for 0).
     void AddProduct(qint32 code, bool includeUnsold);
-    // The invoice lines of one block.
+    // The invoice lines of one block of the code AddProduct is adding.
     void ShowInvoices(qint64 code, qint64 campaign);
     // 80, 80, the rest of the paper (210 without a page setup), 100, 80.
     void SetColWidths() override;
@@ -36,4 +37,15 @@ public:
 public slots:
     // The page setup only: the widths stay as the list was built.
     void _FilePageSetup_Action();
+
+private:
+    // One invoice line of the code being added.
+    struct Line
+    {
+        QString invoice;
+        QString customer;
+    };
+    // The lines of the code being added, by the campaign of its blocks.
+    QHash<qint64, QList<Line>> m_Lines;
+    qint64 m_LinesCode = 0;
 };

@@ -11,6 +11,7 @@
 #include "products/ProductCatalogue.h"
 #include "products/ProductFields.h"
 #include "products/ProductInput.h"
+#include "products/SoldSummary.h"
 #include "products/ProductTexts.h"
 #include "products/wProductEntry.h"
 #include "products/wProductHistory.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,18 +290,20 @@ void wProducts::UpdateProductList()
     query.withSpecials = mProdSpecChoice->currentIndex() == 0;
     query.onlySold = cOnlySold->isChecked();
     query.filters = {eBrochure->text(), ePage->text(), eProdcode->text(), eDescription->text()};
+    ZRDataSource* data = App::DataSource();
+    query.soldSummary = data && SoldSummary::Present(*data);
 
     // The whole fill runs without giving the user a turn: no second query
     // or close can start inside it.
     lbProducts->SetLockDrawing(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     pwWorking->show();
     if (pwWorking->isVisible())
         pwWorking->repaint();
     RecordSet rs;
     const QString sql = ProductCatalogue::ProductListSql(query);
-    if (!sql.isEmpty())
-        if (ZRDataSource* data = App::DataSource())
-            rs = data->SQLSelect(sql);
+    if (!sql.isEmpty() && data)
+        rs = data->SQLSelect(sql);
     lbProducts->RemoveAllRows();
     lbProducts->SetSortIndicatorColumn(0);
     if (rs && rs.recordCount() > 0)
@@ -309,6 +313,7 @@ void wProducts::UpdateProductList()
     lbProducts->ScrollToRow(1);
     lbProducts->SetLockDrawing(false);
     pwWorking->hide();
+    QGuiApplication::restoreOverrideCursor();
     selectionChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ShapeGroup.h"
 
 #include "reports/GraphicsUtils.h"
+#include "reports/StyledTextMetrics.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -98,10 +99,10 @@ double TextShape::TextWidth() const
 
 void TextShape::Paint(QPainter& painter) const
 {
-    const QFont font = GraphicsUtils::MakeFont(TextFont, TextSize, Bold, Italic, Underline);
-    painter.setFont(font);
+    const MeasuredStyle& style = MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline);
+    painter.setFont(style.Font());
     painter.setPen(withOpacity(FillColor, Fill));
-    const double width = QFontMetricsF(font).horizontalAdvance(Text);
+    const double width = style.Width(Text);
     painter.drawText(QPointF(X - width / 2, Y), Text);
 }
 

@@ -1,7 +1,5 @@
 #include "reports/StyledTextDrawing.h"
 
-#include "reports/GraphicsUtils.h"
-
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
@@ -116,35 +114,31 @@ StyledText FormattedText::ToStyledText() const
 
 // ------------------------------------------------------------ DrawnSection
 
-void DrawnSection::LoadGraphics()
+const MeasuredStyle& DrawnSection::Style()
 {
-    if (m_Metrics)
-        return;
-    m_Metrics.emplace(GraphicsUtils::MakeFont(TextFont, TextSize, Bold, Italic, Underline));
-    m_PixelHeight = GraphicsUtils::FontPixelHeight(TextFont, TextSize);
+    if (!m_Style)
+        m_Style = &MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline);
+    return *m_Style;
 }
 
 int DrawnSection::SectionTextHeight()
 {
-    LoadGraphics();
-    return m_PixelHeight;
+    return Style().PixelHeight();
 }
 
 double DrawnSection::SectionTextAscent()
 {
-    LoadGraphics();
-    return m_Metrics->ascent();
+    return Style().Ascent();
 }
 
 double DrawnSection::SectionWidth()
 {
-    LoadGraphics();
-    return m_Metrics->horizontalAdvance(SectionText);
+    return Style().Width(SectionText);
 }
 
 void DrawnSection::SetTo(QPainter* g) const
 {
-    g->setFont(GraphicsUtils::MakeFont(TextFont, TextSize, Bold, Italic, Underline));
+    g->setFont(MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline).Font());
     g->setPen(TextColor);
 }
 
@@ -156,7 +150,7 @@ void DrawnSection::SetFrom(const FormattedTextRun& run)
     TextSize = run.TextSize;
     TextFont = run.TextFont;
     TextColor = run.TextColor;
-    m_Metrics.reset();
+    m_Style = nullptr;
 }
 
 void DrawnSection::SetTo(TextShape& shape) const
@@ -256,7 +250,9 @@ void DrawLine(DrawnLine& line, QPainter* g, int x, int y, int width)
         section.SetTo(g);
         QString text = section.SectionText;
         text.remove(kLineEnding);
-        const double w = GraphicsUtils::StringWidth(g, text);
+        const double w = MeasuredStyle::Of(section.TextFont, section.TextSize, section.Bold, section.Italic,
+                                           section.Underline)
+                             .Width(text);
         if (w > width && width > 0) {
             // Condensed to fit the line.
             g->save();

@@ -2,14 +2,13 @@
 
 #include "reports/ShapeGroup.h"
 #include "reports/StyledText.h"
+#include "reports/StyledTextMetrics.h"
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class QPainter;
 
@@ -73,10 +72,9 @@ public:
     QColor TextColor = QColor(0, 0, 0);
 
 private:
-    // The measuring font, made on first use and kept.
-    void LoadGraphics();
-    std::optional<QFontMetricsF> m_Metrics;
-    int m_PixelHeight = -1;
+    // The section's style, looked up on first use and kept.
+    const MeasuredStyle& Style();
+    const MeasuredStyle* m_Style = nullptr;
 };
 
 // One laid-out line.

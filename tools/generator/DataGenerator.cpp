@@ -4,6 +4,7 @@
 #include "generator/GeneratorWords.h"
 
 #include "app/App.h"
+#include "products/SoldSummary.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
@@ -1314,6 +1315,11 @@ bool Generator::run(QString* error)
     m_Data.SQLExecute(QStringLiteral("pragma cache_size=-131072"));
     m_Data.Begin();
 
+    // The sold-quantities table is filled once at the end rather than by its
+    // triggers line by line.
+    for (const QString& sql : SoldSummary::RemoveStatements())
+        exec(sql);
+
     // Filling the tables first and building the indexes afterwards is faster
     // than keeping them up to date row by row. They are rebuilt from the
     // schema's own definitions, in the same transaction.
@@ -1338,6 +1344,8 @@ bool Generator::run(QString* error)
         (this->*step)();
     }
     for (const QString& sql : indexes)
+        exec(sql);
+    for (const QString& sql : SoldSummary::BuildStatements())
         exec(sql);
 
     if (failed()) {

@@ -32,3 +32,13 @@ create index if not exists postcodes_pcode on postcodes (pcode);
 -- without the state.
 create index if not exists postcodes_lower_locality on postcodes (lower(locality));
 create index if not exists postcodes_state_lower_locality on postcodes (state, lower(locality));
+-- The quantities sold of a special in the campaigns of its items (product
+-- list), read from the index alone.
+create index if not exists invoiceitems_special_campaign on invoiceitems (specialid, campaign, qty);
+-- A product's lines with their quantities and invoices (product history, the
+-- table of quantities sold), read from the index alone.
+create index if not exists invoiceitems_product_qty on invoiceitems (prodcode, campaign, brochure, qty, invid);
+-- A customer's products: the lines of each invoice and the products they
+-- name, read from the indexes alone.
+create index if not exists invoiceitems_invid_product on invoiceitems (invid, prodcode, campaign, brochure, qty);
+create index if not exists products_described on products (prodcode, campaign, brochure, description, shade);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class ZRDataSource;
+
+// The table productsold: the quantity sold of each code, brochure,
+// description and shade over all campaigns, which the product list reads for
+// "All" instead of grouping every invoice line. Triggers on invoiceitems and
+// products keep it, so it exists only in files of the file engine.
+namespace SoldSummary {
+
+// The grouping of the lines that the table holds, optionally for one code:
+// columns prodcode, brochure, description, shade, qty.
+QString PlainSql(qint64 code = 0);
+
+// The table's rows in the column order of PlainSql, for one code or all.
+QString TableSql(qint64 code = 0);
+
+// Whether the source keeps the table (the file engines).
+bool Supported(const ZRDataSource& data);
+
+// The table, its index and every trigger are in the file.
+bool Present(ZRDataSource& data);
+
+// The table's rows of the code are the ones the lines give.
+bool Agrees(ZRDataSource& data, qint64 code);
+
+// Builds the table and its triggers anew and fills it, in one transaction.
+bool Rebuild(ZRDataSource& data);
+
+// Rebuilds when the table or a trigger is missing, or when the rows of the
+// code of the newest sold line disagree with the lines. True when the table
+// can be read afterwards.
+bool Ensure(ZRDataSource& data);
+
+// Drops the table and its triggers: for a bulk fill, which runs
+// BuildStatements after it, in the same transaction.
+QStringList RemoveStatements();
+// Drops, creates and fills the table and its triggers (what Rebuild runs).
+QStringList BuildStatements();
+
+} // namespace SoldSummary
