@@ -275,7 +275,7 @@ private slots:
 
         window->SelectCustomer(bare);
         for (QLabel* figure : {window->stTotalSales, window->stOustandingTotal, window->stLastSale})
-            QCOMPARE(figure->text(), dollar + QStringLiteral(".00"));
+            QCOMPARE(figure->text(), dollar + QStringLiteral("0.00"));
     }
 
     void notesSavedAndReverted()
@@ -467,12 +467,12 @@ private slots:
         QTreeWidget* list = window->lbInvoices;
         QCOMPARE(column(list, 1), (QStringList{"2099-03-1", "2099-02-1", "2099-01-2"}));
         QCOMPARE(column(list, 2), (QStringList{"0", "11", "1"}));
-        QCOMPARE(column(list, 3), (QStringList{".50", "1,100.50", "10.00"}));
+        QCOMPARE(column(list, 3), (QStringList{"0.50", "1,100.50", "10.00"}));
         QCOMPARE(column(list, 4), (QStringList{"true", "false", "false"}));
 
         // Value sorts as money, Items as whole numbers.
         list->sortItems(3, Qt::AscendingOrder);
-        QCOMPARE(column(list, 3), (QStringList{".50", "10.00", "1,100.50"}));
+        QCOMPARE(column(list, 3), (QStringList{"0.50", "10.00", "1,100.50"}));
         list->sortItems(2, Qt::DescendingOrder);
         QCOMPARE(column(list, 2), (QStringList{"11", "1", "0"}));
 

@@ -3,6 +3,7 @@
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"
+#include "invoices/InvoiceQueries.h"
 
 namespace InvoiceSheets {
 
@@ -35,8 +36,10 @@ QVector<ItemLine> ReadItems(RecordSet& items)
 QStringList ItemCells(const ItemLine& line)
 {
     const bool product = line.prodcode >= 2;
+    // A special is named by its description; it has no product code to print.
+    const bool special = line.prodcode >= InvoiceQueries::kFirstSpecialCode;
     return {product ? line.page : QString(),
-            product ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode) : QString(),
+            product && !special ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode) : QString(),
             product ? QString::number(line.qty) : QString(),
             line.description,
             line.shade,

@@ -17,7 +17,9 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
+#include "products/Specials.h"
 #include "products/wSelectProduct.h"
+#include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QCloseEvent>
@@ -45,6 +47,8 @@ const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error sav
 const QString wNewInvoice::kNoProduct = QStringLiteral("This product doesn't exist");
 const QString wNewInvoice::kNoProductOnUpdate = QStringLiteral("Unable to save invoice - this product doesn't exist.");
 const QString wNewInvoice::kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
+const QString wNewInvoice::kNoDeliveryDate =
+    QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
 namespace {
 
@@ -441,8 +445,12 @@ void wNewInvoice::UpdateCustomerDetails()
     const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
     eNotes->setPlainText(details.deliveryNotes);
-    if (details.found)
+    if (details.found) {
         UpdateOrderMenu(details.defaultOrder);
+        // The delivery belongs to the order the customer's invoice is on.
+        if (m_Editable)
+            setDeliveryDueFromCampaign();
+    }
 }
 
 // --- Loading --------------------------------------------------------------------
@@ -682,10 +690,6 @@ void wNewInvoice::ClearLine(int row)
     for (int column : {Column::ColumnCampaign, Column::ColumnPage, Column::ColumnDescription, Column::ColumnShade,
                        Column::ColumnEach, Column::ColumnTotal})
         lbItems->SetText(row, column, QString());
-    if (const qint64 special = lbItems->SpecialCode(row)) {
-        // The code stays; only the special's lookup goes.
-        lbItems->SetText(row, Column::ColumnProdcode, QString::number(special));
-    }
     paintLine(row);
 }
 
@@ -722,9 +726,13 @@ void wNewInvoice::AutoFill(int row)
     const int lineCampaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&lineCampaignSet);
     RecordSet rs;
     if (*code >= InvoiceQueries::kFirstSpecialCode) {
+        // A special priced in dollars brings its price; a discount is no unit price.
         rs = data->SQLSelect(QStringLiteral("select 'bb' as brochure, 0 as campaign, cast(pagestart as integer) as page,"
-                                            " description, shade, null as price from specials where id=%1")
-                                 .arg(*code));
+                                            " description, shade, case when priceoption in (%2,%3) then price end"
+                                            " as price from specials where id=%1")
+                                 .arg(*code)
+                                 .arg(kovoSpecials::PricingValue)
+                                 .arg(kovoSpecials::PricingTTLValue));
         if (!data->Error() && rs && !rs.atEnd())
             lbItems->SetSpecialCode(row, *code);
     } else {
@@ -1029,6 +1037,12 @@ bool wNewInvoice::Save()
     const int row = selectedLine();
     if (row >= 0)
         AddTotal(row);
+    if (!bShowCalendar->HaveDate()) {
+        Environment::current().showMessage(this, kNoDeliveryDate.arg(DateText::Format(QDate(2026, 12, 31))));
+        bShowCalendar->dateField()->setFocus();
+        bShowCalendar->dateField()->selectAll();
+        return false;
+    }
     return m_Updating ? UpdateInvoice() : SaveInvoice();
 }
 
@@ -1206,8 +1220,10 @@ void wNewInvoice::closeEvent(QCloseEvent* event)
             show();
         wSaveInvoice ask(this);
         Environment::current().runModal(&ask);
+        // Don't Save drops the changes as Cancel does, deliveries made here too.
         if (ask.result() != QDialog::Accepted || ask.OptionTaken == wSaveInvoice::kCancel
-            || (ask.OptionTaken == wSaveInvoice::kSave && !Save())) {
+            || (ask.OptionTaken == wSaveInvoice::kSave && !Save())
+            || (ask.OptionTaken == wSaveInvoice::kDontSave && !cancelChanges())) {
             event->ignore();
             return;
         }

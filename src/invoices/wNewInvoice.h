@@ -28,6 +28,7 @@ public:
     static const QString kNoProduct;
     static const QString kNoProductOnUpdate;
     static const QString kNoInvoice;
+    static const QString kNoDeliveryDate;
 
     explicit wNewInvoice(QWidget* parent = nullptr);
 
