@@ -651,7 +651,7 @@ private slots:
         kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
         QCOMPARE(shownFor, qint32(invoice));
         // The list is shown again with what the window changed.
-        QCOMPARE(window->lbInvoices->topLevelItem(0)->text(5), QStringLiteral("true"));
+        QCOMPARE(window->lbInvoices->topLevelItem(0)->text(5), QStringLiteral("Yes"));
         QCOMPARE(window->lbInvoices->currentItem()->text(0), QString::number(invoice));
     }
 

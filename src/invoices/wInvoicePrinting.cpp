@@ -6,6 +6,7 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "invoices/InvoicePrintingQueries.h"
+#include "invoices/InvoiceReportText.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
@@ -313,7 +314,7 @@ void wInvoicePrinting::FillRepDetails()
     SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
     // The charge that the amounts include, shown as the money it is.
     m_ServiceCharge = kovoOptions::ServiceCharge();
-    SetPlainText(eProcFee, NumberFormat::Money(m_ServiceCharge));
+    SetPlainText(eProcFee, InvoiceReportText::DollarAmount(m_ServiceCharge));
 }
 
 qint64 wInvoicePrinting::RowInvoiceId(int row) const
@@ -378,7 +379,7 @@ bool wInvoicePrinting::ShowInvoice(int row)
     stAddress->setText(address);
     stAddress1->setText(address);
     stDelivery->setText(kPrefixDeliveryDate + RowText(row, QStringLiteral("deldue")));
-    SetPlainText(eTotal, NumberFormat::Money(RowAmount(row)));
+    SetPlainText(eTotal, InvoiceReportText::DollarAmount(RowAmount(row)));
     SetPlainText(eDelNotes, RowText(row, QStringLiteral("DelNotes")));
     SetPlainText(eMessage, RowText(row, QStringLiteral("Message")));
     stCampaign->setText(kPrefixCampaign + RowText(row, QStringLiteral("Campaign")));
