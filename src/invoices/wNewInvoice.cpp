@@ -63,10 +63,13 @@ public:
 
     LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // Codes and quantities are digits; a price is an amount.
+        editor->setValidator(index.column() == Column::ColumnEach ? InvoiceLines::MoneyKeys(editor)
+                                                                  : InvoiceLines::DigitKeys(editor));
         return editor;
     }
 
