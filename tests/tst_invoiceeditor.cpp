@@ -123,7 +123,7 @@ private slots:
     {
         auto editor = newEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("New Invoice"));
-        QCOMPARE(editor->bSave->text(), QStringLiteral("Save"));
+        QCOMPARE(editor->bSave->text(), QStringLiteral("&Save"));
         QCOMPARE(editor->mCampaign->count(), 2);
         QCOMPARE(editor->selectedCampaign(), 200801);
         QCOMPARE(editor->stServiceCharge->text(), QStringLiteral("0.50"));
@@ -297,7 +297,7 @@ private slots:
         wNewInvoice editor;
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Edit Invoice"));
-        QCOMPARE(editor.bSave->text(), QStringLiteral("Update"));
+        QCOMPARE(editor.bSave->text(), QStringLiteral("&Update"));
         QCOMPARE(editor.lbItems->rowCount(), 3); // two lines and the blank one
         QCOMPARE(editor.lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Lipstick"));
         QVERIFY(!editor.m_IsModified);

@@ -150,7 +150,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     stCustomerCount = new QLabel(left);
     stCustomerCount->setObjectName(QStringLiteral("stCustomerCount"));
     stCustomerCount->setToolTip(QStringLiteral("This is the active/total number of customers you have listed."));
-    bNewCustomer = new QPushButton(QStringLiteral("New"), left);
+    bNewCustomer = new QPushButton(QStringLiteral("&New"), left);
     bNewCustomer->setObjectName(QStringLiteral("bNewCustomer"));
     bNewCustomer->setToolTip(QStringLiteral("Add a new customer."));
 
@@ -186,10 +186,10 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     lbInvoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbInvoices->setSortingEnabled(true);
     lbInvoices->setContextMenuPolicy(Qt::CustomContextMenu);
-    bInvoiceDetail = new QPushButton(QStringLiteral("Detail"), right);
+    bInvoiceDetail = new QPushButton(QStringLiteral("Detai&l"), right);
     bInvoiceDetail->setObjectName(QStringLiteral("bInvoiceDetail"));
     bInvoiceDetail->setToolTip(QStringLiteral("Show a detailed list of selected invoices."));
-    bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
+    bInvoiceDetail1 = new QPushButton(QStringLiteral("&Print Inv."), right);
     bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
     bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
     tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
@@ -272,9 +272,9 @@ QWidget* wCustomer::buildSummaryTab()
     stCustName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stCustName->setTextFormat(Qt::PlainText);
     stCustName->setMinimumHeight(stCustName->fontMetrics().lineSpacing() * 6);
-    cbActive = new QCheckBox(QStringLiteral("Active"), tab);
+    cbActive = new QCheckBox(QStringLiteral("&Active"), tab);
     cbActive->setObjectName(QStringLiteral("cbActive"));
-    bEditCustomer = new QPushButton(QStringLiteral("Edit"), tab);
+    bEditCustomer = new QPushButton(QStringLiteral("Edi&t"), tab);
     bEditCustomer->setObjectName(QStringLiteral("bEditCustomer"));
     bEditCustomer->setToolTip(QStringLiteral("Edit this customer's details."));
     mDefaultOrder = new QComboBox(tab);
@@ -292,14 +292,14 @@ QWidget* wCustomer::buildSummaryTab()
     eNotes = new QPlainTextEdit(tab);
     eNotes->setObjectName(QStringLiteral("eNotes"));
     eNotes->setTabChangesFocus(true);
-    bSaveNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveNotes = new QPushButton(QStringLiteral("&Save"), tab);
     bSaveNotes->setObjectName(QStringLiteral("bSaveNotes"));
     eDelNotes = new QPlainTextEdit(tab);
     eDelNotes->setObjectName(QStringLiteral("eDelNotes"));
     eDelNotes->setTabChangesFocus(true);
-    bSaveDelNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveDelNotes = new QPushButton(QStringLiteral("Sa&ve"), tab);
     bSaveDelNotes->setObjectName(QStringLiteral("bSaveDelNotes"));
-    bNewInvoice = new QPushButton(QStringLiteral("New Invoice"), tab);
+    bNewInvoice = new QPushButton(QStringLiteral("New &Invoice"), tab);
     bNewInvoice->setObjectName(QStringLiteral("bNewInvoice"));
 
     auto* flags = new QVBoxLayout;

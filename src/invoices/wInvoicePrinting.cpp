@@ -64,7 +64,7 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     setWindowTitle(tr("Invoice Printing"));
     lbInvoiceList->SetColumnAlignment(Column(QStringLiteral("Amt")), StyleGridKind::kAlignRight);
 
-    cbIncludePrevious = new QCheckBox(tr("Include Previous Undelivered Items"), centralWidget());
+    cbIncludePrevious = new QCheckBox(tr("Include Pre&vious Undelivered Items"), centralWidget());
     cbIncludePrevious->setObjectName(QStringLiteral("cbIncludePrevious"));
     cbIncludePrevious->setToolTip(tr("This allows any undelivered products ordered previously to "
                                      "also show on the invoice."));
@@ -76,7 +76,7 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     swatch.setColor(QPalette::Window, kPrintedRowColour);
     cPrintedRows->setPalette(swatch);
     cPrintedRows->setFrameShape(QFrame::Box);
-    bSavePrinted = new QPushButton(tr("Record"), centralWidget());
+    bSavePrinted = new QPushButton(tr("Rec&ord"), centralWidget());
     bSavePrinted->setObjectName(QStringLiteral("bSavePrinted"));
 
     connect(cbIncludePrevious, &QCheckBox::toggled, this, &wInvoicePrinting::UpdateInvoiceListTotals);

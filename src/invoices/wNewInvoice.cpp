@@ -130,7 +130,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     mCampaign->setObjectName(QStringLiteral("mCampaign"));
     mOrder = new QComboBox(this);
     mOrder->setObjectName(QStringLiteral("mOrder"));
-    bSelectCustomer = new QPushButton(QStringLiteral("Change"), this);
+    bSelectCustomer = new QPushButton(QStringLiteral("C&hange"), this);
     bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
     stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
     stCustomer->setObjectName(QStringLiteral("stCustomer"));
@@ -155,7 +155,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
 
-    bAddProduct = new QPushButton(QStringLiteral("Add Product"), this);
+    bAddProduct = new QPushButton(QStringLiteral("&Add Product"), this);
     bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
     bDeleteItem = new QPushButton(QStringLiteral("-"), this);
     bDeleteItem->setObjectName(QStringLiteral("bDeleteItem"));
@@ -175,9 +175,9 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     stDelivered->setFont(bold);
     stDelivered->setVisible(false);
-    bSave = new QPushButton(QStringLiteral("Save"), this);
+    bSave = new QPushButton(QStringLiteral("&Save"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
         button->setAutoDefault(false);
@@ -516,7 +516,7 @@ void wNewInvoice::UpdateWindowText()
         ensureBlankLine();
     enableDeleteItem();
     setWindowTitle(m_Updating ? QStringLiteral("Edit Invoice") : QStringLiteral("New Invoice"));
-    bSave->setText(m_Updating ? QStringLiteral("Update") : QStringLiteral("Save"));
+    bSave->setText(m_Updating ? QStringLiteral("&Update") : QStringLiteral("&Save"));
     stDelivered->setVisible(!editable);
 }
 

@@ -79,11 +79,11 @@ wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
         b->setAutoDefault(false);
         return b;
     };
-    bTickAll = button("bTickAll", QStringLiteral("All"));
-    bDeliver = button("bDeliver", QStringLiteral("Deliver"));
-    bPay = button("bPay", QStringLiteral("Pay"));
-    bPayDeliver = button("bPayDeliver", QStringLiteral("Pay && Deliver"));
-    bCancel = button("bCancel", QStringLiteral("Cancel"));
+    bTickAll = button("bTickAll", QStringLiteral("&All"));
+    bDeliver = button("bDeliver", QStringLiteral("&Deliver"));
+    bPay = button("bPay", QStringLiteral("&Pay"));
+    bPayDeliver = button("bPayDeliver", QStringLiteral("Pa&y && Deliver"));
+    bCancel = button("bCancel", QStringLiteral("&Cancel"));
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(stCampaign);
