@@ -320,8 +320,15 @@ void InvoiceItemsGrid::EditCell(int row, int column)
         return;
     setCurrentItem(c);
     editItem(c);
-    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(c))))
+    FocusEditor();
+}
+
+void InvoiceItemsGrid::FocusEditor()
+{
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex()))) {
+        editor->setFocus();
         editor->selectAll();
+    }
 }
 
 void InvoiceItemsGrid::FinishEditing()

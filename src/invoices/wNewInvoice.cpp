@@ -436,6 +436,8 @@ void wNewInvoice::SelectProduct()
         search.FindProducts();
     }
     Environment::current().runModal(&search);
+    // Typing goes on in the cell the chosen product opened (its quantity).
+    lbItems->FocusEditor();
 }
 
 void wNewInvoice::_EditSelectProduct_Action()
