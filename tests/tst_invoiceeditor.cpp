@@ -277,7 +277,9 @@ private slots:
 
         wNewInvoice reopened;
         QVERIFY(reopened.EditInvoice(editor->m_InvoiceID));
-        QCOMPARE(reopened.lbItems->Text(0, Column::ColumnProdcode), QStringLiteral("10000005"));
+        // A special shows no product code; it rides in the cell.
+        QCOMPARE(reopened.lbItems->Text(0, Column::ColumnProdcode), QString());
+        QCOMPARE(reopened.lbItems->SpecialCode(0), 10000005);
         QCOMPARE(reopened.lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Two for one"));
         QCOMPARE(reopened.lbItems->Text(0, Column::ColumnPage), QStringLiteral("14"));
         QVERIFY(reopened.Save());

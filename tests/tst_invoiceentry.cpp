@@ -183,7 +183,8 @@ private slots:
     }
 
     // A special picked in the product search (F5) arrives named, priced
-    // and without a product code, and is stored as the special.
+    // (one piece, as the preference has it) and without a product code,
+    // and is stored as the special.
     void specialPickedWithF5()
     {
         execute(QStringLiteral("insert into specials (id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
@@ -208,15 +209,16 @@ private slots:
         QTRY_VERIFY(search.answered());
         QCOMPARE(editor->lbItems->Text(0, Column::ColumnProdcode), QString());
         QCOMPARE(editor->lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Two for Five"));
+        QCOMPARE(editor->lbItems->Text(0, Column::ColumnQty), QStringLiteral("1"));
         QCOMPARE(editor->lbItems->Each(0), std::optional<double>(5.0));
 
-        QWidget* quantity = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit*>(quantity));
-        QTest::keyClicks(quantity, QStringLiteral("3"));
-        QTest::keyClick(quantity, Qt::Key_Return);
-        QTest::keyClick(editor.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where prodcode=%1 and qty=3 and price=5"
-                                      " and ttlprice=15")
+        // Back in the editor (a desktop activates it again when the search closes).
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QTest::keyClick(editor->lbItems, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!editor->isVisible()); // saved and closed
+        QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where prodcode=%1 and qty=1 and price=5"
+                                      " and ttlprice=5")
                            .arg(kSpecial)),
                  1);
     }

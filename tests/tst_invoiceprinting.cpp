@@ -249,6 +249,9 @@ private slots:
     // the invoice's delivery is due.
     void specialLineChargeAndDelivery()
     {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
         execute(QStringLiteral("insert into specials (id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
                                "priceoption,price,pagestart,pageend,description,shade) values "
                                "(10000001,2,1,1,1,1,1,5,'3','4','Two for Five','Lipsticks')"));

@@ -320,15 +320,8 @@ void InvoiceItemsGrid::EditCell(int row, int column)
         return;
     setCurrentItem(c);
     editItem(c);
-    FocusEditor();
-}
-
-void InvoiceItemsGrid::FocusEditor()
-{
-    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex()))) {
-        editor->setFocus();
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(c))))
         editor->selectAll();
-    }
 }
 
 void InvoiceItemsGrid::FinishEditing()

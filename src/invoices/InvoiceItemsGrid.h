@@ -81,8 +81,6 @@ public:
     // Opens the cell for typing, its text selected.
     void EditCell(int row, int column);
     // Writes the text of an open cell into the line and closes it.
-    // The cell being typed in takes the keys again (after a dialog).
-    void FocusEditor();
     void FinishEditing();
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 

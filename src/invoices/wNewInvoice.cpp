@@ -436,8 +436,6 @@ void wNewInvoice::SelectProduct()
         search.FindProducts();
     }
     Environment::current().runModal(&search);
-    // Typing goes on in the cell the chosen product opened (its quantity).
-    lbItems->FocusEditor();
 }
 
 void wNewInvoice::_EditSelectProduct_Action()
@@ -1011,13 +1009,19 @@ void wNewInvoice::showContextMenu(const QPoint& position)
 
 // --- Saving -------------------------------------------------------------------------
 
+bool wNewInvoice::codeCleared(int row) const
+{
+    // A special's line shows no code but carries one.
+    return lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()
+           && lbItems->SpecialCode(row) == 0;
+}
+
 bool wNewInvoice::checkLines(const QString& noProductMessage)
 {
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (lbItems->IsBlank(row))
             continue;
-        const bool cleared = lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty();
-        if (cleared)
+        if (codeCleared(row))
             continue; // a saved line whose code was cleared is deleted
         QString message;
         if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
@@ -1042,7 +1046,8 @@ bool wNewInvoice::Save()
     const int row = selectedLine();
     if (row >= 0)
         AddTotal(row);
-    if (!bShowCalendar->HaveDate()) {
+    // An empty field stores no date; text that is no date is refused.
+    if (!bShowCalendar->dateField()->text().trimmed().isEmpty() && !bShowCalendar->HaveDate()) {
         Environment::current().showMessage(this, kNoDeliveryDate.arg(DateText::Format(QDate(2026, 12, 31))));
         bShowCalendar->dateField()->setFocus();
         bShowCalendar->dateField()->selectAll();
@@ -1145,7 +1150,7 @@ bool wNewInvoice::UpdateInvoice()
         if (lbItems->IsBlank(row))
             continue;
         const qint32 item = lbItems->ItemId(row);
-        if (item != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()) {
+        if (codeCleared(row)) {
             statements << QStringLiteral("delete from invoiceitems where id=%1").arg(item);
             continue;
         }
