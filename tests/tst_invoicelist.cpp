@@ -574,18 +574,23 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("payEnabled");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("0.10") << "0.10" << false;
-        QTest::newRow("0.11") << "0.11" << true;
-        QTest::newRow("decimal comma") << "12,50" << true;
-        QTest::newRow("pasted text") << "$1abc" << false;
-        QTest::newRow("two separators") << "1.2.3" << false;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("empty") << "" << false << "en_AU";
+        QTest::newRow("0.10") << "0.10" << false << "en_AU";
+        QTest::newRow("0.11") << "0.11" << true << "en_AU";
+        QTest::newRow("decimal comma") << "12,50" << true << "de_DE";
+        QTest::newRow("pasted text") << "$1abc" << false << "en_AU";
+        QTest::newRow("two separators") << "1.2.3" << false << "en_AU";
     }
 
     void paymentAmount()
     {
         QFETCH(QString, typed);
         QFETCH(bool, payEnabled);
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
         addCampaign(200801, 1, QDate(2030, 1, 10));
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         addItem(invoice, 30.0);
