@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("25 % and 80.75") << 0.25 << 80.75 << QStringLiteral("25.00%  ($80.75)");
         QTest::newRow("thousands") << 0.35 << 1234.5 << QStringLiteral("35.00%  ($1,234.50)");
-        QTest::newRow("nothing yet") << 0.0 << 0.0 << QStringLiteral(".00%  ($.00)");
+        QTest::newRow("nothing yet") << 0.0 << 0.0 << QStringLiteral("0.00%  ($0.00)");
     }
 
     void estimateText()
@@ -92,7 +92,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("all orders") << kCampaign << 0 << 3 << QStringLiteral("25.00%  ($63.25)");
         // Order 2 alone: KC plus CL sales 0 there, WB 15.00, one customer.
-        QTest::newRow("order 2") << kCampaign << 2 << 1 << QStringLiteral(".00%  ($15.25)");
+        QTest::newRow("order 2") << kCampaign << 2 << 1 << QStringLiteral("0.00%  ($15.25)");
         QTest::newRow("another campaign") << kOtherCampaign << 0 << 1 << QStringLiteral("35.00%  ($245.25)");
     }
 

@@ -324,7 +324,7 @@ private slots:
         });
         QCOMPARE(form.Run(), int(QDialog::Rejected));
         QVERIFY(form.findChild<QMenuBar*>(QStringLiteral("Minimal")));
-        QCOMPARE(form.bSaveAgain->text(), QStringLiteral("Save && Again"));
+        QCOMPARE(form.bSaveAgain->text(), QStringLiteral("Save && &Again"));
     }
 
     void fileNewCustomerCommand()

@@ -275,7 +275,7 @@ private slots:
 
         window->SelectCustomer(bare);
         for (QLabel* figure : {window->stTotalSales, window->stOustandingTotal, window->stLastSale})
-            QCOMPARE(figure->text(), dollar + QStringLiteral(".00"));
+            QCOMPARE(figure->text(), dollar + QStringLiteral("0.00"));
     }
 
     void notesSavedAndReverted()
@@ -467,12 +467,14 @@ private slots:
         QTreeWidget* list = window->lbInvoices;
         QCOMPARE(column(list, 1), (QStringList{"2099-03-1", "2099-02-1", "2099-01-2"}));
         QCOMPARE(column(list, 2), (QStringList{"0", "11", "1"}));
-        QCOMPARE(column(list, 3), (QStringList{".50", "1,100.50", "10.00"}));
-        QCOMPARE(column(list, 4), (QStringList{"true", "false", "false"}));
+        QCOMPARE(column(list, 3), (QStringList{"0.50", "1,100.50", "10.00"}));
+        QCOMPARE(column(list, 4), (QStringList{"Yes", "No", "No"}));
+        QCOMPARE(column(list, 5), (QStringList{"Yes", "No", "No"}));
+        QVERIFY(!list->isColumnHidden(4) && !list->isColumnHidden(5));
 
         // Value sorts as money, Items as whole numbers.
         list->sortItems(3, Qt::AscendingOrder);
-        QCOMPARE(column(list, 3), (QStringList{".50", "10.00", "1,100.50"}));
+        QCOMPARE(column(list, 3), (QStringList{"0.50", "10.00", "1,100.50"}));
         list->sortItems(2, Qt::DescendingOrder);
         QCOMPARE(column(list, 2), (QStringList{"11", "1", "0"}));
 
@@ -489,7 +491,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("select round(sum(credit),2) from payments where invid=%1").arg(big)),
                  QStringLiteral("1100.5"));
         QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where invid=%1 and delivered is not null").arg(big)), 11);
-        QCOMPARE(list->currentItem()->text(4) + list->currentItem()->text(5), QStringLiteral("truetrue"));
+        QCOMPARE(list->currentItem()->text(4) + list->currentItem()->text(5), QStringLiteral("YesYes"));
         QCOMPARE(entries(window->InvoiceContextMenu()), (QStringList{"Detail Report", "Print Invoice"}));
 
         list->setCurrentItem(list->topLevelItem(1));
@@ -651,7 +653,7 @@ private slots:
         kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
         QCOMPARE(shownFor, qint32(invoice));
         // The list is shown again with what the window changed.
-        QCOMPARE(window->lbInvoices->topLevelItem(0)->text(5), QStringLiteral("true"));
+        QCOMPARE(window->lbInvoices->topLevelItem(0)->text(5), QStringLiteral("Yes"));
         QCOMPARE(window->lbInvoices->currentItem()->text(0), QString::number(invoice));
     }
 

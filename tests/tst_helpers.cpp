@@ -211,10 +211,10 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("money");
         QTest::newRow("thousands") << 1234567.5 << "1,234,567.50";
-        QTest::newRow("below one") << 0.5 << ".50";
-        QTest::newRow("zero") << 0.0 << ".00";
+        QTest::newRow("below one") << 0.5 << "0.50";
+        QTest::newRow("zero") << 0.0 << "0.00";
         QTest::newRow("negative") << -75.0 << "-75.00";
-        QTest::newRow("negative below one") << -0.25 << "-.25";
+        QTest::newRow("negative below one") << -0.25 << "-0.25";
         QTest::newRow("rounds") << 179.996 << "180.00";
     }
 

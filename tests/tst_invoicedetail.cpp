@@ -77,6 +77,10 @@ private slots:
     void blockThatDoesNotFitStartsTheNextPage();
     void commandsAnsweredAndExport();
     void entriesOfTheInvoiceListAndTheCustomerWindow();
+    void namesAndPhonesPrintWhole_data();
+    void namesAndPhonesPrintWhole();
+    void specialLineNamedWithoutACode_data();
+    void specialLineNamedWithoutACode();
 
 private:
     std::unique_ptr<FreshDataFile> m_File;
@@ -442,6 +446,80 @@ void TestInvoiceDetail::entriesOfTheInvoiceListAndTheCustomerWindow()
     wInvoiceDetail* selected = wInvoiceDetail::ShowInvoiceDetail(ann, {old});
     QCOMPARE(selected->lbInvoiceDetail->RowCount(), 4);
     QCOMPARE(selected->lbInvoiceDetail->CellText(2, 5), QStringLiteral("2007-10-1"));
+}
+
+void TestInvoiceDetail::namesAndPhonesPrintWhole_data()
+{
+    QTest::addColumn<bool>("packingSlips");
+    QTest::newRow("detail") << false;
+    QTest::newRow("packing slips") << true;
+}
+
+// What the packer reads is printed on one line each, never wrapped under
+// the notes row nor cut.
+void TestInvoiceDetail::namesAndPhonesPrintWhole()
+{
+    QFETCH(bool, packingSlips);
+    const qint64 customer = addCustomer(QStringLiteral("Siobh\u00e1n O'Reilly"));
+    setCustomerDetails(customer, QStringLiteral("12"), QStringLiteral("Beach Road"), QStringLiteral("08 8382 5555"),
+                       QStringLiteral("0433 222 111"));
+    const qint64 invoice = addInvoice(customer, 200803);
+    setDeliveryDetails(invoice, QStringLiteral("2008-03-20"), QStringLiteral("Leave at the back door"));
+    addLine(invoice, {.prodcode = 123, .total = 4});
+
+    wInvoiceDetail report;
+    report.show();
+    if (packingSlips)
+        report.UpdatePackingSlips({invoice});
+    else
+        report.UpdateList({invoice});
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("invoicedetail-whole-%1.pdf").arg(packingSlips));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    QVERIFY(Commands::Run(&report, QStringLiteral("FilePrint")));
+    const QStringList lines = PdfReader::pageText(pdf, 1).split(QLatin1Char('\n'));
+    const QString header = lines.value(lines.indexOf(QRegularExpression(QStringLiteral(".*Siobh.*"))));
+    QVERIFY2(header.contains(QStringLiteral("Siobh\u00e1n O'Reilly")), qPrintable(header));
+    QVERIFY2(header.contains(QStringLiteral("08 8382 5555")), qPrintable(header));
+    QVERIFY2(header.contains(QStringLiteral("0433 222 111")), qPrintable(header));
+    // The screen grid gives them the same room.
+    const QFontMetrics metrics(report.lbInvoiceDetail->ColumnStyle(1).toFont(
+        report.lbInvoiceDetail->Model()->DefaultFontFamily()));
+    QVERIFY(report.lbInvoiceDetail->ColumnWidth(1) > metrics.horizontalAdvance(QStringLiteral("Siobh\u00e1n O'Reilly")));
+    QVERIFY(report.lbInvoiceDetail->ColumnWidth(4) > metrics.horizontalAdvance(QStringLiteral("0433 222 111")));
+}
+
+void TestInvoiceDetail::specialLineNamedWithoutACode_data()
+{
+    QTest::addColumn<bool>("packingSlips");
+    QTest::newRow("detail") << false;
+    QTest::newRow("packing slips") << true;
+}
+
+// A special on an invoice is packed by its name; it has no product code.
+void TestInvoiceDetail::specialLineNamedWithoutACode()
+{
+    QFETCH(bool, packingSlips);
+    execute(QStringLiteral("insert into specials (id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
+                           "priceoption,price,pagestart,pageend,description,shade) values "
+                           "(10000001,2,1,1,1,1,1,5,'3','4','Two Lipsticks for','Five Dollars')"));
+    const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200803);
+    addLine(invoice, {.prodcode = 10000001, .quantity = 3, .total = 15});
+
+    wInvoiceDetail report;
+    report.show();
+    if (packingSlips)
+        report.UpdatePackingSlips({invoice});
+    else
+        report.UpdateList({invoice});
+    QCOMPARE(report.lbInvoiceDetail->CellText(3, 1), QStringLiteral("3"));
+    QCOMPARE(report.lbInvoiceDetail->CellText(3, 2), QStringLiteral("  Two Lipsticks for - Five Dollars"));
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("invoicedetail-special-%1.pdf").arg(packingSlips));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    QVERIFY(Commands::Run(&report, QStringLiteral("FilePrint")));
+    const QString text = PdfReader::pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("Two Lipsticks for - Five Dollars")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("00001")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("10000001")), qPrintable(text));
 }
 
 QTEST_MAIN(TestInvoiceDetail)

@@ -123,7 +123,7 @@ private slots:
     {
         auto editor = newEditor();
         QCOMPARE(editor->windowTitle(), QStringLiteral("New Invoice"));
-        QCOMPARE(editor->bSave->text(), QStringLiteral("Save"));
+        QCOMPARE(editor->bSave->text(), QStringLiteral("&Save"));
         QCOMPARE(editor->mCampaign->count(), 2);
         QCOMPARE(editor->selectedCampaign(), 200801);
         QCOMPARE(editor->stServiceCharge->text(), QStringLiteral("0.50"));
@@ -277,7 +277,9 @@ private slots:
 
         wNewInvoice reopened;
         QVERIFY(reopened.EditInvoice(editor->m_InvoiceID));
-        QCOMPARE(reopened.lbItems->Text(0, Column::ColumnProdcode), QStringLiteral("10000005"));
+        // A special shows no product code; it rides in the cell.
+        QCOMPARE(reopened.lbItems->Text(0, Column::ColumnProdcode), QString());
+        QCOMPARE(reopened.lbItems->SpecialCode(0), 10000005);
         QCOMPARE(reopened.lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Two for one"));
         QCOMPARE(reopened.lbItems->Text(0, Column::ColumnPage), QStringLiteral("14"));
         QVERIFY(reopened.Save());
@@ -297,7 +299,7 @@ private slots:
         wNewInvoice editor;
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Edit Invoice"));
-        QCOMPARE(editor.bSave->text(), QStringLiteral("Update"));
+        QCOMPARE(editor.bSave->text(), QStringLiteral("&Update"));
         QCOMPARE(editor.lbItems->rowCount(), 3); // two lines and the blank one
         QCOMPARE(editor.lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Lipstick"));
         QVERIFY(!editor.m_IsModified);

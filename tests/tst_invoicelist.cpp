@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnCustomer), QStringList{"Dora"});
         QCOMPARE(list->stTotal->text(), QStringLiteral("7.50"));
         QCOMPARE(list->stTotalCustomer->text(), QStringLiteral("7.50"));
-        QCOMPARE(list->stTotalStock->text(), QStringLiteral(".00"));
+        QCOMPARE(list->stTotalStock->text(), QStringLiteral("0.00"));
         QCOMPARE(list->stCustomerCount->text(), QStringLiteral("1"));
         QCOMPARE(list->selectedOrder(), 2);
     }
@@ -480,14 +480,14 @@ private slots:
         // Exactly the balance was paid; the row stays, paid, with nothing owed.
         QCOMPARE(count(QStringLiteral("select count(*) from payments where invid=%1 and credit=6.5").arg(invoice)), 1);
         QCOMPARE(payments->lbInvoices->topLevelItemCount(), 1);
-        QCOMPARE(payments->lbInvoices->topLevelItem(0)->text(wInvoicePayment::ColumnAmount), QStringLiteral(".00"));
+        QCOMPARE(payments->lbInvoices->topLevelItem(0)->text(wInvoicePayment::ColumnAmount), QStringLiteral("0.00"));
         QCOMPARE(payments->lbInvoices->topLevelItem(0)->background(1).color(), QColor(176, 255, 205));
         QVERIFY(!payments->bPay->isEnabled());
         QVERIFY(payments->bDeliver->isEnabled());
 
         payments->InvoiceDeliver();
         QCOMPARE(payments->lbInvoices->topLevelItemCount(), 0);
-        QCOMPARE(payments->stInvoiceValue->text(), QStringLiteral("Amount Outstanding - .00"));
+        QCOMPARE(payments->stInvoiceValue->text(), QStringLiteral("Amount Outstanding - 0.00"));
     }
 
     void paymentsPartialDeliveryRereadsTheRow()
@@ -541,9 +541,9 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("newBalance");
         QTest::newRow("nothing paid, first line") << 0.0 << QList<int>{0} << "30.50" << "10.50" << "20.00";
-        QTest::newRow("part paid, second line") << 10.5 << QList<int>{1} << "20.00" << "20.00" << ".00";
-        QTest::newRow("more than the balance") << 25.0 << QList<int>{0, 1} << "5.50" << "30.00" << ".00";
-        QTest::newRow("nothing ticked") << 0.0 << QList<int>{} << "30.50" << ".00" << "30.50";
+        QTest::newRow("part paid, second line") << 10.5 << QList<int>{1} << "20.00" << "20.00" << "0.00";
+        QTest::newRow("more than the balance") << 25.0 << QList<int>{0, 1} << "5.50" << "30.00" << "0.00";
+        QTest::newRow("nothing ticked") << 0.0 << QList<int>{} << "30.50" << "0.00" << "30.50";
     }
 
     void partialBalances()
@@ -574,18 +574,23 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("payEnabled");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("0.10") << "0.10" << false;
-        QTest::newRow("0.11") << "0.11" << true;
-        QTest::newRow("decimal comma") << "12,50" << true;
-        QTest::newRow("pasted text") << "$1abc" << false;
-        QTest::newRow("two separators") << "1.2.3" << false;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("empty") << "" << false << "en_AU";
+        QTest::newRow("0.10") << "0.10" << false << "en_AU";
+        QTest::newRow("0.11") << "0.11" << true << "en_AU";
+        QTest::newRow("decimal comma") << "12,50" << true << "de_DE";
+        QTest::newRow("pasted text") << "$1abc" << false << "en_AU";
+        QTest::newRow("two separators") << "1.2.3" << false << "en_AU";
     }
 
     void paymentAmount()
     {
         QFETCH(QString, typed);
         QFETCH(bool, payEnabled);
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
         addCampaign(200801, 1, QDate(2030, 1, 10));
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         addItem(invoice, 30.0);

@@ -244,6 +244,36 @@ private slots:
         QVERIFY(printedStamp(invoice).isEmpty());
     }
 
+    // What the customer reads: a special's line by its name and without a
+    // made-up code, the charge and the amount due as dollars, and the day
+    // the invoice's delivery is due.
+    void specialLineChargeAndDelivery()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        execute(QStringLiteral("insert into specials (id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
+                               "priceoption,price,pagestart,pageend,description,shade) values "
+                               "(10000001,2,1,1,1,1,1,5,'3','4','Two for Five','Lipsticks')"));
+        const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Jane Citizen")), 200805);
+        execute(QStringLiteral("update invoices set deliverydue='2099-12-31' where id=%1").arg(invoice));
+        execute(QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,ttlprice)"
+                               " values (%1,'2008-03-07 14:05:00','bb',0,2,10000001,5,10)")
+                    .arg(invoice));
+        Window window;
+        QVERIFY(window->UpdateList(invoice));
+        const QString pdf = PdfReader::outputPdf(QStringLiteral("invoice-special.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(window->PrintReport());
+        const QString text = PdfReader::pageText(pdf, 1);
+        QVERIFY2(text.contains(QStringLiteral("Two for Five")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("00001")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("10000001")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("$0.50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("$10.50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Thu 31 Dec 2099")), qPrintable(text));
+    }
+
     void threeOfFiveTickedEachOnItsOwnSheets()
     {
         QList<qint64> invoices;

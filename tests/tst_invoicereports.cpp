@@ -312,7 +312,7 @@ void TestInvoiceReports::tallyAddsQuantities()
     report.UpdateList();
     QCOMPARE(report.mSortChoice->currentText(), kSortChoiceProdcode);
     QCOMPARE(allRows(*report.lbTallySheet),
-             (QList<QStringList>{{"Brochure 200803", "", ""}, {"00123", "5", "Lipstick"}, {"", "", ""},
+             (QList<QStringList>{{"Brochure 2008-03", "", ""}, {"00123", "5", "Lipstick"}, {"", "", ""},
                                  {"", "2", "Customers"}}));
     QVERIFY(report.lbTallySheet->CellBorders(2, 1).bottom);
     QVERIFY(!report.lbTallySheet->CellBorders(2, 1).left);
@@ -332,8 +332,8 @@ void TestInvoiceReports::tallyOneCodeInTwoBrochures()
     report.mCampaign = 200803;
     report.UpdateList();
     const QStringList customers{"", "1", "Customers"};
-    const QList<QStringList> byCode{{"Brochure 200801", "", ""}, {"00123", "1", "Lipstick - Red"}, {"", "", ""},
-                                    {"Brochure 200803", "", ""}, {"00099", "2", "Brush"},
+    const QList<QStringList> byCode{{"Brochure 2008-01", "", ""}, {"00123", "1", "Lipstick - Red"}, {"", "", ""},
+                                    {"Brochure 2008-03", "", ""}, {"00099", "2", "Brush"},
                                     {"00123", "4", "Lipstick - Red"}, {"", "", ""}, customers};
     QCOMPARE(allRows(*report.lbTallySheet), byCode);
 

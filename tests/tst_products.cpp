@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(column(list->lbProducts, wProducts::ColDescription),
                  (QStringList{"Bath oil", "Cotton pads", "Eye set"}));
         QCOMPARE(column(list->lbProducts, wProducts::ColPage), (QStringList{"4", "", "12"}));
-        QCOMPARE(column(list->lbProducts, wProducts::ColPrice), (QStringList{"$1,234.50", "$.50", "20.00%"}));
+        QCOMPARE(column(list->lbProducts, wProducts::ColPrice), (QStringList{"$1,234.50", "$0.50", "20.00%"}));
         // The special counts its one line once, not once per item.
         QCOMPARE(column(list->lbProducts, wProducts::ColQty), (QStringList{"2", "1", "3"}));
         QCOMPARE(column(list->lbProducts, wProducts::ColCode), (QStringList{"01002", "01001", ""}));

@@ -519,7 +519,7 @@ private slots:
             auto w = openSettings();
             ccComissionRatesEntry* entry = w->ComissionEntry;
             QCOMPARE(entry->lbCommRates->rowCount(), 4);
-            QCOMPARE(cell(entry, 0, 0), QStringLiteral(".00"));
+            QCOMPARE(cell(entry, 0, 0), QStringLiteral("0.00"));
             QCOMPARE(cell(entry, 3, 1), QStringLiteral("999,999.00"));
             QCOMPARE(cell(entry, 3, 2), QStringLiteral("35"));
             QCOMPARE(entry->eWellBeingComm->text(), QStringLiteral("15"));

@@ -57,6 +57,19 @@ enum PaymentColumn { PayID, PayDate, PayDebit, PayCredit };
 const QColor kInactiveRow(255, 209, 213);
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
+// An invoice's paid or delivered state: shown as Yes or No, kept as a flag.
+constexpr int kFlagRole = Qt::UserRole + 1;
+
+void setInvoiceFlag(QTreeWidgetItem* row, int column, bool set)
+{
+    row->setText(column, set ? QStringLiteral("Yes") : QStringLiteral("No"));
+    row->setData(column, kFlagRole, set);
+}
+
+bool invoiceFlag(const QTreeWidgetItem* row, int column)
+{
+    return row->data(column, kFlagRole).toBool();
+}
 // The role that holds a cell's sort key when it does not sort as text.
 constexpr int kSortKeyRole = Qt::UserRole + 1;
 
@@ -137,7 +150,7 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     stCustomerCount = new QLabel(left);
     stCustomerCount->setObjectName(QStringLiteral("stCustomerCount"));
     stCustomerCount->setToolTip(QStringLiteral("This is the active/total number of customers you have listed."));
-    bNewCustomer = new QPushButton(QStringLiteral("New"), left);
+    bNewCustomer = new QPushButton(QStringLiteral("&New"), left);
     bNewCustomer->setObjectName(QStringLiteral("bNewCustomer"));
     bNewCustomer->setToolTip(QStringLiteral("Add a new customer."));
 
@@ -169,14 +182,14 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
     lbInvoices = makeList(right, "lbInvoices", {QStringLiteral("id"), QStringLiteral("Camp"),
                                                 QStringLiteral("Items"), QStringLiteral("Value"),
                                                 QStringLiteral("Paid"), QStringLiteral("Delivered")},
-                          {InvID, InvPaid, InvDelivered}, {InvItems, InvValue});
+                          {InvID}, {InvItems, InvValue});
     lbInvoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbInvoices->setSortingEnabled(true);
     lbInvoices->setContextMenuPolicy(Qt::CustomContextMenu);
-    bInvoiceDetail = new QPushButton(QStringLiteral("Detail"), right);
+    bInvoiceDetail = new QPushButton(QStringLiteral("Detai&l"), right);
     bInvoiceDetail->setObjectName(QStringLiteral("bInvoiceDetail"));
     bInvoiceDetail->setToolTip(QStringLiteral("Show a detailed list of selected invoices."));
-    bInvoiceDetail1 = new QPushButton(QStringLiteral("Print Inv."), right);
+    bInvoiceDetail1 = new QPushButton(QStringLiteral("&Print Inv."), right);
     bInvoiceDetail1->setObjectName(QStringLiteral("bInvoiceDetail1"));
     bInvoiceDetail1->setToolTip(QStringLiteral("Show the Print Invoices window for the selected invoices."));
     tDetail->addTab(buildListTab(lbInvoices, {bInvoiceDetail, bInvoiceDetail1}), QStringLiteral("Invoices"));
@@ -259,9 +272,9 @@ QWidget* wCustomer::buildSummaryTab()
     stCustName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stCustName->setTextFormat(Qt::PlainText);
     stCustName->setMinimumHeight(stCustName->fontMetrics().lineSpacing() * 6);
-    cbActive = new QCheckBox(QStringLiteral("Active"), tab);
+    cbActive = new QCheckBox(QStringLiteral("&Active"), tab);
     cbActive->setObjectName(QStringLiteral("cbActive"));
-    bEditCustomer = new QPushButton(QStringLiteral("Edit"), tab);
+    bEditCustomer = new QPushButton(QStringLiteral("Edi&t"), tab);
     bEditCustomer->setObjectName(QStringLiteral("bEditCustomer"));
     bEditCustomer->setToolTip(QStringLiteral("Edit this customer's details."));
     mDefaultOrder = new QComboBox(tab);
@@ -279,14 +292,14 @@ QWidget* wCustomer::buildSummaryTab()
     eNotes = new QPlainTextEdit(tab);
     eNotes->setObjectName(QStringLiteral("eNotes"));
     eNotes->setTabChangesFocus(true);
-    bSaveNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveNotes = new QPushButton(QStringLiteral("&Save"), tab);
     bSaveNotes->setObjectName(QStringLiteral("bSaveNotes"));
     eDelNotes = new QPlainTextEdit(tab);
     eDelNotes->setObjectName(QStringLiteral("eDelNotes"));
     eDelNotes->setTabChangesFocus(true);
-    bSaveDelNotes = new QPushButton(QStringLiteral("Save"), tab);
+    bSaveDelNotes = new QPushButton(QStringLiteral("Sa&ve"), tab);
     bSaveDelNotes->setObjectName(QStringLiteral("bSaveDelNotes"));
-    bNewInvoice = new QPushButton(QStringLiteral("New Invoice"), tab);
+    bNewInvoice = new QPushButton(QStringLiteral("New &Invoice"), tab);
     bNewInvoice->setObjectName(QStringLiteral("bNewInvoice"));
 
     auto* flags = new QVBoxLayout;
@@ -884,8 +897,9 @@ void wCustomer::ShowInvoiceList()
         auto* row = new SortableRow(QStringList{
             rs.text(QStringLiteral("id")), kovoCommonSQL::FormatCampaignID(campaign, 0) + QLatin1Char('-')
                                                + QString::number(order),
-            QString::number(items), NumberFormat::Money(value), rs.text(QStringLiteral("paid")),
-            rs.text(QStringLiteral("delivered"))});
+            QString::number(items), NumberFormat::Money(value)});
+        setInvoiceFlag(row, InvPaid, rs.text(QStringLiteral("paid")) == kTrue);
+        setInvoiceFlag(row, InvDelivered, rs.text(QStringLiteral("delivered")) == kTrue);
         row->setKey(InvCamp, qint64(campaign) * 1000 + order);
         row->setKey(InvItems, items);
         row->setKey(InvValue, value);
@@ -981,8 +995,8 @@ QMenu* wCustomer::InvoiceContextMenu()
     QTreeWidgetItem* row = selectedInvoice();
     if (!row)
         return menu;
-    const bool paid = row->text(InvPaid) == kTrue;
-    const bool delivered = row->text(InvDelivered) == kTrue;
+    const bool paid = invoiceFlag(row, InvPaid);
+    const bool delivered = invoiceFlag(row, InvDelivered);
     bool any = false;
     if (!paid && !delivered) {
         menu->addAction(kovoTexts::kMenuPayFullDeliver);
@@ -1046,15 +1060,15 @@ void wCustomer::payAndDeliver(bool pay, bool deliver)
         return;
     const qint32 invoice = row->text(InvID).toInt();
     bool failed = false;
-    if (pay && row->text(InvPaid) != kTrue) {
+    if (pay && !invoiceFlag(row, InvPaid)) {
         if (kovoAccCommonSQL::InvoicePay(invoice, 0))
-            row->setText(InvPaid, kTrue);
+            setInvoiceFlag(row, InvPaid, true);
         else
             failed = true;
     }
-    if (deliver && row->text(InvDelivered) != kTrue) {
+    if (deliver && !invoiceFlag(row, InvDelivered)) {
         if (kovoAccCommonSQL::InvoiceDeliver(invoice))
-            row->setText(InvDelivered, kTrue);
+            setInvoiceFlag(row, InvDelivered, true);
         else
             failed = true;
     }

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "customers/OrderForms.h"
+#include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/funcs.h"
@@ -299,7 +300,7 @@ void wCustomerOrderForms::FillRepDetails()
 {
     stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions()));
     SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
-    SetPlainText(eProcFee, NumberFormat::Money(kovoOptions::ServiceCharge()));
+    SetPlainText(eProcFee, CommonOptions::DollarSign() + NumberFormat::Money(kovoOptions::ServiceCharge()));
     FillDates();
 }
 

@@ -75,13 +75,13 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
         "These notes will be saved with the customer as the default to show on all of their new invoices."));
     eDelNotes->setMinimumHeight(70);
 
-    bSave = new QPushButton(QStringLiteral("Save"), this);
+    bSave = new QPushButton(QStringLiteral("&Save"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
     bSave->setDefault(true);
-    bSaveAgain = new QPushButton(QStringLiteral("Save && Again"), this);
+    bSaveAgain = new QPushButton(QStringLiteral("Save && &Again"), this);
     bSaveAgain->setObjectName(QStringLiteral("bSaveAgain"));
     bSaveAgain->setAutoDefault(false);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
 

@@ -56,14 +56,14 @@ wSelectCustomer::wSelectCustomer(QWidget* parent) : QDialog(parent)
     lbCustomers->header()->setSectionResizeMode(QHeaderView::Stretch);
     lbCustomers->setMinimumHeight(200);
 
-    bChoose = new QPushButton(QStringLiteral("Choose"), this);
+    bChoose = new QPushButton(QStringLiteral("C&hoose"), this);
     bChoose->setObjectName(QStringLiteral("bChoose"));
     bChoose->setDefault(true);
     bChoose->setEnabled(false);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setAutoDefault(false);
-    bNewCustomer = new QPushButton(QStringLiteral("New"), this);
+    bNewCustomer = new QPushButton(QStringLiteral("&New"), this);
     bNewCustomer->setObjectName(QStringLiteral("bNewCustomer"));
     bNewCustomer->setAutoDefault(false);
 

@@ -11,8 +11,6 @@ QString NumberFormat::Money(double value)
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     QString whole = digits.left(point);
     const QString cents = digits.mid(point + 1);
-    if (whole == QLatin1String("0"))
-        whole.clear(); // no leading zero below one
     const QString separator = CommonOptions::ThousandSeperator();
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, separator);

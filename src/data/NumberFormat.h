@@ -3,7 +3,7 @@
 #include <QString>
 
 // The number patterns of lists and reports, with the locale's separators:
-// money as "-,###.00" (1,234.50, .50, -3.00) and percentages as "-,###.00%",
+// money as "-,##0.00" (1,234.50, 0.50, -3.00) and percentages as "-,##0.00%",
 // which shows a fraction as per cent (0.25 is 25.00%).
 namespace NumberFormat {
 QString Money(double value);

@@ -170,8 +170,9 @@ qint64 InvoiceItemsGrid::SpecialCode(int row) const
 void InvoiceItemsGrid::SetSpecialCode(int row, qint64 code)
 {
     ensureCells(row);
+    // A special has no product code to show: its id rides in the cell.
     QTableWidgetItem* c = cell(row, ColumnProdcode);
-    c->setText(QString::number(code));
+    c->setText(QString());
     c->setData(kSpecialRole, code);
 }
 

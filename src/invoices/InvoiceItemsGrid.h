@@ -46,8 +46,8 @@ public:
     // The line's product code: the special's id it carries, or the code typed
     // (nothing when the cell is empty or not a number).
     std::optional<qint64> Code(int row) const;
-    // A special chosen in the product search: its id, with the code cell
-    // showing it.
+    // A special chosen in the product search: its id, carried by the code
+    // cell, which stays empty (a special has no product code).
     qint64 SpecialCode(int row) const;
     void SetSpecialCode(int row, qint64 code);
     // The unit price and line total; nothing when not an amount.

@@ -1,10 +1,12 @@
 #include "invoices/InvoiceLines.h"
 
+#include "data/CommonOptions.h"
 #include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "invoices/InvoiceQueries.h"
 
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <cmath>
 
 namespace InvoiceLines {
@@ -56,14 +58,16 @@ std::optional<double> ParseMoney(const QString& text)
     return value;
 }
 
-std::optional<double> ParsePlainDecimal(const QString& text)
+QValidator* MoneyKeys(QObject* parent)
 {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression number(QStringLiteral("^(\\d{1,9}\\.?\\d{0,2}|\\.\\d{1,2})$"));
-    if (!number.match(plain).hasMatch())
-        return std::nullopt;
-    return plain.toDouble();
+    const QString keys = MoneyInput::AcceptedCharacters() + QLatin1Char('.') + CommonOptions::DollarSign();
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[%1]{0,20}").arg(QRegularExpression::escape(keys))), parent);
+}
+
+QValidator* DigitKeys(QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), parent);
 }
 
 qint64 Cents(double amount)

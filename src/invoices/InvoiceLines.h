@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+
+class QObject;
+class QValidator;
 #include <QtGlobal>
 #include <optional>
 
@@ -27,9 +30,11 @@ std::optional<qint64> ParseDigits(const QString& text);
 // A typed amount, read by the program's one money reader (MoneyInput);
 // nothing when the text is not an amount.
 std::optional<double> ParseMoney(const QString& text);
-// A typed payment: a plain decimal ("12.50", also "12,50"), whatever the
-// locale; nothing for anything else (letters, two separators, a sign).
-std::optional<double> ParsePlainDecimal(const QString& text);
+// The keys an amount field takes: digits, the locale's separators, a point
+// and the currency sign; the amount itself is read by ParseMoney.
+QValidator* MoneyKeys(QObject* parent);
+// The keys a product code or quantity field takes: digits.
+QValidator* DigitKeys(QObject* parent);
 
 // Amounts compared at whole cents.
 qint64 Cents(double amount);

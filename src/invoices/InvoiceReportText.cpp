@@ -5,6 +5,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceQueries.h"
 
 namespace InvoiceReportText {
 
@@ -21,6 +22,9 @@ QString ItemCodeCell(qint64 quantity, qint64 prodcode, int codeLength)
 {
     if (prodcode < 2)
         return {};
+    // A special has no product code of its own: the quantity alone.
+    if (prodcode >= InvoiceQueries::kFirstSpecialCode)
+        return QString::number(quantity);
     return QString::number(quantity) + QStringLiteral("  ")
            + kovoCommonFunctions::ProdcodeForDisplay(prodcode, codeLength);
 }

@@ -39,7 +39,7 @@ inline const QString kTallyExplanation = QStringLiteral(
 QString DeliveryNotesCell(const QString& storedNotes);
 // The first cell of an item line: the quantity, two blanks and the product
 // code zero-padded to codeLength; empty for the codes 0 and 1, which are no
-// products.
+// products; the quantity alone for a special.
 QString ItemCodeCell(qint64 quantity, qint64 prodcode, int codeLength);
 // "  " and the description, followed by " - " and the shade when there is one.
 QString ItemDescriptionCell(const QString& description, const QString& shade);

@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceQueries.h"
 
 namespace InvoiceSheets {
 
@@ -41,8 +42,10 @@ QStringList ItemCells(const ItemLine& line)
 QStringList ItemCells(const ItemLine& line, int codeLength)
 {
     const bool product = line.prodcode >= 2;
+    // A special is named by its description; it has no product code to print.
+    const bool special = line.prodcode >= InvoiceQueries::kFirstSpecialCode;
     return {product ? line.page : QString(),
-            product ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode, codeLength) : QString(),
+            product && !special ? kovoCommonFunctions::ProdcodeForDisplay(line.prodcode, codeLength) : QString(),
             product ? QString::number(line.qty) : QString(),
             line.description,
             line.shade,

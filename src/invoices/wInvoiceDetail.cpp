@@ -6,16 +6,23 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/cStyleGridResizable.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace InvoiceReportText;
 
 namespace {
 
 enum Column { ColName = 1, ColAddress, ColPhone1, ColPhone2, ColAmount };
+constexpr int kAmountWidth = 80;
+// Room beside a measured text for the cell's border and rounding.
+constexpr int kCellPadding = 6;
 
 RecordSet select(const QString& sql)
 {
@@ -23,11 +30,15 @@ RecordSet select(const QString& sql)
     return data ? data->SQLSelect(sql) : RecordSet();
 }
 
+// A special's line is named by the special.
 const QString kItemColumns = QStringLiteral(
     "select it.id as itid, it.invid as invid, it.qty as qty, it.prodcode as prodcode,"
-    " p.description as description, p.shade as shade, it.ttlprice as ttlprice");
-const QString kProductJoin = QStringLiteral(
-    " left join products p on p.prodcode=it.prodcode and p.campaign=it.campaign and p.brochure=it.brochure");
+    " coalesce(p.description,s.description) as description, coalesce(p.shade,s.shade) as shade,"
+    " it.ttlprice as ttlprice");
+const QString kProductJoin =
+    QStringLiteral(" left join products p on p.prodcode=it.prodcode and p.campaign=it.campaign"
+                   " and p.brochure=it.brochure left join specials s on s.id=it.prodcode and it.prodcode>=%1")
+        .arg(InvoiceQueries::kFirstSpecialCode);
 
 } // namespace
 
@@ -47,11 +58,28 @@ wInvoiceDetail::wInvoiceDetail(QWidget* parent)
 
 void wInvoiceDetail::SetColWidths()
 {
-    lbInvoiceDetail->SetColumnWidth(ColName, 100);
-    lbInvoiceDetail->SetColumnWidth(ColAddress, PageColumnWidth(342, 210));
-    lbInvoiceDetail->SetColumnWidth(ColPhone1, 80);
-    lbInvoiceDetail->SetColumnWidth(ColPhone2, 80);
-    lbInvoiceDetail->SetColumnWidth(ColAmount, 80);
+    lbInvoiceDetail->SetColumnWidth(ColName, m_NameWidth);
+    lbInvoiceDetail->SetColumnWidth(
+        ColAddress, PageColumnWidth(m_NameWidth + m_Phone1Width + m_Phone2Width + kAmountWidth + 2, 210));
+    lbInvoiceDetail->SetColumnWidth(ColPhone1, m_Phone1Width);
+    lbInvoiceDetail->SetColumnWidth(ColPhone2, m_Phone2Width);
+    lbInvoiceDetail->SetColumnWidth(ColAmount, kAmountWidth);
+}
+
+void wInvoiceDetail::fitCustomerColumns()
+{
+    const StyleGridCellStyle style = lbInvoiceDetail->ColumnStyle(ColName);
+    const QFontMetricsF metrics(style.toFont(lbInvoiceDetail->Model()->DefaultFontFamily()));
+    const auto widest = [&](int column, int floor) {
+        qreal width = 0;
+        for (int row : m_HeaderRows)
+            width = std::max(width, metrics.horizontalAdvance(lbInvoiceDetail->CellText(row, column)));
+        return std::max(floor, static_cast<int>(std::ceil(width)) + style.leftIndent + kCellPadding);
+    };
+    m_NameWidth = widest(ColName, 100);
+    m_Phone1Width = widest(ColPhone1, 80);
+    m_Phone2Width = widest(ColPhone2, 80);
+    SetColWidths();
 }
 
 wInvoiceDetail* wInvoiceDetail::ShowDetailReport(const QList<qint64>& tickedInvoices)
@@ -254,6 +282,7 @@ void wInvoiceDetail::ListInvoicesInvid(const RecordSet& invoices, bool packingSl
     const int codeLength = kovoOptions::ProdcodeLength();
 
     lbInvoiceDetail->SetRowCount(0);
+    m_HeaderRows.clear();
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         const qint64 invoice = rs.integer(QStringLiteral("id"));
         appendHeader(rs);
@@ -273,6 +302,7 @@ void wInvoiceDetail::ListInvoicesInvid(const RecordSet& invoices, bool packingSl
         lbInvoiceDetail->SetCellTag(headerRow, ColAmount, amount);
         lbInvoiceDetail->SetItemData(lbInvoiceDetail->AddRow(), 0);
     }
+    fitCustomerColumns();
 }
 
 void wInvoiceDetail::appendHeader(const RecordSet& invoice)
@@ -281,8 +311,13 @@ void wInvoiceDetail::appendHeader(const RecordSet& invoice)
                                              invoice.text(QStringLiteral("address")),
                                              invoice.text(QStringLiteral("phone1")),
                                              invoice.text(QStringLiteral("phone2")), QString()});
-    for (int column = ColName; column <= ColAmount; ++column)
+    m_HeaderRows << row;
+    for (int column = ColName; column <= ColAmount; ++column) {
         lbInvoiceDetail->SetCellBorders(row, column, StyleGridBorders::topOnly());
+        // One line each: a wrapped line would hide under the notes row.
+        if (column != ColAmount)
+            lbInvoiceDetail->SetCellAlignment(row, column, StyleGridKind::kAlignSingleLine);
+    }
 }
 
 void wInvoiceDetail::appendNotes(const RecordSet& invoice)

@@ -81,4 +81,12 @@ private:
                             int codeLength);
     void appendHeader(const RecordSet& invoice);
     void appendNotes(const RecordSet& invoice);
+    // Widens the name and phone columns to their longest text, so what the
+    // packer needs is never cut; the address gives up the room.
+    void fitCustomerColumns();
+
+    QList<int> m_HeaderRows;
+    int m_NameWidth = 100;
+    int m_Phone1Width = 80;
+    int m_Phone2Width = 80;
 };

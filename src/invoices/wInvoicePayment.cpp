@@ -89,11 +89,11 @@ wInvoicePayment::wInvoicePayment(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    bPay = button("bPay", QStringLiteral("Pay Full"));
-    bDeliver = button("bDeliver", QStringLiteral("Deliver"));
-    bPayDeliver = button("bPayDeliver", QStringLiteral("Pay && Deliver"));
-    bPartialDeliver = button("bPartialDeliver", QStringLiteral("Part Deliver or Pay"));
-    bClose = button("bClose", QStringLiteral("Close"));
+    bPay = button("bPay", QStringLiteral("&Pay Full"));
+    bDeliver = button("bDeliver", QStringLiteral("De&liver"));
+    bPayDeliver = button("bPayDeliver", QStringLiteral("Pa&y && Deliver"));
+    bPartialDeliver = button("bPartialDeliver", QStringLiteral("Par&t Deliver or Pay"));
+    bClose = button("bClose", QStringLiteral("&Close"));
 
     cDelRows = swatch("cDelRows", kDeliveredNotPaid, central);
     cPaidRows = swatch("cPaidRows", kPaidNotDelivered, central);

@@ -6,6 +6,7 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "invoices/InvoicePrintingQueries.h"
+#include "invoices/InvoiceReportText.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
@@ -63,7 +64,7 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     setWindowTitle(tr("Invoice Printing"));
     lbInvoiceList->SetColumnAlignment(Column(QStringLiteral("Amt")), StyleGridKind::kAlignRight);
 
-    cbIncludePrevious = new QCheckBox(tr("Include Previous Undelivered Items"), centralWidget());
+    cbIncludePrevious = new QCheckBox(tr("Include Pre&vious Undelivered Items"), centralWidget());
     cbIncludePrevious->setObjectName(QStringLiteral("cbIncludePrevious"));
     cbIncludePrevious->setToolTip(tr("This allows any undelivered products ordered previously to "
                                      "also show on the invoice."));
@@ -75,7 +76,7 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     swatch.setColor(QPalette::Window, kPrintedRowColour);
     cPrintedRows->setPalette(swatch);
     cPrintedRows->setFrameShape(QFrame::Box);
-    bSavePrinted = new QPushButton(tr("Record"), centralWidget());
+    bSavePrinted = new QPushButton(tr("Rec&ord"), centralWidget());
     bSavePrinted->setObjectName(QStringLiteral("bSavePrinted"));
 
     connect(cbIncludePrevious, &QCheckBox::toggled, this, &wInvoicePrinting::UpdateInvoiceListTotals);
@@ -313,7 +314,7 @@ void wInvoicePrinting::FillRepDetails()
     SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
     // The charge that the amounts include, shown as the money it is.
     m_ServiceCharge = kovoOptions::ServiceCharge();
-    SetPlainText(eProcFee, NumberFormat::Money(m_ServiceCharge));
+    SetPlainText(eProcFee, InvoiceReportText::DollarAmount(m_ServiceCharge));
 }
 
 qint64 wInvoicePrinting::RowInvoiceId(int row) const
@@ -378,7 +379,7 @@ bool wInvoicePrinting::ShowInvoice(int row)
     stAddress->setText(address);
     stAddress1->setText(address);
     stDelivery->setText(kPrefixDeliveryDate + RowText(row, QStringLiteral("deldue")));
-    SetPlainText(eTotal, NumberFormat::Money(RowAmount(row)));
+    SetPlainText(eTotal, InvoiceReportText::DollarAmount(RowAmount(row)));
     SetPlainText(eDelNotes, RowText(row, QStringLiteral("DelNotes")));
     SetPlainText(eMessage, RowText(row, QStringLiteral("Message")));
     stCampaign->setText(kPrefixCampaign + RowText(row, QStringLiteral("Campaign")));

@@ -110,12 +110,12 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     lbInvoices->setContextMenuPolicy(Qt::CustomContextMenu);
     lbInvoices->OnColumnHeaderMouseClick = [this](int column) { return sortBy(column); };
 
-    bAddInvoice = new QPushButton(QStringLiteral("New Invoice"), central);
+    bAddInvoice = new QPushButton(QStringLiteral("&New Invoice"), central);
     bAddInvoice->setObjectName(QStringLiteral("bAddInvoice"));
     bAddInvoice->setToolTip(QStringLiteral("Add a new Invoice."));
-    bTickAll = new QPushButton(QStringLiteral("All"), central);
+    bTickAll = new QPushButton(QStringLiteral("&All"), central);
     bTickAll->setObjectName(QStringLiteral("bTickAll"));
-    bPayInvoices = new QPushButton(QStringLiteral("Invoice Payments"), central);
+    bPayInvoices = new QPushButton(QStringLiteral("&Invoice Payments"), central);
     bPayInvoices->setObjectName(QStringLiteral("bPayInvoices"));
     bPayInvoices->setToolTip(QStringLiteral("Record payments and delivery of outstanding invoices."));
     for (QPushButton* button : {bAddInvoice, bTickAll, bPayInvoices})
@@ -150,32 +150,32 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     gbReports = new QGroupBox(QStringLiteral("Report Options"), central);
     gbReports->setObjectName(QStringLiteral("gbReports"));
     bSummaryReport = reportButton(
-        QStringLiteral("bSummaryReport"), QStringLiteral("Summary"),
+        QStringLiteral("bSummaryReport"), QStringLiteral("&Summary"),
         QStringLiteral("The summary report is what you see above - the total of invoices for each customer for "
                        "the curent campaign."),
         gbReports);
-    bDetailReport = reportButton(QStringLiteral("bDetailReport"), QStringLiteral("Detail"),
+    bDetailReport = reportButton(QStringLiteral("bDetailReport"), QStringLiteral("Detai&l"),
                                  QStringLiteral("Shows a detail report of the invoices that are ticked listing "
                                                 "all the items on each invoice."),
                                  gbReports);
-    bTallySheet = reportButton(QStringLiteral("bTallySheet"), QStringLiteral("Tally Sheet"),
+    bTallySheet = reportButton(QStringLiteral("bTallySheet"), QStringLiteral("&Tally Sheet"),
                                QStringLiteral("The Tally sheet is a list of what you need to order from Kovo to "
                                               "fullfill the invoices listed above."),
                                gbReports);
     bDeliveryList = reportButton(
-        QStringLiteral("bDeliveryList"), QStringLiteral("Delivery List"),
+        QStringLiteral("bDeliveryList"), QStringLiteral("Deli&very List"),
         QStringLiteral("The delivery list shows all undelivered customer invoices along with any delivery notes. "
                        "Used to track who to contact for payment and delivery."),
         gbReports);
     bPackingSlips = reportButton(
-        QStringLiteral("bPackingSlips"), QStringLiteral("Packing Slips"),
+        QStringLiteral("bPackingSlips"), QStringLiteral("&Packing Slips"),
         QStringLiteral("Packing Slips for undelivered invoices that are ticked, listing all the items on each "
                        "invoice with balance outstanding (instead of invoice total)."),
         gbReports);
-    bInvoicePrint = reportButton(QStringLiteral("bInvoicePrint"), QStringLiteral("Print Invoices"),
+    bInvoicePrint = reportButton(QStringLiteral("bInvoicePrint"), QStringLiteral("Print Inv&oices"),
                                  QStringLiteral("Print the customer copy of the invoices selected."), gbReports);
     bNewCustomers = reportButton(
-        QStringLiteral("bNewCustomers"), QStringLiteral("New Customers"),
+        QStringLiteral("bNewCustomers"), QStringLiteral("New &Customers"),
         QStringLiteral("This shows a list of customers that ordered for the first time this campaign."),
         gbReports);
     auto* reports = new QGridLayout(gbReports);

@@ -17,7 +17,9 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
+#include "products/Specials.h"
 #include "products/wSelectProduct.h"
+#include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QCloseEvent>
@@ -45,6 +47,8 @@ const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error sav
 const QString wNewInvoice::kNoProduct = QStringLiteral("This product doesn't exist");
 const QString wNewInvoice::kNoProductOnUpdate = QStringLiteral("Unable to save invoice - this product doesn't exist.");
 const QString wNewInvoice::kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
+const QString wNewInvoice::kNoDeliveryDate =
+    QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
 namespace {
 
@@ -59,10 +63,13 @@ public:
 
     LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // Codes and quantities are digits; a price is an amount.
+        editor->setValidator(index.column() == Column::ColumnEach ? InvoiceLines::MoneyKeys(editor)
+                                                                  : InvoiceLines::DigitKeys(editor));
         return editor;
     }
 
@@ -123,7 +130,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     mCampaign->setObjectName(QStringLiteral("mCampaign"));
     mOrder = new QComboBox(this);
     mOrder->setObjectName(QStringLiteral("mOrder"));
-    bSelectCustomer = new QPushButton(QStringLiteral("Change"), this);
+    bSelectCustomer = new QPushButton(QStringLiteral("C&hange"), this);
     bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
     stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
     stCustomer->setObjectName(QStringLiteral("stCustomer"));
@@ -148,7 +155,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
 
-    bAddProduct = new QPushButton(QStringLiteral("Add Product"), this);
+    bAddProduct = new QPushButton(QStringLiteral("&Add Product"), this);
     bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
     bDeleteItem = new QPushButton(QStringLiteral("-"), this);
     bDeleteItem->setObjectName(QStringLiteral("bDeleteItem"));
@@ -168,9 +175,9 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     stDelivered->setFont(bold);
     stDelivered->setVisible(false);
-    bSave = new QPushButton(QStringLiteral("Save"), this);
+    bSave = new QPushButton(QStringLiteral("&Save"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
         button->setAutoDefault(false);
@@ -441,8 +448,12 @@ void wNewInvoice::UpdateCustomerDetails()
     const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
     eNotes->setPlainText(details.deliveryNotes);
-    if (details.found)
+    if (details.found) {
         UpdateOrderMenu(details.defaultOrder);
+        // The delivery belongs to the order the customer's invoice is on.
+        if (m_Editable)
+            setDeliveryDueFromCampaign();
+    }
 }
 
 // --- Loading --------------------------------------------------------------------
@@ -505,7 +516,7 @@ void wNewInvoice::UpdateWindowText()
         ensureBlankLine();
     enableDeleteItem();
     setWindowTitle(m_Updating ? QStringLiteral("Edit Invoice") : QStringLiteral("New Invoice"));
-    bSave->setText(m_Updating ? QStringLiteral("Update") : QStringLiteral("Save"));
+    bSave->setText(m_Updating ? QStringLiteral("&Update") : QStringLiteral("&Save"));
     stDelivered->setVisible(!editable);
 }
 
@@ -682,10 +693,6 @@ void wNewInvoice::ClearLine(int row)
     for (int column : {Column::ColumnCampaign, Column::ColumnPage, Column::ColumnDescription, Column::ColumnShade,
                        Column::ColumnEach, Column::ColumnTotal})
         lbItems->SetText(row, column, QString());
-    if (const qint64 special = lbItems->SpecialCode(row)) {
-        // The code stays; only the special's lookup goes.
-        lbItems->SetText(row, Column::ColumnProdcode, QString::number(special));
-    }
     paintLine(row);
 }
 
@@ -722,9 +729,13 @@ void wNewInvoice::AutoFill(int row)
     const int lineCampaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&lineCampaignSet);
     RecordSet rs;
     if (*code >= InvoiceQueries::kFirstSpecialCode) {
+        // A special priced in dollars brings its price; a discount is no unit price.
         rs = data->SQLSelect(QStringLiteral("select 'bb' as brochure, 0 as campaign, cast(pagestart as integer) as page,"
-                                            " description, shade, null as price from specials where id=%1")
-                                 .arg(*code));
+                                            " description, shade, case when priceoption in (%2,%3) then price end"
+                                            " as price from specials where id=%1")
+                                 .arg(*code)
+                                 .arg(kovoSpecials::PricingValue)
+                                 .arg(kovoSpecials::PricingTTLValue));
         if (!data->Error() && rs && !rs.atEnd())
             lbItems->SetSpecialCode(row, *code);
     } else {
@@ -998,13 +1009,19 @@ void wNewInvoice::showContextMenu(const QPoint& position)
 
 // --- Saving -------------------------------------------------------------------------
 
+bool wNewInvoice::codeCleared(int row) const
+{
+    // A special's line shows no code but carries one.
+    return lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()
+           && lbItems->SpecialCode(row) == 0;
+}
+
 bool wNewInvoice::checkLines(const QString& noProductMessage)
 {
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (lbItems->IsBlank(row))
             continue;
-        const bool cleared = lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty();
-        if (cleared)
+        if (codeCleared(row))
             continue; // a saved line whose code was cleared is deleted
         QString message;
         if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
@@ -1029,6 +1046,13 @@ bool wNewInvoice::Save()
     const int row = selectedLine();
     if (row >= 0)
         AddTotal(row);
+    // An empty field stores no date; text that is no date is refused.
+    if (!bShowCalendar->dateField()->text().trimmed().isEmpty() && !bShowCalendar->HaveDate()) {
+        Environment::current().showMessage(this, kNoDeliveryDate.arg(DateText::Format(QDate(2026, 12, 31))));
+        bShowCalendar->dateField()->setFocus();
+        bShowCalendar->dateField()->selectAll();
+        return false;
+    }
     return m_Updating ? UpdateInvoice() : SaveInvoice();
 }
 
@@ -1126,7 +1150,7 @@ bool wNewInvoice::UpdateInvoice()
         if (lbItems->IsBlank(row))
             continue;
         const qint32 item = lbItems->ItemId(row);
-        if (item != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()) {
+        if (codeCleared(row)) {
             statements << QStringLiteral("delete from invoiceitems where id=%1").arg(item);
             continue;
         }
@@ -1206,8 +1230,10 @@ void wNewInvoice::closeEvent(QCloseEvent* event)
             show();
         wSaveInvoice ask(this);
         Environment::current().runModal(&ask);
+        // Don't Save drops the changes as Cancel does, deliveries made here too.
         if (ask.result() != QDialog::Accepted || ask.OptionTaken == wSaveInvoice::kCancel
-            || (ask.OptionTaken == wSaveInvoice::kSave && !Save())) {
+            || (ask.OptionTaken == wSaveInvoice::kSave && !Save())
+            || (ask.OptionTaken == wSaveInvoice::kDontSave && !cancelChanges())) {
             event->ignore();
             return;
         }

@@ -28,6 +28,7 @@ public:
     static const QString kNoProduct;
     static const QString kNoProductOnUpdate;
     static const QString kNoInvoice;
+    static const QString kNoDeliveryDate;
 
     explicit wNewInvoice(QWidget* parent = nullptr);
 
@@ -135,6 +136,8 @@ private:
     // The lines checked before any write; false (after the message, the
     // line selected) when one cannot be stored.
     bool checkLines(const QString& noProductMessage);
+    // A saved line whose code the user cleared: it is deleted on Update.
+    bool codeCleared(int row) const;
     bool cancelChanges();
     int invoiceCampaignNumber() const;
     // Fills the line from a products row (brochure, campaign, page,

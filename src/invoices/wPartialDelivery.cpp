@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,8 +70,7 @@ wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
 
     ePaymentAmt = new QLineEdit(this);
     ePaymentAmt->setObjectName(QStringLiteral("ePaymentAmt"));
-    ePaymentAmt->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,9}([.,]\\d{0,2})?")), ePaymentAmt));
+    ePaymentAmt->setValidator(InvoiceLines::MoneyKeys(ePaymentAmt));
     ePaymentAmt->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {
@@ -81,11 +79,11 @@ wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
         b->setAutoDefault(false);
         return b;
     };
-    bTickAll = button("bTickAll", QStringLiteral("All"));
-    bDeliver = button("bDeliver", QStringLiteral("Deliver"));
-    bPay = button("bPay", QStringLiteral("Pay"));
-    bPayDeliver = button("bPayDeliver", QStringLiteral("Pay && Deliver"));
-    bCancel = button("bCancel", QStringLiteral("Cancel"));
+    bTickAll = button("bTickAll", QStringLiteral("&All"));
+    bDeliver = button("bDeliver", QStringLiteral("&Deliver"));
+    bPay = button("bPay", QStringLiteral("&Pay"));
+    bPayDeliver = button("bPayDeliver", QStringLiteral("Pa&y && Deliver"));
+    bCancel = button("bCancel", QStringLiteral("&Cancel"));
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(stCampaign);
@@ -288,7 +286,7 @@ void wPartialDelivery::UpdateCounts()
 
 std::optional<double> wPartialDelivery::typedPayment() const
 {
-    return InvoiceLines::ParsePlainDecimal(ePaymentAmt->text());
+    return InvoiceLines::ParseMoney(ePaymentAmt->text());
 }
 
 void wPartialDelivery::EnableButtons()

@@ -20,14 +20,14 @@ wSaveInvoice::wSaveInvoice(QWidget* parent) : QDialog(parent)
     question->setFont(bold);
     auto* consequence = new QLabel(QStringLiteral("If you don't save the changes will be lost."), this);
 
-    bSave = new QPushButton(QStringLiteral("Save"), this);
+    bSave = new QPushButton(QStringLiteral("&Save"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
     bSave->setToolTip(QStringLiteral("Save this invoice."));
     bSave->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setToolTip(QStringLiteral("Don't save the invoice and don't close this window."));
-    bDontSave = new QPushButton(QStringLiteral("Don't Save"), this);
+    bDontSave = new QPushButton(QStringLiteral("&Don't Save"), this);
     bDontSave->setObjectName(QStringLiteral("bDontSave"));
     bDontSave->setToolTip(QStringLiteral("Discard any changes to this invoice."));
 

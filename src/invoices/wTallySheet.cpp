@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
+#include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/InvoiceReportText.h"
@@ -132,7 +133,10 @@ void wTallySheet::ShowDetail(const RecordSet& products, bool withCampaign)
     StyleGridBorders line = StyleGridBorders::bottomOnly();
     auto heading = [this](qint64 campaign) {
         const int row = lbTallySheet->AddRow();
-        lbTallySheet->SetCellText(row, ColCode, kHeadingBrochure + QLatin1Char(' ') + QString::number(campaign));
+        // The campaign as the user knows it (2026-18), not its stored id.
+        lbTallySheet->SetCellText(row, ColCode,
+                                  kHeadingBrochure + QLatin1Char(' ')
+                                      + kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), 0));
         lbTallySheet->SetCellSpan(row, ColCode, 3); // wider than the code column
     };
     RecordSet rs = products;
