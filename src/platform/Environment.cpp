@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -147,6 +148,11 @@ bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 bool DesktopEnvironment::printDialog(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
+    // Printing to a file proposes the job's name in the documents folder, not
+    // a "print.pdf" in the working folder for every job.
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (fileName && printer->outputFileName().isEmpty() && !printer->docName().isEmpty())
+        fileName->setText(QDir(documentsFolder()).filePath(printer->docName() + QStringLiteral(".pdf")));
     return dialog.exec() == QDialog::Accepted;
 }
 
