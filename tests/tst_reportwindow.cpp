@@ -13,7 +13,13 @@
 #include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -100,6 +106,7 @@ private slots:
     void chooseCampaignCancelled();
     void commandsAnsweredByTheFrame();
     void printWithoutHeader();
+    void printToFileProposesTheWindowNameAndDate();
     void closeRunsCheckOpenWindows();
 
 private:
@@ -306,6 +313,52 @@ void TestReportWindow::printWithoutHeader()
     QVERIFY(text.contains(QStringLiteral("Name 2")));
     QVERIFY(!text.contains(QStringLiteral("Address")));
     QVERIFY(report.lbProbe->HasHeader()); // shown again on screen
+}
+
+// The real print dialog, answered by keys: it proposes the window's name and
+// the date in the documents folder, and the PDF it writes is whole and the
+// owner's alone.
+void TestReportWindow::printToFileProposesTheWindowNameAndDate()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString expected = QDir(documents).filePath(
+        QStringLiteral("Packing Slips %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QFile::remove(expected);
+    ProbeReport report;
+    report.setWindowTitle(QStringLiteral("Packing Slips"));
+    report.show();
+    QVERIFY(report.Build(3));
+
+    Environment::install(nullptr);
+    QString proposed;
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(20, &report, answer);
+            return;
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = name->text();
+        // The file "printer" is the last of the list.
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            QTest::keyClick(printers, Qt::Key_End);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        answered = true;
+    };
+    QTimer::singleShot(0, &report, answer);
+    QTest::mouseClick(report.bPrint, Qt::LeftButton);
+    Environment::install(m_Env.get());
+
+    QVERIFY(answered);
+    QCOMPARE(proposed, expected);
+    QVERIFY(PdfReader::pageText(expected, 1).contains(QStringLiteral("Name 3")));
+    QCOMPARE(QFile::permissions(expected),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(expected).fileName()});
+    QFile::remove(expected);
 }
 
 void TestReportWindow::closeRunsCheckOpenWindows()

@@ -70,8 +70,8 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
         m_PageSetup = fresh;
     }
     std::unique_ptr<QPrinter> printer = m_PageSetup->MakeJobPrinter();
-    PrintJob job(window, printer.get());
-    if (!job.Ask())
+    PrintJob printJob(window, printer.get());
+    if (!printJob.Ask())
         return false;
     m_PrinterPage = std::move(printer);
 
@@ -99,7 +99,7 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
     }
     const bool ended = painter.end();
     m_Resolution = m_PageSetup->HorizontalResolution();
-    return job.Finish(ended);
+    return printJob.Finish(ended);
 }
 
 void cStyleGridPrintable::PrintOn(QPainter* painter, int firstPage, int lastPage,
