@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "campaigns/wCampaignExchange.h"
+#include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
@@ -111,12 +112,21 @@ private slots:
         m_Home.reset();
     }
 
+    void csvExport_data()
+    {
+        QTest::addColumn<int>("rows");
+        // A few rows wait in the buffer until the file is closed.
+        QTest::newRow("3 rows") << 3;
+        QTest::newRow("2000 rows") << 2000;
+    }
+
     void csvExport()
     {
+        QFETCH(int, rows);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Customers"));
         StyleGrid grid(&window);
-        fillGrid(grid, 2000);
+        fillGrid(grid, rows);
         const QString path = olderFileOnFullDisk(QStringLiteral("Customers.csv"));
         QVERIFY(!path.isEmpty());
         m_Env->saveFileNames.enqueue(path);

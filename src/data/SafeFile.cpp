@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 const QString kCouldNotWrite = QStringLiteral(
     "The file %1 could not be written: %2. An older file of that name, if there was one, "
@@ -49,6 +53,20 @@ bool SafeFile::Commit()
     if (!m_File.isOpen())
         return false;
     if (m_Failed) {
+        Cancel();
+        return false;
+    }
+    // The last buffered bytes are written by the flush inside commit(),
+    // whose failure commit() does not see (it would put an empty or cut
+    // file in place): flushed here, and to the disk, where a failure counts.
+    if (!m_File.flush()) {
+        fail();
+        Cancel();
+        return false;
+    }
+    if (::fsync(m_File.handle()) != 0) {
+        m_Failed = true;
+        m_Error = QString::fromLocal8Bit(std::strerror(errno));
         Cancel();
         return false;
     }

@@ -49,10 +49,10 @@ void FullDisk::fill()
         }
         return;
     }
-    // No write may pass the first byte of a file; the signal that comes with
-    // it is ignored, so the write fails as on a full disk.
+    // No file may grow by a byte; the signal that comes with a write past
+    // the limit is ignored, so the write fails as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1, RLIM_INFINITY};
+    struct rlimit limit {0, RLIM_INFINITY};
     m_Limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
