@@ -468,7 +468,9 @@ private slots:
                                  .arg(QDir::toNativeSeparators(dataFile))});
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
-        QCOMPARE(QFile::permissions(dataFile), QFile::ReadOwner | QFile::ReadUser);
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(dataFile).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 07777), 0400);
         QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner);
     }
 
