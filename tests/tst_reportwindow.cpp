@@ -107,6 +107,7 @@ private slots:
     void commandsAnsweredByTheFrame();
     void printWithoutHeader();
     void printToFileProposesTheWindowNameAndDate();
+    void accessKeysPrintAndClose();
     void closeRunsCheckOpenWindows();
 
 private:
@@ -359,6 +360,23 @@ void TestReportWindow::printToFileProposesTheWindowNameAndDate()
     QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(expected).fileName()});
     QFile::remove(expected);
+}
+
+void TestReportWindow::accessKeysPrintAndClose()
+{
+    QPointer<ProbeReport> report = new ProbeReport;
+    report->show();
+    report->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(report));
+    QVERIFY(report->Build(2));
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("reportwindow-accesskey.pdf"));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    // An access key clicks its button after the button's short press animation.
+    QTest::keyClick(report, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(m_Env->printHandlers.isEmpty());
+    QVERIFY(PdfReader::pageText(pdf, 1).contains(QStringLiteral("Name 2")));
+    QTest::keyClick(report, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!report);
 }
 
 void TestReportWindow::closeRunsCheckOpenWindows()
