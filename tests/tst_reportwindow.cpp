@@ -326,17 +326,21 @@ void TestReportWindow::printToFileProposesTheWindowNameAndDate()
     const QString expected = QDir(documents).filePath(
         QStringLiteral("Packing Slips %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     QFile::remove(expected);
+    // No page setup kept: on a computer without a printer there is no
+    // page-setup dialog to show, and printing must not stop there.
+    forgetPaper();
+    Environment::install(nullptr);
     ProbeReport report;
     report.setWindowTitle(QStringLiteral("Packing Slips"));
-    report.show();
-    QVERIFY(report.Build(3));
-
-    Environment::install(nullptr);
     QString proposed;
     bool answered = false;
     std::function<void()> answer = [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
         if (!dialog) {
+            // A printer's page setup, where there is one: accepted as it is.
+            if (modal)
+                QTest::keyClick(modal, Qt::Key_Return);
             QTimer::singleShot(20, &report, answer);
             return;
         }
@@ -349,6 +353,8 @@ void TestReportWindow::printToFileProposesTheWindowNameAndDate()
         answered = true;
     };
     QTimer::singleShot(0, &report, answer);
+    report.show();
+    QVERIFY(report.Build(3));
     QTest::mouseClick(report.bPrint, Qt::LeftButton);
     Environment::install(m_Env.get());
 

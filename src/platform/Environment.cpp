@@ -141,6 +141,11 @@ QString DesktopEnvironment::newOrExistingFileName(QWidget* parent, const QString
 
 bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 {
+    // Without a printer on this computer the desktop has no page-setup
+    // dialog (it refuses at once): the default paper stands, and the print
+    // dialog's properties set the paper of a file.
+    if (printer->outputFormat() != QPrinter::NativeFormat)
+        return true;
     QPageSetupDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
