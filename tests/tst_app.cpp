@@ -346,14 +346,15 @@ private slots:
 
     void unfinishedCopyIsKeptWhileTheDataFileDoesNotOpen_data()
     {
-        QTest::addColumn<bool>("damaged"); // else missing
-        QTest::newRow("damaged data file") << true;
-        QTest::newRow("missing data file") << false;
+        QTest::addColumn<QByteArray>("contents"); // null: no data file at all
+        QTest::newRow("damaged data file") << QByteArray(4096, 'x');
+        QTest::newRow("empty data file") << QByteArray("");
+        QTest::newRow("missing data file") << QByteArray();
     }
 
     void unfinishedCopyIsKeptWhileTheDataFileDoesNotOpen()
     {
-        QFETCH(bool, damaged);
+        QFETCH(QByteArray, contents);
         const QString dataFile = m_Home.filePath(QStringLiteral("kept.kdf"));
         App* app = newApp();
         QVERIFY(app->SetmDataFile(dataFile));
@@ -368,20 +369,26 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
         QFile file(dataFile);
-        if (damaged) {
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-            file.close();
-        } else {
+        if (contents.isNull()) {
             QVERIFY(file.remove());
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+            file.close();
         }
 
         QVERIFY(!app->SetmDataFile(dataFile));
         QCOMPARE(m_Env->warnings.size(), 1);
         QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(leftover)));
         QVERIFY(m_Env->warnings.first().contains(QStringLiteral("is not encrypted")));
-        QVERIFY(file.open(QIODevice::ReadOnly) == damaged);
-        file.close();
+        // The data file is left as it was: no schema made in an empty one.
+        if (contents.isNull()) {
+            QVERIFY(!file.exists());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), contents);
+            file.close();
+        }
         QFile kept(leftover);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), copy);

@@ -410,7 +410,12 @@ bool App::SetmDataFile(const QString& file)
 
     RecordSet tables = m_Data->TableSchema();
     const bool hasTables = tables && tables.recordCount() > 0;
-    settleUnfinishedCopy(path, hasTables);
+    // An empty file beside an unfinished copy: the data may be in the copy
+    // alone, so no new file is made here that would later pass for intact.
+    if (!settleUnfinishedCopy(path, hasTables)) {
+        CloseDataSource();
+        return false;
+    }
     if (hasTables) {
         CheckSchema();
     } else {
@@ -462,18 +467,18 @@ bool App::reportConversionLeftovers(const QString& path)
     return !missing;
 }
 
-void App::settleUnfinishedCopy(const QString& path, bool intact)
+bool App::settleUnfinishedCopy(const QString& path, bool intact)
 {
     const QString copy = FileEncryption::UnfinishedCopy(path);
     if (copy.isEmpty())
-        return;
+        return true;
     const bool plain = FileEncryption::IsPlainDatabase(copy);
     if (!intact) {
         QStringList lines{QDir::toNativeSeparators(copy)};
         if (plain)
             lines << kPlainLeftover.arg(QFileInfo(copy).fileName());
         warn(dialogParent(), kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
-        return;
+        return false;
     }
     QString text = kUnfinishedCopyRemoved.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy));
     if (plain)
@@ -482,6 +487,7 @@ void App::settleUnfinishedCopy(const QString& path, bool intact)
     warn(dialogParent(), text);
     if (!FileEncryption::RemoveLeftover(copy))
         warn(dialogParent(), kUnfinishedCopyNotRemoved.arg(QDir::toNativeSeparators(copy)));
+    return true;
 }
 
 QString App::dataFileRefusal(const QString& path)

@@ -325,8 +325,9 @@ private:
     bool reportConversionLeftovers(const QString& path);
     // The unfinished copy of an interrupted encryption change: deleted, after
     // telling the user, when the data file beside it opened with its data
-    // (intact); otherwise reported and kept for recovery.
-    void settleUnfinishedCopy(const QString& path, bool intact);
+    // (intact); otherwise reported and kept for recovery, and false: the
+    // data file is not to be used.
+    bool settleUnfinishedCopy(const QString& path, bool intact);
     // Why path cannot be the data file (not an ordinary file, read-only);
     // empty when it can, or when it is not there yet.
     static QString dataFileRefusal(const QString& path);
