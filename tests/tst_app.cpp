@@ -20,6 +20,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kUnableToLocate =
@@ -309,41 +312,173 @@ private slots:
         QCOMPARE(QFile::permissions(dataFile), ownerOnly);
     }
 
-    void interruptedConversionIsReportedAndKept()
+    void unfinishedCopyIsDeletedOnceTheDataFileOpens()
     {
         const QString dataFile = m_Home.filePath(QStringLiteral("converted.kdf"));
         App* app = newApp();
         QVERIFY(app->SetmDataFile(dataFile));
         InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
         app->CloseDataSource();
-        // Killed just before the new file took the data file's place.
+        // Killed just before the new, plain copy took the data file's place.
         FileEncryption::StopBeforeReplaceForTesting(true);
         QVERIFY(!FileEncryption::DecryptInPlace(dataFile, EncryptionKeys::DataFileKey()));
         FileEncryption::StopBeforeReplaceForTesting(false);
         const QString leftover = dataFile + QStringLiteral(".converting");
-        QVERIFY(QFile::exists(leftover));
+        QVERIFY(FileEncryption::IsPlainDatabase(leftover));
+        // A second name for the same bytes shows what stays on the disk.
+        const QString sameBytes = m_Home.filePath(QStringLiteral("same-bytes"));
+        QVERIFY(::link(QFile::encodeName(leftover).constData(), QFile::encodeName(sameBytes).constData()) == 0);
+        const qint64 size = QFileInfo(leftover).size();
 
-        // The data file is still the original, and the leftover is reported
-        // (with the warning that it is plain) and kept.
+        // The data file is intact and opens: the user is told, then the plain
+        // copy is overwritten and deleted.
         QVERIFY(app->SetmDataFile(dataFile));
         QCOMPARE(value(QStringLiteral("select count(*) from campaigns")), QStringLiteral("1"));
         QCOMPARE(m_Env->warnings.size(), 1);
         QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(leftover)));
-        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("is not encrypted")));
-        QVERIFY(QFile::exists(leftover));
-        // No second conversion over a leftover.
-        app->CloseDataSource();
-        QVERIFY(!FileEncryption::DecryptInPlace(dataFile, EncryptionKeys::DataFileKey()));
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("has been deleted")));
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("overwritten before it was deleted")));
+        QVERIFY(!QFile::exists(leftover));
+        QFile remains(sameBytes);
+        QVERIFY(remains.open(QIODevice::ReadOnly));
+        QCOMPARE(remains.readAll(), QByteArray(size, '\0'));
+    }
 
+    void unfinishedCopyIsKeptWhileTheDataFileDoesNotOpen_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // null: no data file at all
+        QTest::newRow("damaged data file") << QByteArray(4096, 'x');
+        QTest::newRow("empty data file") << QByteArray("");
+        QTest::newRow("missing data file") << QByteArray();
+    }
+
+    void unfinishedCopyIsKeptWhileTheDataFileDoesNotOpen()
+    {
+        QFETCH(QByteArray, contents);
+        const QString dataFile = m_Home.filePath(QStringLiteral("kept.kdf"));
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(dataFile));
+        InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
+        app->CloseDataSource();
+        FileEncryption::StopBeforeReplaceForTesting(true);
+        QVERIFY(!FileEncryption::DecryptInPlace(dataFile, EncryptionKeys::DataFileKey()));
+        FileEncryption::StopBeforeReplaceForTesting(false);
+        const QString leftover = dataFile + QStringLiteral(".converting");
+        const QByteArray copy = [&] {
+            QFile file(leftover);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QFile file(dataFile);
+        if (contents.isNull()) {
+            QVERIFY(file.remove());
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+            file.close();
+        }
+
+        QVERIFY(!app->SetmDataFile(dataFile));
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(leftover)));
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("is not encrypted")));
+        // The data file is left as it was: no schema made in an empty one.
+        if (contents.isNull()) {
+            QVERIFY(!file.exists());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), contents);
+            file.close();
+        }
+        QFile kept(leftover);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), copy);
+        QFile::remove(leftover);
+        QFile::remove(dataFile);
+    }
+
+    void movedAsideOriginalIsReportedAndNothingCreated()
+    {
         // A data file moved aside by an earlier version and never put back:
         // reported, and no empty file created in its place.
-        QVERIFY(QFile::remove(leftover));
+        const QString dataFile = m_Home.filePath(QStringLiteral("aside.kdf"));
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(dataFile));
+        app->CloseDataSource();
         QVERIFY(QFile::rename(dataFile, dataFile + QStringLiteral(".original")));
-        m_Env->warnings.clear();
         QVERIFY(!app->SetmDataFile(dataFile));
         QVERIFY(!QFile::exists(dataFile));
         QCOMPARE(m_Env->warnings.size(), 1);
-        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("rename it to converted.kdf")));
+        QVERIFY(m_Env->warnings.first().contains(QStringLiteral("rename it to aside.kdf")));
+    }
+
+    void notAnOrdinaryFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to nothing") << QStringLiteral("dangling");
+    }
+
+    void notAnOrdinaryFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_Home.filePath(kind + QStringLiteral(".kdf"));
+        const QByteArray name = QFile::encodeName(path);
+        const QString nowhere = m_Home.filePath(QStringLiteral("nowhere.kdf"));
+        if (kind == QLatin1String("zero"))
+            QVERIFY(::symlink("/dev/zero", name.constData()) == 0);
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(::symlink(QFile::encodeName(nowhere).constData(), name.constData()) == 0);
+
+        // Chosen with File > Open: one message that says why.
+        App* app = newApp();
+        m_Env->openFileNames.enqueue(path);
+        app->DataFileSelect();
+        QVERIFY(!app->openDataSource());
+        QCOMPARE(m_Env->warnings,
+                 QStringList{QStringLiteral("%1 cannot be used as the data file: it is not an ordinary file "
+                                            "(it is a folder, a device, a pipe or a link to one).")
+                                 .arg(QDir::toNativeSeparators(path))});
+        QVERIFY(!QFile::exists(nowhere));
+        if (kind == QLatin1String("folder"))
+            QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+
+    void readOnlyDataFileIsRefused()
+    {
+        const QString dataFile = m_Home.filePath(QStringLiteral("readonly.kdf"));
+        App* app = newApp();
+        QVERIFY(app->SetmDataFile(dataFile));
+        InvoiceFixtures::addCampaign(200801, 1, QDate(2007, 12, 20), QDate(2008, 1, 5));
+        app->CloseDataSource();
+        QVERIFY(QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::ReadUser));
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        // Handed over by the desktop: the one message, then the choice of another file.
+        m_Env->openFileNames.enqueue(QString());
+        app->OpenDocument(dataFile);
+        QVERIFY(!app->openDataSource());
+        QCOMPARE(m_Env->warnings,
+                 QStringList{QStringLiteral("The data file %1 is read-only: changes to it could not be saved, "
+                                            "so it has not been opened. Make the file and its folder writable, "
+                                            "or open a copy of it.")
+                                 .arg(QDir::toNativeSeparators(dataFile))});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(dataFile).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 07777), 0400);
+        QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void windowTitlesNameTheDataFile()

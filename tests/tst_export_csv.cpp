@@ -108,8 +108,13 @@ void TestExportCsv::exportWritesTheRowsReadableByACsvParser()
                              + ReportCommands::EndOfLine().toUtf8()));
     QVERIFY(bytes.contains(QStringLiteral("Zoë").toUtf8()));
     QVERIFY(bytes.endsWith(("\"\",\"\",\"Total\"" + ReportCommands::EndOfLine()).toUtf8()));
-    // No sheet is left behind.
+    // No sheet is left behind; the user is told where the file went, and
+    // the file (names, addresses) is the owner's alone.
     QVERIFY(window.findChildren<wExportProgress*>().isEmpty());
+    QCOMPARE(m_Env->messages,
+             QStringList{QStringLiteral("The report was exported to %1.").arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(QFileInfo(path).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void TestExportCsv::cancelledFileChoiceWritesNothing()
@@ -136,8 +141,9 @@ void TestExportCsv::unwritableFileIsReported()
     const QString path = m_Home->filePath(QStringLiteral("no such folder/Customers.csv"));
     m_Env->saveFileNames.enqueue(path);
     QVERIFY(!ReportCommands::ExportGrid(&window, &grid));
-    QCOMPARE(m_Env->messages,
-             QStringList{QStringLiteral("The report could not be saved to %1.").arg(path)});
+    QCOMPARE(m_Env->warnings.size(), 1);
+    QVERIFY(m_Env->warnings.first().startsWith(
+        QStringLiteral("The file %1 could not be written: ").arg(QDir::toNativeSeparators(path))));
     QVERIFY(!QFile::exists(path));
     QVERIFY(window.findChildren<wExportProgress*>().isEmpty());
 }

@@ -331,8 +331,11 @@ private slots:
         QVERIFY(!window->PrintReport());
         QVERIFY(m_Env->printHandlers.isEmpty());
         QVERIFY(!QFile::exists(pdf));
-        QCOMPARE(m_Env->messages,
-                 kind == QLatin1String("refuse") ? QStringList{wFormPrinting::kPrintFailed} : QStringList());
+        // A file that cannot be made is named, with the reason.
+        QCOMPARE(m_Env->messages.size(), kind == QLatin1String("refuse") ? 1 : 0);
+        if (kind == QLatin1String("refuse"))
+            QVERIFY(m_Env->messages.first().startsWith(
+                QStringLiteral("The file /nonexistent-folder/for/sure/out.pdf could not be written: ")));
         QVERIFY(printedStamp(invoice).isEmpty());
         QVERIFY(!window->IsBusy());
     }

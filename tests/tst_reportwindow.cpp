@@ -13,7 +13,13 @@
 #include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -100,6 +106,8 @@ private slots:
     void chooseCampaignCancelled();
     void commandsAnsweredByTheFrame();
     void printWithoutHeader();
+    void printToFileProposesTheWindowNameAndDate();
+    void accessKeysPrintAndClose();
     void closeRunsCheckOpenWindows();
 
 private:
@@ -306,6 +314,75 @@ void TestReportWindow::printWithoutHeader()
     QVERIFY(text.contains(QStringLiteral("Name 2")));
     QVERIFY(!text.contains(QStringLiteral("Address")));
     QVERIFY(report.lbProbe->HasHeader()); // shown again on screen
+}
+
+// The real print dialog, answered by keys: it proposes the window's name and
+// the date in the documents folder, and the PDF it writes is whole and the
+// owner's alone.
+void TestReportWindow::printToFileProposesTheWindowNameAndDate()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QString expected = QDir(documents).filePath(
+        QStringLiteral("Packing Slips %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QFile::remove(expected);
+    // No page setup kept: on a computer without a printer there is no
+    // page-setup dialog to show, and printing must not stop there.
+    forgetPaper();
+    Environment::install(nullptr);
+    ProbeReport report;
+    report.setWindowTitle(QStringLiteral("Packing Slips"));
+    QString proposed;
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            // A printer's page setup, where there is one: accepted as it is.
+            if (modal)
+                QTest::keyClick(modal, Qt::Key_Return);
+            QTimer::singleShot(20, &report, answer);
+            return;
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = name->text();
+        // The file "printer" is the last of the list.
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            QTest::keyClick(printers, Qt::Key_End);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        answered = true;
+    };
+    QTimer::singleShot(0, &report, answer);
+    report.show();
+    QVERIFY(report.Build(3));
+    QTest::mouseClick(report.bPrint, Qt::LeftButton);
+    Environment::install(m_Env.get());
+
+    QVERIFY(answered);
+    QCOMPARE(proposed, expected);
+    QVERIFY(PdfReader::pageText(expected, 1).contains(QStringLiteral("Name 3")));
+    QCOMPARE(QFile::permissions(expected),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QDir(documents).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(expected).fileName()});
+    QFile::remove(expected);
+}
+
+void TestReportWindow::accessKeysPrintAndClose()
+{
+    QPointer<ProbeReport> report = new ProbeReport;
+    report->show();
+    report->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(report));
+    QVERIFY(report->Build(2));
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("reportwindow-accesskey.pdf"));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    // An access key clicks its button after the button's short press animation.
+    QTest::keyClick(report, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(m_Env->printHandlers.isEmpty());
+    QVERIFY(PdfReader::pageText(pdf, 1).contains(QStringLiteral("Name 2")));
+    QTest::keyClick(report, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!report);
 }
 
 void TestReportWindow::closeRunsCheckOpenWindows()

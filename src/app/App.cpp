@@ -12,6 +12,7 @@
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
+#include "data/SafeFile.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -46,6 +47,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +58,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 App* theApp = nullptr;
@@ -77,9 +82,22 @@ const QString kMissingDocument =
 const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
+const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
 const QString kConversionLeftovers =
     QStringLiteral("A change of the data file's encryption was interrupted. These files were "
                    "left beside the data file %1 and have not been touched:\n%2");
+const QString kUnfinishedCopyRemoved =
+    QStringLiteral("A change of the data file's encryption was interrupted. The data file %1 is "
+                   "intact and opens, so the unfinished copy %2 left beside it has been deleted.");
+const QString kPlainCopyOverwritten =
+    QStringLiteral("It was not encrypted, so it was overwritten before it was deleted.");
+const QString kUnfinishedCopyNotRemoved = QStringLiteral("The unfinished copy %1 could not be deleted.");
+const QString kNotAnOrdinaryFile =
+    QStringLiteral("%1 cannot be used as the data file: it is not an ordinary file (it is a folder, "
+                   "a device, a pipe or a link to one).");
+const QString kReadOnlyDataFile =
+    QStringLiteral("The data file %1 is read-only: changes to it could not be saved, so it has not "
+                   "been opened. Make the file and its folder writable, or open a copy of it.");
 const QString kOriginalLeftover =
     QStringLiteral("The data file itself is missing; the file ending in \".original\" holds the data "
                    "as it was before the change: rename it to %1 to use it again.");
@@ -176,6 +194,9 @@ kovoAccPrefs& App::prefs()
         const QString setAside = m_Prefs->TakeSetAsideFile();
         if (!setAside.isEmpty())
             warn(dialogParent(), kPrefsSetAside.arg(QDir::toNativeSeparators(setAside)));
+        m_Prefs->SetWriteFailureHandler([](const QString& message) {
+            warn(dialogParent(), kPrefsNotSaved + QLatin1Char(' ') + message);
+        });
     }
     return *m_Prefs;
 }
@@ -277,7 +298,8 @@ void App::OpenDocument(const QString& file)
                 dialogParent(), kMissingDocument.arg(QDir::toNativeSeparators(file))))
             return;
         if (!SetmDataFile(file)) {
-            warn(dialogParent(), kUnableToOpenFile + QFileInfo(file).fileName());
+            if (m_RefusedFile.isEmpty())
+                warn(dialogParent(), kUnableToOpenFile + QFileInfo(file).fileName());
             DataFileSelect();
         }
     } else if (type == &DataFileTypes::KovoAccountsCampaignDataFile()) {
@@ -356,8 +378,14 @@ bool App::SetmDataFile(const QString& file)
     path = QFileInfo(path).absoluteFilePath();
 
     CloseDataSource();
+    m_RefusedFile.clear();
     if (!reportConversionLeftovers(path))
         return false;
+    if (const QString refusal = dataFileRefusal(path); !refusal.isEmpty()) {
+        m_RefusedFile = path;
+        warn(dialogParent(), refusal);
+        return false;
+    }
     const bool existed = QFileInfo::exists(path);
     try {
         m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource,
@@ -368,6 +396,7 @@ bool App::SetmDataFile(const QString& file)
         m_Data.reset();
         if (existed)
             m_UnopenableFile = path;
+        settleUnfinishedCopy(path, false);
         return false;
     } catch (const std::exception&) {
         m_Data.reset();
@@ -381,7 +410,14 @@ bool App::SetmDataFile(const QString& file)
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
 
     RecordSet tables = m_Data->TableSchema();
-    if (tables && tables.recordCount() > 0) {
+    const bool hasTables = tables && tables.recordCount() > 0;
+    // An empty file beside an unfinished copy: the data may be in the copy
+    // alone, so no new file is made here that would later pass for intact.
+    if (!settleUnfinishedCopy(path, hasTables)) {
+        CloseDataSource();
+        return false;
+    }
+    if (hasTables) {
         CheckSchema();
     } else {
         m_Data->Begin();
@@ -411,7 +447,12 @@ void App::ShowStartWizard()
 
 bool App::reportConversionLeftovers(const QString& path)
 {
-    const QStringList leftovers = FileEncryption::Leftovers(path);
+    QStringList leftovers = FileEncryption::Leftovers(path);
+    const bool missing = !QFileInfo::exists(path);
+    // With the data file there, the unfinished copy waits for the file to
+    // open: then it is no longer needed (settleUnfinishedCopy).
+    if (!missing)
+        leftovers.removeAll(FileEncryption::UnfinishedCopy(path));
     if (leftovers.isEmpty())
         return true;
     QStringList lines;
@@ -420,13 +461,54 @@ bool App::reportConversionLeftovers(const QString& path)
         if (FileEncryption::IsPlainDatabase(leftover))
             lines << kPlainLeftover.arg(QFileInfo(leftover).fileName());
     }
-    const bool missing = !QFileInfo::exists(path);
     QString text = kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n')));
     if (missing)
         text += QStringLiteral("\n\n") + kOriginalLeftover.arg(QFileInfo(path).fileName());
     warn(dialogParent(), text);
     // Never a new, empty file where the data may still be recovered.
     return !missing;
+}
+
+bool App::settleUnfinishedCopy(const QString& path, bool intact)
+{
+    const QString copy = FileEncryption::UnfinishedCopy(path);
+    if (copy.isEmpty())
+        return true;
+    const bool plain = FileEncryption::IsPlainDatabase(copy);
+    if (!intact) {
+        QStringList lines{QDir::toNativeSeparators(copy)};
+        if (plain)
+            lines << kPlainLeftover.arg(QFileInfo(copy).fileName());
+        warn(dialogParent(), kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
+        return false;
+    }
+    QString text = kUnfinishedCopyRemoved.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy));
+    if (plain)
+        text += QLatin1Char(' ') + kPlainCopyOverwritten;
+    // The user is told before the file goes.
+    warn(dialogParent(), text);
+    if (!FileEncryption::RemoveLeftover(copy))
+        warn(dialogParent(), kUnfinishedCopyNotRemoved.arg(QDir::toNativeSeparators(copy)));
+    return true;
+}
+
+QString App::dataFileRefusal(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0)
+        return {}; // not there: made anew
+    struct stat info {};
+    // A link to nothing would make a file wherever it points.
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return kNotAnOrdinaryFile.arg(QDir::toNativeSeparators(path));
+    // Read-only: every save would fail. A file marked read-only is taken at
+    // its word even where the system would let this user write (root).
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if ((info.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0
+        || ::access(folder.constData(), W_OK) != 0)
+        return kReadOnlyDataFile.arg(QDir::toNativeSeparators(path));
+    return {};
 }
 
 void App::CheckSchema()
@@ -472,7 +554,7 @@ void App::DataFileNew()
         chosen += kDataFileExtension;
     CloseDataSource();
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
-    if (!SetmDataFile(chosen))
+    if (!SetmDataFile(chosen) && m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemCreating);
 }
 
@@ -484,9 +566,10 @@ void App::DataFileSelect()
         return;
     CloseDataSource();
     // Opening is never a way to create: a name that is not there is an error.
-    if (QFileInfo(chosen).isFile() && SetmDataFile(chosen))
+    const QFileInfo info(chosen);
+    if ((info.exists() || info.isSymLink()) && SetmDataFile(chosen))
         DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
-    else
+    else if (m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemOpening);
 }
 
@@ -506,18 +589,19 @@ void App::DataFileBackup()
                                                                proposed);
     if (chosen.isEmpty())
         return;
-    DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     const QFileInfo target(chosen);
-    const bool sameFile = target.absoluteFilePath() == dataFile.absoluteFilePath();
-    if (!sameFile)
-        m_Data->BackupFileTo(chosen);
-    // A backup that is not there must not pass for one.
-    const QFileInfo written(chosen);
-    if (sameFile || !written.isFile() || written.size() != QFileInfo(dataFile.absoluteFilePath()).size())
+    if (target.absoluteFilePath() == dataFile.absoluteFilePath()) {
         warn(dialogParent(), kProblemBackingUp);
-    else
-        Environment::current().showMessage(dialogParent(),
-                                           kBackupSaved.arg(QDir::toNativeSeparators(written.absoluteFilePath())));
+        return;
+    }
+    QString error;
+    if (!m_Data->BackupFileTo(chosen, &error)) {
+        warn(dialogParent(), kProblemBackingUp + QLatin1Char(' ') + SafeFile::FailureMessage(chosen, error));
+        return;
+    }
+    DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
+    Environment::current().showMessage(dialogParent(),
+                                       kBackupSaved.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
 }
 
 void App::RefreshFromNewDataFile()

@@ -323,6 +323,14 @@ private:
     // data file; false when the data file itself is missing and must not be
     // created anew.
     bool reportConversionLeftovers(const QString& path);
+    // The unfinished copy of an interrupted encryption change: deleted, after
+    // telling the user, when the data file beside it opened with its data
+    // (intact); otherwise reported and kept for recovery, and false: the
+    // data file is not to be used.
+    bool settleUnfinishedCopy(const QString& path, bool intact);
+    // Why path cannot be the data file (not an ordinary file, read-only);
+    // empty when it can, or when it is not there yet.
+    static QString dataFileRefusal(const QString& path);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
     QWidget* editTarget() const;
@@ -341,6 +349,8 @@ private:
     bool m_DeclinedAtStart = false;
     // The existing file that the last SetmDataFile could not open.
     QString m_UnopenableFile;
+    // The file that the last SetmDataFile refused, having told the user why.
+    QString m_RefusedFile;
     // The last widget outside the menus that had the focus.
     QPointer<QWidget> m_EditFocus;
 };

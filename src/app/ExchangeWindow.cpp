@@ -1,6 +1,7 @@
 #include "app/ExchangeWindow.h"
 
 #include "app/App.h"
+#include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
 #include "platform/Environment.h"
 
@@ -301,10 +302,14 @@ bool ExchangeWindow::ExportData()
         close();
         return true;
     case Result::CannotCreate:
-        Environment::current().showMessage(this, kCreateError);
+        Environment::current().showMessage(
+            this, kCreateError + QStringLiteral(". ") + SafeFile::FailureMessage(file, ExchangeFile::LastCreateFailure()),
+            Environment::MessageKind::Warning);
         break;
     default:
-        Environment::current().showMessage(this, kExportError);
+        Environment::current().showMessage(
+            this, kExportError + QStringLiteral(". ") + SafeFile::FailureMessage(file, ExchangeFile::LastCreateFailure()),
+            Environment::MessageKind::Warning);
         break;
     }
     setExportButtons(true);

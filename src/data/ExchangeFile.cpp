@@ -1,12 +1,15 @@
 #include "data/ExchangeFile.h"
 
+#include "data/OwnerOnlyFiles.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace ExchangeFile {
 
@@ -72,9 +75,19 @@ bool IsOpenDataFile(ZRDataSource& data, const QString& path)
     return target.absoluteFilePath() == dataFile.absoluteFilePath();
 }
 
+namespace {
+QString lastCreateFailure;
+}
+
+QString LastCreateFailure()
+{
+    return lastCreateFailure;
+}
+
 Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
               const std::function<bool(ZRDataSource&)>& writeRows)
 {
+    lastCreateFailure.clear();
     if (file.isEmpty())
         return Result::Cancelled;
     if (IsOpenDataFile(data, file))
@@ -87,6 +100,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
     {
         Attachment attached(data, partial, key);
         if (!attached.isAttached()) {
+            lastCreateFailure = data.ErrorMessage();
             QFile::remove(partial);
             return Result::CannotCreate;
         }
@@ -97,12 +111,15 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
             data.Commit();
             written = !data.Error(); // a refused commit wrote nothing
         }
-        if (!written)
+        if (!written) {
+            lastCreateFailure = data.ErrorMessage();
             data.Rollback();
+        }
     }
-    if (written) {
-        QFile::remove(file);
-        written = QFile::rename(partial, file);
+    // One rename: an older file of that name stays until the new one is whole.
+    if (written && !OwnerOnlyFiles::Replace(partial, file)) {
+        lastCreateFailure = QString::fromLocal8Bit(std::strerror(errno));
+        written = false;
     }
     if (!written)
         QFile::remove(partial);

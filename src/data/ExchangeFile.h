@@ -70,6 +70,9 @@ private:
 // a target (CannotCreate).
 Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
               const std::function<bool(ZRDataSource&)>& writeRows);
+// Why the last Create failed, in the engine's or the system's words (empty
+// after a success).
+QString LastCreateFailure();
 
 // Reads an exchange file into the data file: importRows (which reads, checks
 // and writes) runs in one transaction that is committed only when it returns

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace {
 
 const QString kAlias = QStringLiteral("converted");
@@ -85,6 +88,29 @@ QStringList FileEncryption::Leftovers(const QString& path)
             found << path + suffix;
     }
     return found;
+}
+
+QString FileEncryption::UnfinishedCopy(const QString& path)
+{
+    const QString converting = path + kConvertingSuffix;
+    return QFileInfo::exists(converting) ? converting : QString();
+}
+
+bool FileEncryption::RemoveLeftover(const QString& leftover)
+{
+    if (IsPlainDatabase(leftover)) {
+        QFile file(leftover);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            return false;
+        const QByteArray zeros(64 * 1024, '\0');
+        for (qint64 left = file.size(); left > 0; left -= zeros.size()) {
+            if (file.write(zeros.constData(), std::min<qint64>(left, zeros.size())) < 0)
+                return false;
+        }
+        ::fsync(file.handle());
+        file.close();
+    }
+    return QFile::remove(leftover);
 }
 
 bool FileEncryption::IsPlainDatabase(const QString& file)

@@ -17,8 +17,15 @@ bool DecryptInPlace(const QString& path, const QByteArray& key);
 
 // The files that an interrupted conversion of path left beside it: the new
 // copy (".converting") and, from earlier versions of the program, the
-// original moved aside (".original"). They are never deleted on their own.
+// original moved aside (".original"). Conversions never delete them.
 QStringList Leftovers(const QString& path);
+// The unfinished new copy an interrupted conversion of path left beside it
+// (empty when there is none).
+QString UnfinishedCopy(const QString& path);
+// Deletes a leftover; a plain one is overwritten (and flushed to the disk)
+// first, so its data does not stay readable on the disk. False when it could
+// not be deleted.
+bool RemoveLeftover(const QString& leftover);
 // True when the file starts as an unencrypted database (readable by anyone
 // who can read the file).
 bool IsPlainDatabase(const QString& file);

@@ -1,7 +1,7 @@
 #include "data/ZRDataSource.h"
 
 #include "app/App.h"
-#include "data/OwnerOnlyFiles.h"
+#include "data/SafeFile.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
 #include "data/kovoAccPrefs.h"
@@ -534,28 +534,19 @@ bool ZRDataSource::ExecuteInTransaction(const QStringList& statements)
     return stored;
 }
 
-void ZRDataSource::BackupFileTo(const QString& file)
+bool ZRDataSource::BackupFileTo(const QString& file, QString* error)
 {
     Operation operation(*this);
     // A memory source has no file to copy.
     if (mSourceType != FileSource || !mFileSource || file.isEmpty())
-        return;
+        return false;
     const QString source = mFileSource->DatabaseName;
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
-        return;
+        return false;
     mFileSource->Close();
-    // Copy beside the target first, so a failed copy never leaves half a file
-    // under the chosen name.
-    // The copy holds the data: the owner's alone, and renamed over an older
-    // backup in one step, so that one of the two is always there.
-    const QString partial = file + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial)
-        || !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadUser | QFileDevice::WriteUser)
-        || !OwnerOnlyFiles::Replace(partial, file))
-        QFile::remove(partial);
+    const bool copied = SafeFile::Copy(source, file, error);
     mFileSource->Connect();
+    return copied;
 }
 
 qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)

@@ -97,7 +97,9 @@ public:
     // order, Commit; the first error (a refused commit too) rolls everything
     // back. Holds the lock throughout. True when all was stored.
     bool ExecuteInTransaction(const QStringList& statements);
-    virtual void BackupFileTo(const QString& file);
+    // Copies the data file to file (owner-only, an older file replaced only
+    // when the copy is whole). False, with the reason in error, when it failed.
+    virtual bool BackupFileTo(const QString& file, QString* error = nullptr);
     virtual qint32 LastInsertedID(const QString& sequenceName = QString());
 
     // Free text for a quoted SQL literal: quotes doubled, line breaks as "|".

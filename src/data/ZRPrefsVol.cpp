@@ -1,11 +1,12 @@
 #include "data/ZRPrefsVol.h"
 
+#include "data/SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -105,12 +106,25 @@ void ZRPrefsVol::Close()
 bool ZRPrefsVol::write()
 {
     QDir().mkpath(QFileInfo(mRealFile).absolutePath());
-    QSaveFile file(mRealFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(mDataFile).toJson());
-    return file.commit();
+    SafeFile file(mRealFile);
+    const bool written = file.Open() && file.Write(QJsonDocument(mDataFile).toJson()) && file.Commit();
+    if (written) {
+        mWriteFailing = false;
+    } else if (!mWriteFailing) {
+        mWriteFailing = true;
+        if (mWriteFailureHandler)
+            mWriteFailureHandler(file.FailureMessage());
+        else
+            mPendingFailure = file.FailureMessage();
+    }
+    return written;
+}
+
+void ZRPrefsVol::SetWriteFailureHandler(std::function<void(const QString&)> handler)
+{
+    mWriteFailureHandler = std::move(handler);
+    if (mWriteFailureHandler && !mPendingFailure.isEmpty())
+        mWriteFailureHandler(std::exchange(mPendingFailure, QString()));
 }
 
 QString ZRPrefsVol::encodeValue(const QString& value, bool encoded) const

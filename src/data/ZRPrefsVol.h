@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 // A single-file store of named text entries with one level of folders. The
 // file is JSON: {"entries": {key: value}, "folders": {folder: {key: value}}}.
@@ -38,6 +39,11 @@ public:
     // a JSON object: damaged, empty) was kept aside, once; empty when none.
     QString TakeSetAsideFile();
 
+    // Tells the user when the file could not be written (a full disk): once
+    // when writing starts to fail, again only after a write has succeeded.
+    // A failure before the handler was set is handed to it at once.
+    void SetWriteFailureHandler(std::function<void(const QString& message)> handler);
+
 protected:
     QString mEndOfLine;
 
@@ -55,4 +61,7 @@ private:
     QJsonObject mDataFile;
     QString mRealFile;
     QString mSetAside;
+    std::function<void(const QString&)> mWriteFailureHandler;
+    QString mPendingFailure;
+    bool mWriteFailing = false;
 };

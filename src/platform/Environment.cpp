@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -140,6 +141,11 @@ QString DesktopEnvironment::newOrExistingFileName(QWidget* parent, const QString
 
 bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 {
+    // Without a printer on this computer the desktop has no page-setup
+    // dialog (it refuses at once): the default paper stands, and the print
+    // dialog's properties set the paper of a file.
+    if (printer->outputFormat() != QPrinter::NativeFormat)
+        return true;
     QPageSetupDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -147,6 +153,11 @@ bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 bool DesktopEnvironment::printDialog(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
+    // Printing to a file proposes the job's name in the documents folder, not
+    // a "print.pdf" in the working folder for every job.
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (fileName && printer->outputFileName().isEmpty() && !printer->docName().isEmpty())
+        fileName->setText(QDir(documentsFolder()).filePath(printer->docName() + QStringLiteral(".pdf")));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 
+#include "data/SafeFile.h"
 #include "data/funcs.h"
 #include "data/kovoTexts.h"
 #include "platform/Environment.h"
@@ -12,11 +13,15 @@
 #include "reports/wExportProgress.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace ReportCommands {
+
+namespace {
+const QString kExported = QStringLiteral("The report was exported to %1.");
+}
 
 bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<ReportPageSetup>& setup)
 {
@@ -84,38 +89,36 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
     progress.SetValue(0);
     progress.SetMaximum(rows);
 
-    auto failed = [&] {
-        progress.Finish();
-        Environment::current().showMessage(
-            window, QStringLiteral("The report could not be saved to %1.").arg(path), Environment::MessageKind::Warning);
-        return false;
-    };
-    // Written to a temporary file and put in place at the end, so a cancelled
-    // or failed export leaves no half-written file (nor damages an old one).
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
+    // Written beside the chosen name and put in place at the end, so a
+    // cancelled or failed export leaves no half-written file and an older
+    // file of that name as it was.
+    SafeFile file(path);
+    bool written = file.Open();
     // While the rows go out only the progress sheet (which stops the
     // export) and whatever is asked in front hear the user.
     InputGate gate(window, {&progress});
     const QString endOfLine = EndOfLine();
     QStringList cells;
-    for (int row = 1; row <= rows; ++row) {
+    for (int row = 1; written && row <= rows; ++row) {
         cells.clear();
         for (int column = 1; column <= columns; ++column)
             cells.append(grid->CellText(row, column));
-        file.write((CsvLine(cells) + endOfLine).toUtf8());
+        written = file.Write((CsvLine(cells) + endOfLine).toUtf8());
         progress.Advance();
         gate.Pump();
         if (progress.Cancelled()) {
-            file.cancelWriting();
-            file.commit();
+            file.Cancel();
             return false;
         }
     }
-    if (!file.commit())
-        return failed();
+    written = file.Commit() && written;
     progress.Finish();
+    if (!written) {
+        Environment::current().showMessage(window, file.FailureMessage(),
+                                           Environment::MessageKind::Warning);
+        return false;
+    }
+    Environment::current().showMessage(window, kExported.arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

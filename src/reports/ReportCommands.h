@@ -26,8 +26,10 @@ bool PageSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup);
 // file the user chooses, proposing the window title followed by ".csv",
 // with the export progress sheet. Every cell is quoted, a quote inside a
 // cell doubled, cells separated by ",", rows ended with the platform's end
-// of line, UTF-8. Cancelling the file choice or closing the sheet writes
-// nothing. True when the file was written.
+// of line, UTF-8. The file is the owner's alone (it holds customers' names
+// and addresses). Cancelling the file choice or closing the sheet writes
+// nothing; a failed write (a full disk) keeps an older file of that name and
+// says what failed. True when the file was written, and the user told where.
 bool ExportGrid(QWidget* window, const StyleGrid* grid);
 
 // One CSV row (without its end of line).

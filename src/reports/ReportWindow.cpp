@@ -32,9 +32,9 @@ ReportWindow::ReportWindow(const QString& positionKey, cStyleGridPrintable* grid
 
     auto* central = new QWidget(this);
     m_ControlsRow = new QHBoxLayout;
-    bPrint = new QPushButton(QStringLiteral("Print"), central);
+    bPrint = new QPushButton(QStringLiteral("&Print"), central);
     bPrint->setObjectName(QStringLiteral("bPrint"));
-    bClose = new QPushButton(QStringLiteral("Close"), central);
+    bClose = new QPushButton(QStringLiteral("&Close"), central);
     bClose->setObjectName(QStringLiteral("bClose"));
     pwProgress = new QProgressBar(central);
     pwProgress->setObjectName(QStringLiteral("pwProgress"));

@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "reports/GraphicsUtils.h"
+#include "reports/PrintJob.h"
 #include "reports/ReportPageSetup.h"
 
 #include <QPainter>
@@ -69,7 +70,8 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
         m_PageSetup = fresh;
     }
     std::unique_ptr<QPrinter> printer = m_PageSetup->MakeJobPrinter();
-    if (!Environment::current().printDialog(window, printer.get()))
+    PrintJob printJob(window, printer.get());
+    if (!printJob.Ask())
         return false;
     m_PrinterPage = std::move(printer);
 
@@ -95,9 +97,9 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
             job->newPage();
         PrintOn(&painter, first, last, [job] { job->newPage(); }, job->resolution());
     }
-    painter.end();
+    const bool ended = painter.end();
     m_Resolution = m_PageSetup->HorizontalResolution();
-    return true;
+    return printJob.Finish(ended);
 }
 
 void cStyleGridPrintable::PrintOn(QPainter* painter, int firstPage, int lastPage,

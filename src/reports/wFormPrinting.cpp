@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
 #include "reports/GuaranteeLogo.h"
+#include "reports/PrintJob.h"
 #include "reports/PrintedFormText.h"
 #include "reports/ReportControls.h"
 #include "reports/ReportPageSetup.h"
@@ -363,7 +364,8 @@ bool wFormPrinting::PrintReport()
         return false;
 
     std::unique_ptr<QPrinter> printer = m_PageSetup->MakeJobPrinter();
-    if (!Environment::current().printDialog(this, printer.get()))
+    PrintJob job(this, printer.get());
+    if (!job.Ask())
         return false;
     QPainter painter;
     if (!painter.begin(printer.get())) {
@@ -386,13 +388,14 @@ bool wFormPrinting::PrintReport()
     if (!printed)
         printer->abort();
     const bool ended = painter.end();
-    printed = printed && ended && printer->printerState() != QPrinter::Error;
     m_PrinterGraphics = nullptr;
     m_JobPrinter = nullptr;
     EndBusy();
-    if (!printed)
+    if (!printed) {
         Environment::current().showMessage(this, kPrintFailed);
-    return printed;
+        return false;
+    }
+    return job.Finish(ended);
 }
 
 void wFormPrinting::PrintSheet(ccReportPage* page)
