@@ -2,6 +2,7 @@
 
 #include "platform/StyleGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
