@@ -43,6 +43,29 @@ T* child(QWidget* window, const char* name)
     return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// A control of a window, found by its name; the step fails without it.
+#define FIND(Type, var, window, name)              \
+    auto* var = child<Type>(window, name);         \
+    QVERIFY2(var, name)
+
+// Keys go where the focus is, as on a keyboard; without a focus the step
+// fails.
+void type(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        QFAIL("Nothing has the keyboard focus");
+    typeText(focus, text);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        QFAIL("Nothing has the keyboard focus");
+    QTest::keyClick(focus, key, modifiers);
+}
+
 QString campaignText(int id)
 {
     return QStringLiteral("%1-%2").arg(id / 100).arg(id % 100, 2, 10, QLatin1Char('0'));
@@ -102,6 +125,12 @@ private slots:
     void cleanup()
     {
         closeModals();
+        // A step that failed half-way leaves its window: the next step
+        // starts from the invoice list alone, as the day goes on.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->objectName() != QLatin1String("wInvoices")
+                && window->windowType() == Qt::Window)
+                window->close();
         QVERIFY2(m_Desktop->unexpected.isEmpty(), qPrintable(m_Desktop->unexpected.join(QLatin1Char('\n'))));
     }
 
@@ -122,19 +151,25 @@ private slots:
     {
         bool answered = false;
         whenModal(QStringLiteral("wStartWizard"), [&](QWidget* wizard) {
-            auto* next = child<QPushButton>(wizard, "bNext");
+            FIND(QPushButton, next, wizard, "bNext");
+            FIND(QLineEdit, repName, wizard, "eRepName");
+            FIND(QLineEdit, repPhone, wizard, "eRepPhone1");
+            FIND(QPushButton, openCampaigns, wizard, "bOpenCampaigns");
+            FIND(QPushButton, showInvoices, wizard, "bShowInvoices");
             QTest::mouseClick(next, Qt::LeftButton);
-            typeInto(child<QLineEdit>(wizard, "eRepName"), QStringLiteral("Margaret Nguyen"));
-            typeInto(child<QLineEdit>(wizard, "eRepPhone1"), QStringLiteral("08 8297 1234"));
+            typeInto(repName, QStringLiteral("Margaret Nguyen"));
+            typeInto(repPhone, QStringLiteral("08 8297 1234"));
             for (int page = 1; page < 5; ++page)
                 QTest::mouseClick(next, Qt::LeftButton);
-            QTest::mouseClick(child<QPushButton>(wizard, "bOpenCampaigns"), Qt::LeftButton);
+            QTest::mouseClick(openCampaigns, Qt::LeftButton);
             QWidget* campaigns = waitForWindow(QStringLiteral("wCampaignList"));
             QVERIFY(campaigns);
-            auto* campaign = child<QLineEdit>(campaigns, "eCampaign");
-            auto* order = child<QLineEdit>(campaigns, "eOrderNumber");
-            auto* orderBy = child<cShowCalandarButton>(campaigns, "bShowCalendarOrder");
-            auto* delivery = child<cShowCalandarButton>(campaigns, "bShowCalendarDelivery");
+            FIND(QLineEdit, campaign, campaigns, "eCampaign");
+            FIND(QLineEdit, order, campaigns, "eOrderNumber");
+            FIND(cShowCalandarButton, orderBy, campaigns, "bShowCalendarOrder");
+            FIND(cShowCalandarButton, delivery, campaigns, "bShowCalendarDelivery");
+            FIND(QTreeWidget, calendar, campaigns, "lbCampaign");
+            FIND(QPushButton, close, campaigns, "bClose");
             const std::pair<QDate, QDate> orders[] = {{m_OrderBy1, m_Delivery1}, {m_OrderBy2, m_Delivery2}};
             for (int i = 0; i < 2; ++i) {
                 typeInto(campaign, QString::number(kCampaignNumber));
@@ -143,14 +178,13 @@ private slots:
                 typeInto(delivery->dateField(), DateText::Format(orders[i].second));
                 // Return adds the order to the calendar.
                 QTest::keyClick(delivery->dateField(), Qt::Key_Return);
-                QTRY_COMPARE_WITH_TIMEOUT(child<QTreeWidget>(campaigns, "lbCampaign")->topLevelItemCount(), i + 1,
-                                          5000);
+                QTRY_COMPARE_WITH_TIMEOUT(calendar->topLevelItemCount(), i + 1, 5000);
             }
-            QTest::mouseClick(child<QPushButton>(campaigns, "bClose"), Qt::LeftButton);
+            QTest::mouseClick(close, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!campaigns->isVisible(), 5000);
             QTest::mouseClick(next, Qt::LeftButton);
             QTest::mouseClick(next, Qt::LeftButton);
-            QTest::mouseClick(child<QPushButton>(wizard, "bShowInvoices"), Qt::LeftButton);
+            QTest::mouseClick(showInvoices, Qt::LeftButton);
             answered = true;
         }, kStepTimeout * 2);
 
@@ -176,10 +210,11 @@ private slots:
         QVERIFY(list);
         bool answered = false;
         whenModal(QStringLiteral("wSettings"), [&](QWidget* settings) {
-            typeInto(child<QLineEdit>(settings, "eRepPhone2"), QStringLiteral("0412 987 654"));
-            auto* tabs = child<QTabWidget>(settings, "tpSettings");
+            FIND(QLineEdit, phone2, settings, "eRepPhone2");
+            FIND(QTabWidget, tabs, settings, "tpSettings");
+            FIND(QLineEdit, defaultOrder, settings, "eDefaultOrder");
+            typeInto(phone2, QStringLiteral("0412 987 654"));
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
-            auto* defaultOrder = child<QLineEdit>(settings, "eDefaultOrder");
             QVERIFY(defaultOrder->isVisible());
             typeInto(defaultOrder, QStringLiteral("1"));
             QTest::keyClick(defaultOrder, Qt::Key_Return);
@@ -199,22 +234,26 @@ private slots:
         QVERIFY(chooseMenu(list, QStringLiteral("DataMenu"), QStringLiteral("DataProductsEntry")));
         QWidget* form = waitForWindow(QStringLiteral("wProductEntry"));
         QVERIFY(form);
-        typeInto(child<QLineEdit>(form, "eYear"), QString::number(m_Campaign / 100));
-        typeInto(child<QLineEdit>(form, "eCampaign"), QString::number(kCampaignNumber));
-        typeInto(child<QLineEdit>(form, "eBrochure"), QStringLiteral("k"));
-        typeInto(child<QLineEdit>(form, "ePage"), QStringLiteral("12"));
-        auto* code = child<QLineEdit>(form, "eProdcode");
+        FIND(QLineEdit, year, form, "eYear");
+        FIND(QLineEdit, campaign, form, "eCampaign");
+        FIND(QLineEdit, brochure, form, "eBrochure");
+        FIND(QLineEdit, page, form, "ePage");
+        FIND(QLineEdit, code, form, "eProdcode");
+        FIND(QLineEdit, description, form, "eDescription");
+        FIND(QLineEdit, price, form, "ePrice");
+        typeInto(year, QString::number(m_Campaign / 100));
+        typeInto(campaign, QString::number(kCampaignNumber));
+        typeInto(brochure, QStringLiteral("k"));
+        typeInto(page, QStringLiteral("12"));
         typeInto(code, QStringLiteral("55501"));
         // A full code moves on to the description.
-        auto* description = child<QLineEdit>(form, "eDescription");
         QTRY_VERIFY_WITH_TIMEOUT(description->hasFocus(), 5000);
-        QTest::keyClicks(description, QStringLiteral("Velvet Lipstick"));
+        typeText(description, QStringLiteral("Velvet Lipstick"));
         QTest::keyClick(description, Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rose"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        auto* price = child<QLineEdit>(form, "ePrice");
+        type(QStringLiteral("Rose"));
+        press(Qt::Key_Tab);
         QVERIFY(price->hasFocus());
-        QTest::keyClicks(price, QStringLiteral("12.50"));
+        typeText(price, QStringLiteral("12.50"));
         QCOMPARE(price->text(), QStringLiteral("12.50"));
         QTest::keyClick(price, Qt::Key_Return);
         // Saved: the form is cleared for the next product of the page.
@@ -224,38 +263,50 @@ private slots:
                                .arg(m_Campaign))
                      .toDouble(),
                  12.5);
-        QTest::mouseClick(child<QPushButton>(form, "bCancel"), Qt::LeftButton);
+        QTest::keyClick(code, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
     }
 
-    // Data > Product Entry Specials: two lipsticks of page 12, the second for
+    // Product Entry, Entry > Specials Entry (Ctrl+G): two lipsticks of page 12, the second for
     // five dollars.
     void special()
     {
         QWidget* list = invoiceList();
-        QVERIFY(chooseMenu(list, QStringLiteral("DataMenu"), QStringLiteral("DataProductsEntrySpecials")));
+        QVERIFY(chooseMenu(list, QStringLiteral("DataMenu"), QStringLiteral("DataProductsEntry")));
+        QWidget* entry = waitForWindow(QStringLiteral("wProductEntry"));
+        QVERIFY(entry);
+        // Entry > Specials Entry.
+        QVERIFY(activate(entry));
+        QTest::keyClick(entry, Qt::Key_G, Qt::ControlModifier);
         QWidget* form = waitForWindow(QStringLiteral("wProductEntrySpecials"));
         QVERIFY(form);
-        QCOMPARE(child<QLineEdit>(form, "eCampaign")->text(), QString::number(kCampaignNumber));
-        typeInto(child<QLineEdit>(form, "eDescription"), QStringLiteral("Lip Duo Offer"));
-        typeInto(child<QLineEdit>(form, "ePageStart"), QStringLiteral("12"));
-        typeInto(child<QLineEdit>(form, "ePageEnd"), QStringLiteral("12"));
-        typeInto(child<QLineEdit>(form, "eBuyValue"), QStringLiteral("2"));
+        FIND(QLineEdit, campaign, form, "eCampaign");
+        FIND(QLineEdit, description, form, "eDescription");
+        FIND(QLineEdit, pageStart, form, "ePageStart");
+        FIND(QLineEdit, pageEnd, form, "ePageEnd");
+        FIND(QLineEdit, buy, form, "eBuyValue");
+        FIND(QLabel, listOneCount, form, "stListOneCount");
+        FIND(QComboBox, get, form, "mGetOptions");
+        FIND(QLineEdit, pricing, form, "eSalePricing");
+        FIND(QPushButton, save, form, "bSave");
+        QCOMPARE(campaign->text(), QString::number(kCampaignNumber));
+        typeInto(description, QStringLiteral("Lip Duo Offer"));
+        typeInto(pageStart, QStringLiteral("12"));
+        typeInto(pageEnd, QStringLiteral("12"));
+        typeInto(buy, QStringLiteral("2"));
         // Leaving the pages lists the page's products, ticked.
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(form, "stListOneCount")->text(), QStringLiteral("1-1"), 5000);
-        auto* get = child<QComboBox>(form, "mGetOptions");
+        QTRY_COMPARE_WITH_TIMEOUT(listOneCount->text(), QStringLiteral("1-1"), 5000);
         QTest::mouseClick(get, Qt::LeftButton);
         QTest::keyClick(get, Qt::Key_Down);
         // The popup list takes the Down; Return takes the entry.
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Return);
         QCOMPARE(get->currentText(), QStringLiteral("From Same List"));
-        auto* pricing = child<QLineEdit>(form, "eSalePricing");
         typeInto(pricing, QStringLiteral("5.00"));
-        auto* save = child<QPushButton>(form, "bSave");
         QVERIFY(save->isEnabled());
-        QTest::keyClick(pricing, Qt::Key_Return);
+        QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
+        entry->close();
         QCOMPARE(fileValue(QStringLiteral("select price from specials where description='Lip Duo Offer' "
                                           "and priceoption=1 and buyvalue=2"))
                      .toDouble(),
@@ -279,61 +330,71 @@ private slots:
         bool saved = false;
         whenModal(QStringLiteral("wSelectCustomer"), [&](QWidget* chooser) {
             whenModal(QStringLiteral("wNewCustomer"), [&](QWidget* form) {
-                typeInto(child<QLineEdit>(form, "eName"), QStringLiteral("Siobhán O'Reilly"));
-                typeInto(child<QLineEdit>(form, "eStNum"), QStringLiteral("14"));
-                typeInto(child<QLineEdit>(form, "eStName"), QStringLiteral("Wattle Grove"));
-                typeInto(child<QLineEdit>(form, "eSuburb"), QStringLiteral("Morphett Vale"));
-                typeInto(child<QLineEdit>(form, "eState"), QStringLiteral("SA"));
-                typeInto(child<QLineEdit>(form, "ePostcode"), QStringLiteral("5162"));
-                typeInto(child<QLineEdit>(form, "ePhone1"), QStringLiteral("08 8382 5555"));
-                auto* phone2 = child<QLineEdit>(form, "ePhone2");
-                typeInto(phone2, QStringLiteral("0433 222 111"));
-                QCOMPARE(child<QComboBox>(form, "mDefaultOrder")->currentText(), QStringLiteral("1"));
+                const std::pair<const char*, QString> fields[] = {
+                    {"eName", QStringLiteral("Siobhán O'Reilly")}, {"eStNum", QStringLiteral("14")},
+                    {"eStName", QStringLiteral("Wattle Grove")},   {"eSuburb", QStringLiteral("Morphett Vale")},
+                    {"eState", QStringLiteral("SA")},              {"ePostcode", QStringLiteral("5162")},
+                    {"ePhone1", QStringLiteral("08 8382 5555")},   {"ePhone2", QStringLiteral("0433 222 111")}};
+                for (const auto& [name, text] : fields) {
+                    FIND(QLineEdit, field, form, name);
+                    typeInto(field, text);
+                }
+                FIND(QLineEdit, phone2, form, "ePhone2");
+                FIND(QComboBox, defaultOrder, form, "mDefaultOrder");
+                QCOMPARE(defaultOrder->currentText(), QStringLiteral("1"));
                 // Return is Save; the chooser then takes the new customer.
                 QTest::keyClick(phone2, Qt::Key_Return);
             });
-            QTest::mouseClick(child<QPushButton>(chooser, "bNewCustomer"), Qt::LeftButton);
+            FIND(QPushButton, newCustomer, chooser, "bNewCustomer");
+            QTest::mouseClick(newCustomer, Qt::LeftButton);
         });
         whenModal(QStringLiteral("wNewInvoice"), [&](QWidget* editor) {
-            QVERIFY(child<QLabel>(editor, "stCustomer")->text().contains(QStringLiteral("Siobhán O'Reilly")));
-            orderShown = child<QComboBox>(editor, "mOrder")->currentText();
-            deliveryShown = child<cShowCalandarButton>(editor, "bShowCalendar")->dateField()->text();
-            auto* grid = child<InvoiceItemsGrid>(editor, "lbItems");
+            FIND(QLabel, customer, editor, "stCustomer");
+            FIND(QComboBox, order, editor, "mOrder");
+            FIND(cShowCalandarButton, delivery, editor, "bShowCalendar");
+            FIND(InvoiceItemsGrid, grid, editor, "lbItems");
+            FIND(QLabel, total, editor, "stTotal");
+            QVERIFY(activate(editor));
+            QVERIFY(customer->text().contains(QStringLiteral("Siobhán O'Reilly")));
+            orderShown = order->currentText();
+            deliveryShown = delivery->dateField()->text();
             const QRect code = grid->visualRect(grid->model()->index(0, InvoiceItemsGrid::ColumnProdcode));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, code.center());
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55501"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            type(QStringLiteral("55501"));
+            press(Qt::Key_Tab);
+            type(QStringLiteral("2"));
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
             QCOMPARE(grid->Text(0, InvoiceItemsGrid::ColumnTotal), QStringLiteral("25.00"));
 
             // F5: the product search, answered while the editor waits.
             whenModal(QStringLiteral("wSelectProduct"), [&](QWidget* search) {
-                auto* words = child<QLineEdit>(search, "eDescription");
+                FIND(QLineEdit, words, search, "eDescription");
+                FIND(StyleGrid, found, search, "lbCurrent");
                 typeInto(words, QStringLiteral("Lip Duo"));
                 QTest::keyClick(words, Qt::Key_Return);
-                auto* found = child<StyleGrid>(search, "lbCurrent");
                 QTRY_COMPARE_WITH_TIMEOUT(found->RowCount(), 1, 5000);
                 QCOMPARE(found->CellText(1, 5), QStringLiteral("Lip Duo Offer"));
                 clickCell(found, 1, 5);
+                QVERIFY(found->hasFocus());
                 QTest::keyClick(found, Qt::Key_Return);
             });
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            press(Qt::Key_F5);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), editor, 5000);
             // The special's line waits for its quantity.
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLineEdit*>(QApplication::focusWidget()), 5000);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            type(QStringLiteral("1"));
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
             QCOMPARE(grid->Text(1, InvoiceItemsGrid::ColumnDescription), QStringLiteral("Lip Duo Offer"));
             QCOMPARE(grid->Text(1, InvoiceItemsGrid::ColumnEach), QStringLiteral("5.00"));
-            QCOMPARE(child<QLabel>(editor, "stTotal")->text(), QStringLiteral("30.50"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(total->text(), QStringLiteral("30.50"));
+            press(Qt::Key_S, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 5000);
             saved = true;
         }, kStepTimeout * 2);
 
+        QVERIFY(activate(list));
         QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(saved && !QApplication::activeModalWidget(), kStepTimeout * 2);
 
@@ -377,11 +438,14 @@ private slots:
         QWidget* printing = waitForWindow(QStringLiteral("wInvoicePrinting"), kStepTimeout);
         QVERIFY(printing);
         QVERIFY(pageSetupAnswered);
+        FIND(QPushButton, print, printing, "bPrint");
+        FIND(QPushButton, record, printing, "bSavePrinted");
         m_Desktop->printFiles << m_InvoicePdf;
-        QTest::mouseClick(child<QPushButton>(printing, "bPrint"), Qt::LeftButton);
+        QTest::mouseClick(print, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(PdfReader::pageCount(m_InvoicePdf) == 1, kStepTimeout);
-        QTest::mouseClick(child<QPushButton>(printing, "bSavePrinted"), Qt::LeftButton);
+        QTest::mouseClick(record, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!fileValue(QStringLiteral("select invprinted from invoices")).isNull(), 5000);
+        QVERIFY(activate(printing));
         QTest::keyClick(printing, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!printing->isVisible(), 5000);
 
@@ -404,22 +468,23 @@ private slots:
         QVERIFY(chooseMenu(list, QStringLiteral("DataMenu"), QStringLiteral("DataInvoicePayments")));
         QWidget* payments = waitForWindow(QStringLiteral("wInvoicePayment"));
         QVERIFY(payments);
-        auto* open = child<StyleGrid>(payments, "lbInvoices");
+        FIND(StyleGrid, open, payments, "lbInvoices");
+        FIND(QPushButton, partial, payments, "bPartialDeliver");
+        FIND(QPushButton, close, payments, "bClose");
         QTRY_COMPARE_WITH_TIMEOUT(open->RowCount(), 1, 5000);
         clickCell(open, 1, 3);
-        auto* partial = child<QPushButton>(payments, "bPartialDeliver");
         QVERIFY(partial->isEnabled());
 
         bool delivered = false;
         whenModal(QStringLiteral("wPartialDelivery"), [&](QWidget* window) {
-            auto* items = child<InvoiceItemsGrid>(window, "lbItems");
+            FIND(InvoiceItemsGrid, items, window, "lbItems");
+            FIND(QPushButton, deliver, window, "bDeliver");
             QCOMPARE(items->rowCount(), 2);
             const int row = items->Text(0, InvoiceItemsGrid::ColumnDescription) == QStringLiteral("Velvet Lipstick")
                                 ? 0
                                 : 1;
             const QRect tick = items->visualRect(items->model()->index(row, InvoiceItemsGrid::ColumnTick));
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, tick.center());
-            auto* deliver = child<QPushButton>(window, "bDeliver");
             QTRY_VERIFY_WITH_TIMEOUT(deliver->isEnabled(), 5000);
             QTest::mouseClick(deliver, Qt::LeftButton);
             delivered = true;
@@ -429,10 +494,10 @@ private slots:
 
         bool paid = false;
         whenModal(QStringLiteral("wPartialDelivery"), [&](QWidget* window) {
-            auto* amount = child<QLineEdit>(window, "ePaymentAmt");
+            FIND(QLineEdit, amount, window, "ePaymentAmt");
+            FIND(QPushButton, pay, window, "bPay");
             typeInto(amount, QStringLiteral("10.00"));
             QCOMPARE(amount->text(), QStringLiteral("10.00"));
-            auto* pay = child<QPushButton>(window, "bPay");
             QTRY_VERIFY_WITH_TIMEOUT(pay->isEnabled(), 5000);
             QTest::mouseClick(pay, Qt::LeftButton);
             paid = true;
@@ -448,7 +513,7 @@ private slots:
         QCOMPARE(fileValue(QStringLiteral("select count(*) from invoiceitems where delivered is null")).toInt(), 1);
         QCOMPARE(fileValue(QStringLiteral("select sum(credit) from payments")).toDouble(), 10.0);
         QCOMPARE(fileValue(QStringLiteral("select balance from vinvoicesdetailed")).toDouble(), 20.5);
-        QTest::mouseClick(child<QPushButton>(payments, "bClose"), Qt::LeftButton);
+        QTest::mouseClick(close, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!payments->isVisible(), 5000);
     }
 
@@ -459,7 +524,8 @@ private slots:
         QWidget* list = invoiceList();
         bool chosen = false;
         whenModal(QStringLiteral("wSelectCampaign"), [&](QWidget* chooser) {
-            QCOMPARE(child<QComboBox>(chooser, "mCampaign")->currentText(), campaignText(m_Campaign));
+            FIND(QComboBox, campaign, chooser, "mCampaign");
+            QCOMPARE(campaign->currentText(), campaignText(m_Campaign));
             QTest::keyClick(chooser, Qt::Key_Return);
             chosen = true;
         });
@@ -467,10 +533,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(chosen && !QApplication::activeModalWidget(), kStepTimeout);
         QWidget* slips = waitForWindow(QStringLiteral("wInvoiceDetail"));
         QVERIFY(slips);
+        FIND(QPushButton, print, slips, "bPrint");
+        FIND(QPushButton, close, slips, "bClose");
         m_Desktop->printFiles << m_SlipsPdf;
-        QTest::mouseClick(child<QPushButton>(slips, "bPrint"), Qt::LeftButton);
+        QTest::mouseClick(print, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(PdfReader::pageCount(m_SlipsPdf) >= 1, kStepTimeout);
-        QTest::mouseClick(child<QPushButton>(slips, "bClose"), Qt::LeftButton);
+        QTest::mouseClick(close, Qt::LeftButton);
 
         const QString page = PdfReader::pageText(m_SlipsPdf, 1);
         for (const QString& text : {QStringLiteral("Siobhán O'Reilly"), QStringLiteral("08 8382 5555"),

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,11 +77,30 @@ bool named(const QWidget* widget, const QString& name)
     return widget->objectName() == name || QLatin1String(widget->metaObject()->className()) == name;
 }
 
+// The window to answer: the active modal one when it has the name; with no
+// modal window, a visible dialog of that name that runs its own event loop
+// without being modal (shown first, then executed).
+QWidget* target(const QString& name)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return named(modal, name) && modal->isVisible() ? modal : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(widget) && widget->isVisible() && named(widget, name))
+            return widget;
+    return nullptr;
+}
+
 void poll(const QString& name, std::function<void(QWidget*)> answer, QDeadlineTimer deadline)
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && named(modal, name) && modal->isVisible()) {
-        answer(modal);
+    if (QWidget* window = target(name)) {
+        QPointer<QWidget> answered = window;
+        answer(window);
+        // An answer ends with its window closed; one left open would keep
+        // the program waiting for ever.
+        if (!QTest::currentTestFailed() && !QTest::qWaitFor([answered] { return !answered || !answered->isVisible(); }, 5000))
+            QTest::qFail(qPrintable(QStringLiteral("The window \"%1\" stayed open after its answer").arg(name)),
+                         __FILE__, __LINE__);
         if (QTest::currentTestFailed())
             closeModals();
         return;
@@ -113,6 +133,11 @@ void closeModals()
     // that one is closed in a later round.
     for (int round = 0; round < 10; ++round) {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+                    modal = widget;
+        }
         if (!modal)
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal.data()); box && box->escapeButton())
@@ -138,23 +163,43 @@ QWidget* waitForWindow(const QString& name, int timeoutMs)
     }
 }
 
+bool activate(QWidget* window)
+{
+    window = window->window();
+    if (QApplication::activeWindow() == window)
+        return true;
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 5000);
+}
+
 bool chooseMenu(QWidget* window, const QString& menuName, const QString& itemName)
 {
     auto* bar = window->findChild<QMenuBar*>();
     auto* menu = bar ? bar->findChild<QMenu*>(menuName) : nullptr;
-    if (!menu)
+    if (!menu) {
+        qWarning("No menu %s", qPrintable(menuName));
         return false;
+    }
     QAction* item = nullptr;
     for (QAction* action : menu->actions())
         if (action->objectName() == itemName)
             item = action;
-    if (!item)
+    if (!item) {
+        qWarning("No item %s", qPrintable(itemName));
         return false;
-    window->activateWindow();
+    }
+    if (!activate(window)) {
+        qWarning("The window of the menu %s is not active", qPrintable(menuName));
+        return false;
+    }
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) {
+        qWarning("The menu %s did not open", qPrintable(menuName));
         return false;
+    }
     if (!item->isEnabled()) {
+        qWarning("The item %s is disabled", qPrintable(itemName));
         menu->close();
         return false;
     }
@@ -162,15 +207,32 @@ bool chooseMenu(QWidget* window, const QString& menuName, const QString& itemNam
     return true;
 }
 
+void typeText(QWidget* widget, const QString& text)
+{
+    QString ascii;
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            ascii += ch;
+            continue;
+        }
+        QTest::keyClicks(widget, ascii);
+        ascii.clear();
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClicks(widget, ascii);
+}
+
 void typeInto(QLineEdit* field, const QString& text)
 {
+    activate(field);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
+    typeText(field, text);
 }
 
 void clickCell(StyleGrid* grid, int row, int column, bool doubleClick)
 {
+    activate(grid);
     const QModelIndex index = grid->model()->index(row - 1, column - 1);
     grid->scrollTo(index);
     const QPoint centre = grid->visualRect(index).center();

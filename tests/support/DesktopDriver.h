@@ -43,23 +43,35 @@ namespace DesktopDriver {
 
 // Runs answer on the modal window whose objectName (or class name, for
 // message boxes) is name, as soon as the program shows it: the program is
-// then inside that window's own event loop. After timeoutMs without such a
+// then inside that window's own event loop. A dialog that was shown before
+// its event loop started is not modal; it is taken when no modal window is
+// open. After timeoutMs without such a
 // window, or when answer leaves the test failed, every modal window is
 // closed, so that the program's call returns and the test reports instead of
 // hanging.
 void whenModal(const QString& name, std::function<void(QWidget*)> answer, int timeoutMs = 15000);
 
-// Closes (as the close box would) every modal window still open.
+// Closes (as the close box would) every modal window and dialog still open.
 void closeModals();
 
 // The visible top-level window with that objectName, waited for.
 QWidget* waitForWindow(const QString& name, int timeoutMs = 10000);
 
+// Makes the window the active one, as a click into it would: window
+// shortcuts (Return in a form, Ctrl+N) reach only the active window. False
+// when it did not become active.
+bool activate(QWidget* window);
+
 // Chooses an item of a menu of the window's menu bar with the mouse: the
 // menu's title, then the item (both found by their objectName).
 bool chooseMenu(QWidget* window, const QString& menu, const QString& item);
 
-// Gives the field the focus, selects its text and types over it.
+// Types the text key by key into the widget with the focus in it; letters
+// beyond ASCII (the á of Siobhán) come as the keys of a Latin keyboard that
+// has them.
+void typeText(QWidget* widget, const QString& text);
+
+// Activates the field's window, gives the field the focus, selects its text and types over it.
 void typeInto(QLineEdit* field, const QString& text);
 
 // A click (or double click) on a cell of a grid (rows and columns from 1).
