@@ -375,13 +375,17 @@ private slots:
                 QTest::keyClick(words, Qt::Key_Return);
                 QTRY_COMPARE_WITH_TIMEOUT(found->RowCount(), 1, 5000);
                 QCOMPARE(found->CellText(1, 5), QStringLiteral("Lip Duo Offer"));
+                FIND(QPushButton, select, search, "bSelect");
                 clickCell(found, 1, 5);
-                QVERIFY(found->hasFocus());
-                QTest::keyClick(found, Qt::Key_Return);
+                QCOMPARE(found->SelectedRows(), QList<int>{1});
+                QTest::mouseClick(select, Qt::LeftButton);
             });
             press(Qt::Key_F5);
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), editor, 5000);
-            // The special's line waits for its quantity.
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+            QVERIFY(activate(editor));
+            // The special's line takes its quantity.
+            const QRect quantity = grid->visualRect(grid->model()->index(1, InvoiceItemsGrid::ColumnQty));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, quantity.center());
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLineEdit*>(QApplication::focusWidget()), 5000);
             type(QStringLiteral("1"));
             press(Qt::Key_Tab);
@@ -468,11 +472,16 @@ private slots:
         QVERIFY(chooseMenu(list, QStringLiteral("DataMenu"), QStringLiteral("DataInvoicePayments")));
         QWidget* payments = waitForWindow(QStringLiteral("wInvoicePayment"));
         QVERIFY(payments);
-        FIND(StyleGrid, open, payments, "lbInvoices");
+        FIND(QTreeWidget, open, payments, "lbInvoices");
         FIND(QPushButton, partial, payments, "bPartialDeliver");
         FIND(QPushButton, close, payments, "bClose");
-        QTRY_COMPARE_WITH_TIMEOUT(open->RowCount(), 1, 5000);
-        clickCell(open, 1, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(open->topLevelItemCount(), 1, 5000);
+        auto clickInvoice = [&] {
+            activate(open);
+            const QRect name = open->visualItemRect(open->topLevelItem(0));
+            QTest::mouseClick(open->viewport(), Qt::LeftButton, {}, name.center());
+        };
+        clickInvoice();
         QVERIFY(partial->isEnabled());
 
         bool delivered = false;
@@ -502,7 +511,7 @@ private slots:
             QTest::mouseClick(pay, Qt::LeftButton);
             paid = true;
         });
-        clickCell(open, 1, 3);
+        clickInvoice();
         QTest::mouseClick(partial, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(paid && !QApplication::activeModalWidget(), kStepTimeout);
 

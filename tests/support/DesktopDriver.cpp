@@ -129,24 +129,19 @@ void whenModal(const QString& name, std::function<void(QWidget*)> answer, int ti
 
 void closeModals()
 {
-    // A close may ask a question of its own (a window with unsaved changes):
-    // that one is closed in a later round.
-    for (int round = 0; round < 10; ++round) {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal) {
+    // Hidden, not closed: hiding ends a dialog's own event loop at once,
+    // while a close could ask a question (unsaved changes) that nobody
+    // answers. Only a failed step comes here.
+    for (int round = 0; round < 20; ++round) {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open) {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (qobject_cast<QDialog*>(widget) && widget->isVisible())
-                    modal = widget;
+                    open = widget;
         }
-        if (!modal)
+        if (!open)
             return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal.data()); box && box->escapeButton())
-            box->escapeButton()->click();
-        else
-            modal->close();
-        QTest::qWait(50);
-        if (modal && modal->isVisible())
-            modal->hide();
+        open->hide();
     }
 }
 

@@ -51,7 +51,8 @@ namespace DesktopDriver {
 // hanging.
 void whenModal(const QString& name, std::function<void(QWidget*)> answer, int timeoutMs = 15000);
 
-// Closes (as the close box would) every modal window and dialog still open.
+// Ends every modal window and dialog still open, without questions: what a
+// failed step leaves behind must not keep the test waiting.
 void closeModals();
 
 // The visible top-level window with that objectName, waited for.
