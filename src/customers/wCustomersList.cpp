@@ -31,7 +31,8 @@ const QString kErrorGettingData = QStringLiteral("Error getting data");
 } // namespace
 
 wCustomersList::wCustomersList(QWidget* parent)
-    : ReportWindow(QStringLiteral("wCustomersList"), lbCustomerList = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wCustomersList"), new CStyleGridSort, parent)
+    , lbCustomerList(static_cast<CStyleGridSort*>(Grid()))
 {
     lbCustomerList->setObjectName(QStringLiteral("lbCustomerList"));
     setWindowTitle(QStringLiteral("Customer List"));

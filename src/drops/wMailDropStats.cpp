@@ -9,7 +9,8 @@ const QString wMailDropStats::kStatNameColumnHeader = QStringLiteral("Descriptio
 const QString wMailDropStats::kStatDataColumnHeader = QStringLiteral("Stat");
 
 wMailDropStats::wMailDropStats(QWidget* parent)
-    : ReportWindow(QStringLiteral("wMailDropStats"), lbStats = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wMailDropStats"), new CStyleGridSort, parent)
+    , lbStats(static_cast<CStyleGridSort*>(Grid()))
 {
     setWindowTitle(QStringLiteral("Letterbox Drop Stats"));
     lbStats->setObjectName(QStringLiteral("lbStats"));

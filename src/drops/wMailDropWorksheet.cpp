@@ -19,7 +19,8 @@ const StyleGridBorders kFirstPairBorders{false, true, false, true, 1, QColor(0, 
 } // namespace
 
 wMailDropWorksheet::wMailDropWorksheet(QWidget* parent)
-    : ReportWindow(QStringLiteral("wMailDropWorksheet"), lbMaildropsWorksheet = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wMailDropWorksheet"), new CStyleGridSort, parent)
+    , lbMaildropsWorksheet(static_cast<CStyleGridSort*>(Grid()))
 {
     setWindowTitle(QStringLiteral("Letterbox Drop Worksheet"));
     lbMaildropsWorksheet->setObjectName(QStringLiteral("lbMaildropsWorksheet"));

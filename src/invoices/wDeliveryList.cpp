@@ -22,7 +22,8 @@ RecordSet select(const QString& sql)
 } // namespace
 
 wDeliveryList::wDeliveryList(QWidget* parent)
-    : ReportWindow(QStringLiteral("wDeliveryList"), lbDeliveryList = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wDeliveryList"), new CStyleGridSort, parent)
+    , lbDeliveryList(static_cast<CStyleGridSort*>(Grid()))
 {
     lbDeliveryList->setObjectName(QStringLiteral("lbDeliveryList"));
     // Sorting would tear the two-row blocks apart.

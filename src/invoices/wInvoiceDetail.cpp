@@ -43,7 +43,8 @@ const QString kProductJoin =
 } // namespace
 
 wInvoiceDetail::wInvoiceDetail(QWidget* parent)
-    : ReportWindow(QStringLiteral("wInvoiceDetail"), lbInvoiceDetail = new cStyleGridResizable, parent)
+    : ReportWindow(QStringLiteral("wInvoiceDetail"), new cStyleGridResizable, parent)
+    , lbInvoiceDetail(static_cast<cStyleGridResizable*>(Grid()))
 {
     lbInvoiceDetail->setObjectName(QStringLiteral("lbInvoiceDetail"));
     SetHeaders({kColNameHeader, kColAddressHeader, kColPhone1Header, kColPhone2Header, kColInvoiceTTLHeader});

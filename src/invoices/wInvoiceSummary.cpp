@@ -30,7 +30,8 @@ double firstNumber(const QString& sql)
 } // namespace
 
 wInvoiceSummary::wInvoiceSummary(QWidget* parent)
-    : ReportWindow(QStringLiteral("wInvoiceSummary"), lbInvoiceSummary = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wInvoiceSummary"), new CStyleGridSort, parent)
+    , lbInvoiceSummary(static_cast<CStyleGridSort*>(Grid()))
 {
     lbInvoiceSummary->setObjectName(QStringLiteral("lbInvoiceSummary"));
     SetHeaders({kColNameHeader, kColAddressHeader, kColInvoiceTTLHeader});

@@ -27,7 +27,8 @@ RecordSet select(const QString& sql)
 } // namespace
 
 wTallySheet::wTallySheet(QWidget* parent)
-    : ReportWindow(QStringLiteral("wTallySheet"), lbTallySheet = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wTallySheet"), new CStyleGridSort, parent)
+    , lbTallySheet(static_cast<CStyleGridSort*>(Grid()))
 {
     lbTallySheet->setObjectName(QStringLiteral("lbTallySheet"));
     // The brochure headings hold the rows together: header clicks do not sort.

@@ -19,7 +19,8 @@ constexpr int kDescriptionWidth = 210;
 } // namespace
 
 wProductHistory::wProductHistory(QWidget* parent)
-    : ReportWindow(QStringLiteral("wProductHistory"), lbProductHistory = new CStyleGridSort, parent)
+    : ReportWindow(QStringLiteral("wProductHistory"), new CStyleGridSort, parent)
+    , lbProductHistory(static_cast<CStyleGridSort*>(Grid()))
 {
     setWindowTitle(QStringLiteral("Product History"));
     lbProductHistory->setObjectName(QStringLiteral("lbProductHistory"));

@@ -31,9 +31,10 @@ class cStyleGridPrintable;
 //
 //     class wDeliveryList : public ReportWindow {
 //     public:
-//         wDeliveryList() : ReportWindow(QStringLiteral("wDeliveryList"),
-//                                        lbDeliveryList = new CStyleGridSort)
-//         {
+//         wDeliveryList()
+//             : ReportWindow(QStringLiteral("wDeliveryList"), new CStyleGridSort)
+//             , lbDeliveryList(static_cast<CStyleGridSort*>(Grid()))
+//         {   // (the member is set once the frame exists, not inside its call)
 //             lbDeliveryList->setObjectName(QStringLiteral("lbDeliveryList"));
 //             SetHeaders({"Name", "#", "Address", ...});
 //         }
