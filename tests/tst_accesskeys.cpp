@@ -1,83 +1,57 @@
-// Every captioned button of the postcode, campaign, exchange and drop
-// windows has an access key, and no two controls or menus of
-// one window share a key.
+// Every captioned button of every window has an access key, and no two
+// controls or menus of one window share a key.
 
 #include "app/App.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "campaigns/wSelectCampaign.h"
+#include "customers/wCustomer.h"
+#include "customers/wCustomerOrderForms.h"
+#include "customers/wCustomersList.h"
+#include "customers/wNewCustomer.h"
+#include "customers/wSelectCustomer.h"
 #include "drops/wFilterAddressList.h"
+#include "drops/wMailDropStats.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
 #include "drops/wNewAreaNumber.h"
 #include "drops/wSelectArea.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoicePrinting.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wInvoices.h"
+#include "invoices/wNewInvoice.h"
+#include "invoices/wPartialDelivery.h"
+#include "invoices/wSaveInvoice.h"
+#include "invoices/wTallySheet.h"
 #include "postcodes/wPostcodeImport.h"
 #include "postcodes/wPostcodeInfo.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
+#include "products/wProductEntry.h"
+#include "products/wProductEntryBulk.h"
+#include "products/wProductEntrySpecials.h"
 #include "products/wProductExchange.h"
+#include "products/wProductHistory.h"
+#include "products/wProducts.h"
+#include "products/wSelectProduct.h"
+#include "reports/wExportProgress.h"
+#include "settings/wAboutBox.h"
+#include "settings/wFileEncOptions.h"
+#include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
+#include "settings/wStartWizard.h"
+#include "support/AccessKeys.h"
 #include "support/TestData.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QtTest>
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<QWidget*()>)
 
-namespace {
-
-// The key a caption gives (the character after a single &), or none.
-QChar accessKey(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) != QLatin1Char('&'))
-            continue;
-        if (caption.at(i + 1) != QLatin1Char('&'))
-            return caption.at(i + 1).toUpper();
-        ++i;
-    }
-    return {};
-}
-
-// What is wrong with the window's access keys, one line per fault.
-QStringList accessKeyFaults(QWidget* window)
-{
-    QStringList faults;
-    QMap<QChar, QString> taken;
-    auto take = [&](const QString& caption) {
-        const QChar key = accessKey(caption);
-        if (key.isNull())
-            return;
-        if (taken.contains(key))
-            faults << QStringLiteral("%1 and %2 share %3").arg(taken.value(key), caption, key);
-        taken.insert(key, caption);
-    };
-    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
-        for (QAction* menu : bar->actions())
-            take(menu->text());
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        // Qt's own buttons (a calendar's month) and those of a page not
-        // shown (the other page of an exchange window) are not the window's.
-        const QString caption = button->text();
-        if (caption.isEmpty() || button->window() != window || !button->isVisibleTo(window)
-            || button->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        bool hasLetter = false;
-        for (const QChar c : caption)
-            hasLetter = hasLetter || c.isLetter();
-        if (hasLetter && accessKey(caption).isNull())
-            faults << QStringLiteral("%1 (%2) has no access key").arg(caption, button->objectName());
-        take(caption);
-    }
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->buddy() && label->window() == window)
-            take(label->text());
-    return faults;
-}
-
-} // namespace
 
 class TestAccessKeys : public QObject
 {
@@ -98,25 +72,54 @@ private slots:
     void everyButtonHasItsOwnKey_data()
     {
         QTest::addColumn<std::function<QWidget*()>>("make");
-        QTest::newRow("postcode import") << std::function<QWidget*()>([] { return new wPostcodeImport; });
-        QTest::newRow("postcode information") << std::function<QWidget*()>([] { return new wPostcodeInfo; });
-        QTest::newRow("postcode list") << std::function<QWidget*()>([] { return new wPostcodeList; });
-        QTest::newRow("postcode lookup") << std::function<QWidget*()>([] { return new wSelectPostcode; });
-        QTest::newRow("campaign list") << std::function<QWidget*()>([] { return new wCampaignList; });
-        QTest::newRow("campaign chooser") << std::function<QWidget*()>([] { return new wSelectCampaign; });
-        QTest::newRow("campaign exchange") << std::function<QWidget*()>([] { return new wCampaignExchange; });
-        QTest::newRow("brochure exchange") << std::function<QWidget*()>([] { return new wProductExchange; });
-        QTest::newRow("drop filter")
-            << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
-        QTest::newRow("new area") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
-        QTest::newRow("area chooser") << std::function<QWidget*()>([] { return new wSelectArea; });
+        QTest::newRow("wCampaignExchange") << std::function<QWidget*()>([] { return new wCampaignExchange; });
+        QTest::newRow("wCampaignList") << std::function<QWidget*()>([] { return new wCampaignList; });
+        QTest::newRow("wSelectCampaign") << std::function<QWidget*()>([] { return new wSelectCampaign; });
+        QTest::newRow("wCustomer") << std::function<QWidget*()>([] { return new wCustomer; });
+        QTest::newRow("wCustomerOrderForms") << std::function<QWidget*()>([] { return new wCustomerOrderForms; });
+        QTest::newRow("wCustomersList") << std::function<QWidget*()>([] { return new wCustomersList; });
+        QTest::newRow("wNewCustomer") << std::function<QWidget*()>([] { return new wNewCustomer; });
+        QTest::newRow("wSelectCustomer") << std::function<QWidget*()>([] { return new wSelectCustomer; });
+        QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
+        QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats; });
+        QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker; });
+        QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet; });
+        QTest::newRow("wNewAreaNumber") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
+        QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea; });
+        QTest::newRow("wDeliveryList") << std::function<QWidget*()>([] { return new wDeliveryList; });
+        QTest::newRow("wInvoiceDetail") << std::function<QWidget*()>([] { return new wInvoiceDetail; });
+        QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment; });
+        QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting; });
+        QTest::newRow("wInvoiceSummary") << std::function<QWidget*()>([] { return new wInvoiceSummary; });
+        QTest::newRow("wInvoices") << std::function<QWidget*()>([] { return new wInvoices; });
+        QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice; });
+        QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery; });
+        QTest::newRow("wSaveInvoice") << std::function<QWidget*()>([] { return new wSaveInvoice; });
+        QTest::newRow("wTallySheet") << std::function<QWidget*()>([] { return new wTallySheet; });
+        QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport; });
+        QTest::newRow("wPostcodeInfo") << std::function<QWidget*()>([] { return new wPostcodeInfo; });
+        QTest::newRow("wPostcodeList") << std::function<QWidget*()>([] { return new wPostcodeList; });
+        QTest::newRow("wSelectPostcode") << std::function<QWidget*()>([] { return new wSelectPostcode; });
+        QTest::newRow("wProductEntry") << std::function<QWidget*()>([] { return new wProductEntry; });
+        QTest::newRow("wProductEntryBulk") << std::function<QWidget*()>([] { return new wProductEntryBulk; });
+        QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials; });
+        QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange; });
+        QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory; });
+        QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
+        QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct; });
+        QTest::newRow("wExportProgress") << std::function<QWidget*()>([] { return new wExportProgress; });
+        QTest::newRow("wAboutBox") << std::function<QWidget*()>([] { return new wAboutBox; });
+        QTest::newRow("wFileEncOptions") << std::function<QWidget*()>([] { return new wFileEncOptions; });
+        QTest::newRow("wManualViewer") << std::function<QWidget*()>([] { return new wManualViewer; });
+        QTest::newRow("wSettings") << std::function<QWidget*()>([] { return new wSettings; });
+        QTest::newRow("wStartWizard") << std::function<QWidget*()>([] { return new wStartWizard; });
     }
 
     void everyButtonHasItsOwnKey()
     {
         QFETCH(std::function<QWidget*()>, make);
         std::unique_ptr<QWidget> window(make());
-        const QStringList faults = accessKeyFaults(window.get());
+        const QStringList faults = AccessKeys::Faults(window.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

@@ -17,6 +17,7 @@
 #include "settings/DateText.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
+#include "support/ProductFixtures.h"
 #include "support/ReportFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
@@ -82,6 +83,7 @@ private slots:
 
     void tallyAddsQuantities();
     void tallyOneCodeInTwoBrochures();
+    void tallyNamesASpecialWithoutACode();
     void tallySameChoiceDoesNotRefill();
     void tallyAfterACancelledChoiceNothingFills();
     void tallyOrdersOfTheInvoiceList();
@@ -346,6 +348,20 @@ void TestInvoiceReports::tallyOneCodeInTwoBrochures()
     QCOMPARE(allRows(*report.lbTallySheet),
              (QList<QStringList>{{"00099", "2", "Brush"}, {"00123", "5", "Lipstick - Red"}, {"", "", ""},
                                  customers}));
+}
+
+// A special's id is no product code: the sheet names it and leaves the
+// code blank instead of cutting the id to "00001".
+void TestInvoiceReports::tallyNamesASpecialWithoutACode()
+{
+    ProductFixtures::addSpecial(10000001, QStringLiteral("Lip Duo"), QString(), 0, 5, QStringLiteral("12"), {});
+    addLine(addInvoice(addCustomer(QStringLiteral("Ann")), 200803), {.prodcode = 10000001, .quantity = 2, .total = 10});
+    wTallySheet report;
+    report.mCampaign = 200803;
+    report.UpdateList();
+    QCOMPARE(allRows(*report.lbTallySheet),
+             (QList<QStringList>{{"Brochure 2008-03", "", ""}, {"", "2", "Lip Duo"}, {"", "", ""},
+                                 {"", "1", "Customers"}}));
 }
 
 void TestInvoiceReports::tallySameChoiceDoesNotRefill()

@@ -59,9 +59,12 @@ wInvoiceDetail::wInvoiceDetail(QWidget* parent)
 
 void wInvoiceDetail::SetColWidths()
 {
-    lbInvoiceDetail->SetColumnWidth(ColName, m_NameWidth);
+    // Names are shown whole, but an outlandishly long one must not push the
+    // phones and the amount off the page: it gets at most two fifths of it.
+    const int nameWidth = std::min(m_NameWidth, std::max(100, PageColumnWidth(0, 700) * 2 / 5));
+    lbInvoiceDetail->SetColumnWidth(ColName, nameWidth);
     lbInvoiceDetail->SetColumnWidth(
-        ColAddress, PageColumnWidth(m_NameWidth + m_Phone1Width + m_Phone2Width + kAmountWidth + 2, 210));
+        ColAddress, PageColumnWidth(nameWidth + m_Phone1Width + m_Phone2Width + kAmountWidth + 2, 210));
     lbInvoiceDetail->SetColumnWidth(ColPhone1, m_Phone1Width);
     lbInvoiceDetail->SetColumnWidth(ColPhone2, m_Phone2Width);
     lbInvoiceDetail->SetColumnWidth(ColAmount, kAmountWidth);

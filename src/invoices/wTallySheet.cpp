@@ -7,6 +7,7 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/CStyleGridSort.h"
 
@@ -150,8 +151,11 @@ void wTallySheet::ShowDetail(const RecordSet& products, bool withCampaign)
             lbTallySheet->AddRow(); // separator
             heading(campaign);
         }
+        // A special is named by its description; it has no product code to show.
+        const qint64 code = rs.integer(QStringLiteral("prodcode"));
         const int row = lbTallySheet->AddRow(
-            {kovoCommonFunctions::ProdcodeForDisplay(rs.integer(QStringLiteral("prodcode")), codeLength),
+            {code >= InvoiceQueries::kFirstSpecialCode ? QString()
+                                                       : kovoCommonFunctions::ProdcodeForDisplay(code, codeLength),
              rs.text(QStringLiteral("qty")),
              DescriptionWithShade(rs.text(QStringLiteral("description")), rs.text(QStringLiteral("shade")))});
         for (int column = ColCode; column <= ColDescription; ++column)

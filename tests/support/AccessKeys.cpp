@@ -17,6 +17,23 @@ QString keyOf(const QString& caption)
     return key.isEmpty() ? QString() : key.toString(QKeySequence::PortableText);
 }
 
+bool hasLetter(const QString& caption)
+{
+    for (const QChar c : caption)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+// Qt's own buttons (a calendar's month, a dialog's box) and those on a page
+// that is not shown (the other page of an exchange window) are not the
+// window's to key.
+bool isWindowsOwn(const QWidget* control, const QWidget* window)
+{
+    return control->window() == window && control->isVisibleTo(window)
+        && !control->objectName().startsWith(QLatin1String("qt_"));
+}
+
 } // namespace
 
 namespace AccessKeys {
@@ -34,29 +51,26 @@ QStringList Faults(QWidget* window)
         else
             owners.insert(key, caption);
     };
+    QMenuBar* bar = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        bar = main->menuBar();
+    else
+        bar = window->findChild<QMenuBar*>();
+    if (bar)
+        for (QAction* menu : bar->actions())
+            claim(menu->text());
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const QString caption = button->text();
         // Only captions with a letter can carry a key ("->" and "+" cannot).
-        bool letter = false;
-        for (const QChar c : caption)
-            letter = letter || c.isLetter();
-        if (!letter || !button->inherits("QPushButton"))
+        if (!hasLetter(caption) || !isWindowsOwn(button, window))
             continue;
         if (keyOf(caption).isEmpty())
             faults << QStringLiteral("\"%1\" (%2) has no access key").arg(caption, button->objectName());
         claim(caption);
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->buddy())
+        if (label->buddy() && isWindowsOwn(label, window))
             claim(label->text());
-    if (auto* main = qobject_cast<QMainWindow*>(window)) {
-        if (QMenuBar* bar = main->menuBar())
-            for (QAction* menu : bar->actions())
-                claim(menu->text());
-    } else if (QMenuBar* bar = window->findChild<QMenuBar*>()) {
-        for (QAction* menu : bar->actions())
-            claim(menu->text());
-    }
     return faults;
 }
 
