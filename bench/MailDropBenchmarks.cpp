@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
+#include "drops/AddressListModel.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
 #include "reports/CStyleGridSort.h"
@@ -38,7 +39,7 @@ void showFirstAddress(wMailDropTracker& tracker)
 {
     tracker.show();
     chooseFirstArea(tracker);
-    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    tracker.lbMailDrops->setCurrentIndex(tracker.mAddressRows->index(0, wMailDropTracker::NumberColumn));
 }
 
 void BM_MaildropTrackerOpenAll(benchmark::State& state)
@@ -50,7 +51,7 @@ void BM_MaildropTrackerOpenAll(benchmark::State& state)
     for (auto _ : state) {
         wMailDropTracker tracker;
         tracker.show();
-        rows = tracker.lbMailDrops->topLevelItemCount();
+        rows = tracker.mAddressRows->totalCount();
     }
     state.counters["addresses"] = rows;
 }
@@ -65,7 +66,7 @@ void BM_MaildropTrackerOneArea(benchmark::State& state)
     tracker.show();
     for (auto _ : state)
         chooseFirstArea(tracker);
-    state.counters["addresses"] = tracker.lbMailDrops->topLevelItemCount();
+    state.counters["addresses"] = tracker.mAddressRows->totalCount();
 }
 BENCHMARK(BM_MaildropTrackerOneArea)->Unit(benchmark::kMillisecond);
 
@@ -79,8 +80,8 @@ void BM_MaildropSelectAddress(benchmark::State& state)
     chooseFirstArea(tracker);
     int row = 0;
     for (auto _ : state) {
-        tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(row));
-        row = (row + 1) % tracker.lbMailDrops->topLevelItemCount();
+        tracker.lbMailDrops->setCurrentIndex(tracker.mAddressRows->index(row, wMailDropTracker::NumberColumn));
+        row = (row + 1) % tracker.mAddressRows->rowCount();
     }
 }
 BENCHMARK(BM_MaildropSelectAddress)->Unit(benchmark::kMillisecond);
