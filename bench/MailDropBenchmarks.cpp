@@ -10,6 +10,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "drops/AddressListModel.h"
+#include "drops/MailDrops.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
 #include "reports/CStyleGridSort.h"
@@ -56,6 +57,22 @@ void BM_MaildropTrackerOpenAll(benchmark::State& state)
     state.counters["addresses"] = rows;
 }
 BENCHMARK(BM_MaildropTrackerOpenAll)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the statement of "All", every row read: the floor
+// of the tracker's open.
+void BM_MaildropAllStatement(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    int rows = 0;
+    for (auto _ : state) {
+        RecordSet rs = App::DataSource()->SQLSelect(MailDrops::AddressListSql(QString()));
+        rows = static_cast<int>(MailDrops::Addresses(rs).size());
+    }
+    state.counters["addresses"] = rows;
+}
+BENCHMARK(BM_MaildropAllStatement)->Unit(benchmark::kMillisecond);
 
 void BM_MaildropTrackerOneArea(benchmark::State& state)
 {
