@@ -74,6 +74,24 @@ void BM_MaildropAllStatement(benchmark::State& state)
 }
 BENCHMARK(BM_MaildropAllStatement)->Unit(benchmark::kMillisecond);
 
+// "All" chosen again in an open tracker: the list alone, against the
+// statement above.
+void BM_MaildropTrackerAll(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    const int all = tracker.mArea->findText(wMailDropTracker::kAreaAll);
+    for (auto _ : state) {
+        tracker.mArea->setCurrentIndex(all);
+        tracker.UpdateAddressList();
+    }
+    state.counters["addresses"] = tracker.mAddressRows->totalCount();
+}
+BENCHMARK(BM_MaildropTrackerAll)->Unit(benchmark::kMillisecond);
+
 void BM_MaildropTrackerOneArea(benchmark::State& state)
 {
     const std::unique_ptr<App> app = dropsApp(state);

@@ -1,5 +1,7 @@
 #include "drops/AddressListModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 AddressListModel::AddressListModel(QObject* parent)
@@ -14,8 +16,19 @@ void AddressListModel::setAddresses(const QList<MailDrops::Address>& addresses, 
     m_SortOrder = order;
     m_Rows.clear();
     m_Rows.reserve(addresses.size());
-    for (const MailDrops::Address& address : addresses)
-        m_Rows.append({address, MailDrops::AddressOrder::of(address.street, address.number)});
+    // Many houses share a street and a house number: each key part is
+    // worked out once per distinct text.
+    QHash<QString, MailDrops::AddressOrder> streets;
+    QHash<QString, MailDrops::AddressOrder> numbers;
+    for (const MailDrops::Address& address : addresses) {
+        auto street = streets.constFind(address.street);
+        if (street == streets.constEnd())
+            street = streets.insert(address.street, MailDrops::AddressOrder::of(address.street, QString()));
+        auto number = numbers.constFind(address.number);
+        if (number == numbers.constEnd())
+            number = numbers.insert(address.number, MailDrops::AddressOrder::of(QString(), address.number));
+        m_Rows.append({address, {street->street, number->lastNumber, number->numberBefore}});
+    }
     sortRows();
     m_Fetched = std::min(totalCount(), kBatch);
     endResetModel();

@@ -196,10 +196,12 @@ QString ProductListSql(const ListQuery& query)
               + whereClause(conditions);
         if (!query.onlySold) {
             // The rest: the products' groups without a sold line, which
-            // are exactly the groups the table does not have.
+            // are exactly the groups the table does not have. The table's
+            // columns carry no type: "+" keeps the products' types off them
+            // so that the look-up goes through its index.
             QStringList unsold = conditions;
-            unsold << QStringLiteral("not exists (select 1 from productsold s where s.prodcode=p.prodcode"
-                                     " and s.brochure=p.brochure and s.description is p.description"
+            unsold << QStringLiteral("not exists (select 1 from productsold s where s.prodcode=+p.prodcode"
+                                     " and s.brochure=+p.brochure and s.description is p.description"
                                      " and s.shade is p.shade)");
             sql += QStringLiteral(" union all select p.prodcode as prodcode, p.brochure as brochure, '' as page,"
                                   " p.description as description, p.shade as shade, 0 as priceoption,"
