@@ -9,6 +9,8 @@
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
+#include "drops/AddressListModel.h"
+#include "drops/MailDrops.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
 #include "reports/CStyleGridSort.h"
@@ -38,7 +40,7 @@ void showFirstAddress(wMailDropTracker& tracker)
 {
     tracker.show();
     chooseFirstArea(tracker);
-    tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+    tracker.lbMailDrops->setCurrentIndex(tracker.mAddressRows->index(0, wMailDropTracker::NumberColumn));
 }
 
 void BM_MaildropTrackerOpenAll(benchmark::State& state)
@@ -50,11 +52,45 @@ void BM_MaildropTrackerOpenAll(benchmark::State& state)
     for (auto _ : state) {
         wMailDropTracker tracker;
         tracker.show();
-        rows = tracker.lbMailDrops->topLevelItemCount();
+        rows = tracker.mAddressRows->totalCount();
     }
     state.counters["addresses"] = rows;
 }
 BENCHMARK(BM_MaildropTrackerOpenAll)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the statement of "All", every row read: the floor
+// of the tracker's open.
+void BM_MaildropAllStatement(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    int rows = 0;
+    for (auto _ : state) {
+        RecordSet rs = App::DataSource()->SQLSelect(MailDrops::AddressListSql(QString()));
+        rows = static_cast<int>(MailDrops::Addresses(rs).size());
+    }
+    state.counters["addresses"] = rows;
+}
+BENCHMARK(BM_MaildropAllStatement)->Unit(benchmark::kMillisecond);
+
+// "All" chosen again in an open tracker: the list alone, against the
+// statement above.
+void BM_MaildropTrackerAll(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    wMailDropTracker tracker;
+    tracker.show();
+    const int all = tracker.mArea->findText(wMailDropTracker::kAreaAll);
+    for (auto _ : state) {
+        tracker.mArea->setCurrentIndex(all);
+        tracker.UpdateAddressList();
+    }
+    state.counters["addresses"] = tracker.mAddressRows->totalCount();
+}
+BENCHMARK(BM_MaildropTrackerAll)->Unit(benchmark::kMillisecond);
 
 void BM_MaildropTrackerOneArea(benchmark::State& state)
 {
@@ -65,7 +101,7 @@ void BM_MaildropTrackerOneArea(benchmark::State& state)
     tracker.show();
     for (auto _ : state)
         chooseFirstArea(tracker);
-    state.counters["addresses"] = tracker.lbMailDrops->topLevelItemCount();
+    state.counters["addresses"] = tracker.mAddressRows->totalCount();
 }
 BENCHMARK(BM_MaildropTrackerOneArea)->Unit(benchmark::kMillisecond);
 
@@ -79,8 +115,8 @@ void BM_MaildropSelectAddress(benchmark::State& state)
     chooseFirstArea(tracker);
     int row = 0;
     for (auto _ : state) {
-        tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(row));
-        row = (row + 1) % tracker.lbMailDrops->topLevelItemCount();
+        tracker.lbMailDrops->setCurrentIndex(tracker.mAddressRows->index(row, wMailDropTracker::NumberColumn));
+        row = (row + 1) % tracker.mAddressRows->rowCount();
     }
 }
 BENCHMARK(BM_MaildropSelectAddress)->Unit(benchmark::kMillisecond);

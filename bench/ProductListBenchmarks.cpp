@@ -92,6 +92,45 @@ void BM_ProductListAllSold(benchmark::State& state)
 }
 BENCHMARK(BM_ProductListAllSold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_ProductListAllUnsold(benchmark::State& state)
+{
+    listBenchmark(state, true, false, QString());
+}
+BENCHMARK(BM_ProductListAllUnsold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The engine alone on "All" with the unsold products, every row read: from
+// the table of quantities sold, and grouped from the lines as before it.
+void allUnsoldStatement(benchmark::State& state, bool soldSummary)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    ProductCatalogue::ListQuery query;
+    query.onlySold = false;
+    query.soldSummary = soldSummary;
+    const QString sql = ProductCatalogue::ProductListSql(query);
+    int rows = 0;
+    for (auto _ : state) {
+        RecordSet rs = App::DataSource()->SQLSelect(sql);
+        rows = 0;
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_ProductListAllUnsoldStatement(benchmark::State& state)
+{
+    allUnsoldStatement(state, true);
+}
+BENCHMARK(BM_ProductListAllUnsoldStatement)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProductListAllUnsoldGrouped(benchmark::State& state)
+{
+    allUnsoldStatement(state, false);
+}
+BENCHMARK(BM_ProductListAllUnsoldGrouped)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ProductListAllWords(benchmark::State& state)
 {
     listBenchmark(state, true, true, QStringLiteral("cream"));

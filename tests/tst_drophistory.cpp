@@ -51,8 +51,8 @@ private slots:
         QVERIFY(area >= 0);
         tracker.mArea->setCurrentIndex(area);
         emit tracker.mArea->activated(area);
-        QCOMPARE(tracker.lbMailDrops->topLevelItemCount(), 1);
-        tracker.lbMailDrops->setCurrentItem(tracker.lbMailDrops->topLevelItem(0));
+        QCOMPARE(tracker.lbMailDrops->model()->rowCount(), 1);
+        tracker.lbMailDrops->setCurrentIndex(tracker.lbMailDrops->model()->index(0, wMailDropTracker::NumberColumn));
 
         QCOMPARE(tracker.lbHistory->topLevelItemCount(), 1);
         const QTreeWidgetItem* row = tracker.lbHistory->topLevelItem(0);

@@ -80,20 +80,27 @@ QStringList popupTexts(const QComboBox* popup)
     return texts;
 }
 
-QStringList column(const QTreeWidget* list, int column)
+QStringList column(const QTreeView* list, int column)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(column);
+    const QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts << model->index(i, column).data().toString();
     return texts;
+}
+
+QString currentText(const QTreeView* list, int column)
+{
+    return list->currentIndex().siblingAtColumn(column).data().toString();
 }
 
 void selectAddress(wMailDropTracker& tracker, const QString& number)
 {
-    for (int i = 0; i < tracker.lbMailDrops->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tracker.lbMailDrops->topLevelItem(i);
-        if (row->text(wMailDropTracker::NumberColumn) == number) {
-            tracker.lbMailDrops->setCurrentItem(row);
+    const QAbstractItemModel* model = tracker.lbMailDrops->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex row = model->index(i, wMailDropTracker::NumberColumn);
+        if (row.data().toString() == number) {
+            tracker.lbMailDrops->setCurrentIndex(row);
             return;
         }
     }
@@ -341,7 +348,7 @@ private slots:
         QCOMPARE(m_Env->messages, QStringList{"There was an error adding the drop date"});
         QCOMPARE(scalar("select count(*) from maildrops").toInt(), 1);
         QCOMPARE(tracker.estNum->text(), QStringLiteral("5"));
-        QCOMPARE(tracker.lbMailDrops->topLevelItemCount(), 1);
+        QCOMPARE(tracker.lbMailDrops->model()->rowCount(), 1);
     }
 
     void dropCollectAndOrder()
@@ -370,7 +377,7 @@ private slots:
                  today() + "/true");
         QCOMPARE(scalar(QStringLiteral("select status from maildrops where id=%1").arg(address)).toString(),
                  QStringLiteral("Customer"));
-        QCOMPARE(tracker.lbMailDrops->currentItem()->text(wMailDropTracker::StatusColumn), QStringLiteral("Customer"));
+        QCOMPARE(currentText(tracker.lbMailDrops, wMailDropTracker::StatusColumn), QStringLiteral("Customer"));
         QVERIFY(!tracker.bAddInvoice->isEnabled());
 
         // The history menu undoes one step at a time.
@@ -387,7 +394,7 @@ private slots:
 
         // "+->" records and moves on.
         tracker.bAddDropNext->click();
-        QCOMPARE(tracker.lbMailDrops->currentItem()->text(wMailDropTracker::NumberColumn), QStringLiteral("7"));
+        QCOMPARE(currentText(tracker.lbMailDrops, wMailDropTracker::NumberColumn), QStringLiteral("7"));
         QCOMPARE(historyRows(address), 1);
     }
 
@@ -482,7 +489,7 @@ private slots:
             return dialog->result();
         };
         tracker.bFilter->click();
-        QCOMPARE(tracker.lbMailDrops->topLevelItemCount(), 0);
+        QCOMPARE(tracker.lbMailDrops->model()->rowCount(), 0);
         QCOMPARE(tracker.stHouseCount->text(), QStringLiteral("0"));
 
         // Removing an address takes its history.

@@ -37,6 +37,39 @@ void sellSome()
     ProductFixtures::addSoldLine(555, 202404, 1);
     ProductFixtures::addSoldLine(77, 202403, 4);
     ProductFixtures::addSoldLine(10000001, 202404, 1, "KC", 10000001);
+    // Never sold: an eyeliner in two campaigns (one row), a shadeless
+    // mascara in another brochure, and a lipstick shade with a line
+    // without quantity.
+    addProduct(888, 202403, "KC", 5, "Eyeliner", "Black");
+    addProduct(888, 202404, "KC", 5, "Eyeliner", "Black");
+    addProduct(556, 202404, "WB", 3, "Mascara", QString());
+    addProduct(1235, 202404, "KC", 4, "Lipstick", "Plum");
+    execute(QStringLiteral("insert into invoiceitems (invid,campaign,prodcode,qty) select min(id),202404,1235,null"
+                           " from invoices"));
+}
+
+// The list's rows without regard to the order of rows that sort alike.
+QStringList listRows(const ProductCatalogue::ListQuery& query)
+{
+    QStringList rows = dump(ProductCatalogue::ProductListSql(query));
+    rows.sort();
+    return rows;
+}
+
+// The list of "All", ticked and unticked, read from the table gives the
+// rows of the grouping of the lines.
+void verifyListAgrees(ProductCatalogue::ListQuery query)
+{
+    for (const bool onlySold : {true, false}) {
+        query.onlySold = onlySold;
+        query.soldSummary = false;
+        const QStringList grouped = listRows(query);
+        query.soldSummary = true;
+        const QStringList rows = listRows(query);
+        if (!onlySold)
+            QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows, grouped);
+    }
 }
 
 QString dataFilePath()
@@ -109,10 +142,7 @@ private slots:
         verifyAgrees();
 
         // The product list reads the same rows from the table as from the lines.
-        ProductCatalogue::ListQuery query;
-        const QString grouped = ProductCatalogue::ProductListSql(query);
-        query.soldSummary = true;
-        QCOMPARE(dump(ProductCatalogue::ProductListSql(query)), dump(grouped));
+        verifyListAgrees({});
     }
 
     void listFiltersReadTheTable_data()
@@ -121,6 +151,7 @@ private slots:
         QTest::newRow("words") << ProductCatalogue::Filters{{}, {}, {}, "lip"};
         QTest::newRow("brochure") << ProductCatalogue::Filters{"WB", {}, {}, {}};
         QTest::newRow("code") << ProductCatalogue::Filters{{}, {}, "555", {}};
+        QTest::newRow("code never sold") << ProductCatalogue::Filters{{}, {}, "888", {}};
         QTest::newRow("page") << ProductCatalogue::Filters{{}, "4", {}, {}};
     }
 
@@ -130,11 +161,7 @@ private slots:
         sellSome();
         ProductCatalogue::ListQuery query;
         query.filters = filters;
-        const QString grouped = ProductCatalogue::ProductListSql(query);
-        query.soldSummary = true;
-        const QStringList rows = dump(ProductCatalogue::ProductListSql(query));
-        QVERIFY(!rows.isEmpty());
-        QCOMPARE(rows, dump(grouped));
+        verifyListAgrees(query);
     }
 
     // A brochure file that renames a sold product and adds a product under

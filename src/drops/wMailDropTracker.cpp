@@ -5,6 +5,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoTexts.h"
+#include "drops/AddressListModel.h"
 #include "drops/MailDrops.h"
 #include "drops/wFilterAddressList.h"
 #include "drops/wNewAreaNumber.h"
@@ -46,39 +47,10 @@ QString shortDate(const QString& sqlDate)
     return date.isValid() ? DateText::Format(date) : sqlDate;
 }
 
-// An address row: the house-number column sorts by street, then number,
-// with the key taken once when the row is made.
-class AddressItem : public QTreeWidgetItem
+// A flat single-choice list with its id column hidden.
+void setUpList(QTreeView* list, const QString& name)
 {
-public:
-    explicit AddressItem(const MailDrops::Address& address)
-        : QTreeWidgetItem({QString::number(address.id), address.number, address.street, address.status}),
-          m_Id(address.id),
-          m_Order(MailDrops::AddressOrder::of(address.street, address.number))
-    {
-    }
-
-    qint64 id() const { return m_Id; }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : wMailDropTracker::NumberColumn;
-        if (column == wMailDropTracker::NumberColumn)
-            return m_Order < static_cast<const AddressItem&>(other).m_Order;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-
-private:
-    qint64 m_Id;
-    MailDrops::AddressOrder m_Order;
-};
-
-QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& headers)
-{
-    auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
-    list->setColumnCount(headers.size());
-    list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,6 +59,14 @@ QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& h
     list->header()->setSectionsMovable(false);
     list->header()->ensurePolished();
     list->setColumnHidden(0, true);
+}
+
+QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& headers)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(headers.size());
+    list->setHeaderLabels(headers);
+    setUpList(list, name);
     return list;
 }
 
@@ -121,9 +101,10 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     mCampaign = new QComboBox(central);
     mCampaign->setObjectName(QStringLiteral("mCampaign"));
 
-    lbMailDrops = makeList(central, QStringLiteral("lbMailDrops"),
-                           {QStringLiteral("id"), QStringLiteral("num"), QStringLiteral("street"),
-                            QStringLiteral("status")});
+    lbMailDrops = new QTreeView(central);
+    mAddressRows = new AddressListModel(lbMailDrops);
+    lbMailDrops->setModel(mAddressRows);
+    setUpList(lbMailDrops, QStringLiteral("lbMailDrops"));
     lbMailDrops->setColumnWidth(NumberColumn, 80);
     lbMailDrops->setColumnWidth(StreetColumn, 200);
     lbMailDrops->setSortingEnabled(true);
@@ -259,7 +240,8 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     // The user's choice of area (filling the menu chooses nothing).
     connect(mArea, &QComboBox::activated, this, &wMailDropTracker::areaChosen);
     connect(mCampaign, &QComboBox::currentIndexChanged, this, &wMailDropTracker::ActivateButtons);
-    connect(lbMailDrops, &QTreeWidget::itemSelectionChanged, this, &wMailDropTracker::addressSelected);
+    connect(lbMailDrops->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &wMailDropTracker::addressSelected);
     connect(lbMailDrops, &QWidget::customContextMenuRequested, this, &wMailDropTracker::showAddressMenu);
     connect(lbHistory, &QWidget::customContextMenuRequested, this, &wMailDropTracker::showHistoryMenu);
     connect(bAddAddress, &QPushButton::clicked, this, &wMailDropTracker::AddAddress);
@@ -356,10 +338,18 @@ int wMailDropTracker::SelectedCampaign() const
     return mCampaign->currentData().toInt();
 }
 
+int wMailDropTracker::SelectedRow() const
+{
+    const QModelIndex current = lbMailDrops->currentIndex();
+    return current.isValid() && lbMailDrops->selectionModel()->isRowSelected(current.row(), QModelIndex())
+               ? current.row()
+               : -1;
+}
+
 qint64 wMailDropTracker::SelectedAddress() const
 {
-    const auto* item = static_cast<const AddressItem*>(lbMailDrops->currentItem());
-    return item && item->isSelected() ? item->id() : 0;
+    const int row = SelectedRow();
+    return row >= 0 ? mAddressRows->address(row).id : 0;
 }
 
 void wMailDropTracker::UpdateAddressList()
@@ -378,22 +368,13 @@ void wMailDropTracker::UpdateAddressList()
 
 void wMailDropTracker::DisplayAddressList(RecordSet& rs)
 {
-    const QList<MailDrops::Address> addresses = MailDrops::Addresses(rs);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(addresses.size());
-    for (const MailDrops::Address& address : addresses)
-        items.append(new AddressItem(address));
     {
-        const QSignalBlocker quiet(lbMailDrops);
-        lbMailDrops->setUpdatesEnabled(false);
-        lbMailDrops->setSortingEnabled(false);
-        lbMailDrops->clear();
-        lbMailDrops->addTopLevelItems(items);
-        lbMailDrops->setSortingEnabled(true);
-        lbMailDrops->sortByColumn(NumberColumn, Qt::AscendingOrder);
-        lbMailDrops->setUpdatesEnabled(true);
+        // A new list starts sorted by street and number again.
+        const QSignalBlocker quiet(lbMailDrops->header());
+        lbMailDrops->header()->setSortIndicator(NumberColumn, Qt::AscendingOrder);
     }
-    stHouseCount->setText(QString::number(items.size()));
+    mAddressRows->setAddresses(MailDrops::Addresses(rs), NumberColumn, Qt::AscendingOrder);
+    stHouseCount->setText(QString::number(mAddressRows->totalCount()));
     addressSelected();
 }
 
@@ -405,7 +386,8 @@ void wMailDropTracker::ListStatusChoices()
             QStringLiteral("select distinct status from maildrops where status is not null"));
         if (!source->Error() && rs) {
             for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-                const QString status = rs.text(0);
+                // Stored line breaks read back as line breaks.
+                const QString status = ZRDataSource::UnEscapeString(rs.text(0));
                 if (!status.isEmpty() && !statuses.contains(status, Qt::CaseInsensitive))
                     statuses << status;
             }
@@ -419,10 +401,11 @@ void wMailDropTracker::ListStatusChoices()
 
 void wMailDropTracker::addressSelected()
 {
-    const QTreeWidgetItem* item = SelectedAddress() ? lbMailDrops->currentItem() : nullptr;
-    estNum->setText(item ? item->text(NumberColumn) : QString());
-    estName->setText(item ? item->text(StreetColumn) : QString());
-    ComboBox1->setCurrentText(item ? item->text(StatusColumn) : QString());
+    const int row = SelectedRow();
+    const MailDrops::Address address = row >= 0 ? mAddressRows->address(row) : MailDrops::Address();
+    estNum->setText(address.number);
+    estName->setText(address.street);
+    ComboBox1->setCurrentText(address.status);
     UpdateHistory();
 }
 
@@ -467,12 +450,15 @@ void wMailDropTracker::ActivateButtons()
 
 void wMailDropTracker::SelectNextAddress()
 {
-    QTreeWidgetItem* current = lbMailDrops->currentItem();
-    QTreeWidgetItem* next = current ? lbMailDrops->itemBelow(current) : lbMailDrops->topLevelItem(0);
-    if (!next)
+    const QModelIndex current = lbMailDrops->currentIndex();
+    const int next = current.isValid() ? current.row() + 1 : 0;
+    if (next >= mAddressRows->rowCount() && mAddressRows->canFetchMore(QModelIndex()))
+        mAddressRows->fetchMore(QModelIndex());
+    if (next >= mAddressRows->rowCount())
         return;
-    lbMailDrops->setCurrentItem(next);
-    lbMailDrops->scrollToItem(next);
+    const QModelIndex row = mAddressRows->index(next, NumberColumn);
+    lbMailDrops->setCurrentIndex(row);
+    lbMailDrops->scrollTo(row);
 }
 
 // --- Areas
@@ -539,24 +525,22 @@ void wMailDropTracker::AddAddress()
 
 void wMailDropTracker::updateAddress()
 {
-    QTreeWidgetItem* item = lbMailDrops->currentItem();
+    const int row = SelectedRow();
     ZRDataSource* source = dataSource();
     MailDrops::Address address;
     address.id = SelectedAddress();
     address.number = estNum->text().trimmed();
     address.street = estName->text().trimmed();
     address.status = ComboBox1->currentText().trimmed();
-    if (!item || address.id <= 0 || address.number.isEmpty() || address.street.isEmpty() || !source)
+    if (row < 0 || address.id <= 0 || address.number.isEmpty() || address.street.isEmpty() || !source)
         return;
-    const bool clearStatus = address.status.isEmpty() && !item->text(StatusColumn).isEmpty();
+    const bool clearStatus = address.status.isEmpty() && !mAddressRows->address(row).status.isEmpty();
     QString message;
     if (!MailDrops::UpdateAddress(*source, address, clearStatus, &message)) {
         reportFailure(message);
         return;
     }
-    item->setText(NumberColumn, address.number);
-    item->setText(StreetColumn, address.street);
-    item->setText(StatusColumn, address.status);
+    mAddressRows->setAddress(row, address);
     ListStatusChoices();
     estNum->setFocus();
 }
@@ -610,8 +594,11 @@ void wMailDropTracker::AddInvoice(int campaign)
         return;
     QString message;
     if (MailDrops::AddOrder(*source, address, campaign, &message)) {
-        if (QTreeWidgetItem* item = lbMailDrops->currentItem())
-            item->setText(StatusColumn, kStatusCustomer);
+        if (const int row = SelectedRow(); row >= 0) {
+            MailDrops::Address ordered = mAddressRows->address(row);
+            ordered.status = kStatusCustomer;
+            mAddressRows->setAddress(row, ordered);
+        }
         ComboBox1->setCurrentText(kStatusCustomer);
         NewCustomerWithInvoice();
     } else if (!message.isEmpty()) {
@@ -622,13 +609,14 @@ void wMailDropTracker::AddInvoice(int campaign)
 
 void wMailDropTracker::NewCustomerWithInvoice()
 {
-    QTreeWidgetItem* row = SelectedAddress() ? lbMailDrops->currentItem() : nullptr;
-    if (!row)
+    const int row = SelectedRow();
+    if (row < 0)
         return;
+    const MailDrops::Address address = mAddressRows->address(row);
     wNewCustomer form(this);
     form.SetForNew();
-    form.eStNum->setText(row->text(NumberColumn));
-    form.eStName->setText(row->text(StreetColumn));
+    form.eStNum->setText(address.number);
+    form.eStName->setText(address.street);
     form.bSaveAgain->setEnabled(false);
     form.Run();
     // Only a saved customer, by the id the form stored: a form closed

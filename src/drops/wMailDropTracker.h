@@ -7,7 +7,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
+class AddressListModel;
 class RecordSet;
 
 // "Letterbox Drops": the addresses of the representative's areas and, per
@@ -68,6 +70,8 @@ public:
     int SelectedCampaign() const;
     // The id of the chosen address; 0 when none.
     qint64 SelectedAddress() const;
+    // The row of the chosen address; -1 when none.
+    int SelectedRow() const;
     // Selects the row after the chosen one.
     void SelectNextAddress();
     // The address menu's and the history menu's items for the chosen rows.
@@ -78,7 +82,8 @@ public:
 
     QComboBox* mArea;
     QComboBox* mCampaign;
-    QTreeWidget* lbMailDrops;
+    QTreeView* lbMailDrops;
+    AddressListModel* mAddressRows;
     QLabel* stHouseCount;
     QLineEdit* estNum;
     QLineEdit* estName;

@@ -37,8 +37,9 @@ struct ListQuery
     bool onlySold = true;
     Filters filters;
     // The data file keeps the table of quantities sold (SoldSummary): the
-    // sold products of all campaigns are read from it unless a page is
-    // asked for (the table has no pages).
+    // sold products of all campaigns are read from it, and the unsold ones
+    // are the products it lacks, unless a page is asked for (the table has
+    // no pages).
     bool soldSummary = false;
 };
 QString ProductListSql(const ListQuery& query);

@@ -1,0 +1,144 @@
+#include "drops/AddressListModel.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+AddressListModel::AddressListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void AddressListModel::setAddresses(const QList<MailDrops::Address>& addresses, int column, Qt::SortOrder order)
+{
+    beginResetModel();
+    m_SortColumn = column;
+    m_SortOrder = order;
+    m_Rows.clear();
+    m_Rows.reserve(addresses.size());
+    // Many houses share a street and a house number: each key part is
+    // worked out once per distinct text.
+    QHash<QString, MailDrops::AddressOrder> streets;
+    QHash<QString, MailDrops::AddressOrder> numbers;
+    for (const MailDrops::Address& address : addresses) {
+        auto street = streets.constFind(address.street);
+        if (street == streets.constEnd())
+            street = streets.insert(address.street, MailDrops::AddressOrder::of(address.street, QString()));
+        auto number = numbers.constFind(address.number);
+        if (number == numbers.constEnd())
+            number = numbers.insert(address.number, MailDrops::AddressOrder::of(QString(), address.number));
+        m_Rows.append({address, {street->street, number->lastNumber, number->numberBefore}});
+    }
+    sortRows();
+    m_Fetched = std::min(totalCount(), kBatch);
+    endResetModel();
+}
+
+void AddressListModel::setAddress(int row, const MailDrops::Address& address)
+{
+    if (row < 0 || row >= totalCount())
+        return;
+    m_Rows[row] = {address, MailDrops::AddressOrder::of(address.street, address.number)};
+    if (row < m_Fetched)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+int AddressListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_Fetched;
+}
+
+int AddressListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString AddressListModel::text(const MailDrops::Address& address, int column)
+{
+    switch (column) {
+    case IdColumn:
+        return QString::number(address.id);
+    case NumberColumn:
+        return address.number;
+    case StreetColumn:
+        return address.street;
+    case StatusColumn:
+        return address.status;
+    default:
+        return QString();
+    }
+}
+
+QVariant AddressListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_Fetched || role != Qt::DisplayRole)
+        return {};
+    return text(m_Rows.at(index.row()).address, index.column());
+}
+
+QVariant AddressListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList headers{QStringLiteral("id"), QStringLiteral("num"), QStringLiteral("street"),
+                                     QStringLiteral("status")};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= headers.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return headers.at(section);
+}
+
+bool AddressListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_Fetched < totalCount();
+}
+
+void AddressListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = std::min(totalCount() - m_Fetched, kBatch);
+    beginInsertRows(QModelIndex(), m_Fetched, m_Fetched + more - 1);
+    m_Fetched += more;
+    endInsertRows();
+}
+
+void AddressListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selections and the current row follow their address.
+    const QModelIndexList before = persistentIndexList();
+    QList<qint64> ids;
+    ids.reserve(before.size());
+    for (const QModelIndex& index : before)
+        ids.append(m_Rows.at(index.row()).address.id);
+    m_SortColumn = column;
+    m_SortOrder = order;
+    sortRows();
+    QHash<qint64, int> rowOfId;
+    for (int row = 0; row < totalCount(); ++row)
+        rowOfId.insert(m_Rows.at(row).address.id, row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const int row = rowOfId.value(ids.at(i), -1);
+        // A row moved past the fetched part brings the rows before it along.
+        m_Fetched = std::max(m_Fetched, row + 1);
+        after.append(row >= 0 ? index(row, before.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void AddressListModel::sortRows()
+{
+    const int column = m_SortColumn;
+    const auto less = [column](const Row& a, const Row& b) {
+        if (column == NumberColumn)
+            return a.order < b.order;
+        return text(a.address, column).compare(text(b.address, column), Qt::CaseInsensitive) < 0;
+    };
+    if (m_SortOrder == Qt::AscendingOrder)
+        std::stable_sort(m_Rows.begin(), m_Rows.end(), less);
+    else
+        std::stable_sort(m_Rows.begin(), m_Rows.end(), [&less](const Row& a, const Row& b) { return less(b, a); });
+}
