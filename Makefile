@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench clean manual-shots
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/kovo-bench
+
+# The pictures of the user manual, taken from the program on a virtual display.
+manual-shots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kovo-accounts kovo-generate-data
+	bash tools/manual-shots.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
