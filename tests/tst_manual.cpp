@@ -252,6 +252,7 @@ private slots:
 
         addCampaign(202603, 1, QDate::currentDate().addDays(10), QDate::currentDate().addDays(20));
         addItem(addInvoice(addCustomer(QStringLiteral("Alice Able")), 202603), 12.5);
+        execute(QStringLiteral("insert into maildrops (area,stnum,stname) values ('7','12','Bay Road')"));
         // Choosers and the first page setup of a report are answered OK.
         for (int i = 0; i < 4; ++i) {
             m_Env->modalHandlers.enqueue([](QDialog* dialog) {

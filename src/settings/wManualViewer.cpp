@@ -211,13 +211,15 @@ void wManualViewer::linkClicked(const QUrl& link)
     Environment::current().openUrlOrShowAddress(this, link);
 }
 
-void wManualViewer::pageChanged()
+void wManualViewer::pageChanged(const QUrl& page)
 {
     const QString title = hvManual->documentTitle().trimmed();
     if (!title.isEmpty())
         setWindowTitle(title);
     // The contents list shows where the reader is.
-    const QString current = pageFile(hvManual->source());
+    // The browser's history is brought up to date after this signal, so
+    // the new page is the one it names.
+    const QString current = pageFile(page);
     for (int row = 0; row < lbContents->count(); ++row) {
         if (lbContents->item(row)->data(Qt::UserRole).toString() == current) {
             const QSignalBlocker quiet(lbContents);

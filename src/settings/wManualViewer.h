@@ -51,7 +51,7 @@ public:
 
 private:
     void linkClicked(const QUrl& link);
-    void pageChanged();
+    void pageChanged(const QUrl& page);
     void fillContents();
     void chapterChosen();
     void showFind();
