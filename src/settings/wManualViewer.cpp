@@ -89,7 +89,7 @@ wManualViewer::wManualViewer(QWidget* parent)
     split->addWidget(lbContents);
     split->addWidget(hvManual);
     split->setStretchFactor(1, 1);
-    split->setSizes({190, 630});
+    split->setSizes({240, 600});
 
     auto* findField = new FindField;
     findField->onFind = [this](bool backward) { find(backward); };
