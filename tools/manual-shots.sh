@@ -67,7 +67,8 @@ start() {
   rm -rf "$home"
   mkdir -p "$home/Documents" "$home/run"
   chmod 700 "$home/run"
-  cp "$work/KovoAccData.kdf" "$home/Documents/"
+  # With empty=1 the program starts without a data file and makes a new one.
+  [ "${empty:-}" = 1 ] || cp "$work/KovoAccData.kdf" "$home/Documents/"
   (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
     QT_QPA_PLATFORM=xcb exec "$app") >"$work/program.log" 2>&1 &
   program=$!
@@ -111,6 +112,7 @@ steps() { eval "$*"; }
 # A report asks for its campaign and, on a fresh home, for the page setup
 # first: both are answered with Return.
 
+empty=1 shot wizard    steps :
 shot invoices          steps :
 shot campaigns         data 0
 shot drops             data 1
