@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 # reports would drown what matters (use after free, overflows, UB).
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build configure-asan build-asan run test package bench clean
+.PHONY: deps configure build configure-asan build-asan run test package bench clean manual-shots
 
 deps:
 	bash scripts/install-deps.sh
@@ -47,6 +47,11 @@ package: configure
 
 bench: build
 	./$(BUILD_DIR)/bench/kovo-bench
+
+# The pictures of the user manual, taken from the program on a virtual display.
+manual-shots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kovo-accounts kovo-generate-data
+	bash tools/manual-shots.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

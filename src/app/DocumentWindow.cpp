@@ -4,9 +4,12 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "data/ZRDataSource.h"
+#include "settings/HelpPages.h"
+#include "settings/wManualViewer.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QWindow>
 
 DocumentWindow::DocumentWindow(const QString& positionKey, Bar bar, QWidget* parent)
@@ -20,6 +23,8 @@ DocumentWindow::DocumentWindow(const QString& positionKey, Bar bar, QWidget* par
     else
         MenuBars::InstallMinimal(this);
     m_Position = WindowPosition::Keep(this, positionKey);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &DocumentWindow::showHelp);
     if (App* app = App::instance())
         connect(app, &App::dataFileChanged, this, &DocumentWindow::showDataFileInTitle);
 }
@@ -61,6 +66,17 @@ void DocumentWindow::bringToFront()
         showNormal();
     raise();
     activateWindow();
+}
+
+QString DocumentWindow::helpPage() const
+{
+    return HelpPages::ForWindow(this);
+}
+
+void DocumentWindow::showHelp()
+{
+    if (App* app = App::instance())
+        app->ShowManual()->ShowPage(helpPage());
 }
 
 void DocumentWindow::_FileClose_Action()

@@ -13,7 +13,8 @@ class WindowPosition;
 //  - the desktop's title bar shows its title with the open data file's name
 //    ("Campaigns — KovoAccData.kdf"); windowTitle() stays the plain title,
 //  - it is deleted when closed, and says so with `closing` first, which the
-//    App's window registry uses to empty the window's slot.
+//    App's window registry uses to empty the window's slot,
+//  - F1 opens the manual at the window's page (helpPage).
 // Menu commands of the window are its slots named after the item (see
 // CommandDispatch.h); an editor that must not be left by quitting declares
 // `bool _FileQuit_Enabled() { return false; }`.
@@ -42,11 +43,16 @@ public:
 
     bool isClosing() const { return m_Closing; }
 
+    // The manual page that explains this window (HelpPages).
+    virtual QString helpPage() const;
+
     // The title the desktop shows for a window titled title.
     static QString TitleWithDataFile(const QString& title);
 
 public slots:
     void _FileClose_Action();
+    // Opens the manual at helpPage().
+    void showHelp();
 
 signals:
     // The window is closing (its close was accepted) and will be deleted.
