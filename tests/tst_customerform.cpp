@@ -11,6 +11,7 @@
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -400,6 +401,36 @@ private slots:
         QVERIFY(!enabledBefore);
         QCOMPARE(chooser.SelectedRow(), 1);
         QCOMPARE(chooser.lbCustomers->topLevelItem(1)->text(0), QString::number(bob));
+        QCOMPARE(chooser.SelectedCustomerID(), bob);
+    }
+
+    // A pasted page stops at the field's end, where the user sees it.
+    void aLongPasteIsCutWhereTheUserSeesIt()
+    {
+        wNewCustomer form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QApplication::clipboard()->setText(QString(100000, QLatin1Char('x')));
+        form.eName->setFocus();
+        QTest::keyClick(form.eName, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.eName->text().size(), 100);
+    }
+
+    // Choose is the default button: Return in the list chooses its row.
+    void chooserReturnChoosesTheRow()
+    {
+        addCustomer(QStringLiteral("Alice"));
+        const qint64 bob = addCustomer(QStringLiteral("Bob"));
+        wSelectCustomer chooser;
+        m_Env->modalHandlers.enqueue([&](QDialog*) {
+            chooser.show();
+            chooser.lbCustomers->setFocus();
+            QTest::keyClick(chooser.lbCustomers, Qt::Key_End);
+            QTest::keyClick(chooser.lbCustomers, Qt::Key_Return);
+            return chooser.result();
+        });
+        QCOMPARE(chooser.Run(), int(QDialog::Accepted));
         QCOMPARE(chooser.SelectedCustomerID(), bob);
     }
 

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QPrinterInfo>
 #include <QtTest>
 
 using namespace DesktopDriver;
@@ -421,15 +422,15 @@ private slots:
                                           "where prodcode=55501"))
                      .toString(),
                  QStringLiteral("2 12.5 25.0"));
-        QCOMPARE(fileValue(QStringLiteral("select qty||' '||price from invoiceitems it join specials s "
+        QCOMPARE(fileValue(QStringLiteral("select it.qty||' '||it.price from invoiceitems it join specials s "
                                           "on s.id=it.specialid where s.description='Lip Duo Offer'"))
                      .toString(),
                  QStringLiteral("1 5.0"));
     }
 
     // Reports > Invoice Printing: the first print asks for the page setup
-    // (the real dialog, taken with Return); the copy goes to a PDF and is
-    // recorded as printed.
+    // where there is a printer (the real dialog, taken with Return); the copy
+    // goes to a PDF and is recorded as printed.
     void printInvoice()
     {
         QWidget* list = invoiceList();
@@ -441,7 +442,10 @@ private slots:
         QVERIFY(chooseMenu(list, QStringLiteral("ReportsMenu"), QStringLiteral("ReportsInvoiceCopies")));
         QWidget* printing = waitForWindow(QStringLiteral("wInvoicePrinting"), kStepTimeout);
         QVERIFY(printing);
-        QVERIFY(pageSetupAnswered);
+        // Without any printer (as on a build machine) Qt has no page-setup
+        // dialog to show and the default paper is kept; with one it must
+        // have been answerable by a key.
+        QVERIFY(pageSetupAnswered || QPrinterInfo::availablePrinters().isEmpty());
         FIND(QPushButton, print, printing, "bPrint");
         FIND(QPushButton, record, printing, "bSavePrinted");
         m_Desktop->printFiles << m_InvoicePdf;
@@ -453,7 +457,7 @@ private slots:
         QTest::keyClick(printing, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!printing->isVisible(), 5000);
 
-        const QString page = PdfReader::pageText(m_InvoicePdf, 1);
+        const QString page = PdfReader::pageText(m_InvoicePdf, 1).normalized(QString::NormalizationForm_KC);
         for (const QString& text : {QStringLiteral("Siobhán O'Reilly"), QStringLiteral("Velvet Lipstick"),
                                     QStringLiteral("Lip Duo Offer"), QStringLiteral("25.00"), QStringLiteral("5.00"),
                                     QStringLiteral("30.50"), QStringLiteral("Margaret Nguyen"),
@@ -549,7 +553,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PdfReader::pageCount(m_SlipsPdf) >= 1, kStepTimeout);
         QTest::mouseClick(close, Qt::LeftButton);
 
-        const QString page = PdfReader::pageText(m_SlipsPdf, 1);
+        // The PDF may set "ff" as one ligature glyph; compare letters.
+        const QString page = PdfReader::pageText(m_SlipsPdf, 1).normalized(QString::NormalizationForm_KC);
         for (const QString& text : {QStringLiteral("Siobhán O'Reilly"), QStringLiteral("08 8382 5555"),
                                     QStringLiteral("0433 222 111"), QStringLiteral("Lip Duo Offer")})
             QVERIFY2(page.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + page));

@@ -64,10 +64,11 @@ private slots:
             child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(), {});
             QVERIFY(child.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(child.readAllStandardOutput().contains("saving")
-                                         || child.state() == QProcess::NotRunning,
-                                     30000);
-            QCOMPARE(child.state(), QProcess::Running);
+            QByteArray said;
+            QTRY_VERIFY2_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("saving")
+                                          || child.state() == QProcess::NotRunning,
+                                      qPrintable(QString::fromLocal8Bit(said + child.readAllStandardError())), 30000);
+            QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
             QTest::qWait(QRandomGenerator::global()->bounded(5, 80));
             child.kill();
             QVERIFY(child.waitForFinished(10000));

@@ -114,7 +114,7 @@ void wCustomerOrderForms::buildLayout()
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(bSelectAll);
-    auto* filterLabel = new QLabel(tr("&Filter"), centralWidget());
+    auto* filterLabel = new QLabel(tr("Fi&lter"), centralWidget());
     filterLabel->setBuddy(mFilter);
     filterRow->addSpacing(12);
     filterRow->addWidget(filterLabel);

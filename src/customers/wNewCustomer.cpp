@@ -34,10 +34,15 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + ZRDataSource::EscapeString(text, true) + QLatin1Char('\'');
 }
 
+// A pasted page of text stops visibly at the field's end instead of being
+// cut without a word somewhere far beyond what any detail needs.
+constexpr int kFieldLength = 100;
+
 QLineEdit* field(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(kFieldLength);
     return edit;
 }
 } // namespace

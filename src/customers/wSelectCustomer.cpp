@@ -56,7 +56,7 @@ wSelectCustomer::wSelectCustomer(QWidget* parent) : QDialog(parent)
     lbCustomers->header()->setSectionResizeMode(QHeaderView::Stretch);
     lbCustomers->setMinimumHeight(200);
 
-    bChoose = new QPushButton(QStringLiteral("C&hoose"), this);
+    bChoose = new QPushButton(QStringLiteral("Ch&oose"), this);
     bChoose->setObjectName(QStringLiteral("bChoose"));
     bChoose->setDefault(true);
     bChoose->setEnabled(false);

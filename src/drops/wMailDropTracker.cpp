@@ -121,12 +121,12 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    cbAutoDrop = new QCheckBox(QStringLiteral("Add Brochure drop with address."), central);
+    cbAutoDrop = new QCheckBox(QStringLiteral("Add &Brochure drop with address."), central);
     cbAutoDrop->setObjectName(QStringLiteral("cbAutoDrop"));
     bAddAddress = makeButton(central, QStringLiteral("bAddAddress"), QStringLiteral("+"), tr("Add this address"));
     bDelAddress = makeButton(central, QStringLiteral("bDelAddress"), QStringLiteral("-"), tr("Remove this address"));
     bUpdateAddress =
-        makeButton(central, QStringLiteral("bUpdateAddress"), QStringLiteral("U"), tr("Save the changed address"));
+        makeButton(central, QStringLiteral("bUpdateAddress"), QStringLiteral("&U"), tr("Save the changed address"));
 
     lbHistory = makeList(central, QStringLiteral("lbHistory"),
                          {QStringLiteral("id"), QStringLiteral("camp"), QStringLiteral("dropped"),
@@ -145,10 +145,10 @@ wMailDropTracker::wMailDropTracker(QWidget* parent)
     bAddInvoice = makeButton(central, QStringLiteral("bAddInvoice"), QStringLiteral("+"),
                              tr("An order came with the brochure"));
     bNext = makeButton(central, QStringLiteral("bNext"), QStringLiteral("->"), tr("The next address"));
-    bFilter = makeButton(central, QStringLiteral("bFilter"), QStringLiteral("Filter"));
-    bStats = makeButton(central, QStringLiteral("bStats"), QStringLiteral("Stats"));
-    bPrint = makeButton(central, QStringLiteral("bPrint"), QStringLiteral("Worksheet"));
-    bClose = makeButton(central, QStringLiteral("bClose"), QStringLiteral("Close"));
+    bFilter = makeButton(central, QStringLiteral("bFilter"), QStringLiteral("F&ilter"));
+    bStats = makeButton(central, QStringLiteral("bStats"), QStringLiteral("&Stats"));
+    bPrint = makeButton(central, QStringLiteral("bPrint"), QStringLiteral("&Worksheet"));
+    bClose = makeButton(central, QStringLiteral("bClose"), QStringLiteral("&Close"));
 
     // Left: the areas and their addresses with the address fields.
     auto* choices = new QHBoxLayout;

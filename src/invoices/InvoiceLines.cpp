@@ -58,6 +58,11 @@ std::optional<double> ParseMoney(const QString& text)
     return value;
 }
 
+QString SpecialIdValue(qint64 code)
+{
+    return code >= InvoiceQueries::kFirstSpecialCode ? QString::number(code) : QStringLiteral("null");
+}
+
 QValidator* MoneyKeys(QObject* parent)
 {
     const QString keys = MoneyInput::AcceptedCharacters() + QLatin1Char('.') + CommonOptions::DollarSign();

@@ -130,7 +130,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     mCampaign->setObjectName(QStringLiteral("mCampaign"));
     mOrder = new QComboBox(this);
     mOrder->setObjectName(QStringLiteral("mOrder"));
-    bSelectCustomer = new QPushButton(QStringLiteral("C&hange"), this);
+    bSelectCustomer = new QPushButton(QStringLiteral("Chan&ge"), this);
     bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
     stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
     stCustomer->setObjectName(QStringLiteral("stCustomer"));
@@ -954,23 +954,24 @@ bool wNewInvoice::MoveItemToNextCampaign()
             }
             if (item != 0)
                 source.SQLExecute(QStringLiteral("update invoiceitems set  invid=%1, brochure='%2', campaign=%3, "
-                                                 "qty=%4, prodcode=%5, price=%6, ttlprice=%7 where id=%8")
+                                                 "qty=%4, prodcode=%5, price=%6, ttlprice=%7, specialid=%8 where id=%9")
                                       .arg(targetInvoice)
                                       .arg(ZRDataSource::EscapeString(brochure))
                                       .arg(campaign)
                                       .arg(*qty)
                                       .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total))
+                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code))
                                       .arg(item));
             else
                 source.SQLExecute(QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,"
-                                                 "prodcode,price,ttlprice) values (%1,'%2','%3',%4,%5,%6,%7,%8)")
+                                                 "prodcode,price,ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,"
+                                                 "%7,%8,%9)")
                                       .arg(targetInvoice)
                                       .arg(now, ZRDataSource::EscapeString(brochure))
                                       .arg(campaign)
                                       .arg(*qty)
                                       .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total)));
+                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code)));
             return !source.Error();
         });
     }
@@ -1095,7 +1096,7 @@ bool wNewInvoice::SaveInvoice()
             const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
             source.SQLExecute(
                 QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,"
-                               "ttlprice) values (%1,'%2','%3',%4,%5,%6,%7,%8)")
+                               "ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,%7,%8,%9)")
                     .arg(invoiceId)
                     .arg(now,
                          ZRDataSource::EscapeString(
@@ -1103,7 +1104,8 @@ bool wNewInvoice::SaveInvoice()
                     .arg(numeric ? BuildCampaignID(line) : 0)
                     .arg(qty)
                     .arg(*lbItems->Code(row))
-                    .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each)));
+                    .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
+                         InvoiceLines::SpecialIdValue(*lbItems->Code(row))));
             if (source.Error())
                 return false;
         }
@@ -1163,26 +1165,28 @@ bool wNewInvoice::UpdateInvoice()
         const qint32 campaign = numeric ? BuildCampaignID(line) : 0;
         if (item != 0)
             statements << QStringLiteral("update invoiceitems set  brochure='%1', campaign=%2, qty=%3, prodcode=%4, "
-                                         "price=%5, ttlprice=%6, personalorder=(select personalorder from invoices "
-                                         "where id=%7), stockorder=(select stockorder from invoices where id=%7) "
-                                         "where id=%8")
+                                         "price=%5, ttlprice=%6, specialid=%7, personalorder=(select personalorder "
+                                         "from invoices where id=%8), stockorder=(select stockorder from invoices "
+                                         "where id=%8) where id=%9")
                               .arg(brochure)
                               .arg(campaign)
                               .arg(qty)
                               .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each))
+                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
+                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)))
                               .arg(id)
                               .arg(item);
         else
             statements << QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,"
-                                         "price,ttlprice,personalorder,stockorder) values (%1,'%2','%3',%4,%5,%6,"
-                                         "%7,%8,%9)")
+                                         "price,ttlprice,specialid,personalorder,stockorder) values (%1,'%2','%3',"
+                                         "%4,%5,%6,%7,%8,%9,%10)")
                               .arg(id)
                               .arg(now, brochure)
                               .arg(campaign)
                               .arg(qty)
                               .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each), flags);
+                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
+                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)), flags);
     }
     if (!data->ExecuteInTransaction(statements)) {
         Environment::current().showMessage(this, kErrorSaving);

@@ -89,7 +89,7 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
     stThisCampaign = new QLabel(central);
     stThisCampaign->setObjectName(QStringLiteral("stThisCampaign"));
     stThisCampaign->hide();
-    cbSimilar = new QCheckBox(QStringLiteral("Similar Again"), central);
+    cbSimilar = new QCheckBox(QStringLiteral("Si&milar Again"), central);
     cbSimilar->setObjectName(QStringLiteral("cbSimilar"));
     cbSimilar->setToolTip(QStringLiteral(
         "Having this ticked allows you to choose whether the description or shade will remain the same after you save this product."));

@@ -62,7 +62,7 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     mProdSpecChoice = new QComboBox(central);
     mProdSpecChoice->setObjectName(QStringLiteral("mProdSpecChoice"));
     mProdSpecChoice->addItems({kovoOptions::kOptionAll, kProductsOnly});
-    cOnlySold = new QCheckBox(QStringLiteral("Only Products Sold"), central);
+    cOnlySold = new QCheckBox(QStringLiteral("&Only Products Sold"), central);
     cOnlySold->setObjectName(QStringLiteral("cOnlySold"));
     cOnlySold->setChecked(true);
 
@@ -86,7 +86,7 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
     ProductFields::SelectCodeOnFocus(eProdcode);
-    bFindProducts = new QPushButton(QStringLiteral("Find"), findPage);
+    bFindProducts = new QPushButton(QStringLiteral("F&ind"), findPage);
     bFindProducts->setObjectName(QStringLiteral("bFindProducts"));
 
     auto* find = new QHBoxLayout(findPage);
@@ -128,7 +128,7 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     stQtyTotal->setObjectName(QStringLiteral("stQtyTotal"));
     stQtyTotal->setToolTip(QStringLiteral("This is the total Qty sold of the products you have listed."));
     stQtyTotal->setMinimumWidth(60);
-    bHistory = new QPushButton(QStringLiteral("History"), central);
+    bHistory = new QPushButton(QStringLiteral("Hi&story"), central);
     bHistory->setObjectName(QStringLiteral("bHistory"));
     bHistory->setToolTip(
         QStringLiteral("This button allows the sales history of all selected products to be shown in the one report."));

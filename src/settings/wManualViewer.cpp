@@ -66,11 +66,11 @@ wManualViewer::wManualViewer(QWidget* parent)
     setObjectName(QStringLiteral("wManualViewer"));
     setWindowTitle(kInitialTitle);
 
-    bBack = new QPushButton(QStringLiteral("< Back"));
+    bBack = new QPushButton(QStringLiteral("< &Back"));
     bBack->setObjectName(QStringLiteral("bBack"));
     bBack->setShortcut(QKeySequence::Back);
     bBack->setEnabled(false);
-    bForward = new QPushButton(QStringLiteral("Forward >"));
+    bForward = new QPushButton(QStringLiteral("F&orward >"));
     bForward->setObjectName(QStringLiteral("bForward"));
     bForward->setShortcut(QKeySequence::Forward);
     bForward->setEnabled(false);
