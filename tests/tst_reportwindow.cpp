@@ -36,7 +36,9 @@ class ProbeReport : public ReportWindow
 {
     Q_OBJECT
 public:
-    ProbeReport() : ReportWindow(QStringLiteral("wProbeReport"), lbProbe = new CStyleGridSort)
+    ProbeReport()
+        : ReportWindow(QStringLiteral("wProbeReport"), new CStyleGridSort)
+        , lbProbe(static_cast<CStyleGridSort*>(Grid()))
     {
         lbProbe->setObjectName(QStringLiteral("lbProbe"));
         SetHeaders({QStringLiteral("Name"), QStringLiteral("Address")});

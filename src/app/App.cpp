@@ -155,10 +155,13 @@ bool isOpenWindow(QWidget* widget)
 App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFile(prefsFile)
 {
     theApp = this;
-    if (qApp)
-        connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Close);
-    if (qobject_cast<QApplication*>(qApp)) {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // The generator runs the App under a plain QCoreApplication: qApp (a
+    // QApplication cast) must not be used before the kind is known.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application)
+        connect(application, &QCoreApplication::aboutToQuit, this, &App::Close);
+    if (auto* widgets = qobject_cast<QApplication*>(application)) {
+        connect(widgets, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && !isMenu(now))
                 m_EditFocus = now;
         });

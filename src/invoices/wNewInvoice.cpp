@@ -294,6 +294,14 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     m_IsModified = false;
 }
 
+wNewInvoice::~wNewInvoice()
+{
+    // QWidget deletes the grid only after this part of the window is gone;
+    // an editor the grid closes then must not call back into it.
+    lbItems->removeEventFilter(this);
+    lbItems->disconnect(this);
+}
+
 // --- Campaign, order and customer -------------------------------------------
 
 qint32 wNewInvoice::selectedCampaign() const

@@ -31,6 +31,7 @@ public:
     static const QString kNoDeliveryDate;
 
     explicit wNewInvoice(QWidget* parent = nullptr);
+    ~wNewInvoice() override;
 
     // Loads an invoice in update mode; false (after a message) when it is not there.
     bool EditInvoice(qint32 invoiceId);
