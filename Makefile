@@ -32,12 +32,13 @@ build-asan: configure-asan
 run: build
 	./$(BUILD_DIR)/src/kovo-accounts
 
-# Both test runs always run; the target fails when either failed.
+# Both test runs always run, each with a PostgreSQL server of its own (the
+# server tests expect an empty database); the target fails when either failed.
 test: build build-asan
-	bash scripts/with-postgres.sh bash scripts/with-xvfb.sh bash -c '\
+	bash scripts/with-xvfb.sh bash -c '\
 	  status=0; \
-	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=1; \
-	  $(ASAN_ENV) ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) || status=1; \
+	  bash scripts/with-postgres.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=1; \
+	  $(ASAN_ENV) bash scripts/with-postgres.sh ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) || status=1; \
 	  exit $$status'
 
 # Only the program is built; cpack installs it and its files into the package.
