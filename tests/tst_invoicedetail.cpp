@@ -79,6 +79,7 @@ private slots:
     void entriesOfTheInvoiceListAndTheCustomerWindow();
     void namesAndPhonesPrintWhole_data();
     void namesAndPhonesPrintWhole();
+    void anOutlandishNameLeavesThePhonesOnThePage();
     void specialLineNamedWithoutACode_data();
     void specialLineNamedWithoutACode();
 
@@ -486,6 +487,28 @@ void TestInvoiceDetail::namesAndPhonesPrintWhole()
         report.lbInvoiceDetail->Model()->DefaultFontFamily()));
     QVERIFY(report.lbInvoiceDetail->ColumnWidth(1) > metrics.horizontalAdvance(QStringLiteral("Siobh\u00e1n O'Reilly")));
     QVERIFY(report.lbInvoiceDetail->ColumnWidth(4) > metrics.horizontalAdvance(QStringLiteral("0433 222 111")));
+}
+
+// A name longer than any real one may be cut, but it must not push the
+// phones and the amount off the paper.
+void TestInvoiceDetail::anOutlandishNameLeavesThePhonesOnThePage()
+{
+    const qint64 customer = addCustomer(QStringLiteral("Wilhelmina ").repeated(12) + QStringLiteral("Smith"));
+    setCustomerDetails(customer, QStringLiteral("12"), QStringLiteral("Beach Road"), QStringLiteral("08 8382 5555"),
+                       QStringLiteral("0433 222 111"));
+    const qint64 invoice = addInvoice(customer, 200803);
+    addLine(invoice, {.prodcode = 123, .total = 4});
+
+    wInvoiceDetail report;
+    report.show();
+    report.UpdatePackingSlips({invoice});
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("invoicedetail-long-name.pdf"));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    QVERIFY(Commands::Run(&report, QStringLiteral("FilePrint")));
+    const QString page = PdfReader::pageText(pdf, 1);
+    QVERIFY2(page.contains(QStringLiteral("08 8382 5555")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("0433 222 111")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("4.00")), qPrintable(page));
 }
 
 void TestInvoiceDetail::specialLineNamedWithoutACode_data()

@@ -40,7 +40,7 @@ QString AcceptedCharacters()
            + QLatin1Char('.');
 }
 
-Validator::Validator(QObject* parent) : QValidator(parent) {}
+Validator::Validator(QObject* parent, Check check) : QValidator(parent), m_Check(check) {}
 
 QValidator::State Validator::validate(QString& input, int&) const
 {
@@ -49,6 +49,8 @@ QValidator::State Validator::validate(QString& input, int&) const
         if (!accepted.contains(c))
             return Invalid;
     }
+    if (m_Check == Check::KeysOnly)
+        return Acceptable;
     double amount = 0;
     return Parse(input, &amount) ? Acceptable : Intermediate;
 }

@@ -17,13 +17,19 @@ bool Parse(const QString& text, double* value);
 QString AcceptedCharacters();
 
 // The key filter of an amount field (a price, a rate, a value of 0 or more):
-// it takes only the characters above and the currency sign, and calls the
-// text acceptable when Parse reads it. A half-typed amount ("12.", "$") is
-// intermediate, so the field's own check names the fault on saving.
+// it takes only the characters above and the currency sign. WholeAmount
+// calls the text acceptable when Parse reads it, so a half-typed amount
+// ("12.", "$") is intermediate and the field's own check names the fault on
+// saving. KeysOnly accepts any text of those keys: for grid cells that may
+// be left blank and are read by Parse when the line is taken.
 class Validator : public QValidator
 {
 public:
-    explicit Validator(QObject* parent = nullptr);
+    enum class Check { WholeAmount, KeysOnly };
+    explicit Validator(QObject* parent = nullptr, Check check = Check::WholeAmount);
     State validate(QString& input, int& pos) const override;
+
+private:
+    Check m_Check;
 };
 } // namespace MoneyInput

@@ -1,6 +1,5 @@
 #include "invoices/InvoiceLines.h"
 
-#include "data/CommonOptions.h"
 #include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "invoices/InvoiceQueries.h"
@@ -61,13 +60,6 @@ std::optional<double> ParseMoney(const QString& text)
 QString SpecialIdValue(qint64 code)
 {
     return code >= InvoiceQueries::kFirstSpecialCode ? QString::number(code) : QStringLiteral("null");
-}
-
-QValidator* MoneyKeys(QObject* parent)
-{
-    const QString keys = MoneyInput::AcceptedCharacters() + QLatin1Char('.') + CommonOptions::DollarSign();
-    return new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[%1]{0,20}").arg(QRegularExpression::escape(keys))), parent);
 }
 
 QValidator* DigitKeys(QObject* parent)

@@ -34,9 +34,6 @@ std::optional<qint64> ParseDigits(const QString& text);
 // A typed amount, read by the program's one money reader (MoneyInput);
 // nothing when the text is not an amount.
 std::optional<double> ParseMoney(const QString& text);
-// The keys an amount field takes: digits, the locale's separators, a point
-// and the currency sign; the amount itself is read by ParseMoney.
-QValidator* MoneyKeys(QObject* parent);
 // The keys a product code or quantity field takes: digits.
 QValidator* DigitKeys(QObject* parent);
 

@@ -4,6 +4,7 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/wSelectCustomer.h"
+#include "data/MoneyInput.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -68,8 +69,10 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         // Codes and quantities are digits; a price is an amount.
-        editor->setValidator(index.column() == Column::ColumnEach ? InvoiceLines::MoneyKeys(editor)
-                                                                  : InvoiceLines::DigitKeys(editor));
+        if (index.column() == Column::ColumnEach)
+            editor->setValidator(new MoneyInput::Validator(editor, MoneyInput::Validator::Check::KeysOnly));
+        else
+            editor->setValidator(InvoiceLines::DigitKeys(editor));
         return editor;
     }
 

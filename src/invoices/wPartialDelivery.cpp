@@ -4,6 +4,7 @@
 #include "app/CommandDispatch.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
+#include "data/MoneyInput.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -70,7 +71,7 @@ wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
 
     ePaymentAmt = new QLineEdit(this);
     ePaymentAmt->setObjectName(QStringLiteral("ePaymentAmt"));
-    ePaymentAmt->setValidator(InvoiceLines::MoneyKeys(ePaymentAmt));
+    ePaymentAmt->setValidator(new MoneyInput::Validator(ePaymentAmt, MoneyInput::Validator::Check::KeysOnly));
     ePaymentAmt->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {
