@@ -6,9 +6,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 
-#include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
 #include <QSet>
 #include <QStringList>
@@ -131,19 +129,12 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
         });
 }
 
-QString SizeRefusal(const QString& file)
-{
-    const qint64 size = QFileInfo(file).size();
-    if (size <= kMaxFileBytes)
-        return {};
-    const QLocale locale;
-    return QStringLiteral("The file is %1; a campaign file of a calendar is smaller than %2. It was not read.")
-        .arg(locale.formattedDataSize(size), locale.formattedDataSize(kMaxFileBytes));
-}
+// What a file of this kind is at most, in the words of the size refusal.
+const QString kFileKind = QStringLiteral("a campaign file of a calendar");
 
 Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* rows, QString* refusal)
 {
-    QString fault = SizeRefusal(file);
+    QString fault = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (fault.isEmpty()) {
         result = ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
@@ -165,7 +156,7 @@ Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* ro
 
 Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress, QString* note)
 {
-    QString text = SizeRefusal(file);
+    QString text = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (text.isEmpty())
         result = ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {

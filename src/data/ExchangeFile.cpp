@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -61,6 +62,16 @@ int Attachment::UserVersion() const
     if (!rs || rs.atEnd() || m_Data.Error())
         return -1;
     return static_cast<int>(rs.integer(0));
+}
+
+QString SizeRefusal(const QString& file, qint64 maxBytes, const QString& kind)
+{
+    const qint64 size = QFileInfo(file).size();
+    if (size <= maxBytes)
+        return {};
+    const QLocale locale;
+    return QStringLiteral("The file is %1; %2 is smaller than %3. It was not read.")
+        .arg(locale.formattedDataSize(size), kind, locale.formattedDataSize(maxBytes));
 }
 
 bool IsOpenDataFile(ZRDataSource& data, const QString& path)

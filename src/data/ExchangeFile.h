@@ -87,6 +87,11 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
 Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
             const std::function<bool(Attachment&)>& read);
 
+// Empty when the file is at most maxBytes; else why it is not read:
+// "The file is <size>; <kind> is smaller than <maxBytes>. It was not read."
+// Checked before anything is attached, so a huge file costs no memory.
+QString SizeRefusal(const QString& file, qint64 maxBytes, const QString& kind);
+
 // True when path names the data file that is open (or the same file by
 // another path).
 bool IsOpenDataFile(ZRDataSource& data, const QString& path);

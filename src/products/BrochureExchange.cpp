@@ -7,8 +7,6 @@
 #include "data/kovoCommonSQL.h"
 #include "products/ProductInput.h"
 
-#include <QFileInfo>
-#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -449,20 +447,12 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& cam
         });
 }
 
-QString SizeRefusal(const QString& file)
-{
-    const qint64 size = QFileInfo(file).size();
-    if (size <= kMaxFileBytes)
-        return {};
-    const QLocale locale;
-    return QStringLiteral("The file is %1; a brochure file, even one of every campaign of many years, is "
-                          "smaller than %2. It was not read.")
-        .arg(locale.formattedDataSize(size), locale.formattedDataSize(kMaxFileBytes));
-}
+// What a file of this kind is at most, in the words of the size refusal.
+const QString kFileKind = QStringLiteral("a brochure file, even one of every campaign of many years,");
 
 Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns, QString* refusal)
 {
-    QString fault = SizeRefusal(file);
+    QString fault = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (fault.isEmpty()) {
         result = ExchangeFile::Read(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
@@ -497,7 +487,7 @@ Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns, Q
 
 Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::Progress& progress, QString* note)
 {
-    QString text = SizeRefusal(file);
+    QString text = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (text.isEmpty()) {
         result = ExchangeFile::Import(data, file, EncryptionKeys::BrochureFileKey(), [&](ExchangeFile::Attachment& attached) {
