@@ -6,6 +6,7 @@
 #include "reports/ShapeGroup.h"
 #include "reports/StyledText.h"
 #include "reports/StyledTextDrawing.h"
+#include "reports/StyledTextMetrics.h"
 #include "support/TestData.h"
 #include "tst_report_probe.h"
 
@@ -48,6 +49,9 @@ class TestStyledText : public QObject
     Q_OBJECT
 private slots:
     void fontMeasures();
+    void shapedTextMeasuresAsTheFont_data();
+    void shapedTextMeasuresAsTheFont();
+    void shapedTextDrawsAsDrawText();
     void twoRunsCentredAfterTrimming();
     void wordCrossingTheEdgeStartsTheNextLine();
     void lineEndingEndsTheLine();
@@ -75,6 +79,52 @@ void TestStyledText::fontMeasures()
     const QString family = QFontInfo(GraphicsUtils::MakeFont(QStringLiteral("Palatino"), 20)).family();
     QVERIFY2(family.contains(QLatin1String("Palatino")) || family.contains(QLatin1String("Pagella")),
              qPrintable(family));
+}
+
+void TestStyledText::shapedTextMeasuresAsTheFont_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("word") << QStringLiteral("Total") << false;
+    QTest::newRow("bold amount") << QStringLiteral("$1,234.50") << true;
+    QTest::newRow("blanks both sides") << QStringLiteral("  Mrs Jane O'Neill  ") << false;
+    QTest::newRow("accents") << QStringLiteral("Zo\u00eb M\u00fcller-\u00c5berg") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// A text is shaped once and measured from that shaping: its width is the
+// font's own advance, trailing blanks included.
+void TestStyledText::shapedTextMeasuresAsTheFont()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    const MeasuredStyle& style = MeasuredStyle::Of(kTestFont, 12, bold, false, false);
+    QCOMPARE(style.Width(text), widthOf(text, 12, bold));
+    QCOMPARE(style.Width(text), widthOf(text, 12, bold)); // the kept shaping
+}
+
+// Drawing from the kept shaping puts the same pixels down as drawing the text.
+void TestStyledText::shapedTextDrawsAsDrawText()
+{
+    const QString text = QStringLiteral("Kovo Accounts 12 x $4.95 underlined");
+    const MeasuredStyle& style = MeasuredStyle::Of(kTestFont, 14, true, false, true);
+    auto paint = [&](bool shaped) {
+        QImage image(400, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QColor(20, 40, 160));
+        painter.setFont(style.Font());
+        const QPointF baseline(7.25, 25);
+        if (shaped)
+            style.Draw(painter, baseline, text);
+        else
+            painter.drawText(baseline, text);
+        return image;
+    };
+    const QImage drawn = paint(false);
+    QVERIFY(!darkBounds(drawn).isEmpty());
+    QCOMPARE(paint(true), drawn);
+    QCOMPARE(paint(true), drawn); // drawn again from the kept shaping
 }
 
 void TestStyledText::twoRunsCentredAfterTrimming()

@@ -102,8 +102,7 @@ void TextShape::Paint(QPainter& painter) const
     const MeasuredStyle& style = MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline);
     painter.setFont(style.Font());
     painter.setPen(withOpacity(FillColor, Fill));
-    const double width = style.Width(Text);
-    painter.drawText(QPointF(X - width / 2, Y), Text);
+    style.Draw(painter, QPointF(X - style.Width(Text) / 2, Y), Text);
 }
 
 QRectF TextShape::Bounds() const

@@ -138,7 +138,7 @@ double DrawnSection::SectionWidth()
 
 void DrawnSection::SetTo(QPainter* g) const
 {
-    g->setFont(MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline).Font());
+    g->setFont(m_Style ? m_Style->Font() : MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline).Font());
     g->setPen(TextColor);
 }
 
@@ -250,18 +250,18 @@ void DrawLine(DrawnLine& line, QPainter* g, int x, int y, int width)
         section.SetTo(g);
         QString text = section.SectionText;
         text.remove(kLineEnding);
-        const double w = MeasuredStyle::Of(section.TextFont, section.TextSize, section.Bold, section.Italic,
-                                           section.Underline)
-                             .Width(text);
+        const MeasuredStyle& style = MeasuredStyle::Of(section.TextFont, section.TextSize, section.Bold,
+                                                       section.Italic, section.Underline);
+        const double w = style.Width(text);
         if (w > width && width > 0) {
             // Condensed to fit the line.
             g->save();
             g->translate(left, y + ascent);
             g->scale(width / w, 1.0);
-            g->drawText(QPointF(0, 0), text);
+            style.Draw(*g, QPointF(0, 0), text);
             g->restore();
         } else {
-            g->drawText(QPointF(left, y + ascent), text);
+            style.Draw(*g, QPointF(left, y + ascent), text);
         }
         left += w;
     }

@@ -4,11 +4,17 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
+#include <memory>
 
-// The font and the text widths of one printed text style, built once per
-// style and measured once per text: a run of printed forms repeats the same
+class QPainter;
+class QPointF;
+class QTextLayout;
+
+// The font and the shaped texts of one printed text style, built once per
+// style and shaped once per text: a run of printed forms repeats the same
 // headings, names and amounts, and shaping a text costs more than drawing it.
-// Kept per thread for the life of the program.
+// A text is measured and drawn from the same shaping. Kept per thread for the
+// life of the program.
 class MeasuredStyle
 {
 public:
@@ -20,12 +26,19 @@ public:
     int PixelHeight() const { return m_PixelHeight; }
     // The advance of the text in this style.
     double Width(const QString& text) const;
+    // Draws the text (one line) in this style with its baseline starting at
+    // the point, in the painter's pen; the painter's font is not used.
+    void Draw(QPainter& painter, const QPointF& baselineLeft, const QString& text) const;
 
     MeasuredStyle(const QString& family, int size, bool bold, bool italic, bool underline);
+    ~MeasuredStyle();
 
 private:
+    struct Shaped;
+    const Shaped& ShapedText(const QString& text) const;
+
     QFont m_Font;
     QFontMetricsF m_Metrics;
     int m_PixelHeight = 0;
-    mutable QHash<QString, double> m_Widths;
+    mutable QHash<QString, std::shared_ptr<Shaped>> m_Shaped;
 };
