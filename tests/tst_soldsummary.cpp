@@ -131,6 +131,12 @@ private slots:
             "insert into products (prodcode,campaign,brochure,description) values (77,202403,'KC','Brush')"};
         QTest::newRow("product deleted") << QStringList{"delete from products where prodcode=1234 and brochure='WB'"};
         QTest::newRow("description emptied") << QStringList{"update products set description=null where prodcode=555"};
+        QTest::newRow("unsold product added") << QStringList{
+            "insert into products (prodcode,campaign,brochure,description) values (999,202404,'KC','Comb')"};
+        QTest::newRow("unsold product renamed") << QStringList{
+            "update products set description='Kohl' where prodcode=888 and campaign=202404"};
+        QTest::newRow("unsold product deleted") << QStringList{"delete from products where prodcode=556"};
+        QTest::newRow("last line of a product deleted") << QStringList{"delete from invoiceitems where prodcode=555"};
     }
 
     void followsEveryChange()
@@ -193,6 +199,9 @@ private slots:
                            "(select prodcode from invoiceitems order by id desc limit 1)"};
         QTest::newRow("row missing") << QStringList{"delete from productsold where prodcode="
                                                     "(select prodcode from invoiceitems order by id desc limit 1)"};
+        QTest::newRow("table of sold products only")
+            << QStringList{"delete from productsold where qty is null", "drop index productsold_groups",
+                           "create index productsold_prodcode on productsold (prodcode, brochure)"};
     }
 
     void openingBuildsAMissingOrWrongTable()

@@ -188,27 +188,15 @@ QString ProductListSql(const ListQuery& query)
         conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
     QString sql;
     if (all && query.soldSummary && filters->pageClause.isEmpty()) {
-        // The table has the sold rows of the grouping below; under the alias
-        // p the filters on code, brochure and words apply to it unchanged.
+        // The table has a row for every group of the products below, sold or
+        // not; under the alias p the filters on code, brochure and words
+        // apply to it unchanged.
+        if (query.onlySold)
+            conditions << QStringLiteral("p.qty is not null");
         sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, '' as page,"
                              " p.description as description, p.shade as shade, 0 as priceoption, '' as price,"
                              " p.qty as qty from productsold p")
               + whereClause(conditions);
-        if (!query.onlySold) {
-            // The rest: the products' groups without a sold line, which
-            // are exactly the groups the table does not have. The table's
-            // columns carry no type: "+" keeps the products' types off them
-            // so that the look-up goes through its index.
-            QStringList unsold = conditions;
-            unsold << QStringLiteral("not exists (select 1 from productsold s where s.prodcode=+p.prodcode"
-                                     " and s.brochure=+p.brochure and s.description is p.description"
-                                     " and s.shade is p.shade)");
-            sql += QStringLiteral(" union all select p.prodcode as prodcode, p.brochure as brochure, '' as page,"
-                                  " p.description as description, p.shade as shade, 0 as priceoption,"
-                                  " '' as price, null as qty from products p")
-                   + whereClause(unsold)
-                   + QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade");
-        }
     } else {
         sql = soldProductsSql(query, conditions);
     }

@@ -37,9 +37,8 @@ struct ListQuery
     bool onlySold = true;
     Filters filters;
     // The data file keeps the table of quantities sold (SoldSummary): the
-    // sold products of all campaigns are read from it, and the unsold ones
-    // are the products it lacks, unless a page is asked for (the table has
-    // no pages).
+    // products of all campaigns, sold or not, are read from it, unless a page
+    // is asked for (the table has no pages).
     bool soldSummary = false;
 };
 QString ProductListSql(const ListQuery& query);

@@ -35,14 +35,13 @@ QVector<QVector<QVariant>> rows(ZRDataSource& data, const QString& sql)
     return result;
 }
 
-// The grouping of the lines, unordered.
+// The products' groups with the quantities of their lines, unordered.
 QString grouping(qint64 code)
 {
     return QStringLiteral("select p.prodcode, p.brochure, p.description, p.shade, sum(it.qty) from products p"
-                          " join invoiceitems it on it.prodcode=p.prodcode and it.campaign=p.campaign")
+                          " left join invoiceitems it on it.prodcode=p.prodcode and it.campaign=p.campaign")
            + codeCondition(QStringLiteral("p.prodcode"), code)
-           + QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade"
-                            " having sum(it.qty) is not null");
+           + QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade");
 }
 
 // The code of the newest invoice line with a quantity; 0 without one.
@@ -74,7 +73,7 @@ bool Supported(const ZRDataSource& data)
 
 bool Present(ZRDataSource& data)
 {
-    QStringList names{kTable, kTable + QStringLiteral("_prodcode")};
+    QStringList names{kTable, kTable + QStringLiteral("_groups")};
     names << kTriggers;
     RecordSet rs = data.SQLSelect(QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
                                       .arg(names.join(QStringLiteral("','"))));

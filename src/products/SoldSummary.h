@@ -6,13 +6,15 @@
 
 class ZRDataSource;
 
-// The table productsold: the quantity sold of each code, brochure,
-// description and shade over all campaigns, which the product list reads for
-// "All" instead of grouping every invoice line. Triggers on invoiceitems and
+// The table productsold: every code, brochure, description and shade of the
+// products with its quantity sold over all campaigns (null when unsold),
+// which the product list reads for "All" instead of grouping every product
+// and invoice line. Triggers on invoiceitems and
 // products keep it, so it exists only in files of the file engine.
 namespace SoldSummary {
 
-// The grouping of the lines that the table holds, optionally for one code:
+// The grouping of the products and their lines that the table holds,
+// optionally for one code:
 // columns prodcode, brochure, description, shade, qty.
 QString PlainSql(qint64 code = 0);
 
