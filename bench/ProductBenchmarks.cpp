@@ -7,6 +7,7 @@
 #include "campaigns/CampaignExchange.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
+#include "products/ProductHistory.h"
 #include "products/wProductEntrySpecials.h"
 #include "products/wProductHistory.h"
 #include "reports/CStyleGridSort.h"
@@ -111,14 +112,19 @@ void BM_VacuumAfterImport(benchmark::State& state)
 BENCHMARK(BM_VacuumAfterImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The best seller: the code with the most invoice lines.
+qint32 bestSeller()
+{
+    RecordSet best = App::DataSource()->SQLSelect(QStringLiteral(
+        "select prodcode from invoiceitems group by prodcode order by count(*) desc limit 1"));
+    return best && !best.atEnd() ? static_cast<qint32>(best.integer(0)) : 0;
+}
+
 void BM_ProductHistoryBestSeller(benchmark::State& state)
 {
     const std::unique_ptr<App> app = readingApp(state);
     if (!app)
         return;
-    RecordSet best = App::DataSource()->SQLSelect(QStringLiteral(
-        "select prodcode from invoiceitems group by prodcode order by count(*) desc limit 1"));
-    const qint32 code = best && !best.atEnd() ? static_cast<qint32>(best.integer(0)) : 0;
+    const qint32 code = bestSeller();
     int rows = 0;
     for (auto _ : state) {
         auto* window = new wProductHistory;
@@ -130,6 +136,30 @@ void BM_ProductHistoryBestSeller(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ProductHistoryBestSeller)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the history's statements, every row read: the floor
+// of the window's fill (arg 0 both, 1 the blocks, 2 the lines).
+void BM_ProductHistoryStatements(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    const qint32 code = bestSeller();
+    QStringList statements;
+    if (state.range(0) != 2)
+        statements << ProductHistory::BlocksSql(code, false);
+    if (state.range(0) != 1)
+        statements << ProductHistory::LinesSql(code);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& sql : statements)
+            for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+                ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductHistoryStatements)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The special with the most items, loaded into the specials form.
 void BM_SpecialEdit(benchmark::State& state)

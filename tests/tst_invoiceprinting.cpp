@@ -492,6 +492,50 @@ private slots:
         QVERIFY(!window->HasPreviousUndeliveredItems(old).recordCount());
     }
 
+    // The list's totals with earlier items, read from the undelivered items
+    // summed per customer and campaign, are those of adding up each
+    // invoice's earlier undelivered items one by one.
+    void earlierTotalsAgreeWithTheItemByItemSum()
+    {
+        const qint64 jane = addCustomer(QStringLiteral("Jane Citizen"));
+        const qint64 first = addInvoice(jane, 200801);
+        addItem(first, 10);
+        const qint64 delivered = addItem(first, 100);
+        execute(QStringLiteral("update invoiceitems set delivered='2008-02-01' where id=%1").arg(delivered));
+        addItem(addInvoice(jane, 200803), 7.25);
+        addItem(addInvoice(jane, 200805), 20);
+        addItem(addInvoice(jane, 200805, 2), 1.1);
+        const qint64 bob = addCustomer(QStringLiteral("Bob Smith"));
+        addItem(addInvoice(bob, 200802), 3);
+        addItem(addInvoice(bob, 200802, 2), 4.35);
+        addItem(addInvoice(bob, 200804), 12);
+        addInvoice(addCustomer(QStringLiteral("Ann Lee")), 200804); // no items
+        addItem(addInvoice(0, 200806), 5); // no customer
+        execute(QStringLiteral("update invoices set custid=null where custid=0"));
+        execute(QStringLiteral("update invoices set invprinted='2008-01-05' where id=%1").arg(first));
+
+        const auto rows = [](const QString& sql) {
+            QStringList result;
+            for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+                result << QStringLiteral("%1 %2").arg(rs.integer(QStringLiteral("id")))
+                              .arg(rs.real(QStringLiteral("total")), 0, 'f', 2);
+            return result;
+        };
+        const QString itemByItem = QStringLiteral(
+            "select i.id as id, (select coalesce(sum(ttlprice)+0.50,0) from invoiceitems where invid=i.id)"
+            " + (select coalesce(sum(pit.ttlprice),0) from invoices pi join invoiceitems pit on pit.invid=pi.id"
+            " where pi.custid=c.id and pi.campaign<i.campaign and pit.delivered is null) as total"
+            " from invoices i left join customers c on c.id=i.custid %1 order by c.name,i.campaign");
+        const QStringList unprinted = rows(InvoicePrintingQueries::UnprintedInvoices(0.5, true));
+        QCOMPARE(unprinted.size(), 8);
+        QCOMPARE(unprinted, rows(itemByItem.arg(QStringLiteral("where i.invprinted is null"))));
+        QVERIFY(unprinted.contains(QStringLiteral("%1 37.75").arg(scalar(QStringLiteral(
+            "select id from invoices where campaign=200805 and ordernumber=1")).toLongLong())));
+        const QString all = scalar(QStringLiteral("select group_concat(id) from invoices")).toString();
+        QCOMPARE(rows(InvoicePrintingQueries::ListedInvoices(all, 0.5, true)),
+                 rows(itemByItem.arg(QStringLiteral("where i.id in (%1)").arg(all))));
+    }
+
     void undeliveredItemsIndexReachesOlderFiles()
     {
         const QString exists = QStringLiteral(

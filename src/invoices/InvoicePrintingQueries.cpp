@@ -28,18 +28,28 @@ QString normalised(const QString& idList)
     return ids;
 }
 
+// The undelivered items of every customer's invoices, summed per customer
+// and campaign in one pass over the index of undelivered items; each listed
+// invoice then looks up its customer's earlier campaigns there, so the list
+// costs the same per invoice however long the customers' histories grow.
+const QString kEarlier = QStringLiteral(
+    "with earlier as (select pi.custid as custid, pi.campaign as campaign, sum(pit.ttlprice) as total"
+    " from invoiceitems pit join invoices pi on pi.id=pit.invid where pit.delivered is null"
+    " group by pi.custid, pi.campaign) ");
+
+QString withEarlier(bool includePrevious)
+{
+    return includePrevious ? kEarlier : QString();
+}
+
 } // namespace
 
 QString qryBasicColumnList(double serviceCharge, bool includePrevious)
 {
     const QString previous =
         includePrevious
-            // The undelivered items of the customer's earlier invoices, read
-            // invoice by invoice through their index rather than the detailed
-            // view with its product joins.
-            ? QStringLiteral("+ (select coalesce(sum(pit.ttlprice),0) from invoices pi"
-                             " join invoiceitems pit on pit.invid=pi.id"
-                             " where pi.custid=c.id and pi.campaign<i.campaign and pit.delivered is null )")
+            ? QStringLiteral("+ (select coalesce(sum(e.total),0) from earlier e"
+                             " where e.custid=c.id and e.campaign<i.campaign)")
             : QString();
     return QStringLiteral(
                " i.id as id , i.campaign as campaign , i.deliverydue as delivery , c.name as name ,"
@@ -53,7 +63,8 @@ QString qryBasicColumnList(double serviceCharge, bool includePrevious)
 
 QString UnprintedInvoices(double serviceCharge, bool includePrevious)
 {
-    return QStringLiteral("select") + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
+    return withEarlier(includePrevious) + QStringLiteral("select")
+           + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
            + QStringLiteral("where i.invprinted is null") + kOrder;
 }
 
@@ -62,7 +73,8 @@ QString ListedInvoices(const QString& idList, double serviceCharge, bool include
     const QString ids = normalised(idList);
     if (ids.isEmpty())
         return {};
-    return QStringLiteral("select") + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
+    return withEarlier(includePrevious) + QStringLiteral("select")
+           + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
            + QStringLiteral("where i.id in (%1)").arg(ids) + kOrder;
 }
 

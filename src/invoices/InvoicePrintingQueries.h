@@ -9,7 +9,8 @@ namespace InvoicePrintingQueries {
 // The list's columns: id, campaign, delivery, name, cid, address, suburb,
 // phone1, phone2, email, delnotes, printed and total (the invoice's line
 // totals plus the service charge, 0 without items; with includePrevious
-// also the customer's undelivered items of earlier campaigns).
+// also the customer's undelivered items of earlier campaigns, read from the
+// table "earlier" that the statements below define).
 QString qryBasicColumnList(double serviceCharge, bool includePrevious);
 
 // Every invoice never recorded as printed, by customer name, then campaign.
