@@ -6,6 +6,7 @@
 #include "drops/AddressListModel.h"
 #include "drops/MailDrops.h"
 #include "drops/wMailDropTracker.h"
+#include "data/funcs.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
 
@@ -24,7 +25,8 @@ namespace {
 constexpr int kAddresses = AddressListModel::kBatch * 2 + 57;
 
 // Streets in an order the engine does not give, house numbers that sort
-// by value ("10" after "9") and duplicates of street names in other case.
+// by value ("10" after "9"), units ("2/5") and letters ("7B") among them,
+// and duplicates of street names in other case.
 void addAddresses()
 {
     QStringList inserts;
@@ -32,7 +34,9 @@ void addAddresses()
         const QString street = QStringLiteral("%1 Street").arg(QChar(QLatin1Char('Z' - i % 7)));
         inserts << QStringLiteral("insert into maildrops (area,stnum,stname) values ('%1','%2','%3')")
                        .arg(i % 3 + 1)
-                       .arg(i / 7 + 1)
+                       .arg(i % 11 == 5 ? QStringLiteral("%1/%2").arg(i % 4 + 1).arg(i / 7 + 1)
+                                        : i % 13 == 6 ? QStringLiteral("%1B").arg(i / 7 + 1)
+                                                      : QString::number(i / 7 + 1))
                        .arg(i % 2 ? street : street.toLower());
     }
     QVERIFY(App::DataSource()->ExecuteInTransaction(inserts));
@@ -134,6 +138,23 @@ private slots:
         clickHeader(wMailDropTracker::NumberColumn);
         QCOMPARE(tracker.SelectedAddress(), chosen);
         QCOMPARE(listedRows(model), expectedRows().mid(0, model->rowCount()));
+    }
+
+    // House numbers of digits alone are read directly; they must order
+    // exactly as the general reading of the last two runs of digits does.
+    void houseNumbersReadAsTheGeneralParse_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char* number : {"12", "007", "0", "123456789", "1234567890", "3/15", "7A", " 12 ", "", "12-14"})
+            QTest::newRow(number) << QString::fromLatin1(number);
+    }
+
+    void houseNumbersReadAsTheGeneralParse()
+    {
+        QFETCH(QString, number);
+        const MailDrops::AddressOrder order = MailDrops::AddressOrder::of(QStringLiteral("Elm St"), number);
+        QCOMPARE(order.lastNumber, funcs::RightNumbers(number, 1));
+        QCOMPARE(order.numberBefore, funcs::RightNumbers(number, 2));
     }
 
     // A status stored with a line break ("|") is offered with the line

@@ -3,31 +3,31 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 AddressListModel::AddressListModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void AddressListModel::setAddresses(const QList<MailDrops::Address>& addresses, int column, Qt::SortOrder order)
+void AddressListModel::setAddresses(QList<MailDrops::Address> addresses, int column, Qt::SortOrder order)
 {
     beginResetModel();
     m_SortColumn = column;
     m_SortOrder = order;
     m_Rows.clear();
     m_Rows.reserve(addresses.size());
-    // Many houses share a street and a house number: each key part is
-    // worked out once per distinct text.
-    QHash<QString, MailDrops::AddressOrder> streets;
-    QHash<QString, MailDrops::AddressOrder> numbers;
-    for (const MailDrops::Address& address : addresses) {
-        auto street = streets.constFind(address.street);
-        if (street == streets.constEnd())
-            street = streets.insert(address.street, MailDrops::AddressOrder::of(address.street, QString()));
-        auto number = numbers.constFind(address.number);
-        if (number == numbers.constEnd())
-            number = numbers.insert(address.number, MailDrops::AddressOrder::of(QString(), address.number));
-        m_Rows.append({address, {street->street, number->lastNumber, number->numberBefore}});
+    // The lists come ordered by street, so a street's key is worked out once
+    // per run of its houses.
+    QString street;
+    MailDrops::AddressOrder streetOrder = MailDrops::AddressOrder::of(street, QString());
+    for (MailDrops::Address& address : addresses) {
+        if (address.street != street) {
+            street = address.street;
+            streetOrder = MailDrops::AddressOrder::of(street, QString());
+        }
+        const MailDrops::AddressOrder number = MailDrops::AddressOrder::of(QString(), address.number);
+        m_Rows.append({std::move(address), {streetOrder.street, number.lastNumber, number.numberBefore}});
     }
     sortRows();
     m_Fetched = std::min(totalCount(), kBatch);
@@ -137,8 +137,17 @@ void AddressListModel::sortRows()
             return a.order < b.order;
         return text(a.address, column).compare(text(b.address, column), Qt::CaseInsensitive) < 0;
     };
-    if (m_SortOrder == Qt::AscendingOrder)
-        std::stable_sort(m_Rows.begin(), m_Rows.end(), less);
-    else
-        std::stable_sort(m_Rows.begin(), m_Rows.end(), [&less](const Row& a, const Row& b) { return less(b, a); });
+    // Positions are sorted, then the rows moved once: a stable sort of the
+    // rows themselves would copy every row into its buffer.
+    QList<int> positions(m_Rows.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const bool ascending = m_SortOrder == Qt::AscendingOrder;
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        return ascending ? less(m_Rows.at(a), m_Rows.at(b)) : less(m_Rows.at(b), m_Rows.at(a));
+    });
+    QList<Row> sorted;
+    sorted.reserve(m_Rows.size());
+    for (const int position : positions)
+        sorted.append(std::move(m_Rows[position]));
+    m_Rows = std::move(sorted);
 }

@@ -18,7 +18,7 @@ public:
     explicit AddressListModel(QObject* parent = nullptr);
 
     // Replaces the rows, sorted by the given column.
-    void setAddresses(const QList<MailDrops::Address>& addresses, int column, Qt::SortOrder order);
+    void setAddresses(QList<MailDrops::Address> addresses, int column, Qt::SortOrder order);
     // Every address held, fetched by the view or not.
     int totalCount() const { return static_cast<int>(m_Rows.size()); }
     const MailDrops::Address& address(int row) const { return m_Rows.at(row).address; }

@@ -106,8 +106,27 @@ QList<Address> Addresses(RecordSet& rs)
     return addresses;
 }
 
+namespace {
+// A house number of digits alone (most of them): its value, read without
+// the general parse; -1 for any other text.
+int plainNumber(const QString& number)
+{
+    if (number.isEmpty() || number.size() > 9)
+        return -1;
+    int value = 0;
+    for (const QChar c : number) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+} // namespace
+
 AddressOrder AddressOrder::of(const QString& street, const QString& number)
 {
+    if (const int plain = plainNumber(number); plain >= 0)
+        return {street.toCaseFolded(), plain, 0};
     return {street.toCaseFolded(), funcs::RightNumbers(number, 1), funcs::RightNumbers(number, 2)};
 }
 

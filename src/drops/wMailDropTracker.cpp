@@ -393,6 +393,11 @@ void wMailDropTracker::ListStatusChoices()
             }
         }
     }
+    QStringList shown;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        shown << ComboBox1->itemText(i);
+    if (shown == statuses)
+        return; // the menu stands as it is, and so does what is typed
     const QString typed = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(statuses);
