@@ -46,7 +46,7 @@ constexpr int kC1 = 200801;
 constexpr int kC2 = 200802;
 constexpr int kC3 = 200803;
 constexpr int kC = 200804;
-const QDate kToday(2008, 6, 30);
+const QDate kToday = QDate::currentDate();
 constexpr qint64 kSpecial = 10000001;
 
 void defaultBands()
@@ -502,6 +502,8 @@ void TestDashboard::doubleClickOpensTheCustomer()
     QTreeWidgetItem* row = rowWithName(window->lbAttention, QStringLiteral("Eve Evans"));
     QVERIFY(row);
     const QRect rect = window->lbAttention->visualItemRect(row);
+    QTest::mouseClick(window->lbAttention->viewport(), Qt::LeftButton, {}, rect.center());
+    QVERIFY(!m_File->app().m_Customer); // a click only selects
     QTest::mouseDClick(window->lbAttention->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_VERIFY(m_File->app().m_Customer);
     QCOMPARE(m_File->app().m_Customer->CurrentCustomerID(), QString::number(m_Eve));
@@ -523,7 +525,7 @@ void TestDashboard::printsThePdf()
           QStringLiteral("Total Sales $166.50"), QStringLiteral("$15.00 to 25.00%"), QStringLiteral("1. Summer Duo"),
           QStringLiteral("2. Hand Cream"), QStringLiteral("Unpaid 15 days after delivery Bob Brown"),
           QStringLiteral("$60.50"), QStringLiteral("No invoice yet in order 2 Eve Evans"),
-          QStringLiteral("Unpaid (this and earlier campaigns) $136.50")})
+          QStringLiteral("Unpaid (to this campaign) $136.50")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
 }
 
@@ -534,7 +536,7 @@ void TestDashboard::printDialogAnsweredByKeys()
     wDashboard* window = shownDashboard(kC);
     QVERIFY(window);
     m_Env.reset(); // the desktop's own dialogs from here on
-    DialogKeys keys({{Qt::Key_Escape}});
+    DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Escape}});
     QVERIFY(!window->PrintDashboard());
     QVERIFY(keys.done());
     QVERIFY2(keys.unanswered.isEmpty(), qPrintable(keys.unanswered.join(QLatin1Char('\n'))));

@@ -15,12 +15,18 @@ namespace Dashboard {
 const QString Sheet::kNoSalesHint = QStringLiteral("No invoices in these campaigns yet.");
 const QString Sheet::kNothingNeedsAttention = QStringLiteral("Nothing needs attention.");
 
+QString DollarSign()
+{
+    const QString sign = CommonOptions::DollarSign();
+    return sign.isEmpty() ? QStringLiteral("$") : sign;
+}
+
 QString Dollars(double amount)
 {
     const QString money = NumberFormat::Money(amount);
     if (money.startsWith(QLatin1Char('-')))
-        return QLatin1Char('-') + CommonOptions::DollarSign() + money.mid(1);
-    return CommonOptions::DollarSign() + money;
+        return QLatin1Char('-') + DollarSign() + money.mid(1);
+    return DollarSign() + money;
 }
 
 QList<FigureLine> FigureLines(const CampaignFigures& figures)
@@ -40,9 +46,9 @@ QList<FigureLine> FigureLines(const CampaignFigures& figures)
         {QStringLiteral("stCommLevel"), QStringLiteral("Commission Level - (Estimate)"),
          QStringLiteral("%1  (%2)").arg(NumberFormat::Percent(figures.level), Dollars(figures.profit))},
         {QStringLiteral("stNextBand"), QStringLiteral("Next Commission Band"), nextBand},
-        {QStringLiteral("stUndelivered"), QStringLiteral("Undelivered Items"),
+        {QStringLiteral("stUndelivered"), QStringLiteral("Undelivered Items (to this campaign)"),
          locale.toString(figures.undeliveredItems)},
-        {QStringLiteral("stUnpaid"), QStringLiteral("Unpaid (this and earlier campaigns)"), Dollars(figures.unpaid)},
+        {QStringLiteral("stUnpaid"), QStringLiteral("Unpaid (to this campaign)"), Dollars(figures.unpaid)},
     };
 }
 
@@ -190,12 +196,17 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     writer.keepTogether(writer.lineHeight(writer.headingFont()) * 1.3 + perColumn * writer.rowHeight());
     writer.heading(QStringLiteral("This Campaign"));
     const qreal figuresTop = writer.y();
+    // Values whole; captions take what is left.
+    const QFontMetricsF boldMetrics(writer.bold(), painter.device());
+    qreal valueWidth = 0;
+    for (const FigureLine& line : lines)
+        valueWidth = std::max(valueWidth, boldMetrics.horizontalAdvance(line.value) + 8);
     for (int i = 0; i < lines.size(); ++i) {
         const qreal x = writer.left() + (i < perColumn ? 0 : half);
         const qreal row = figuresTop + (i % perColumn) * writer.rowHeight();
         writer.advance(row - writer.y());
-        writer.cell(writer.body(), x, half * 0.6, lines.at(i).caption);
-        writer.cell(writer.bold(), x + half * 0.6, half * 0.4 - 12, lines.at(i).value, Qt::AlignRight);
+        writer.cell(writer.body(), x, half - valueWidth - 12, lines.at(i).caption);
+        writer.cell(writer.bold(), x + half - valueWidth - 12, valueWidth, lines.at(i).value, Qt::AlignRight);
     }
     writer.advance(figuresTop + perColumn * writer.rowHeight() + gap - writer.y());
 

@@ -15,6 +15,8 @@ class QPainter;
 // "Needs Attention" rows, continued on further pages as needed.
 namespace Dashboard {
 
+// The locale's currency sign; "$" where the locale has none (the C locale).
+QString DollarSign();
 // An amount with the dollar sign: $1,234.50, -$3.00.
 QString Dollars(double amount);
 

@@ -1,7 +1,6 @@
 #include "dashboard/ccSalesChart.h"
 
 #include "dashboard/DashboardSheet.h"
-#include "data/CommonOptions.h"
 #include "data/kovoCommonSQL.h"
 
 #include <QBarCategoryAxis>
@@ -59,8 +58,11 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
 {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes())
+    // The chart gives up the axes it no longer shows.
+    for (QAbstractAxis* axis : c->axes()) {
         c->removeAxis(axis);
+        delete axis;
+    }
 
     auto* customer = new QBarSet(QStringLiteral("Customer Sales"));
     customer->setColor(kCustomerColour);
@@ -97,13 +99,14 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
     auto* campaigns = new QBarCategoryAxis;
     campaigns->append(m_Names);
     campaigns->setTitleText(QStringLiteral("Campaign"));
+    campaigns->setLabelsAngle(-90);
     c->addAxis(campaigns, Qt::AlignBottom);
     bars->attachAxis(campaigns);
     level->attachAxis(campaigns);
 
     auto* amounts = new QValueAxis;
     amounts->setRange(0, niceCeiling(highest));
-    amounts->setLabelFormat(CommonOptions::DollarSign() + QStringLiteral("%.0f"));
+    amounts->setLabelFormat(Dashboard::DollarSign() + QStringLiteral("%.0f"));
     amounts->setTitleText(QStringLiteral("Sales"));
     c->addAxis(amounts, Qt::AlignLeft);
     bars->attachAxis(amounts);

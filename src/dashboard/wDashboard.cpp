@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -118,15 +119,20 @@ wDashboard::wDashboard(QWidget* parent) : DocumentWindow(QStringLiteral("wDashbo
     lbAttention->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lbAttention->setToolTip(QStringLiteral("Return or a double-click opens the invoice or the customer."));
 
+    tpTopProducts = new QTabWidget(central);
+    tpTopProducts->setObjectName(QStringLiteral("tpTopProducts"));
+    tpTopProducts->addTab(lbTopQuantity, QStringLiteral("Top 10 by &Quantity"));
+    tpTopProducts->addTab(lbTopAmount, QStringLiteral("Top 10 by A&mount"));
+
+    // The chart and the attention list take the width; the figures and the
+    // top products sit beside them.
     auto* grid = new QGridLayout;
-    grid->addWidget(cvSales, 0, 0, 1, 2);
-    grid->addWidget(figuresBox(), 0, 2);
-    grid->addWidget(boxed(QStringLiteral("Top 10 by &Quantity"), lbTopQuantity, central), 1, 0);
-    grid->addWidget(boxed(QStringLiteral("Top 10 by A&mount"), lbTopAmount, central), 1, 1);
-    grid->addWidget(boxed(QStringLiteral("Needs &Attention"), lbAttention, central), 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(cvSales, 0, 0);
+    grid->addWidget(figuresBox(), 0, 1);
+    grid->addWidget(boxed(QStringLiteral("Needs &Attention"), lbAttention, central), 1, 0);
+    grid->addWidget(tpTopProducts, 1, 1);
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(1, 3);
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
 
@@ -137,9 +143,8 @@ wDashboard::wDashboard(QWidget* parent) : DocumentWindow(QStringLiteral("wDashbo
     setTabOrder(mCampaign, bRefresh);
     setTabOrder(bRefresh, bPrint);
     setTabOrder(bPrint, bClose);
-    setTabOrder(bClose, lbTopQuantity);
-    setTabOrder(lbTopQuantity, lbTopAmount);
-    setTabOrder(lbTopAmount, lbAttention);
+    setTabOrder(bClose, lbAttention);
+    setTabOrder(lbAttention, tpTopProducts);
     resize(1000, 680);
 
     connect(mCampaign, &QComboBox::currentIndexChanged, this, [this] {

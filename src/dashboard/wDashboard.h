@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ReportPageSetup;
@@ -59,6 +60,7 @@ public:
     QPushButton* bClose;
     ccSalesChart* cvSales;
     QMap<QString, QLabel*> m_FigureLabels; // by objectName (stTotalSales, ...)
+    QTabWidget* tpTopProducts;
     QTreeWidget* lbTopQuantity;
     QTreeWidget* lbTopAmount;
     QTreeWidget* lbAttention;
