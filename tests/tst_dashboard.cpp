@@ -257,7 +257,7 @@ void TestDashboard::figuresOfTheSmallFile()
 
     const QList<Dashboard::FigureLine> lines = Dashboard::FigureLines(f);
     QCOMPARE(lines.first().value, QStringLiteral("$166.50"));
-    QCOMPARE(lines.at(6).value, QStringLiteral("$15.00 to 25.00%"));
+    QCOMPARE(lines.at(8).value, QStringLiteral("$15.00 to 25.00%"));
 }
 
 void TestDashboard::salesPerCampaign()
@@ -522,7 +522,7 @@ void TestDashboard::printsThePdf()
     for (const QString& expected :
          {QStringLiteral("Dashboard - Campaign 2008-04"), QStringLiteral("Customer Sales"),
           QStringLiteral("Stock/Personal Sales"), QStringLiteral("2008-01"), QStringLiteral("2008-03"),
-          QStringLiteral("Total Sales $166.50"), QStringLiteral("$15.00 to 25.00%"), QStringLiteral("1. Summer Duo"),
+          QStringLiteral("Total Sales $166.50"), QStringLiteral("Undelivered Items (to this campaign) 2"), QStringLiteral("No order after three campaigns in a row Dan Dunn"), QStringLiteral("$15.00 to 25.00%"), QStringLiteral("1. Summer Duo"),
           QStringLiteral("2. Hand Cream"), QStringLiteral("Unpaid 15 days after delivery Bob Brown"),
           QStringLiteral("$60.50"), QStringLiteral("No invoice yet in order 2 Eve Evans"),
           QStringLiteral("Unpaid (to this campaign) $136.50")})

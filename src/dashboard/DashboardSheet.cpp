@@ -36,19 +36,20 @@ QList<FigureLine> FigureLines(const CampaignFigures& figures)
         figures.hasNextBand
             ? QStringLiteral("%1 to %2").arg(Dollars(figures.toNextBand), NumberFormat::Percent(figures.nextLevel))
             : QStringLiteral("Top band reached");
+    // In two columns on paper: sales and what is owed, then customers and commission.
     return {
         {QStringLiteral("stTotalSales"), QStringLiteral("Total Sales"), Dollars(figures.totalSales)},
         {QStringLiteral("stCustomerSales"), QStringLiteral("Customer Sales"), Dollars(figures.customerSales)},
         {QStringLiteral("stStockSales"), QStringLiteral("Stock/Personal Sales"), Dollars(figures.stockSales)},
+        {QStringLiteral("stUndelivered"), QStringLiteral("Undelivered Items (to this campaign)"),
+         locale.toString(figures.undeliveredItems)},
+        {QStringLiteral("stUnpaid"), QStringLiteral("Unpaid (to this campaign)"), Dollars(figures.unpaid)},
         {QStringLiteral("stCustomerCount"), QStringLiteral("Customers with an invoice"),
          locale.toString(figures.customers)},
         {QStringLiteral("stNewCustomers"), QStringLiteral("New Customers"), locale.toString(figures.newCustomers)},
         {QStringLiteral("stCommLevel"), QStringLiteral("Commission Level - (Estimate)"),
          QStringLiteral("%1  (%2)").arg(NumberFormat::Percent(figures.level), Dollars(figures.profit))},
         {QStringLiteral("stNextBand"), QStringLiteral("Next Commission Band"), nextBand},
-        {QStringLiteral("stUndelivered"), QStringLiteral("Undelivered Items (to this campaign)"),
-         locale.toString(figures.undeliveredItems)},
-        {QStringLiteral("stUnpaid"), QStringLiteral("Unpaid (to this campaign)"), Dollars(figures.unpaid)},
     };
 }
 
@@ -191,22 +192,26 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
 
     // The campaign's figures in two columns.
     const QList<FigureLine> lines = FigureLines(m_Figures.campaignFigures);
-    const int perColumn = static_cast<int>((lines.size() + 1) / 2);
+    const int perColumn = static_cast<int>((lines.size() + 1) / 2); // 5 and 4
     const qreal half = writer.width() / 2;
     writer.keepTogether(writer.lineHeight(writer.headingFont()) * 1.3 + perColumn * writer.rowHeight());
     writer.heading(QStringLiteral("This Campaign"));
     const qreal figuresTop = writer.y();
     // Values whole; captions take what is left.
     const QFontMetricsF boldMetrics(writer.bold(), painter.device());
-    qreal valueWidth = 0;
-    for (const FigureLine& line : lines)
-        valueWidth = std::max(valueWidth, boldMetrics.horizontalAdvance(line.value) + 8);
+    qreal valueWidth[2] = {0, 0};
     for (int i = 0; i < lines.size(); ++i) {
-        const qreal x = writer.left() + (i < perColumn ? 0 : half);
+        qreal& width = valueWidth[i < perColumn ? 0 : 1];
+        width = std::max(width, boldMetrics.horizontalAdvance(lines.at(i).value) + 8);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const int column = i < perColumn ? 0 : 1;
+        const qreal x = writer.left() + column * half;
         const qreal row = figuresTop + (i % perColumn) * writer.rowHeight();
+        const qreal captionWidth = half - valueWidth[column] - 12;
         writer.advance(row - writer.y());
-        writer.cell(writer.body(), x, half - valueWidth - 12, lines.at(i).caption);
-        writer.cell(writer.bold(), x + half - valueWidth - 12, valueWidth, lines.at(i).value, Qt::AlignRight);
+        writer.cell(writer.body(), x, captionWidth, lines.at(i).caption);
+        writer.cell(writer.bold(), x + captionWidth, valueWidth[column], lines.at(i).value, Qt::AlignRight);
     }
     writer.advance(figuresTop + perColumn * writer.rowHeight() + gap - writer.y());
 
@@ -224,7 +229,7 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     const QFontMetricsF metrics(writer.body(), painter.device());
     const qreal amountWidth = metrics.horizontalAdvance(QStringLiteral("$000,000.00")) + 6;
     const qreal campaignWidth = metrics.horizontalAdvance(QStringLiteral("Campaign 0000-00-0")) + 6;
-    const qreal reasonWidth = (writer.width() - amountWidth - campaignWidth) * 0.5;
+    const qreal reasonWidth = (writer.width() - amountWidth - campaignWidth) * 0.58;
     const qreal nameWidth = writer.width() - amountWidth - campaignWidth - reasonWidth;
     const auto columnHeads = [&] {
         qreal x = writer.left();

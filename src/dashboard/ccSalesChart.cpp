@@ -4,6 +4,8 @@
 #include "data/kovoCommonSQL.h"
 
 #include <QBarCategoryAxis>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLabel>
@@ -56,6 +58,7 @@ ccSalesChart::ccSalesChart(QWidget* parent) : QChartView(parent)
 
 void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
 {
+    m_Sales = sales;
     QChart* c = chart();
     c->removeAllSeries();
     // The chart gives up the axes it no longer shows.
@@ -121,17 +124,19 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
     stNoSales->setVisible(!m_HasSales);
 }
 
-void ccSalesChart::PaintOn(QPainter& painter, const QRectF& target)
+void ccSalesChart::PaintOn(QPainter& painter, const QRectF& target) const
 {
-    // Laid out at the paper's proportions, so that nothing is squeezed.
-    const QSize shown = size();
-    const QSizeF paper = target.size();
-    const qreal scale = std::max<qreal>(1.0, 700.0 / paper.width());
-    resize(QSize(static_cast<int>(paper.width() * scale), static_cast<int>(paper.height() * scale)));
-    chart()->resize(size());
-    scene()->setSceneRect(QRectF(QPointF(0, 0), size()));
-    scene()->render(&painter, target, scene()->sceneRect(), Qt::KeepAspectRatio);
-    resize(shown);
+    ccSalesChart paper;
+    paper.SetSales(m_Sales);
+    const qreal scale = std::max<qreal>(1.0, 700.0 / target.width());
+    const QSizeF size = target.size() * scale;
+    paper.resize(size.toSize());
+    paper.chart()->resize(size);
+    paper.scene()->setSceneRect(QRectF(QPointF(0, 0), size));
+    // Lays the chart out now: only layout requests, no user input.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    paper.chart()->layout()->activate();
+    paper.scene()->render(&painter, target, paper.scene()->sceneRect(), Qt::KeepAspectRatio);
 }
 
 void ccSalesChart::resizeEvent(QResizeEvent* event)

@@ -25,8 +25,10 @@ public:
     // The campaign names along the bottom axis, oldest first.
     QStringList CampaignNames() const { return m_Names; }
 
-    // Draws the chart into a rectangle of a painter (the printed sheet).
-    void PaintOn(QPainter& painter, const QRectF& target);
+    // Draws the chart into a rectangle of a painter (the printed sheet): a
+    // chart of its own, laid out at the paper's proportions, so that the one
+    // on screen is left as it is.
+    void PaintOn(QPainter& painter, const QRectF& target) const;
 
     QLabel* stNoSales;
 
@@ -34,6 +36,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QList<Dashboard::CampaignSales> m_Sales;
     bool m_HasSales = false;
     QStringList m_Names;
 };
