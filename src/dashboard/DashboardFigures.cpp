@@ -36,6 +36,19 @@ QString salesSql(const QString& lines, double serviceCharge)
         .arg(lines, SqlDecimal(serviceCharge));
 }
 
+// The KC and CL line totals that the commission level is banded on.
+const QString kBandSales = QStringLiteral("sum(case when it.brochure in ('KC','CL') then it.ttlprice end)");
+
+// The level of those sales: the lookup of GetCommissionLevel, with the
+// sales already summed.
+double levelOf(ZRDataSource& data, double bandSales)
+{
+    RecordSet rs = data.SQLSelect(
+        QStringLiteral("select rate/100 as comm from commissions where low<=%1 order by low desc limit 1")
+            .arg(SqlDecimal(bandSales)));
+    return rs && !rs.atEnd() ? rs.real(0) : 0.0;
+}
+
 QString campaignList(const QList<qint32>& campaigns)
 {
     QStringList ids;
@@ -232,10 +245,10 @@ QList<CampaignSales> SalesPerCampaign(ZRDataSource& data, const QList<qint32>& c
         return sales;
     QMutexLocker locker(&data.Mutex());
     RecordSet rs = data.SQLSelect(
-        QStringLiteral("select i.campaign as campaign, %1 as customer, %2 as stock"
-                       " from invoiceitems it join invoices i on i.id=it.invid where i.campaign in (%3)"
+        QStringLiteral("select i.campaign as campaign, %1 as customer, %2 as stock, %3 as band"
+                       " from invoiceitems it join invoices i on i.id=it.invid where i.campaign in (%4)"
                        " group by i.campaign")
-            .arg(salesSql(kCustomerLine, serviceCharge), salesSql(kStockLine, serviceCharge),
+            .arg(salesSql(kCustomerLine, serviceCharge), salesSql(kStockLine, serviceCharge), kBandSales,
                  campaignList(campaigns)));
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint32 campaign = static_cast<qint32>(rs.integer("campaign"));
@@ -243,12 +256,10 @@ QList<CampaignSales> SalesPerCampaign(ZRDataSource& data, const QList<qint32>& c
             if (entry.campaign == campaign) {
                 entry.customerSales = rs.real("customer");
                 entry.stockSales = rs.real("stock");
+                if (!rs.isNull("band"))
+                    entry.level = levelOf(data, rs.real("band"));
             }
         }
-    }
-    for (CampaignSales& entry : sales) {
-        if (entry.customerSales != 0 || entry.stockSales != 0)
-            entry.level = kovoAccCommonSQL::GetCommissionLevel(data, entry.campaign, QString(), true);
     }
     return sales;
 }
@@ -259,16 +270,17 @@ CampaignFigures ThisCampaign(ZRDataSource& data, qint32 campaign, double service
     QMutexLocker locker(&data.Mutex());
     RecordSet totals = data.SQLSelect(
         QStringLiteral("select sum(it.ttlprice)+%1*count(distinct it.invid) as total, %2 as customer, %3 as stock,"
-                       " sum(case when it.brochure in ('KC','CL') then it.ttlprice end) as band"
-                       " from invoiceitems it join invoices i on i.id=it.invid where i.campaign=%4")
+                       " %4 as band from invoiceitems it join invoices i on i.id=it.invid where i.campaign=%5")
             .arg(SqlDecimal(serviceCharge), salesSql(kCustomerLine, serviceCharge),
-                 salesSql(kStockLine, serviceCharge))
+                 salesSql(kStockLine, serviceCharge), kBandSales)
             .arg(campaign));
     if (totals && !totals.atEnd()) {
         figures.totalSales = totals.real("total");
         figures.customerSales = totals.real("customer");
         figures.stockSales = totals.real("stock");
         figures.bandSales = totals.real("band");
+        if (!totals.isNull("band"))
+            figures.level = levelOf(data, figures.bandSales);
     }
     figures.customers =
         count(data, QStringLiteral("select count(distinct custid) from invoices where campaign=%1").arg(campaign));
@@ -277,7 +289,6 @@ CampaignFigures ThisCampaign(ZRDataSource& data, qint32 campaign, double service
                              " where i.campaign=%1 and c.active='true' and not exists"
                              " (select 1 from invoices i2 where i2.custid=i.custid and i2.campaign<%1)")
                   .arg(campaign));
-    figures.level = kovoAccCommonSQL::GetCommissionLevel(data, campaign, QString(), true);
     figures.profit =
         kovoAccCommonSQL::GetProfitEstimate(data, campaign, QString(), figures.customers, serviceCharge);
     RecordSet next = data.SQLSelect(
