@@ -4,8 +4,8 @@
 #include "invoices/kovoAccCommonSQL.h"
 
 #include <QMutexLocker>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace Dashboard {
 

@@ -61,6 +61,9 @@ QString ProductText(const ProductRank& product)
 
 namespace {
 
+// The least width of a text column, so that narrow paper still shows it.
+constexpr qreal kNarrowest = 40;
+
 // One page being filled, top to bottom.
 class PageWriter
 {
@@ -142,7 +145,7 @@ void topList(PageWriter& writer, qreal x, qreal listWidth, qreal top, const QStr
     const QFontMetricsF metrics(writer.body(), writer.painter().device());
     const qreal amountWidth = metrics.horizontalAdvance(QStringLiteral("$00,000.00")) + 6;
     const qreal quantityWidth = metrics.horizontalAdvance(QStringLiteral("Qty 0000")) + 6;
-    const qreal textWidth = listWidth - amountWidth - quantityWidth;
+    const qreal textWidth = std::max<qreal>(kNarrowest, listWidth - amountWidth - quantityWidth);
     writer.advance(top - writer.y());
     writer.cell(writer.bold(), x, textWidth, title);
     writer.cell(writer.bold(), x + textWidth, quantityWidth, QStringLiteral("Qty"), Qt::AlignRight);
@@ -208,7 +211,7 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
         const int column = i < perColumn ? 0 : 1;
         const qreal x = writer.left() + column * half;
         const qreal row = figuresTop + (i % perColumn) * writer.rowHeight();
-        const qreal captionWidth = half - valueWidth[column] - 12;
+        const qreal captionWidth = std::max<qreal>(kNarrowest, half - valueWidth[column] - 12);
         writer.advance(row - writer.y());
         writer.cell(writer.body(), x, captionWidth, lines.at(i).caption);
         writer.cell(writer.bold(), x + captionWidth, valueWidth[column], lines.at(i).value, Qt::AlignRight);
@@ -229,8 +232,8 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     const QFontMetricsF metrics(writer.body(), painter.device());
     const qreal amountWidth = metrics.horizontalAdvance(QStringLiteral("$000,000.00")) + 6;
     const qreal campaignWidth = metrics.horizontalAdvance(QStringLiteral("Campaign 0000-00-0")) + 6;
-    const qreal reasonWidth = (writer.width() - amountWidth - campaignWidth) * 0.58;
-    const qreal nameWidth = writer.width() - amountWidth - campaignWidth - reasonWidth;
+    const qreal reasonWidth = std::max<qreal>(kNarrowest, (writer.width() - amountWidth - campaignWidth) * 0.58);
+    const qreal nameWidth = std::max<qreal>(kNarrowest, writer.width() - amountWidth - campaignWidth - reasonWidth);
     const auto columnHeads = [&] {
         qreal x = writer.left();
         writer.cell(writer.bold(), x, reasonWidth, QStringLiteral("Reason"));

@@ -81,7 +81,7 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
     m_Names.clear();
     double highest = 0;
     double highestLevel = 0;
-    m_HasSales = false;
+    bool hasSales = false;
     for (int i = 0; i < sales.size(); ++i) {
         const Dashboard::CampaignSales& entry = sales.at(i);
         m_Names.append(kovoCommonSQL::FormatCampaignID(entry.campaign, 0));
@@ -90,7 +90,7 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
         level->append(i, entry.level * 100.0);
         highest = std::max({highest, entry.customerSales, entry.stockSales});
         highestLevel = std::max(highestLevel, entry.level * 100.0);
-        m_HasSales = m_HasSales || entry.customerSales != 0 || entry.stockSales != 0;
+        hasSales = hasSales || entry.customerSales != 0 || entry.stockSales != 0;
     }
 
     auto* bars = new QBarSeries;
@@ -121,7 +121,7 @@ void ccSalesChart::SetSales(const QList<Dashboard::CampaignSales>& sales)
     c->addAxis(levels, Qt::AlignRight);
     level->attachAxis(levels);
 
-    stNoSales->setVisible(!m_HasSales);
+    stNoSales->setVisible(!hasSales);
 }
 
 void ccSalesChart::PaintOn(QPainter& painter, const QRectF& target) const

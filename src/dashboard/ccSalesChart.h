@@ -21,7 +21,6 @@ public:
     explicit ccSalesChart(QWidget* parent = nullptr);
 
     void SetSales(const QList<Dashboard::CampaignSales>& sales);
-    bool HasSales() const { return m_HasSales; }
     // The campaign names along the bottom axis, oldest first.
     QStringList CampaignNames() const { return m_Names; }
 
@@ -37,6 +36,5 @@ protected:
 
 private:
     QList<Dashboard::CampaignSales> m_Sales;
-    bool m_HasSales = false;
     QStringList m_Names;
 };

@@ -51,7 +51,6 @@ public:
     void OpenAttentionRow(QTreeWidgetItem* row);
 
     qint32 SelectedCampaign() const;
-    const Dashboard::Figures& Figures() const { return m_Figures; }
 
     QLabel* stCampaign;
     QComboBox* mCampaign;
