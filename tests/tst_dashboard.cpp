@@ -150,6 +150,8 @@ private slots:
     void returnOpensTheInvoice();
     void doubleClickOpensTheCustomer();
     void printsThePdf();
+    void printsPageAfterPage_data();
+    void printsPageAfterPage();
     void printDialogAnsweredByKeys();
     void settingsStoreDaysAndStartWindow_data();
     void settingsStoreDaysAndStartWindow();
@@ -527,6 +529,50 @@ void TestDashboard::printsThePdf()
           QStringLiteral("$60.50"), QStringLiteral("No invoice yet in order 2 Eve Evans"),
           QStringLiteral("Unpaid (to this campaign) $136.50")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+}
+
+void TestDashboard::printsPageAfterPage_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::newRow("A4") << 595.0 << 842.0;
+    QTest::newRow("A5") << 420.0 << 595.0;
+}
+
+// A long attention list goes on over further pages under its heading, and
+// narrow paper still shows names and amounts whole.
+void TestDashboard::printsPageAfterPage()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    keepReportPaper(width, height, 36);
+    smallFile();
+    data().StartTransaction();
+    for (int i = 1; i <= 90; ++i) {
+        const qint64 regular = addCustomer(QStringLiteral("Regular Customer %1").arg(i, 3, 10, QLatin1Char('0')));
+        for (int campaign : {kC1, kC2, kC3})
+            settledInvoice(regular, campaign, 10);
+    }
+    data().Commit();
+    wDashboard* window = shownDashboard(kC);
+    QVERIFY(window);
+    QCOMPARE(window->lbAttention->topLevelItemCount(), 94);
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("dashboard-%1.pdf").arg(int(width)));
+    m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+    QTest::mouseClick(window->bPrint, Qt::LeftButton);
+    const int pages = PdfReader::pageCount(pdf);
+    QVERIFY(pages >= 2);
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfReader::pageText(pdf, page).simplified();
+        if (page > 1)
+            QVERIFY2(text.startsWith(QStringLiteral("Needs Attention (continued)")), qPrintable(text.left(80)));
+        all += text + QLatin1Char(' ');
+    }
+    for (int i = 1; i <= 90; ++i)
+        QVERIFY(all.contains(QStringLiteral("Regular Customer %1").arg(i, 3, 10, QLatin1Char('0'))));
+    QVERIFY(all.contains(QStringLiteral("Bob Brown 2008-04-1 $60.50")));
+    QVERIFY(all.contains(QStringLiteral("Unpaid (to this campaign) $136.50")));
 }
 
 // The real print dialog of the desktop, cancelled by Escape.

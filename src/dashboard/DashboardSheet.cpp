@@ -193,28 +193,28 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     }
     writer.advance(chartRect.height() + gap);
 
-    // The campaign's figures in two columns.
+    // The campaign's figures in two columns, or in one on paper too narrow
+    // for two: captions and values are shown whole.
     const QList<FigureLine> lines = FigureLines(m_Figures.campaignFigures);
-    const int perColumn = static_cast<int>((lines.size() + 1) / 2); // 5 and 4
     const qreal half = writer.width() / 2;
+    const QFontMetricsF bodyMetrics(writer.body(), painter.device());
+    const QFontMetricsF boldMetrics(writer.bold(), painter.device());
+    qreal widest = 0;
+    for (const FigureLine& line : lines)
+        widest = std::max(widest, bodyMetrics.horizontalAdvance(line.caption)
+                                      + boldMetrics.horizontalAdvance(line.value) + 20);
+    const int columns = widest <= half ? 2 : 1;
+    const int perColumn = static_cast<int>((lines.size() + columns - 1) / columns);
+    const qreal columnWidth = writer.width() / columns;
     writer.keepTogether(writer.lineHeight(writer.headingFont()) * 1.3 + perColumn * writer.rowHeight());
     writer.heading(QStringLiteral("This Campaign"));
     const qreal figuresTop = writer.y();
-    // Values whole; captions take what is left.
-    const QFontMetricsF boldMetrics(writer.bold(), painter.device());
-    qreal valueWidth[2] = {0, 0};
     for (int i = 0; i < lines.size(); ++i) {
-        qreal& width = valueWidth[i < perColumn ? 0 : 1];
-        width = std::max(width, boldMetrics.horizontalAdvance(lines.at(i).value) + 8);
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        const int column = i < perColumn ? 0 : 1;
-        const qreal x = writer.left() + column * half;
-        const qreal row = figuresTop + (i % perColumn) * writer.rowHeight();
-        const qreal captionWidth = std::max<qreal>(kNarrowest, half - valueWidth[column] - 12);
-        writer.advance(row - writer.y());
-        writer.cell(writer.body(), x, captionWidth, lines.at(i).caption);
-        writer.cell(writer.bold(), x + captionWidth, valueWidth[column], lines.at(i).value, Qt::AlignRight);
+        const int column = i / perColumn;
+        const qreal x = writer.left() + column * columnWidth;
+        writer.advance(figuresTop + (i % perColumn) * writer.rowHeight() - writer.y());
+        writer.cell(writer.body(), x, columnWidth - 12, lines.at(i).caption);
+        writer.cell(writer.bold(), x, columnWidth - 12, lines.at(i).value, Qt::AlignRight);
     }
     writer.advance(figuresTop + perColumn * writer.rowHeight() + gap - writer.y());
 
@@ -231,9 +231,17 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     // Needs attention, continued on as many pages as it takes.
     const QFontMetricsF metrics(writer.body(), painter.device());
     const qreal amountWidth = metrics.horizontalAdvance(QStringLiteral("$000,000.00")) + 6;
-    const qreal campaignWidth = metrics.horizontalAdvance(QStringLiteral("Campaign 0000-00-0")) + 6;
-    const qreal reasonWidth = std::max<qreal>(kNarrowest, (writer.width() - amountWidth - campaignWidth) * 0.58);
-    const qreal nameWidth = std::max<qreal>(kNarrowest, writer.width() - amountWidth - campaignWidth - reasonWidth);
+    const QFontMetricsF boldBody(writer.bold(), painter.device());
+    const qreal campaignWidth = std::max(boldBody.horizontalAdvance(QStringLiteral("Campaign")),
+                                         metrics.horizontalAdvance(QStringLiteral("0000-00-0")))
+                                + 8;
+    // Names are shown whole; the reasons take what is left.
+    const qreal textWidth = writer.width() - amountWidth - campaignWidth;
+    qreal longestName = 0;
+    for (const AttentionRow& row : m_Figures.attention)
+        longestName = std::max(longestName, metrics.horizontalAdvance(row.name) + 8);
+    const qreal nameWidth = std::max(kNarrowest, std::min(longestName, textWidth - 2 * kNarrowest));
+    const qreal reasonWidth = std::max(kNarrowest, textWidth - nameWidth);
     const auto columnHeads = [&] {
         qreal x = writer.left();
         writer.cell(writer.bold(), x, reasonWidth, QStringLiteral("Reason"));
