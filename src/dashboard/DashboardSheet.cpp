@@ -218,15 +218,26 @@ int Sheet::Paint(QPainter& painter, const QRectF& page, const std::function<void
     }
     writer.advance(figuresTop + perColumn * writer.rowHeight() + gap - writer.y());
 
-    // The two top-ten lists side by side.
+    // The two top-ten lists side by side, or one below the other on paper
+    // too narrow to show the names beside each other.
     const int listRows = static_cast<int>(
         std::max({m_Figures.topByQuantity.size(), m_Figures.topByAmount.size(), qsizetype(1)}));
-    writer.keepTogether(writer.lineHeight(writer.headingFont()) * 1.3 + (listRows + 1) * writer.rowHeight());
+    const bool sideBySide = half >= bodyMetrics.averageCharWidth() * 48;
+    const qreal listWidth = sideBySide ? half - 12 : writer.width();
+    const qreal listHeight = (listRows + 1) * writer.rowHeight();
+    writer.keepTogether(writer.lineHeight(writer.headingFont()) * 1.3 + listHeight);
     writer.heading(QStringLiteral("Top %1 Products").arg(kTopProducts));
     const qreal listsTop = writer.y();
-    topList(writer, writer.left(), half - 12, listsTop, QStringLiteral("By Quantity"), m_Figures.topByQuantity);
-    topList(writer, writer.left() + half, half - 12, listsTop, QStringLiteral("By Amount"), m_Figures.topByAmount);
-    writer.advance(listsTop + (listRows + 1) * writer.rowHeight() + gap - writer.y());
+    topList(writer, writer.left(), listWidth, listsTop, QStringLiteral("By Quantity"), m_Figures.topByQuantity);
+    if (sideBySide) {
+        topList(writer, writer.left() + half, listWidth, listsTop, QStringLiteral("By Amount"), m_Figures.topByAmount);
+        writer.advance(listsTop + listHeight - writer.y());
+    } else {
+        writer.advance(gap / 2);
+        writer.keepTogether(listHeight);
+        topList(writer, writer.left(), listWidth, writer.y(), QStringLiteral("By Amount"), m_Figures.topByAmount);
+    }
+    writer.advance(gap);
 
     // Needs attention, continued on as many pages as it takes.
     const QFontMetricsF metrics(writer.body(), painter.device());
