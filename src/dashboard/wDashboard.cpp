@@ -197,7 +197,11 @@ wDashboard* wDashboard::ShowDashboard()
 
 bool wDashboard::RefreshForNewDataFile()
 {
-    mCampaign->clear();
+    {
+        // The other file's campaigns go; its current campaign is chosen anew.
+        QScopedValueRollback<bool> refreshing(m_Refreshing, true);
+        mCampaign->clear();
+    }
     UpdateCampaignMenu();
     UpdateFigures();
     return true;
