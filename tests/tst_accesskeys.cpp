@@ -10,6 +10,7 @@
 #include "customers/wCustomersList.h"
 #include "customers/wNewCustomer.h"
 #include "customers/wSelectCustomer.h"
+#include "dashboard/wDashboard.h"
 #include "drops/wFilterAddressList.h"
 #include "drops/wMailDropStats.h"
 #include "drops/wMailDropTracker.h"
@@ -80,6 +81,7 @@ private slots:
         QTest::newRow("wCustomersList") << std::function<QWidget*()>([] { return new wCustomersList; });
         QTest::newRow("wNewCustomer") << std::function<QWidget*()>([] { return new wNewCustomer; });
         QTest::newRow("wSelectCustomer") << std::function<QWidget*()>([] { return new wSelectCustomer; });
+        QTest::newRow("wDashboard") << std::function<QWidget*()>([] { return new wDashboard; });
         QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
         QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats; });
         QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker; });

@@ -138,6 +138,7 @@ const Reachable kReachable[] = {
     {"wInvoiceDetail", "", "Reports > Packing Slips", "Packing Slips", "delivering.html"},
     {"wDeliveryList", "", "Reports > Delivery List", "", "delivering.html#delivery-list"},
     {"wTallySheet", "", "Reports > Tally Sheet", "", "reports.html"},
+    {"wDashboard", "", "Reports > Dashboard", "", "dashboard.html"},
     {"wCampaignExchange", "", "File > Export > Campaigns", "", "exchange-files.html#campaigns"},
     {"wProductExchange", "", "File > Export > Products", "", "exchange-files.html#products"},
     {"wManualViewer", "", "Help > Open Manual", "", "index.html"},

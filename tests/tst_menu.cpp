@@ -178,7 +178,8 @@ private slots:
                                                 "ReportsInvoiceCopies", "ReportsInvoicesDetail",
                                                 "ReportsInvoicesSummary", "UntitledSeparator10",
                                                 "ReportsPackingSlips", "ReportsDeliveryList",
-                                                "UntitledSeparator2", "ReportsTallySheet"};
+                                                "UntitledSeparator2", "ReportsTallySheet",
+                                                "UntitledSeparator11", "ReportsDashboard"};
         QTest::newRow("Help") << "HelpMenu" << "&Help"
                               << QStringList{"HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                              "HelpEmailSupport"};
@@ -343,7 +344,8 @@ private slots:
                                  "FileExportProducts", "FileImportCampaigns", "FileImportProducts",
                                  "DataLetterboxDrops", "ReportsMaildropWorksheet", "ReportsCustomerAllList",
                                  "ReportsCustomerActiveList", "ReportsCustomersOrdered",
-                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew", "FileNewInvoice"})
+                                 "ReportsCustomersNotOrdered", "ReportsCustomersNew", "FileNewInvoice",
+                                 "ReportsDashboard"})
             QTest::newRow(name) << name << true;
         // Their windows are not part of the program yet.
         for (const char* name :

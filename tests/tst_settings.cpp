@@ -167,7 +167,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < w->mInitialWindow->count(); ++i)
             items << w->mInitialWindow->itemText(i);
-        QCOMPARE(items, (QStringList{"Letterbox Drops", "Customers", "Invoices", "Products", "Campaigns"}));
+        QCOMPARE(items, (QStringList{"Letterbox Drops", "Customers", "Invoices", "Products", "Campaigns", "Dashboard"}));
         QCOMPARE(w->mServiceCharge->currentText(), QStringLiteral("0.50"));
         QCOMPARE(w->mServiceCharge->count(), 2);
         QVERIFY(w->findChild<QMenuBar*>(QStringLiteral("Minimal")));

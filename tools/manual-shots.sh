@@ -136,6 +136,7 @@ shot invoice-summary   steps 'reports 9; sleep 1; keys Return; sleep 1; keys Ret
 shot packing-slips     steps 'reports 10; sleep 1; keys Return; sleep 1; keys Return'
 shot delivery-list     steps 'reports 11; sleep 1; keys Return; sleep 1; keys Return'
 shot tally-sheet       steps 'reports 12; sleep 1; keys Return; sleep 1; keys Return'
+shot dashboard         reports 13
 shot manual            steps 'keys alt+h Down Return'
 shot product-exchange  steps 'keys alt+f; for i in 1 2 3 4 5 6 7; do keys Down; done; keys Right Down Return'
 du -ch "$images"/*.png | tail -1

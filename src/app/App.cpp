@@ -9,6 +9,7 @@
 #include "customers/wNewCustomer.h"
 #include "invoices/wNewInvoice.h"
 #include "customers/wCustomerOrderForms.h"
+#include "dashboard/wDashboard.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
@@ -271,6 +272,8 @@ void App::OpenStartWindow()
         ShowMaildrops();
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
+    else if (choice == QLatin1String("dashboard"))
+        wDashboard::ShowDashboard();
     else // "invoices", and "products" or anything else as well
         ShowInvoices();
 }
@@ -1248,4 +1251,9 @@ void App::_ReportsTallySheet_Action()
 void App::_ReportsInvoicesSummary_Action()
 {
     PrintInvoiceSummary();
+}
+
+void App::_ReportsDashboard_Action()
+{
+    wDashboard::ShowDashboard();
 }

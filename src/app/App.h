@@ -272,6 +272,7 @@ public slots:
     void _ReportsInvoicesSummary_Action();
     void _ReportsInvoiceCopies_Action();
     void _ReportsCustomerOrderForms_Action();
+    void _ReportsDashboard_Action();
 
 signals:
     // A registered window has closed (CheckOpenWindows).

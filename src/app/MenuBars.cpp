@@ -160,7 +160,9 @@ const std::vector<MenuSpec>& fullBar()
           item("ReportsPackingSlips", QStringLiteral("Packing Slips")),
           item("ReportsDeliveryList", QStringLiteral("Delivery List")),
           separator("UntitledSeparator2"),
-          item("ReportsTallySheet", QStringLiteral("Tally Sheet"))}},
+          item("ReportsTallySheet", QStringLiteral("Tally Sheet")),
+          separator("UntitledSeparator11"),
+          item("ReportsDashboard", QStringLiteral("Dashboard"))}},
         helpMenu(),
     };
     return menus;

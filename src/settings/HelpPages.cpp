@@ -26,6 +26,7 @@ const QList<Entry>& Table()
         {"wTallySheet", {}, QStringLiteral("reports.html")},
         {"wInvoiceSummary", {}, QStringLiteral("reports.html#summary")},
         {"wInvoiceDetail", {}, QStringLiteral("reports.html#detail")},
+        {"wDashboard", {}, QStringLiteral("dashboard.html")},
         {"wMailDropTracker", {}, QStringLiteral("drops.html")},
         {"wMailDropWorksheet", {}, QStringLiteral("drops.html#worksheet")},
         {"wMailDropStats", {}, QStringLiteral("drops.html")},

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBars.h"
+#include "dashboard/DashboardFigures.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -32,6 +33,7 @@ const QString wSettings::kCustomerWindow = QStringLiteral("Customers");
 const QString wSettings::kInvoicesWindow = QStringLiteral("Invoices");
 const QString wSettings::kProductsWindow = QStringLiteral("Products");
 const QString wSettings::kCampaignsWindow = QStringLiteral("Campaigns");
+const QString wSettings::kDashboardWindow = QStringLiteral("Dashboard");
 
 namespace {
 
@@ -44,6 +46,9 @@ const QString kServiceChargeHelp =
 const QString kCommissionText = QStringLiteral(
     "This is the rate table used to calculate commissions. It is only used to estimate your cost and "
     "profit for your current order. Some products will use different rates.");
+
+// Days after delivery before an unpaid invoice needs attention.
+const SettingsInput::Field kUnpaidDaysField{QStringLiteral("Unpaid days"), 1, Dashboard::kMaxUnpaidDays};
 
 qint64 cents(double amount)
 {
@@ -207,13 +212,25 @@ QWidget* wSettings::customerPage()
     order->addWidget(eDefaultOrder);
     order->addStretch(1);
 
+    eUnpaidDays = numberField("eUnpaidDays", page, QStringLiteral("0000"));
+    auto* unpaid = new QHBoxLayout;
+    auto* unpaidLabel = new QLabel(QStringLiteral("Invoices &unpaid for more than"), page);
+    unpaidLabel->setBuddy(eUnpaidDays);
+    unpaid->addWidget(unpaidLabel);
+    unpaid->addWidget(eUnpaidDays);
+    unpaid->addWidget(new QLabel(QStringLiteral("days after delivery need attention (Dashboard)."), page));
+    unpaid->addStretch(1);
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Customers are inactive if they haven't"), page));
     layout->addLayout(inactive);
     layout->addSpacing(12);
     layout->addLayout(order);
+    layout->addSpacing(12);
+    layout->addLayout(unpaid);
     layout->addStretch(1);
     setTabOrder(eInactiveCust, eDefaultOrder);
+    setTabOrder(eDefaultOrder, eUnpaidDays);
     return page;
 }
 
@@ -252,7 +269,8 @@ QWidget* wSettings::invoicesPage()
 void wSettings::BuildStartWindowMenu()
 {
     mInitialWindow->clear();
-    mInitialWindow->addItems({kMaildropWindow, kCustomerWindow, kInvoicesWindow, kProductsWindow, kCampaignsWindow});
+    mInitialWindow->addItems(
+        {kMaildropWindow, kCustomerWindow, kInvoicesWindow, kProductsWindow, kCampaignsWindow, kDashboardWindow});
     const QString chosen = App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow));
     const int index = mInitialWindow->findText(chosen, Qt::MatchFixedString); // ignores case
     mInitialWindow->setCurrentIndex(index >= 0 ? index : 0);
@@ -293,6 +311,9 @@ void wSettings::PopulateCurrentSettings()
     eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart() / 1000000));
     BuildServiceChargeMenu();
     eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit()));
+    ZRDataSource* data = App::DataSource();
+    eUnpaidDays->setText(
+        QString::number(data ? Dashboard::UnpaidDays(*data) : Dashboard::kDefaultUnpaidDays));
     ComissionEntry->ReadSavedSettings();
     eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
     RepDetails->ReadSavedSettings();
@@ -318,6 +339,7 @@ bool wSettings::validate()
                        && ProdCodeCampaignOptions->Validate()
                        && readField(this, eDefaultOrder, SettingsInput::DefaultOrder(), &unused)
                        && readField(this, eInactiveCust, SettingsInput::InactiveCustomers(), &unused)
+                       && readField(this, eUnpaidDays, kUnpaidDaysField, &unused)
                        && ComissionEntry->Validate();
     if (!valid)
         showPageOf(focusWidget());
@@ -345,6 +367,8 @@ bool wSettings::SaveSettings()
     int inactive = 0;
     SettingsInput::WholeNumber(eDefaultOrder->text(), &defaultOrder);
     SettingsInput::WholeNumber(eInactiveCust->text(), &inactive);
+    int unpaidDays = 0;
+    SettingsInput::WholeNumber(eUnpaidDays->text(), &unpaidDays);
 
     // Every option of the data file in one transaction: a failure half-way
     // stores none of them, and what was typed stays for another try.
@@ -352,7 +376,8 @@ bool wSettings::SaveSettings()
     const bool collected =
         storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
         && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
-        && kovoOptions::InactiveLimit(inactive) && ComissionEntry->SaveSettings()
+        && kovoOptions::InactiveLimit(inactive)
+        && kovoOptions::Write(Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
         && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
     if (!collected || !batch.Store()) {
         Environment::current().showMessage(this, kSaveError);

@@ -32,6 +32,7 @@ public:
     static const QString kInvoicesWindow;
     static const QString kProductsWindow;
     static const QString kCampaignsWindow;
+    static const QString kDashboardWindow;
 
     explicit wSettings(QWidget* parent = nullptr);
 
@@ -57,6 +58,7 @@ public:
     ccProdcodeCampaignOptions* ProdCodeCampaignOptions;
     QLineEdit* eInactiveCust;
     QLineEdit* eDefaultOrder;
+    QLineEdit* eUnpaidDays;
     ccComissionRatesEntry* ComissionEntry;
     QPlainTextEdit* eInvoiceNote;
     InvoiceNotePicture* Canvas1;
