@@ -7,11 +7,13 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceCopyDrawing.h"
 #include "invoices/InvoicePrintingQueries.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/wInvoicePrinting.h"
 #include "platform/StyleGrid.h"
 #include "reports/PrintedFormText.h"
+#include "reports/ShapeGroup.h"
 #include "reports/StyledText.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
@@ -50,6 +52,18 @@ int boldPrefix(const StyledText& text)
     for (int i = 0; i < text.RunCount() && text.Run(i).bold; ++i)
         length += int(text.Run(i).text.size());
     return length;
+}
+
+// The words of the text shapes of one size, bold or not, in drawing order.
+void collectWords(const ShapeGroup& group, int size, QStringList& bold, QStringList& plain)
+{
+    for (int i = 0; i < group.Count(); ++i) {
+        if (const auto* inner = dynamic_cast<const ShapeGroup*>(group.Item(i)))
+            collectWords(*inner, size, bold, plain);
+        else if (const auto* text = dynamic_cast<const TextShape*>(group.Item(i)))
+            if (text->TextSize == size && !text->Text.trimmed().isEmpty())
+                (text->Bold ? bold : plain).append(text->Text.simplified());
+    }
 }
 
 int sheetOf(const QVector<InvoiceSheets::Sheet>& sheets, const QString& description)
@@ -514,14 +528,17 @@ private slots:
         QVERIFY(notice.Text().left(97).endsWith(QStringLiteral("\nCancellation Notice:")));
         QCOMPARE(notice.Length(), 76 + 1 + 131);
 
-        // The field on the page carries the same runs.
-        Window window;
-        auto* field = window.get()->findChild<QTextEdit*>(QStringLiteral("eLegalise"));
-        QVERIFY(field);
-        const StyledText onPage = StyledText::FromDocument(*field->document());
-        QCOMPARE(boldPrefix(onPage), 97);
-        QCOMPARE(onPage.Text(), notice.Text());
-        QCOMPARE(onPage.Run(0).size, 9);
+        // The first sheet of a copy prints the same runs: the words up to
+        // "Notice:" bold, the rest not, all at 9 points.
+        InvoiceCopy copy;
+        copy.sheets = {InvoiceSheets::Sheet{}};
+        const VectorPicture sheet = InvoiceCopyDrawing::Sheet(copy, copy.sheets.first());
+        QStringList bold;
+        QStringList plain;
+        collectWords(sheet.Objects, 9, bold, plain);
+        QCOMPARE(bold.join(QLatin1Char(' ')), notice.Text().left(97).simplified());
+        // The customer and invoice ids at the foot print at 9 points too.
+        QCOMPARE(plain.join(QLatin1Char(' ')), notice.Text().mid(97).simplified() + QStringLiteral(" 0-0"));
     }
 
     void pageSetup()

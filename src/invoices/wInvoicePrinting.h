@@ -1,17 +1,15 @@
 #pragma once
 
+#include "invoices/InvoiceCopy.h"
 #include "reports/wFormPrinting.h"
 
 #include <QList>
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RecordSet;
-class ReportListBox;
 class StyleGrid;
-class ccReportPage;
 
 // The customer's copies of invoices: lists the invoices to print, lets the
 // representative tick them, add delivery notes and a message to each copy
@@ -74,11 +72,10 @@ protected:
     bool ShowInvoice(int row) override;
 
 private:
-    bool ListInvoiceDetails(RecordSet& items, RecordSet& earlier);
-    void AddDetailTitleRow();
-    void PrintPageOne();
-    void PrintPageTwo();
-    void buildPages();
+    // Puts the copy's sheets on the job, each on a page of its own.
+    void ListInvoiceDetails(const InvoiceCopy& copy);
+    void PrintPageOne(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet);
+    void PrintPageTwo(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet);
     void buildLayout();
     bool fillFromIds(const QString& idList);
     void colourRow(int row);
@@ -87,24 +84,5 @@ private:
     QLabel* cPrintedRows;
     QPushButton* bSavePrinted;
 
-    ccReportPage* rpInvoicePage1;
-    QLabel* stDelivery;
-    QLabel* stAddress;
-    QPlainTextEdit* eMessage;
-    ReportListBox* lbInvoiceDetail;
-    QPlainTextEdit* eProcFee;
-    QPlainTextEdit* eDelNotes;
-    QPlainTextEdit* eTotal;
-    QLabel* stCampaign;
-    QPlainTextEdit* eInvoiceNote;
-    QLabel* stRepDetails;
-    QLabel* stInvoiceID;
-
-    ccReportPage* rpInvoicePage2;
-    QLabel* stPageNumber;
-    QLabel* stAddress1;
-    ReportListBox* lbInvoiceDetail1;
-    QLabel* stInvoiceID1;
-
-    double m_ServiceCharge = 0;
+    InvoiceCopyOptions m_CopyOptions;
 };
