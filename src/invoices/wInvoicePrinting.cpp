@@ -5,6 +5,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "invoices/InvoiceCopyDrawing.h"
+#include "invoices/InvoiceMail.h"
 #include "invoices/InvoicePrintingQueries.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
@@ -67,9 +68,14 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     cPrintedRows->setFrameShape(QFrame::Box);
     bSavePrinted = new QPushButton(tr("Rec&ord"), centralWidget());
     bSavePrinted->setObjectName(QStringLiteral("bSavePrinted"));
+    bEmailInvoices = new QPushButton(tr("&E-mail Invoices\u2026"), centralWidget());
+    bEmailInvoices->setObjectName(QStringLiteral("bEmailInvoices"));
+    bEmailInvoices->setToolTip(tr("E-mail the ticked invoices through your own e-mail program, one "
+                                  "message to each customer. This does not record them as printed."));
 
     connect(cbIncludePrevious, &QCheckBox::toggled, this, &wInvoicePrinting::UpdateInvoiceListTotals);
     connect(bSavePrinted, &QPushButton::clicked, this, &wInvoicePrinting::SavePrinted);
+    connect(bEmailInvoices, &QPushButton::clicked, this, &wInvoicePrinting::EmailInvoices);
 
     buildLayout();
     resize(620, 520);
@@ -114,6 +120,7 @@ void wInvoicePrinting::buildLayout()
     bottom->addWidget(bSavePrinted);
     bottom->addSpacing(24);
     bottom->addWidget(pwProgress);
+    bottom->addWidget(bEmailInvoices);
     bottom->addWidget(bPrint);
     layout->addLayout(bottom);
 
@@ -124,7 +131,8 @@ void wInvoicePrinting::buildLayout()
     setTabOrder(bAddDelNotes, eMessageEntry);
     setTabOrder(eMessageEntry, bSameMessage);
     setTabOrder(bSameMessage, bSavePrinted);
-    setTabOrder(bSavePrinted, bPrint);
+    setTabOrder(bSavePrinted, bEmailInvoices);
+    setTabOrder(bEmailInvoices, bPrint);
 }
 
 // ------------------------------------------------------------ filling
@@ -277,6 +285,19 @@ bool wInvoicePrinting::SavePrinted()
         colourRow(row);
     }
     return true;
+}
+
+int wInvoicePrinting::EmailInvoices()
+{
+    if (IsBusy())
+        return 0;
+    QList<qint64> ids;
+    for (int row = 0; row < RowCount(); ++row)
+        if (RowTicked(row))
+            ids.append(RowInvoiceId(row));
+    if (ids.isEmpty())
+        return 0;
+    return InvoiceMail::Send(this, ids);
 }
 
 // ------------------------------------------------------------ printing

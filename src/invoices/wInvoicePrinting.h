@@ -62,6 +62,9 @@ public:
     // Records the ticked invoices as printed, all or none; false when nothing
     // was recorded.
     bool SavePrinted();
+    // E-mails the ticked invoices, one message per customer; records
+    // nothing. The number of messages the mail program took.
+    int EmailInvoices();
     RecordSet HasPreviousUndeliveredItems(qint64 invoiceId);
 
     // The id and amount of a row, as numbers.
@@ -83,6 +86,7 @@ private:
     QCheckBox* cbIncludePrevious;
     QLabel* cPrintedRows;
     QPushButton* bSavePrinted;
+    QPushButton* bEmailInvoices;
 
     InvoiceCopyOptions m_CopyOptions;
 };

@@ -60,6 +60,8 @@ public:
     ccComissionRatesEntry* ComissionEntry;
     QPlainTextEdit* eInvoiceNote;
     InvoiceNotePicture* Canvas1;
+    QLineEdit* eMailSubject;
+    QPlainTextEdit* eMailBody;
     QPushButton* butSave;
     QPushButton* butCancel;
 
@@ -72,6 +74,7 @@ private:
     QWidget* customerPage();
     QWidget* commissionPage();
     QWidget* invoicesPage();
+    QWidget* emailPage();
     bool validate();
     void showPageOf(QWidget* widget);
     bool storeSpecialIDStart();
