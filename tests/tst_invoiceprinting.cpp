@@ -97,6 +97,11 @@ void processDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+qint64 customerOf(qint64 invoice)
+{
+    return scalar(QStringLiteral("select custid from invoices where id=%1").arg(invoice)).toLongLong();
+}
+
 QString printedStamp(qint64 invoice)
 {
     return scalar(QStringLiteral("select invprinted from invoices where id=%1").arg(invoice)).toString();
@@ -286,6 +291,54 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("$0.50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("$10.50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Thu 31 Dec 2099")), qPrintable(text));
+    }
+
+    void windowPrintsTheCopiesTheFunctionDraws()
+    {
+        // Invoices of 1, 22 and 60 lines, one with an earlier undelivered
+        // item: the window's job and the copies drawn straight onto a PDF
+        // without any dialog give the same pages.
+        addCampaign(200801, 1, QDate(2030, 1, 10), QDate(2030, 1, 20));
+        QList<qint64> ids;
+        int lines = 0;
+        for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")}) {
+            const qint64 customer = addCustomer(name);
+            const qint64 invoice = addInvoice(customer, 200803);
+            lines = lines == 0 ? 1 : lines == 1 ? 22 : 60;
+            PrintedFormFixtures::addDescribedItems(invoice, lines, name + QStringLiteral(" item"));
+            ids.append(invoice);
+        }
+        PrintedFormFixtures::addDescribedItems(addInvoice(customerOf(ids[1]), 200801), 1, QStringLiteral("Earlier"));
+
+        Window window;
+        QVERIFY(window->UpdateList(ids));
+        window.get()->findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(true);
+        const QString printed = PdfReader::outputPdf(QStringLiteral("invoice-window.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(printed));
+        QVERIFY(window->PrintReport());
+
+        const QString drawn = PdfReader::outputPdf(QStringLiteral("invoice-drawn.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(drawn);
+        printer.setPageLayout(PdfReader::marginlessPaper(595, 842));
+        printer.setResolution(72);
+        QVector<InvoiceCopy> copies;
+        const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(true);
+        for (int row = 0; row < window->RowCount(); ++row) {
+            InvoiceCopy copy;
+            QVERIFY(InvoiceCopy::Read(data(), window->RowInvoiceId(row), options, copy));
+            copies.append(copy);
+        }
+        QVERIFY(InvoiceCopyDrawing::Print(printer, copies));
+
+        QCOMPARE(PdfReader::pageCount(printed), 1 + 2 + 3);
+        QCOMPARE(PdfReader::pageCount(drawn), PdfReader::pageCount(printed));
+        for (int page = 1; page <= PdfReader::pageCount(printed); ++page)
+            QCOMPARE(PdfReader::pageText(drawn, page), PdfReader::pageText(printed, page));
+        QVERIFY(PdfReader::pageText(drawn, 2).contains(QStringLiteral("Ben item 22")));
+        QVERIFY(PdfReader::pageText(drawn, 3).contains(QStringLiteral("Earlier 1")));
+        QVERIFY(PdfReader::pageText(drawn, 6).contains(QStringLiteral("Cy item 60")));
     }
 
     void threeOfFiveTickedEachOnItsOwnSheets()

@@ -24,14 +24,17 @@ bool allowedInFileName(char32_t c)
     return c < 0x80 && QByteArrayLiteral(" -_.,()&+'").contains(char(c));
 }
 
-// Characters that a file name cannot hold (/, NUL), that other systems or the
+// Spaces of any kind (tabs, line breaks) become one space. Characters that
+// a file name cannot hold (/, NUL), that other systems or the
 // user's tools trip over (\, :, quotes, *, ?, <, >, |, control characters)
 // and pictures (emoji) become "_".
 QString safePart(const QString& text)
 {
     QString safe;
     for (char32_t c : text.toUcs4()) {
-        if (allowedInFileName(c))
+        if (QChar::isSpace(c))
+            safe.append(QLatin1Char(' '));
+        else if (allowedInFileName(c))
             safe.append(QString::fromUcs4(&c, 1));
         else
             safe.append(QLatin1Char('_'));
