@@ -68,7 +68,7 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     cPrintedRows->setFrameShape(QFrame::Box);
     bSavePrinted = new QPushButton(tr("Rec&ord"), centralWidget());
     bSavePrinted->setObjectName(QStringLiteral("bSavePrinted"));
-    bEmailInvoices = new QPushButton(tr("&E-mail Invoices\u2026"), centralWidget());
+    bEmailInvoices = new QPushButton(tr("E-&mail Invoices\u2026"), centralWidget());
     bEmailInvoices->setObjectName(QStringLiteral("bEmailInvoices"));
     bEmailInvoices->setToolTip(tr("E-mail the ticked invoices through your own e-mail program, one "
                                   "message to each customer. This does not record them as printed."));

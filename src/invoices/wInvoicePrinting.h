@@ -15,7 +15,8 @@ class StyleGrid;
 // representative tick them, add delivery notes and a message to each copy
 // (printed only), add the customer's earlier undelivered items, print the
 // ticked invoices over as many sheets as they need and record them as
-// printed. Several may be open at once.
+// printed, or e-mail them (which records nothing). Several may be open at
+// once.
 //
 // Opened by App::PrintInvoiceCopies (unprinted invoices), by the invoice list
 // (its ticked invoices, or one invoice) and by the customer window (the

@@ -176,7 +176,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     bInvoicePrint = reportButton(QStringLiteral("bInvoicePrint"), QStringLiteral("Print Inv&oices"),
                                  QStringLiteral("Print the customer copy of the invoices selected."), gbReports);
     bEmailInvoices = reportButton(
-        QStringLiteral("bEmailInvoices"), QStringLiteral("&E-mail Invoices\u2026"),
+        QStringLiteral("bEmailInvoices"), QStringLiteral("E-&mail Invoices\u2026"),
         QStringLiteral("E-mail the customer copy of the invoices ticked, one message to each customer, "
                        "through your own e-mail program."),
         gbReports);
