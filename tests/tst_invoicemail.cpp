@@ -299,6 +299,21 @@ private slots:
         QVERIFY(sentFiles().isEmpty());
     }
 
+    void aFolderThatCannotBeMadeStopsBeforeTheMailProgram()
+    {
+        const qint64 invoice = customerWithInvoice(QStringLiteral("Alice"), QStringLiteral("alice@example.com"), 1);
+        QDir().mkpath(documents());
+        QFile blocker(QDir(documents()).filePath(QStringLiteral("Kovo Accounts")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would go
+        blocker.close();
+        MailProgramStub stub;
+        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QCOMPARE(m_Env->warnings.size(), 1);
+        QVERIFY2(m_Env->warnings.first().startsWith(QStringLiteral("The folder ")), qPrintable(m_Env->warnings.first()));
+        QVERIFY(stub.calls().isEmpty());
+        QVERIFY(blocker.remove());
+    }
+
     void withoutAnAddressThePdfIsSavedWhenAsked_data()
     {
         QTest::addColumn<bool>("save");

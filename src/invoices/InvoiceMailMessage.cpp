@@ -12,6 +12,7 @@
 namespace {
 
 const QString kSentFolder = QStringLiteral("Kovo Accounts/Sent Invoices");
+const QString kFolderError = QStringLiteral("The folder %1 could not be made. Nothing has been sent.");
 // Room for the folder's own limit of 255 bytes with " 99" and ".pdf" added.
 constexpr int kMaxNameBytes = 200;
 // The report margins, in points.
@@ -106,7 +107,7 @@ bool InvoiceMailMessage::WritePdfs(const QVector<InvoiceCopy>& copies,
         const QString folder = Folder(documentsFolder, copy.CampaignText());
         if (!makeFolder(folder)) {
             if (error)
-                *error = SafeFile::FailureMessage(folder, QStringLiteral("the folder could not be made"));
+                *error = kFolderError.arg(QDir::toNativeSeparators(folder));
             return false;
         }
         const QString path = FreePath(folder, FileName(copy.CampaignText(), copy.name));
