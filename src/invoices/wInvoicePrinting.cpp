@@ -330,21 +330,10 @@ bool wInvoicePrinting::ShowInvoice(int row)
 void wInvoicePrinting::ListInvoiceDetails(const InvoiceCopy& copy)
 {
     for (const InvoiceSheets::Sheet& sheet : copy.sheets) {
+        if (QPainter* g = StartSheet())
+            InvoiceCopyDrawing::DrawSheet(*g, copy, sheet);
+        // m_PrintedPages counts the copies: their first sheets.
         if (sheet.number == 1)
-            PrintPageOne(copy, sheet);
-        else
-            PrintPageTwo(copy, sheet);
+            ++m_PrintedPages;
     }
-}
-
-void wInvoicePrinting::PrintPageOne(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet)
-{
-    PrintPageTwo(copy, sheet);
-    ++m_PrintedPages;
-}
-
-void wInvoicePrinting::PrintPageTwo(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet)
-{
-    if (QPainter* g = StartSheet())
-        InvoiceCopyDrawing::DrawSheet(*g, copy, sheet);
 }

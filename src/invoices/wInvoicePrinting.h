@@ -78,8 +78,6 @@ protected:
 private:
     // Puts the copy's sheets on the job, each on a page of its own.
     void ListInvoiceDetails(const InvoiceCopy& copy);
-    void PrintPageOne(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet);
-    void PrintPageTwo(const InvoiceCopy& copy, const InvoiceSheets::Sheet& sheet);
     void buildLayout();
     bool fillFromIds(const QString& idList);
     void colourRow(int row);
