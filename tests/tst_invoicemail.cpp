@@ -237,6 +237,9 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         QCOMPARE(QFileInfo(pdf).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 
+        // Kept in the test output folder to be looked at.
+        const QString kept = PdfReader::outputPdf(QStringLiteral("mailed-%1.pdf").arg(lines));
+        QVERIFY(QFile::copy(pdf, kept));
         QCOMPARE(PdfReader::pageCount(pdf), pages);
         QString text;
         for (int page = 1; page <= pages; ++page)
