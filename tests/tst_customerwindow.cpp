@@ -481,23 +481,23 @@ private slots:
         // An invoice without items is paid and delivered: only the reports.
         list->setCurrentItem(list->topLevelItem(2));
         QCOMPARE(list->currentItem()->text(0), QString::number(empty));
-        QCOMPARE(entries(window->InvoiceContextMenu()), (QStringList{"Detail Report", "Print Invoice"}));
+        QCOMPARE(entries(window->InvoiceContextMenu()), (QStringList{"Detail Report", "Print Invoice", "E-mail Invoice\u2026"}));
 
         list->setCurrentItem(list->topLevelItem(0));
         QCOMPARE(entries(window->InvoiceContextMenu()),
                  (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "Partial Payment or Delivery", "-",
-                              "Detail Report", "Print Invoice"}));
+                              "Detail Report", "Print Invoice", "E-mail Invoice\u2026"}));
         window->InvoiceMenuChosen(kovoTexts::kMenuPayFullDeliver);
         QCOMPARE(text(QStringLiteral("select round(sum(credit),2) from payments where invid=%1").arg(big)),
                  QStringLiteral("1100.5"));
         QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems where invid=%1 and delivered is not null").arg(big)), 11);
         QCOMPARE(list->currentItem()->text(4) + list->currentItem()->text(5), QStringLiteral("YesYes"));
-        QCOMPARE(entries(window->InvoiceContextMenu()), (QStringList{"Detail Report", "Print Invoice"}));
+        QCOMPARE(entries(window->InvoiceContextMenu()), (QStringList{"Detail Report", "Print Invoice", "E-mail Invoice\u2026"}));
 
         list->setCurrentItem(list->topLevelItem(1));
         window->InvoiceMenuChosen(kovoTexts::kMenuDeliver);
         QCOMPARE(entries(window->InvoiceContextMenu()),
-                 (QStringList{"Pay in Full", "Partial Payment or Delivery", "-", "Detail Report", "Print Invoice"}));
+                 (QStringList{"Pay in Full", "Partial Payment or Delivery", "-", "Detail Report", "Print Invoice", "E-mail Invoice\u2026"}));
     }
 
     void invoiceWindowsOpenFromHere()
@@ -549,7 +549,7 @@ private slots:
         window->lbInvoices->setCurrentItem(window->lbInvoices->topLevelItem(0));
         QCOMPARE(entries(window->InvoiceContextMenu(), true),
                  (QStringList{"Pay in Full and Deliver", "Pay in Full", "Deliver", "Partial Payment or Delivery", "-",
-                              "Detail Report", "Print Invoice"}));
+                              "Detail Report", "Print Invoice", "E-mail Invoice\u2026"}));
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->inherits("wInvoiceDetail") || widget->inherits("wInvoicePrinting"))
                 widget->close();

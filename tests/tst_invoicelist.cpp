@@ -264,20 +264,23 @@ private slots:
         const QString del = QStringLiteral("Deliver");
         const QString part = QStringLiteral("Partial Payment or Delivery");
         const QString print = QStringLiteral("Print Invoice");
+        const QString mail = QStringLiteral("E-mail Invoice\u2026");
         QTest::newRow("open") << false << false << false << false << 2 << false
-                              << QStringList{pd, pay, del, part, "-", "Personal Invoice", "Stock Order", "-", print};
+                              << QStringList{pd, pay, del, part, "-", "Personal Invoice", "Stock Order", "-", print, mail};
         QTest::newRow("paid") << true << false << false << false << 2 << false
-                              << QStringList{del, "-", print};
+                              << QStringList{del, "-", print, mail};
         QTest::newRow("delivered") << false << true << false << false << 2 << false
-                                   << QStringList{pay, part, "-", print};
-        QTest::newRow("personal") << false << false << true << false << 2 << false
+                                   << QStringList{pay, part, "-", print, mail};
+        QTest::newRow("personal: nobody to mail") << false << false << true << false << 2 << false
                                   << QStringList{pd, pay, del, part, "-", "Customer Invoice", "-", print};
-        QTest::newRow("printed") << true << true << false << true << 2 << false
-                                 << QStringList{"(No Action Available)"};
+        QTest::newRow("printed: mailed again") << true << true << false << true << 2 << false
+                                 << QStringList{mail};
+        QTest::newRow("printed, personal") << true << true << true << true << 2 << false
+                                 << QStringList{"Customer Invoice"};
         QTest::newRow("printed, Option key") << true << true << false << true << 2 << true
-                                             << QStringList{print};
+                                             << QStringList{print, mail};
         QTest::newRow("no items") << true << true << false << false << 0 << false
-                                  << QStringList{print, "-", "Delete Invoice"};
+                                  << QStringList{print, mail, "-", "Delete Invoice"};
     }
 
     void contextMenu()

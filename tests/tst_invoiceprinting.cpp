@@ -7,11 +7,13 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceCopyDrawing.h"
 #include "invoices/InvoicePrintingQueries.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/wInvoicePrinting.h"
 #include "platform/StyleGrid.h"
 #include "reports/PrintedFormText.h"
+#include "reports/ShapeGroup.h"
 #include "reports/StyledText.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
@@ -52,6 +54,18 @@ int boldPrefix(const StyledText& text)
     return length;
 }
 
+// The words of the text shapes of one size, bold or not, in drawing order.
+void collectWords(const ShapeGroup& group, int size, QStringList& bold, QStringList& plain)
+{
+    for (int i = 0; i < group.Count(); ++i) {
+        if (const auto* inner = dynamic_cast<const ShapeGroup*>(group.Item(i)))
+            collectWords(*inner, size, bold, plain);
+        else if (const auto* text = dynamic_cast<const TextShape*>(group.Item(i)))
+            if (text->TextSize == size && !text->Text.trimmed().isEmpty())
+                (text->Bold ? bold : plain).append(text->Text.simplified());
+    }
+}
+
 int sheetOf(const QVector<InvoiceSheets::Sheet>& sheets, const QString& description)
 {
     for (const InvoiceSheets::Sheet& sheet : sheets)
@@ -81,6 +95,11 @@ private:
 void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+qint64 customerOf(qint64 invoice)
+{
+    return scalar(QStringLiteral("select custid from invoices where id=%1").arg(invoice)).toLongLong();
 }
 
 QString printedStamp(qint64 invoice)
@@ -272,6 +291,54 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("$0.50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("$10.50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Thu 31 Dec 2099")), qPrintable(text));
+    }
+
+    void windowPrintsTheCopiesTheFunctionDraws()
+    {
+        // Invoices of 1, 22 and 60 lines, one with an earlier undelivered
+        // item: the window's job and the copies drawn straight onto a PDF
+        // without any dialog give the same pages.
+        addCampaign(200801, 1, QDate(2030, 1, 10), QDate(2030, 1, 20));
+        QList<qint64> ids;
+        int lines = 0;
+        for (const QString& name : {QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cy")}) {
+            const qint64 customer = addCustomer(name);
+            const qint64 invoice = addInvoice(customer, 200803);
+            lines = lines == 0 ? 1 : lines == 1 ? 22 : 60;
+            PrintedFormFixtures::addDescribedItems(invoice, lines, name + QStringLiteral(" item"));
+            ids.append(invoice);
+        }
+        PrintedFormFixtures::addDescribedItems(addInvoice(customerOf(ids[1]), 200801), 1, QStringLiteral("Earlier"));
+
+        Window window;
+        QVERIFY(window->UpdateList(ids));
+        window.get()->findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(true);
+        const QString printed = PdfReader::outputPdf(QStringLiteral("invoice-window.pdf"));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(printed));
+        QVERIFY(window->PrintReport());
+
+        const QString drawn = PdfReader::outputPdf(QStringLiteral("invoice-drawn.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(drawn);
+        printer.setPageLayout(PdfReader::marginlessPaper(595, 842));
+        printer.setResolution(72);
+        QVector<InvoiceCopy> copies;
+        const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(true);
+        for (int row = 0; row < window->RowCount(); ++row) {
+            InvoiceCopy copy;
+            QVERIFY(InvoiceCopy::Read(data(), window->RowInvoiceId(row), options, copy));
+            copies.append(copy);
+        }
+        QVERIFY(InvoiceCopyDrawing::Print(printer, copies));
+
+        QCOMPARE(PdfReader::pageCount(printed), 1 + 2 + 3);
+        QCOMPARE(PdfReader::pageCount(drawn), PdfReader::pageCount(printed));
+        for (int page = 1; page <= PdfReader::pageCount(printed); ++page)
+            QCOMPARE(PdfReader::pageText(drawn, page), PdfReader::pageText(printed, page));
+        QVERIFY(PdfReader::pageText(drawn, 2).contains(QStringLiteral("Ben item 22")));
+        QVERIFY(PdfReader::pageText(drawn, 3).contains(QStringLiteral("Earlier 1")));
+        QVERIFY(PdfReader::pageText(drawn, 6).contains(QStringLiteral("Cy item 60")));
     }
 
     void threeOfFiveTickedEachOnItsOwnSheets()
@@ -558,14 +625,17 @@ private slots:
         QVERIFY(notice.Text().left(97).endsWith(QStringLiteral("\nCancellation Notice:")));
         QCOMPARE(notice.Length(), 76 + 1 + 131);
 
-        // The field on the page carries the same runs.
-        Window window;
-        auto* field = window.get()->findChild<QTextEdit*>(QStringLiteral("eLegalise"));
-        QVERIFY(field);
-        const StyledText onPage = StyledText::FromDocument(*field->document());
-        QCOMPARE(boldPrefix(onPage), 97);
-        QCOMPARE(onPage.Text(), notice.Text());
-        QCOMPARE(onPage.Run(0).size, 9);
+        // The first sheet of a copy prints the same runs: the words up to
+        // "Notice:" bold, the rest not, all at 9 points.
+        InvoiceCopy copy;
+        copy.sheets = {InvoiceSheets::Sheet{}};
+        const VectorPicture sheet = InvoiceCopyDrawing::Sheet(copy, copy.sheets.first());
+        QStringList bold;
+        QStringList plain;
+        collectWords(sheet.Objects, 9, bold, plain);
+        QCOMPARE(bold.join(QLatin1Char(' ')), notice.Text().left(97).simplified());
+        // The customer and invoice ids at the foot print at 9 points too.
+        QCOMPARE(plain.join(QLatin1Char(' ')), notice.Text().mid(97).simplified() + QStringLiteral(" 0-0"));
     }
 
     void pageSetup()

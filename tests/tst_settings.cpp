@@ -163,7 +163,7 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < w->tpSettings->count(); ++i)
             tabs << w->tpSettings->tabText(i);
-        QCOMPARE(tabs, (QStringList{"Your Info", "Options", "Customer", "Commission", "Invoices"}));
+        QCOMPARE(tabs, (QStringList{"Your Info", "Options", "Customer", "Commission", "Invoices", "E-mail"}));
         QStringList items;
         for (int i = 0; i < w->mInitialWindow->count(); ++i)
             items << w->mInitialWindow->itemText(i);
@@ -201,6 +201,10 @@ private slots:
         QTest::newRow("inactive zero") << "eInactiveCust" << "0" << "Inactive" << "0";
         QTest::newRow("two-line note") << "eInvoiceNote" << "Thanks, \"Kate\"\nSee you next campaign!"
                                        << "InvoiceNote" << "Thanks, \"Kate\"\nSee you next campaign!";
+        QTest::newRow("mail subject") << "eMailSubject" << "Invoice for {campaign}" << "InvoiceMailSubject"
+                                      << "Invoice for {campaign}";
+        QTest::newRow("mail message") << "eMailBody" << "Hi {name},\n\n'{rep}'" << "InvoiceMailBody"
+                                      << "Hi {name},\n\n'{rep}'";
         QTest::newRow("no charge") << "mServiceCharge" << "0.00" << "ServiceCharge" << "0";
         QTest::newRow("start window") << "mInitialWindow" << "Customers" << "pref:7" << "Customers";
         QTest::newRow("products start") << "mInitialWindow" << "Products" << "pref:7" << "Products";
@@ -226,6 +230,27 @@ private slots:
         auto again = openSettings();
         QCOMPARE(controlValue(*again, control), value);
         QCOMPARE(m_Env->messages, QStringList());
+    }
+
+    void typedMailSubjectAndMessageSavedByReturn()
+    {
+        auto w = openSettings();
+        showAndActivate(w.get());
+        QCOMPARE(w->eMailSubject->text(), QStringLiteral("Your order for campaign {campaign}"));
+        QVERIFY(w->eMailBody->toPlainText().endsWith(QStringLiteral("{rep}")));
+        w->tpSettings->setCurrentIndex(w->tpSettings->indexOf(w->eMailBody->parentWidget()));
+        w->eMailBody->setFocus();
+        w->eMailBody->selectAll();
+        QTest::keyClicks(w->eMailBody, "Dear {name},");
+        QTest::keyClick(w->eMailBody, Qt::Key_Return);
+        QTest::keyClicks(w->eMailBody, "here it is. {rep}");
+        w->eMailSubject->setFocus();
+        w->eMailSubject->selectAll();
+        QTest::keyClicks(w->eMailSubject, "Kovo order {campaign}");
+        QTest::keyClick(w->eMailSubject, Qt::Key_Return); // the default button: Save
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(option(QStringLiteral("InvoiceMailSubject")), QStringLiteral("Kovo order {campaign}"));
+        QCOMPARE(option(QStringLiteral("InvoiceMailBody")), QStringLiteral("Dear {name},\nhere it is. {rep}"));
     }
 
     void startWindowMatchedIgnoringCase_data()

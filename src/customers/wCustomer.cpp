@@ -11,6 +11,8 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceMail.h"
+#include "invoices/InvoiceMenus.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoicePrinting.h"
@@ -1019,6 +1021,7 @@ QMenu* wCustomer::InvoiceContextMenu()
         menu->addSeparator();
     menu->addAction(kovoTexts::kMenuDetailReport);
     menu->addAction(kovoTexts::kMenuPrintInvoice);
+    menu->addAction(InvoiceMenus::kMenuEmailInvoice);
     return menu;
 }
 
@@ -1036,6 +1039,8 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
         ShowInvoiceDetail();
     else if (entry == kovoTexts::kMenuPrintInvoice)
         ShowInvoicePrinting();
+    else if (entry == InvoiceMenus::kMenuEmailInvoice && selectedInvoice())
+        InvoiceMail::Send(this, selectedInvoice()->text(InvID).toLongLong());
 }
 
 void wCustomer::partialDelivery()

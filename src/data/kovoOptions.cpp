@@ -201,6 +201,25 @@ QString InvoiceNote()
 }
 bool InvoiceNote(const QString& value) { return setOption(QStringLiteral("InvoiceNote"), value); }
 
+QString InvoiceMailSubject()
+{
+    return textOption(QStringLiteral("InvoiceMailSubject"),
+                      QStringLiteral("Your order for campaign {campaign}"));
+}
+bool InvoiceMailSubject(const QString& value)
+{
+    return setOption(QStringLiteral("InvoiceMailSubject"), value);
+}
+
+QString InvoiceMailBody()
+{
+    return textOption(QStringLiteral("InvoiceMailBody"),
+                      QStringLiteral("Dear {name},\n\nPlease find attached your invoice for campaign "
+                                     "{campaign}. If you have any questions about your order, "
+                                     "just reply to this message.\n\nKind regards,\n{rep}"));
+}
+bool InvoiceMailBody(const QString& value) { return setOption(QStringLiteral("InvoiceMailBody"), value); }
+
 int SpecialProdcodeStart()
 {
     return integerOption(QStringLiteral("SpecialProdcodeStart"), 10) * kMillion;

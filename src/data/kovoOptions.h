@@ -78,5 +78,11 @@ bool SpecialProdcodeStart(int value);
 bool SpecialProdcodeStartMarked(int start);
 double ServiceCharge();
 bool ServiceCharge(double value);
+// The subject and text of an e-mailed invoice; {campaign}, {name} (the
+// customer's) and {rep} (RepName) are filled in for each message.
+QString InvoiceMailSubject();
+bool InvoiceMailSubject(const QString& value);
+QString InvoiceMailBody();
+bool InvoiceMailBody(const QString& value);
 
 } // namespace kovoOptions

@@ -66,6 +66,8 @@ QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey)
     menu.endGroup();
     if (!state.printed || optionKey)
         menu.add(kovoTexts::kMenuPrintInvoice, Action::Print);
+    if (!state.personal)
+        menu.add(kMenuEmailInvoice, Action::Email);
     menu.endGroup();
     if (state.itemCount == 0)
         menu.add(kovoTexts::kMenuDeleteInvoice, Action::Delete);

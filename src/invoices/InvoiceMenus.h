@@ -11,6 +11,8 @@ class QMenu;
 // rules read (and are tested) as a table.
 namespace InvoiceMenus {
 
+inline const QString kMenuEmailInvoice = QStringLiteral("E-mail Invoice\u2026");
+
 enum class Action {
     None,
     PayAndDeliver,
@@ -21,6 +23,7 @@ enum class Action {
     Stock,
     ToCustomer,
     Print,
+    Email,
     Delete,
 };
 
@@ -44,7 +47,8 @@ struct InvoiceState
 };
 
 // The invoice list's menu for one row. optionKey lets a printed invoice be
-// printed again.
+// printed again. A customer's invoice can always be e-mailed: e-mailing
+// records nothing.
 QList<Entry> InvoiceListMenu(const InvoiceState& state, bool optionKey);
 
 // The payments window's menu for one row.

@@ -4,17 +4,14 @@
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
-#include "data/kovoOptions.h"
+#include "invoices/InvoiceCopyDrawing.h"
+#include "invoices/InvoiceMail.h"
 #include "invoices/InvoicePrintingQueries.h"
-#include "invoices/InvoiceReportText.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
-#include "reports/PrintedFormText.h"
-#include "reports/ReportControls.h"
 #include "reports/ReportWindow.h"
 #include "reports/cStyleGridResizable.h"
-#include "reports/ccReportPage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,17 +22,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString wInvoicePrinting::kPrefixDeliveryDate =
-    QStringLiteral("Deliveries will be available from - ");
-const QString wInvoicePrinting::kYouOrdered = QStringLiteral(
-    "You have ordered the above products and agree to pay for them upon delivery.");
-const QString wInvoicePrinting::kCancelNotice = QStringLiteral(
-    "Cancellation Notice: You may cancel this transaction at any time during the next ten days. "
-    "Simply contact your Kovo Representative.");
-const QString wInvoicePrinting::kPrefixPage = QStringLiteral("Page :- ");
-const QString wInvoicePrinting::kPrefixCampaign = QStringLiteral("For campaign - ");
-const QString wInvoicePrinting::kPrefixDeliveryNotes = QStringLiteral("Delivery Notes : ");
-const QString wInvoicePrinting::kPrefixMessage = QStringLiteral("Message : ");
+const QString wInvoicePrinting::kPrefixDeliveryDate = InvoiceCopy::kPrefixDeliveryDate;
+const QString wInvoicePrinting::kYouOrdered = InvoiceCopy::kYouOrdered;
+const QString wInvoicePrinting::kCancelNotice = InvoiceCopy::kCancelNotice;
+const QString wInvoicePrinting::kPrefixPage = InvoiceCopy::kPrefixPage;
+const QString wInvoicePrinting::kPrefixCampaign = InvoiceCopy::kPrefixCampaign;
+const QString wInvoicePrinting::kPrefixDeliveryNotes = InvoiceCopy::kPrefixDeliveryNotes;
+const QString wInvoicePrinting::kPrefixMessage = InvoiceCopy::kPrefixMessage;
 const QString wInvoicePrinting::kPreviousUndeliveredItems = InvoiceSheets::kPreviousUndeliveredItems;
 const QString wInvoicePrinting::kSavePrintedError =
     QStringLiteral("There was an error saving the printed date");
@@ -43,16 +36,13 @@ const QColor wInvoicePrinting::kPrintedRowColour = QColor(176, 255, 205);
 
 namespace {
 
+// The copies themselves are read by invoice id when they print; the list
+// holds only what it shows and what the user types for each copy.
 const QStringList kHeaders = {
     QStringLiteral("invID"),   QStringLiteral("X"),       QStringLiteral("Campaign"),
     QStringLiteral("Name"),    QStringLiteral("Address"), QStringLiteral("Amt"),
-    QStringLiteral("DelNotes"), QStringLiteral("Message"), QStringLiteral("printed"),
-    QStringLiteral("deldue"),  QStringLiteral("cid"),     QStringLiteral("suburb"),
-    QStringLiteral("phone1"),  QStringLiteral("phone2"),  QStringLiteral("email")};
-const QString kWidths = QStringLiteral("0,20,90,,,80,0,0,0,0,0,0,0,0,0");
-// The page column is as wide as on the order form, so its bold title fits.
-const QString kDetailWidths = QStringLiteral("37,50,30,,100,50,50");
-constexpr int kDetailSize = 14;
+    QStringLiteral("DelNotes"), QStringLiteral("Message"), QStringLiteral("printed")};
+const QString kWidths = QStringLiteral("0,20,90,,,80,0,0,0");
 
 } // namespace
 
@@ -78,12 +68,16 @@ wInvoicePrinting::wInvoicePrinting(QWidget* parent)
     cPrintedRows->setFrameShape(QFrame::Box);
     bSavePrinted = new QPushButton(tr("Rec&ord"), centralWidget());
     bSavePrinted->setObjectName(QStringLiteral("bSavePrinted"));
+    bEmailInvoices = new QPushButton(tr("E-&mail Invoices\u2026"), centralWidget());
+    bEmailInvoices->setObjectName(QStringLiteral("bEmailInvoices"));
+    bEmailInvoices->setToolTip(tr("E-mail the ticked invoices through your own e-mail program, one "
+                                  "message to each customer. This does not record them as printed."));
 
     connect(cbIncludePrevious, &QCheckBox::toggled, this, &wInvoicePrinting::UpdateInvoiceListTotals);
     connect(bSavePrinted, &QPushButton::clicked, this, &wInvoicePrinting::SavePrinted);
+    connect(bEmailInvoices, &QPushButton::clicked, this, &wInvoicePrinting::EmailInvoices);
 
     buildLayout();
-    buildPages();
     resize(620, 520);
 }
 
@@ -126,6 +120,7 @@ void wInvoicePrinting::buildLayout()
     bottom->addWidget(bSavePrinted);
     bottom->addSpacing(24);
     bottom->addWidget(pwProgress);
+    bottom->addWidget(bEmailInvoices);
     bottom->addWidget(bPrint);
     layout->addLayout(bottom);
 
@@ -136,65 +131,8 @@ void wInvoicePrinting::buildLayout()
     setTabOrder(bAddDelNotes, eMessageEntry);
     setTabOrder(eMessageEntry, bSameMessage);
     setTabOrder(bSameMessage, bSavePrinted);
-    setTabOrder(bSavePrinted, bPrint);
-}
-
-void wInvoicePrinting::buildPages()
-{
-    const QString thanks = QStringLiteral(
-        "Thank you for your order. This is your copy.\n"
-        "If you have any concerns about this order then please contact me.");
-    const Qt::Alignment right = Qt::AlignRight;
-
-    // The first sheet of an invoice.
-    ccReportPage* p1 = rpInvoicePage1 = AddPage(this, QStringLiteral("rpInvoicePage1"));
-    AddStaticText(p1, QStringLiteral("stHeading"), QStringLiteral("K O V O"), {0, 2, 575, 45}, 32,
-                  false, Qt::AlignHCenter);
-    AddStaticText(p1, QStringLiteral("stThanks"), thanks, {0, 45, 575, 35}, 12, false,
-                  Qt::AlignHCenter);
-    AddStaticText(p1, QStringLiteral("stInvoiceFor"), QStringLiteral("Invoice for:"),
-                  {12, 89, 167, 20}, 12, true);
-    stDelivery = AddStaticText(p1, QStringLiteral("stDelivery"), QString(), {138, 86, 414, 23}, 14,
-                               true, right);
-    stAddress = AddStaticText(p1, QStringLiteral("stAddress"), QString(), {26, 114, 301, 89}, 11);
-    eMessage = AddEditField(p1, QStringLiteral("eMessage"), {350, 115, 212, 87}, 12, true);
-    lbInvoiceDetail = AddItemTable(p1, QStringLiteral("lbInvoiceDetail"), {12, 205, 550, 391},
-                                   kDetailWidths, kDetailSize);
-    eProcFee = AddEditField(p1, QStringLiteral("eProcFee"), {494, 595, 68, 22}, 12, true, right);
-    AddStaticText(p1, QStringLiteral("stProcFee"), QStringLiteral("Order Processing Charge"),
-                  {349, 600, 141, 20}, 11, false, right);
-    eDelNotes = AddEditField(p1, QStringLiteral("eDelNotes"), {12, 604, 339, 41}, 9, true);
-    eTotal = AddEditField(p1, QStringLiteral("eTotal"), {494, 616, 68, 22}, 12, true, right);
-    AddStaticText(p1, QStringLiteral("stAmountDue"), QStringLiteral("Amount due on delivery"),
-                  {349, 621, 141, 20}, 11, false, right);
-    stCampaign = AddStaticText(p1, QStringLiteral("stCampaign"), QString(), {387, 648, 175, 20}, 11,
-                               false, right);
-    AddStyledField(p1, QStringLiteral("eLegalise"), {12, 650, 339, 56},
-                   PrintedFormText::LegalNotice(kYouOrdered, kCancelNotice, font().family(), 9));
-    AddStaticText(p1, QStringLiteral("stThankYou"), QStringLiteral("Thank you for your order."),
-                  {350, 685, 212, 24}, 14, true, right);
-    AddLogo(p1, {12, 711, 100, 100});
-    eInvoiceNote = AddEditField(p1, QStringLiteral("eInvoiceNote"), {121, 711, 230, 100}, 11, false);
-    stRepDetails = AddStaticText(p1, QStringLiteral("stRepDetails"), QString(), {359, 711, 203, 99},
-                                 12, false, right);
-    stInvoiceID = AddStaticText(p1, QStringLiteral("stInvoiceID"), QString(), {471, 803, 100, 15}, 9,
-                                false, right);
-
-    // Every continuation sheet.
-    ccReportPage* p2 = rpInvoicePage2 = AddPage(this, QStringLiteral("rpInvoicePage2"));
-    AddStaticText(p2, QStringLiteral("stHeading1"), QStringLiteral("K O V O"), {0, 2, 575, 45}, 32,
-                  false, Qt::AlignHCenter);
-    AddStaticText(p2, QStringLiteral("stThanks1"), thanks, {0, 45, 575, 35}, 12, false,
-                  Qt::AlignHCenter);
-    AddStaticText(p2, QStringLiteral("stInvoiceFor1"), QStringLiteral("Invoice for:"),
-                  {12, 89, 167, 20}, 12, true);
-    stPageNumber = AddStaticText(p2, QStringLiteral("stPageNumber"), QString(), {138, 86, 414, 23},
-                                 14, true, right);
-    stAddress1 = AddStaticText(p2, QStringLiteral("stAddress1"), QString(), {26, 114, 301, 89}, 11);
-    lbInvoiceDetail1 = AddItemTable(p2, QStringLiteral("lbInvoiceDetail1"), {12, 205, 550, 578},
-                                    kDetailWidths, kDetailSize);
-    stInvoiceID1 = AddStaticText(p2, QStringLiteral("stInvoiceID1"), QString(), {469, 800, 100, 15},
-                                 9, false, right);
+    setTabOrder(bSavePrinted, bEmailInvoices);
+    setTabOrder(bEmailInvoices, bPrint);
 }
 
 // ------------------------------------------------------------ filling
@@ -210,7 +148,7 @@ bool wInvoicePrinting::UpdateList()
     RecordSet records;
     if (data)
         records = data->SQLSelect(
-            InvoicePrintingQueries::UnprintedInvoices(m_ServiceCharge, cbIncludePrevious->isChecked()));
+            InvoicePrintingQueries::UnprintedInvoices(m_CopyOptions.serviceCharge, cbIncludePrevious->isChecked()));
     UpdateInvoiceList(records);
     return true;
 }
@@ -243,7 +181,7 @@ bool wInvoicePrinting::fillFromIds(const QString& idList)
         return false;
     FillRepDetails();
     // Only whole ids reach the statement; anything else lists nothing.
-    const QString sql = InvoicePrintingQueries::ListedInvoices(idList, m_ServiceCharge,
+    const QString sql = InvoicePrintingQueries::ListedInvoices(idList, m_CopyOptions.serviceCharge,
                                                                cbIncludePrevious->isChecked());
     ZRDataSource* data = App::DataSource();
     RecordSet records;
@@ -283,12 +221,6 @@ void wInvoicePrinting::UpdateInvoiceList(RecordSet& records)
                        + ZRDataSource::UnEscapeString(records.text(QStringLiteral("delnotes"))));
         SetRowText(row, QStringLiteral("Message"), kPrefixMessage);
         SetRowText(row, QStringLiteral("printed"), printed);
-        SetRowText(row, QStringLiteral("deldue"),
-                   PrintedFormText::AbbreviatedDate(records.text(QStringLiteral("delivery"))));
-        SetRowText(row, QStringLiteral("cid"), records.text(QStringLiteral("cid")));
-        SetRowText(row, QStringLiteral("suburb"), records.text(QStringLiteral("suburb")).simplified());
-        for (const char* field : {"phone1", "phone2", "email"})
-            SetRowText(row, QString::fromLatin1(field), records.text(QString::fromLatin1(field)));
         if (!printed.isEmpty())
             colourRow(row);
         if (row % 50 == 0)
@@ -310,11 +242,9 @@ void wInvoicePrinting::colourRow(int row)
 
 void wInvoicePrinting::FillRepDetails()
 {
-    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions()));
-    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
-    // The charge that the amounts include, shown as the money it is.
-    m_ServiceCharge = kovoOptions::ServiceCharge();
-    SetPlainText(eProcFee, InvoiceReportText::DollarAmount(m_ServiceCharge));
+    // The charge the listed amounts include, the note and the
+    // representative's details, as every copy prints them.
+    m_CopyOptions = InvoiceCopyOptions::FromOptions(cbIncludePrevious->isChecked());
 }
 
 qint64 wInvoicePrinting::RowInvoiceId(int row) const
@@ -357,6 +287,19 @@ bool wInvoicePrinting::SavePrinted()
     return true;
 }
 
+int wInvoicePrinting::EmailInvoices()
+{
+    if (IsBusy())
+        return 0;
+    QList<qint64> ids;
+    for (int row = 0; row < RowCount(); ++row)
+        if (RowTicked(row))
+            ids.append(RowInvoiceId(row));
+    if (ids.isEmpty())
+        return 0;
+    return InvoiceMail::Send(this, ids);
+}
+
 // ------------------------------------------------------------ printing
 
 RecordSet wInvoicePrinting::HasPreviousUndeliveredItems(qint64 invoiceId)
@@ -371,72 +314,26 @@ bool wInvoicePrinting::ShowInvoice(int row)
 {
     if (row < 0 || row >= RowCount())
         return true;
-    const qint64 invoiceId = RowInvoiceId(row);
-    const QString address = PrintedFormText::AddressBlock(
-        RowText(row, QStringLiteral("Name")), RowText(row, QStringLiteral("Address")),
-        RowText(row, QStringLiteral("suburb")), RowText(row, QStringLiteral("phone1")),
-        RowText(row, QStringLiteral("phone2")), RowText(row, QStringLiteral("email")));
-    stAddress->setText(address);
-    stAddress1->setText(address);
-    stDelivery->setText(kPrefixDeliveryDate + RowText(row, QStringLiteral("deldue")));
-    SetPlainText(eTotal, InvoiceReportText::DollarAmount(RowAmount(row)));
-    SetPlainText(eDelNotes, RowText(row, QStringLiteral("DelNotes")));
-    SetPlainText(eMessage, RowText(row, QStringLiteral("Message")));
-    stCampaign->setText(kPrefixCampaign + RowText(row, QStringLiteral("Campaign")));
-    const QString id =
-        RowText(row, QStringLiteral("cid")) + QLatin1Char('-') + QString::number(invoiceId);
-    stInvoiceID->setText(id);
-    stInvoiceID1->setText(id);
-
     ZRDataSource* data = App::DataSource();
-    if (!data)
+    InvoiceCopyOptions options = m_CopyOptions;
+    options.includePrevious = cbIncludePrevious->isChecked();
+    InvoiceCopy copy;
+    if (!data || !InvoiceCopy::Read(*data, RowInvoiceId(row), options, copy))
         return false;
-    RecordSet items = data->SQLSelect(InvoicePrintingQueries::InvoiceItems(invoiceId));
-    if (!items)
-        return false;
-    RecordSet earlier;
-    if (cbIncludePrevious->isChecked()) {
-        earlier = HasPreviousUndeliveredItems(invoiceId);
-        if (!earlier)
-            return false;
-    }
-    return ListInvoiceDetails(items, earlier);
-}
-
-bool wInvoicePrinting::ListInvoiceDetails(RecordSet& items, RecordSet& earlier)
-{
-    const QVector<InvoiceSheets::Sheet> sheets =
-        InvoiceSheets::Paginate(InvoiceSheets::ReadItems(items), InvoiceSheets::ReadItems(earlier));
-    for (const InvoiceSheets::Sheet& sheet : sheets) {
-        AddDetailTitleRow();
-        ReportListBox* table = sheet.number == 1 ? lbInvoiceDetail : lbInvoiceDetail1;
-        for (const QStringList& cells : sheet.rows)
-            table->AddRow(cells);
-        if (sheet.number == 1) {
-            PrintPageOne();
-        } else {
-            stPageNumber->setText(kPrefixPage + QString::number(sheet.number));
-            PrintPageTwo();
-        }
-    }
+    // What was typed for this copy prints in place of the stored notes.
+    copy.deliveryNotes = RowText(row, QStringLiteral("DelNotes"));
+    copy.message = RowText(row, QStringLiteral("Message"));
+    ListInvoiceDetails(copy);
     return true;
 }
 
-void wInvoicePrinting::AddDetailTitleRow()
+void wInvoicePrinting::ListInvoiceDetails(const InvoiceCopy& copy)
 {
-    for (ReportListBox* table : {lbInvoiceDetail, lbInvoiceDetail1}) {
-        table->DeleteAllRows();
-        table->AddRow(InvoiceSheets::TitleRow());
+    for (const InvoiceSheets::Sheet& sheet : copy.sheets) {
+        if (QPainter* g = StartSheet())
+            InvoiceCopyDrawing::DrawSheet(*g, copy, sheet);
+        // m_PrintedPages counts the copies: their first sheets.
+        if (sheet.number == 1)
+            ++m_PrintedPages;
     }
-}
-
-void wInvoicePrinting::PrintPageOne()
-{
-    PrintSheet(rpInvoicePage1);
-    ++m_PrintedPages;
-}
-
-void wInvoicePrinting::PrintPageTwo()
-{
-    PrintSheet(rpInvoicePage2);
 }

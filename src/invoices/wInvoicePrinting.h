@@ -1,23 +1,22 @@
 #pragma once
 
+#include "invoices/InvoiceCopy.h"
 #include "reports/wFormPrinting.h"
 
 #include <QList>
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RecordSet;
-class ReportListBox;
 class StyleGrid;
-class ccReportPage;
 
 // The customer's copies of invoices: lists the invoices to print, lets the
 // representative tick them, add delivery notes and a message to each copy
 // (printed only), add the customer's earlier undelivered items, print the
 // ticked invoices over as many sheets as they need and record them as
-// printed. Several may be open at once.
+// printed, or e-mail them (which records nothing). Several may be open at
+// once.
 //
 // Opened by App::PrintInvoiceCopies (unprinted invoices), by the invoice list
 // (its ticked invoices, or one invoice) and by the customer window (the
@@ -64,6 +63,9 @@ public:
     // Records the ticked invoices as printed, all or none; false when nothing
     // was recorded.
     bool SavePrinted();
+    // E-mails the ticked invoices, one message per customer; records
+    // nothing. The number of messages the mail program took.
+    int EmailInvoices();
     RecordSet HasPreviousUndeliveredItems(qint64 invoiceId);
 
     // The id and amount of a row, as numbers.
@@ -74,11 +76,8 @@ protected:
     bool ShowInvoice(int row) override;
 
 private:
-    bool ListInvoiceDetails(RecordSet& items, RecordSet& earlier);
-    void AddDetailTitleRow();
-    void PrintPageOne();
-    void PrintPageTwo();
-    void buildPages();
+    // Puts the copy's sheets on the job, each on a page of its own.
+    void ListInvoiceDetails(const InvoiceCopy& copy);
     void buildLayout();
     bool fillFromIds(const QString& idList);
     void colourRow(int row);
@@ -86,25 +85,7 @@ private:
     QCheckBox* cbIncludePrevious;
     QLabel* cPrintedRows;
     QPushButton* bSavePrinted;
+    QPushButton* bEmailInvoices;
 
-    ccReportPage* rpInvoicePage1;
-    QLabel* stDelivery;
-    QLabel* stAddress;
-    QPlainTextEdit* eMessage;
-    ReportListBox* lbInvoiceDetail;
-    QPlainTextEdit* eProcFee;
-    QPlainTextEdit* eDelNotes;
-    QPlainTextEdit* eTotal;
-    QLabel* stCampaign;
-    QPlainTextEdit* eInvoiceNote;
-    QLabel* stRepDetails;
-    QLabel* stInvoiceID;
-
-    ccReportPage* rpInvoicePage2;
-    QLabel* stPageNumber;
-    QLabel* stAddress1;
-    ReportListBox* lbInvoiceDetail1;
-    QLabel* stInvoiceID1;
-
-    double m_ServiceCharge = 0;
+    InvoiceCopyOptions m_CopyOptions;
 };

@@ -8,6 +8,7 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceMail.h"
 #include "invoices/InvoiceMenus.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
@@ -174,6 +175,11 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         gbReports);
     bInvoicePrint = reportButton(QStringLiteral("bInvoicePrint"), QStringLiteral("Print Inv&oices"),
                                  QStringLiteral("Print the customer copy of the invoices selected."), gbReports);
+    bEmailInvoices = reportButton(
+        QStringLiteral("bEmailInvoices"), QStringLiteral("E-&mail Invoices\u2026"),
+        QStringLiteral("E-mail the customer copy of the invoices ticked, one message to each customer, "
+                       "through your own e-mail program."),
+        gbReports);
     bNewCustomers = reportButton(
         QStringLiteral("bNewCustomers"), QStringLiteral("New &Customers"),
         QStringLiteral("This shows a list of customers that ordered for the first time this campaign."),
@@ -186,6 +192,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     reports->addWidget(bPackingSlips, 2, 0);
     reports->addWidget(bInvoicePrint, 2, 1);
     reports->addWidget(bNewCustomers, 3, 0);
+    reports->addWidget(bEmailInvoices, 3, 1);
 
     auto* note = new QLabel(QStringLiteral("This List shows Invoices recieved for the selected campaign - To be "
                                            "included with the selected order."),
@@ -228,6 +235,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(bDeliveryList, &QPushButton::clicked, this, &wInvoices::ShowDeliveryList);
     connect(bPackingSlips, &QPushButton::clicked, this, &wInvoices::ShowPackingSlips);
     connect(bInvoicePrint, &QPushButton::clicked, this, [this] { PrintInvoices(); });
+    connect(bEmailInvoices, &QPushButton::clicked, this, [this] { InvoiceMail::Send(this, tickedIds()); });
     connect(bNewCustomers, &QPushButton::clicked, this, [this] {
         auto* report = new wCustomersList;
         report->mCampaign = selectedCampaign();
@@ -601,6 +609,9 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         return;
     case Action::Print:
         PrintInvoices(id);
+        return;
+    case Action::Email:
+        InvoiceMail::Send(this, static_cast<qint64>(id));
         return;
     case Action::None:
         return;

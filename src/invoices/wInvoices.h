@@ -108,6 +108,7 @@ public:
     QPushButton* bDeliveryList;
     QPushButton* bPackingSlips;
     QPushButton* bInvoicePrint;
+    QPushButton* bEmailInvoices;
     QPushButton* bNewCustomers;
 
 private:

@@ -13,6 +13,8 @@
 #include "data/kovoTexts.h"
 #include "invoices/InvoiceCustomer.h"
 #include "invoices/InvoiceItemsGrid.h"
+#include "invoices/InvoiceMail.h"
+#include "invoices/InvoiceMenus.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/kovoAccCommonSQL.h"
@@ -1016,6 +1018,11 @@ void wNewInvoice::showContextMenu(const QPoint& position)
     } else {
         menu.addAction(kovoTexts::kMenuItemDelivered)->setEnabled(false);
     }
+    menu.addSeparator();
+    // The copy is read from the file: only a saved invoice without unsaved changes.
+    const qint64 invoice = m_InvoiceID;
+    menu.addAction(InvoiceMenus::kMenuEmailInvoice, this, [this, invoice] { InvoiceMail::Send(this, invoice); })
+        ->setEnabled(invoice != 0 && !m_IsModified);
     menu.exec(lbItems->viewport()->mapToGlobal(position));
 }
 

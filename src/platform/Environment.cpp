@@ -11,6 +11,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -99,6 +100,30 @@ bool Environment::openUrlOrShowAddress(QWidget* parent, const QUrl& url)
                     .arg(address),
                 MessageKind::Warning);
     return false;
+}
+
+bool Environment::startProgram(const QString& program, const QStringList& arguments)
+{
+    constexpr int kStartTimeout = 5000;
+    constexpr int kAnswerTimeout = 5000;
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->start();
+    if (!process->waitForStarted(kStartTimeout)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kAnswerTimeout)) {
+        const bool handedOver =
+            process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return handedOver;
+    }
+    // Still running: it is the program the user works in now. It is left
+    // alone (deleting it would end it) and cleans up when it ends.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 QString Environment::openFileNameIn(QWidget* parent, const QString& caption, const QString&,

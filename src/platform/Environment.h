@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QDialog;
@@ -60,6 +61,12 @@ public:
     // openUrl, and when no browser or mail program answers, a warning that
     // shows the address (the mail address of a mailto link) to copy.
     bool openUrlOrShowAddress(QWidget* parent, const QUrl& url);
+
+    // Starts a desktop program found on the PATH with exactly these
+    // arguments (no shell reads them). True when it started and, if it ended
+    // within a few seconds (as xdg-email does once the mail program has the
+    // message), ended without error.
+    virtual bool startProgram(const QString& program, const QStringList& arguments);
 };
 
 // The real desktop: Qt's standard dialogs and QDesktopServices.

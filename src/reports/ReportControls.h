@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportLayout.h"
+
 #include <QColor>
 #include <QTableWidget>
 #include <QVector>
@@ -118,12 +120,3 @@ private:
     int m_DefaultRowHeight = -1;
     QVector<int> m_Alignments;
 };
-
-namespace ReportLayout {
-// The pixel widths of `columns` columns of a list `listWidth` wide from a
-// width list. Percentages are of the list's width; shares divide
-// what the fixed columns leave, less 2 pixels. Missing entries are shares.
-QVector<int> ResolveColumnWidths(const QString& widthText, int listWidth, int columns);
-// The size in points of a widget font (pixel size, else point size).
-int FontSize(const QFont& font);
-} // namespace ReportLayout

@@ -400,14 +400,20 @@ bool wFormPrinting::PrintReport()
 
 void wFormPrinting::PrintSheet(ccReportPage* page)
 {
+    if (QPainter* g = StartSheet())
+        page->ReportPrint(g, m_PageSetup.get(), true, true);
+}
+
+QPainter* wFormPrinting::StartSheet()
+{
     if (!m_PrinterGraphics || !m_JobPrinter)
-        return;
+        return nullptr;
     // Every sheet after the first of the job starts a new page, so the job
     // never ends on an empty one.
     if (m_SheetsInJob > 0)
         m_JobPrinter->newPage();
-    page->ReportPrint(m_PrinterGraphics, m_PageSetup.get(), true, true);
     ++m_SheetsInJob;
+    return m_PrinterGraphics;
 }
 
 // ------------------------------------------------------------ page elements

@@ -89,6 +89,9 @@ protected:
 
     // Puts the page on a sheet of its own in the running job.
     void PrintSheet(ccReportPage* page);
+    // Starts a sheet of its own in the running job and gives the painter to
+    // draw it with; null when no job runs.
+    QPainter* StartSheet();
 
     // Filling: RemoveAllRows, then one AddListRow per record, within
     // BeginBusy/EndBusy; ShowCount at the end.

@@ -97,6 +97,7 @@ wSettings::wSettings(QWidget* parent) : QDialog(parent)
     tpSettings->addTab(customerPage(), QStringLiteral("Customer"));
     tpSettings->addTab(commissionPage(), QStringLiteral("Commission"));
     tpSettings->addTab(invoicesPage(), QStringLiteral("Invoices"));
+    tpSettings->addTab(emailPage(), QStringLiteral("E-mail"));
 
     butSave = new QPushButton(QStringLiteral("&Save"), this);
     butSave->setObjectName(QStringLiteral("butSave"));
@@ -266,6 +267,37 @@ QWidget* wSettings::invoicesPage()
     return page;
 }
 
+QWidget* wSettings::emailPage()
+{
+    auto* page = new QWidget(this);
+    eMailSubject = new QLineEdit(page);
+    eMailSubject->setObjectName(QStringLiteral("eMailSubject"));
+    eMailBody = new QPlainTextEdit(page);
+    eMailBody->setObjectName(QStringLiteral("eMailBody"));
+    eMailBody->setTabChangesFocus(true);
+
+    auto* form = new QFormLayout;
+    auto* subjectLabel = new QLabel(QStringLiteral("Subject:"), page);
+    subjectLabel->setBuddy(eMailSubject);
+    form->addRow(subjectLabel, eMailSubject);
+    auto* bodyLabel = new QLabel(QStringLiteral("Message:"), page);
+    bodyLabel->setBuddy(eMailBody);
+    form->addRow(bodyLabel, eMailBody);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("The message that goes with an e-mailed invoice. Your e-mail program opens it "
+                       "with the invoice attached, so you can still change it before sending."),
+        page));
+    layout->addLayout(form, 1);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("{campaign} is replaced by the invoice's campaign, {name} by the customer's "
+                       "name and {rep} by your name."),
+        page));
+    setTabOrder(eMailSubject, eMailBody);
+    return page;
+}
+
 void wSettings::BuildStartWindowMenu()
 {
     mInitialWindow->clear();
@@ -316,6 +348,8 @@ void wSettings::PopulateCurrentSettings()
         QString::number(data ? Dashboard::UnpaidDays(*data) : Dashboard::kDefaultUnpaidDays));
     ComissionEntry->ReadSavedSettings();
     eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
+    eMailSubject->setText(kovoOptions::InvoiceMailSubject());
+    eMailBody->setPlainText(kovoOptions::InvoiceMailBody());
     RepDetails->ReadSavedSettings();
 }
 
@@ -378,7 +412,9 @@ bool wSettings::SaveSettings()
         && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
         && kovoOptions::InactiveLimit(inactive)
         && kovoOptions::Write(Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
-        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
+        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText())
+        && kovoOptions::InvoiceMailSubject(eMailSubject->text().simplified())
+        && kovoOptions::InvoiceMailBody(eMailBody->toPlainText()) && RepDetails->SaveSettings();
     if (!collected || !batch.Store()) {
         Environment::current().showMessage(this, kSaveError);
         return false;

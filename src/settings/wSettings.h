@@ -62,6 +62,8 @@ public:
     ccComissionRatesEntry* ComissionEntry;
     QPlainTextEdit* eInvoiceNote;
     InvoiceNotePicture* Canvas1;
+    QLineEdit* eMailSubject;
+    QPlainTextEdit* eMailBody;
     QPushButton* butSave;
     QPushButton* butCancel;
 
@@ -74,6 +76,7 @@ private:
     QWidget* customerPage();
     QWidget* commissionPage();
     QWidget* invoicesPage();
+    QWidget* emailPage();
     bool validate();
     void showPageOf(QWidget* widget);
     bool storeSpecialIDStart();
