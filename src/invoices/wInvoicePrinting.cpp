@@ -310,10 +310,10 @@ void wInvoicePrinting::colourRow(int row)
 
 void wInvoicePrinting::FillRepDetails()
 {
-    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions()));
-    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
+    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions(*App::DataSource())));
+    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote(*App::DataSource()));
     // The charge that the amounts include, shown as the money it is.
-    m_ServiceCharge = kovoOptions::ServiceCharge();
+    m_ServiceCharge = kovoOptions::ServiceCharge(*App::DataSource());
     SetPlainText(eProcFee, InvoiceReportText::DollarAmount(m_ServiceCharge));
 }
 

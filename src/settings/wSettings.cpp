@@ -272,7 +272,10 @@ void wSettings::BuildServiceChargeMenu()
     mServiceCharge->clear();
     mServiceCharge->addItem(QStringLiteral("0.50"), 0.5);
     mServiceCharge->addItem(QStringLiteral("0.00"), 0.0);
-    const double charge = kovoOptions::ServiceCharge();
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    const double charge = kovoOptions::ServiceCharge(*data);
     for (int i = 0; i < mServiceCharge->count(); ++i) {
         if (cents(mServiceCharge->itemData(i).toDouble()) == cents(charge)) {
             mServiceCharge->setCurrentIndex(i);
@@ -288,13 +291,16 @@ void wSettings::PopulateCurrentSettings()
     BuildStartWindowMenu();
     cbAutoQty->setChecked(
         App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).toLower() == QLatin1String("true"));
-    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber()));
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber(*data)));
     ProdCodeCampaignOptions->ReadSavedSettings();
-    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart() / 1000000));
+    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart(*data) / 1000000));
     BuildServiceChargeMenu();
-    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit()));
+    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit(*data)));
     ComissionEntry->ReadSavedSettings();
-    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(*data));
     RepDetails->ReadSavedSettings();
 }
 
@@ -331,9 +337,12 @@ bool wSettings::storeSpecialIDStart()
     const int start = millions * 1000000;
     // The setter places a new marker special each time it runs: only a new
     // start, or a band still without its marker, needs it.
-    if (start == kovoOptions::SpecialProdcodeStart() && kovoOptions::SpecialProdcodeStartMarked(start))
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    if (start == kovoOptions::SpecialProdcodeStart(*data) && kovoOptions::SpecialProdcodeStartMarked(*data, start))
         return true;
-    return kovoOptions::SpecialProdcodeStart(millions);
+    return kovoOptions::SpecialProdcodeStart(*data, millions);
 }
 
 bool wSettings::SaveSettings()
@@ -348,13 +357,14 @@ bool wSettings::SaveSettings()
 
     // Every option of the data file in one transaction: a failure half-way
     // stores none of them, and what was typed stays for another try.
+    ZRDataSource* data = App::DataSource();
     kovoOptions::Batch batch;
     const bool collected =
-        storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
-        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
-        && kovoOptions::InactiveLimit(inactive) && ComissionEntry->SaveSettings()
-        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
-    if (!collected || !batch.Store()) {
+        data && storeSpecialIDStart() && kovoOptions::ServiceCharge(*data, mServiceCharge->currentData().toDouble())
+        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(*data, defaultOrder)
+        && kovoOptions::InactiveLimit(*data, inactive) && ComissionEntry->SaveSettings()
+        && kovoOptions::InvoiceNote(*data, eInvoiceNote->toPlainText()) && RepDetails->SaveSettings();
+    if (!collected || !batch.Store(*data)) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }
