@@ -36,7 +36,7 @@ void BM_CommissionEstimateOneCampaign(benchmark::State& state)
         return;
     const qint32 campaign = busiestCampaign();
     ZRDataSource& data = *App::DataSource();
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     for (auto _ : state) {
         const double profit = kovoAccCommonSQL::GetProfitEstimate(data, campaign, QString(), 100, charge);
         const double level = kovoAccCommonSQL::GetCommissionLevel(data, campaign, QString(), true);
@@ -55,7 +55,7 @@ void BM_CommissionAmountOneCampaign(benchmark::State& state)
         return;
     const qint32 campaign = busiestCampaign();
     for (auto _ : state)
-        benchmark::DoNotOptimize(kovoAccCommonSQL::GetCommissionAmount(QStringLiteral("KC"), campaign, QString()));
+        benchmark::DoNotOptimize(kovoAccCommonSQL::GetCommissionAmount(*App::DataSource(), QStringLiteral("KC"), campaign, QString()));
 }
 BENCHMARK(BM_CommissionAmountOneCampaign)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +66,7 @@ void BM_NoOrderCustomers(benchmark::State& state)
         return;
     qint64 rows = 0;
     for (auto _ : state) {
-        RecordSet rs = kovoAccCommonSQL::NoOrderCustomers();
+        RecordSet rs = kovoAccCommonSQL::NoOrderCustomers(*App::DataSource());
         rows = rs.recordCount();
         benchmark::DoNotOptimize(rows);
     }

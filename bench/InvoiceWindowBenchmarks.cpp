@@ -40,7 +40,7 @@ void BM_InvoiceListQuery(benchmark::State& state)
     if (!app)
         return;
     const qint32 campaign = busiestCampaign();
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     qint64 rows = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(rows = rowsOf(InvoiceQueries::InvoiceList(campaign, 0, charge)));
@@ -56,7 +56,7 @@ void BM_InvoiceListWithTotals(benchmark::State& state)
     if (!app)
         return;
     const qint32 campaign = busiestCampaign();
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     using InvoiceQueries::Sales;
     for (auto _ : state) {
         benchmark::DoNotOptimize(rowsOf(InvoiceQueries::InvoiceList(campaign, 0, charge)));
@@ -73,7 +73,7 @@ void BM_PaymentsAllCampaigns(benchmark::State& state)
     const std::unique_ptr<App> app = invoiceWindowApp(state);
     if (!app)
         return;
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     qint64 rows = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(rows = rowsOf(InvoiceQueries::OpenInvoices(0, charge)));

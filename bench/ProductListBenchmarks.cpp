@@ -159,7 +159,7 @@ void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatal
     ProductCatalogue::SearchQuery query;
     query.filters = filters;
     query.nineCampaigns = entryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
     query.current = fullestCampaign();
     query.previous = ProductCatalogue::CampaignBefore(query.current, 1);
     query.withSpecials = !entryForm;
@@ -185,7 +185,7 @@ void BM_ProductSearchNineByCode(benchmark::State& state)
     // A code of the current campaign, found in several of the nine.
     const QString code = app ? QString::number(integerOf(QStringLiteral("select prodcode from products where campaign=%1 "
                                                                         "order by prodcode limit 1")
-                                                             .arg(kovoCommonSQL::GetCampaignIDCurrent())))
+                                                             .arg(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()))))
                              : QString();
     searchBenchmark(state, true, {QString(), QString(), code, QString()});
 }

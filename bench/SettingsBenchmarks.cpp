@@ -120,7 +120,7 @@ void BM_AnyDataAvailable(benchmark::State& state)
     if (!app)
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kovoAccCommonSQL::IsAnyDataAvailable());
+        benchmark::DoNotOptimize(kovoAccCommonSQL::IsAnyDataAvailable(*App::DataSource()));
 }
 BENCHMARK(BM_AnyDataAvailable)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +137,7 @@ void BM_AnyDataAvailableProductsOnly(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!kovoAccCommonSQL::IsAnyDataAvailable()) {
+        if (!kovoAccCommonSQL::IsAnyDataAvailable(*App::DataSource())) {
             state.SkipWithError("The products were not found.");
             break;
         }

@@ -6,7 +6,7 @@
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"
-#include "products/SoldSummary.h"
+#include "data/SoldSummary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -57,7 +57,7 @@ private slots:
         // Level 25 % (KC plus CL sales 200); amounts: combined 150 x 0.25 +
         // 50 x 0.10 = 42.50, CL 5.00, WB 15.00; 3 customers at half of 0.50.
         execute(QStringLiteral("update commissions set rate=10 where brochure='CL'"));
-        kovoOptions::ServiceCharge(0.5);
+        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
         m_First = addInvoice(1, kCampaign, 1);
         addItem(m_First, 150.0);
         addItem(m_First, 50.0, QStringLiteral("CL"));
@@ -136,12 +136,12 @@ private slots:
             connect(worker.data(), &tCommLevel::EstimateReady, this,
                     [&delivered](const QString& text) { delivered << text; });
             do {
-                QVERIFY(InvoicePay(first, 1.25));
+                QVERIFY(InvoicePay(*App::DataSource(), first, 1.25));
                 ++pays;
-                QVERIFY(InvoiceItemDeliver(item));
-                QVERIFY(InvoicePersonal(second));
-                QVERIFY(InvoiceItemDeliverUndo(item));
-                QVERIFY(InvoiceToCustomer(second));
+                QVERIFY(InvoiceItemDeliver(*App::DataSource(), item));
+                QVERIFY(InvoicePersonal(*App::DataSource(), second));
+                QVERIFY(InvoiceItemDeliverUndo(*App::DataSource(), item));
+                QVERIFY(InvoiceToCustomer(*App::DataSource(), second));
                 // A failed statement of this thread stays this thread's
                 // result while the worker's statements succeed.
                 data().SQLSelect(badStatement);

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(text("select stname" + where), QStringLiteral("O'Connell St"));
         QCOMPARE(text("select email" + where), email);
         QCOMPARE(text("select active" + where), QStringLiteral("true"));
-        QCOMPARE(text("select state" + where), kovoOptions::RepState());
+        QCOMPARE(text("select state" + where), kovoOptions::RepState(*App::DataSource()));
         QVERIFY(text("select created" + where)
                     .startsWith(QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ')));
         QString stored = notes;
@@ -319,7 +319,7 @@ private slots:
             auto* form = static_cast<wNewCustomer*>(dialog);
             // Opening set it up for a new customer.
             if (form->mCustID != 0 || form->windowTitle() != "New Customer" || !form->bSaveAgain->isEnabled()
-                || form->eState->text() != kovoOptions::RepState())
+                || form->eState->text() != kovoOptions::RepState(*App::DataSource()))
                 return int(QDialog::Accepted); // noticed below
             return int(QDialog::Rejected);
         });

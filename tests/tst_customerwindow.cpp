@@ -248,7 +248,7 @@ private slots:
 
     void summaryOfACustomer()
     {
-        kovoOptions::ServiceCharge(0.5);
+        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
         const qint64 ann = insert(QStringLiteral(
             "insert into customers (name,active,stnum,stname,suburb,state,postcode,phone1,phone2,email,notes,delnotes) "
             "values ('Ann O''Neil','true','12','Main St','Hahndorf','SA','5245','8388 1111','0400 000 000',"
@@ -454,7 +454,7 @@ private slots:
 
     void invoicesTab()
     {
-        kovoOptions::ServiceCharge(0.5);
+        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
         const qint64 ann = addCustomer(QStringLiteral("Ann"));
         const qint64 small = addInvoice(ann, 209901, 2);
         addItem(small, 9.5);
@@ -679,7 +679,7 @@ private slots:
                         .arg(code)
                         .arg(qty)
                         .arg(QString::fromLatin1(brochure)));
-        kovoOptions::ProdcodeLength(5);
+        kovoOptions::ProdcodeLength(*App::DataSource(), 5);
         wCustomer* window = openWindow(wCustomer::TabProducts);
         window->SelectCustomer(ann);
         QTreeWidget* list = window->lbProducts;

@@ -5,7 +5,8 @@
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
-#include "products/SoldSummary.h"
+#include "data/SoldSummary.h"
+#include "data/kovoAccPrefs.h"
 #include "support/TestData.h"
 
 #include <QCryptographicHash>
@@ -356,12 +357,17 @@ void tst_Generator::refusesToOverwrite()
     QCOMPARE(rows(path, QStringLiteral("select count(*) from customers")), QStringList{QStringLiteral("20")});
     QVERIFY(!QFile::exists(path + QStringLiteral(".partial")));
 
-    // It makes an App of its own, so it will not run beside one.
+    // It creates the file through DataFile and needs no App: one beside it
+    // keeps its data file closed and its preferences untouched.
     m_App.reset();
     m_OpenFile.clear();
     m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
-    QVERIFY(!generateDataFile(m_Home->filePath(QStringLiteral("beside.kdf")), options, false, &error));
-    QVERIFY(!QFile::exists(m_Home->filePath(QStringLiteral("beside.kdf"))));
+    const QString beside = m_Home->filePath(QStringLiteral("beside.kdf"));
+    QVERIFY2(generateDataFile(beside, options, false, &error), qPrintable(error));
+    QVERIFY(!m_App->openDataSource());
+    QVERIFY(App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath)) != beside);
+    m_App.reset();
+    QCOMPARE(rows(beside, QStringLiteral("select count(*) from customers")), QStringList{QStringLiteral("20")});
 }
 
 void tst_Generator::refusesFilledDataFile()

@@ -44,11 +44,11 @@ private slots:
 
     void emptyCalendarFallsBackToThisYear()
     {
-        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(), thisYearsFirst());
-        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(), 1);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(200711, 1), thisYearsFirst());
-        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(200799, 1), QDate::currentDate().addDays(7));
-        QCOMPARE(kovoCommonSQL::GetCampaignOrder(200799, 1), QDate::currentDate().addDays(7));
+        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), thisYearsFirst());
+        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource()), 1);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 1), thisYearsFirst());
+        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(*App::DataSource(), 200799, 1), QDate::currentDate().addDays(7));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrder(*App::DataSource(), 200799, 1), QDate::currentDate().addDays(7));
     }
 
     void currentCampaignAndOffsets()
@@ -57,24 +57,24 @@ private slots:
         addCampaign(200711, 1, 7);
         addCampaign(200711, 2, 14);
         addCampaign(200712, 1, 21);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(), 200711);
-        QCOMPARE(kovoCommonFunctions::GetCampaignIDCurrentStr(), QStringLiteral("200711"));
-        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(), 1);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 200711);
+        QCOMPARE(kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()), QStringLiteral("200711"));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource()), 1);
 
         // Two orders of one campaign count once in the walk.
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(200711, 1), 200712);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(200711, -1), 200710);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(200711, 0), 200711);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(0, 1), 200712);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(200711, 5), thisYearsFirst());
-        QCOMPARE(kovoCommonFunctions::GetCampaignIDOffsetFromStr(200711, -1), QStringLiteral("200710"));
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 1), 200712);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, -1), 200710);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 0), 200711);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 0, 1), 200712);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 5), thisYearsFirst());
+        QCOMPARE(kovoCommonFunctions::GetCampaignIDOffsetFromStr(*App::DataSource(), 200711, -1), QStringLiteral("200710"));
 
-        QCOMPARE(kovoCommonSQL::GetCampaignOrder(200711, 2), QDate::currentDate().addDays(14));
-        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(200711, 2), QDate::currentDate().addDays(28));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrder(*App::DataSource(), 200711, 2), QDate::currentDate().addDays(14));
+        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(*App::DataSource(), 200711, 2), QDate::currentDate().addDays(28));
 
-        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(200711, false);
+        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), 200711, false);
         QCOMPARE(orders.recordCount(), 2);
-        RecordSet future = kovoCommonSQL::GetCampaignOrderNumberList(0, true);
+        RecordSet future = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), 0, true);
         QCOMPARE(future.recordCount(), 2); // order numbers 1 and 2, each once
     }
 
@@ -106,10 +106,10 @@ private slots:
 
     void productCodes()
     {
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(7), QStringLiteral("00007"));
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(1234567), QStringLiteral("34567"));
-        kovoOptions::ProdcodeLength(7);
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(QStringLiteral("123")), QStringLiteral("0000123"));
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), 7), QStringLiteral("00007"));
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), 1234567), QStringLiteral("34567"));
+        kovoOptions::ProdcodeLength(*App::DataSource(), 7);
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), QStringLiteral("123")), QStringLiteral("0000123"));
     }
 
     void words_data()

@@ -96,8 +96,8 @@ void TestInvoiceDetail::init()
     QVERIFY(m_File->renew());
     m_Env = std::make_unique<ScriptedEnvironment>();
     keepReportPaper(595, 842, 18);
-    kovoOptions::ServiceCharge(m_Charge);
-    kovoOptions::ProdcodeLength(5);
+    kovoOptions::ServiceCharge(*App::DataSource(), m_Charge);
+    kovoOptions::ProdcodeLength(*App::DataSource(), 5);
 }
 
 void TestInvoiceDetail::cleanup()

@@ -295,7 +295,7 @@ private slots:
         insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,"
                                                     "price,ttlprice) values (%1,'CL',200801,1,777,1234.5,1234.5)")
                                          .arg(invoice));
-        QVERIFY(kovoAccCommonSQL::InvoicePersonal(static_cast<qint32>(invoice)));
+        QVERIFY(kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), static_cast<qint32>(invoice)));
         wNewInvoice editor;
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Edit Invoice"));
@@ -369,7 +369,7 @@ private slots:
         for (int i = 0; i < itemsCount; ++i)
             addItem(invoice, 5.0);
         if (delivered)
-            QVERIFY(kovoAccCommonSQL::InvoiceDeliver(static_cast<qint32>(invoice)));
+            QVERIFY(kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), static_cast<qint32>(invoice)));
         wNewInvoice editor;
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         const bool expected = delivered ? false : editable;

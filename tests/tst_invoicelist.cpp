@@ -95,7 +95,7 @@ class InvoiceListTest : public QObject
         addItem(alice, 20.0);
         bob = addInvoice(addCustomer(QStringLiteral("Bob")), 200801, 1);
         addItem(bob, 5.0);
-        QVERIFY(kovoAccCommonSQL::InvoicePersonal(static_cast<qint32>(bob)));
+        QVERIFY(kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), static_cast<qint32>(bob)));
         carol = addInvoice(addCustomer(QStringLiteral("Carol")), 200801, 1);
         dora = addInvoice(addCustomer(QStringLiteral("Dora")), 200801, 2);
         addItem(dora, 7.0);
@@ -437,18 +437,18 @@ private slots:
         addPayment(open, 4.0);
         const qint64 settled = addInvoice(addCustomer(QStringLiteral("Settled")), 200801);
         addItem(settled, 10.0);
-        QVERIFY(kovoAccCommonSQL::InvoicePay(static_cast<qint32>(settled), 0));
-        QVERIFY(kovoAccCommonSQL::InvoiceDeliver(static_cast<qint32>(settled)));
+        QVERIFY(kovoAccCommonSQL::InvoicePay(*App::DataSource(), static_cast<qint32>(settled), 0));
+        QVERIFY(kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), static_cast<qint32>(settled)));
         const qint64 personal = addInvoice(addCustomer(QStringLiteral("Personal")), 200801);
         addItem(personal, 10.0);
-        QVERIFY(kovoAccCommonSQL::InvoicePersonal(static_cast<qint32>(personal)));
+        QVERIFY(kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), static_cast<qint32>(personal)));
         addInvoice(addCustomer(QStringLiteral("Empty")), 200801);
         const qint64 later = addInvoice(addCustomer(QStringLiteral("Later")), 200802, 1);
         addItem(later, 2.0);
         const qint64 partly = addInvoice(addCustomer(QStringLiteral("Partly")), 200801);
         const qint64 first = addItem(partly, 1.0);
         addItem(partly, 2.0);
-        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(static_cast<qint32>(first)));
+        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(first)));
 
         wInvoicePayment* payments = m_File.app().ShowInvoicePayments(0);
         QCOMPARE(column(payments->lbInvoices, wInvoicePayment::ColumnName),
@@ -662,7 +662,7 @@ private slots:
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         const qint64 item = addItem(invoice, 10.0);
         addItem(invoice, 20.0);
-        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(static_cast<qint32>(item)));
+        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(item)));
         wPartialDelivery window;
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(window.lbItems->item(0, InvoiceItemsGrid::ColumnDescription)->background().color(),

@@ -40,6 +40,14 @@ using Operation = std::function<bool(qint32)>;
 
 Q_DECLARE_METATYPE(Operation)
 
+namespace {
+// An operation on the open data file.
+Operation onOpenFile(bool (*operation)(ZRDataSource&, qint32))
+{
+    return [operation](qint32 id) { return operation(*App::DataSource(), id); };
+}
+} // namespace
+
 class InvoiceOperationsTest : public QObject
 {
     Q_OBJECT
@@ -94,7 +102,7 @@ private slots:
         QFETCH(double, recorded);
         QFETCH(bool, itemsPaid);
 
-        kovoOptions::ServiceCharge(serviceCharge);
+        kovoOptions::ServiceCharge(*App::DataSource(), serviceCharge);
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
         for (double total : items)
             addItem(invoice, total);
@@ -104,7 +112,7 @@ private slots:
         // A locale that writes a decimal comma must not reach the SQL.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const QDateTime before = QDateTime::currentDateTime();
-        const bool paid = InvoicePay(static_cast<qint32>(invoice), amount);
+        const bool paid = InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), amount);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
         QVERIFY(paid);
 
@@ -134,7 +142,7 @@ private slots:
         // The balance of an invoice without items is unknown (no line total),
         // so the payment row carries no amount; nothing else changes.
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
-        QVERIFY(InvoicePay(static_cast<qint32>(invoice), 0));
+        QVERIFY(InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), 0));
         QCOMPARE(scalar(QStringLiteral("select count(*) from payments where invid=%1 and credit is null").arg(invoice)).toInt(), 1);
     }
 
@@ -142,8 +150,8 @@ private slots:
     {
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
         addItem(invoice, 10.0);
-        QVERIFY(!InvoicePay(static_cast<qint32>(invoice), std::numeric_limits<double>::quiet_NaN()));
-        QVERIFY(!InvoicePay(static_cast<qint32>(invoice), std::numeric_limits<double>::infinity()));
+        QVERIFY(!InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), std::numeric_limits<double>::infinity()));
         QCOMPARE(scalar(QStringLiteral("select count(*) from payments")).toInt(), 0);
         QVERIFY(scalar(QStringLiteral("select paid from invoiceitems where invid=%1").arg(invoice)).isNull());
     }
@@ -162,13 +170,13 @@ private slots:
                 .toString();
         };
 
-        QVERIFY(InvoicePersonal(id));
+        QVERIFY(InvoicePersonal(*App::DataSource(), id));
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("true/null"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("true/null"));
-        QVERIFY(InvoiceStock(id)); // the personal flag stays
+        QVERIFY(InvoiceStock(*App::DataSource(), id)); // the personal flag stays
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("true/true"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("true/true"));
-        QVERIFY(InvoiceToCustomer(id));
+        QVERIFY(InvoiceToCustomer(*App::DataSource(), id));
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("false/false"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("false/false"));
         // The other invoice is untouched throughout.
@@ -189,28 +197,28 @@ private slots:
         // Delivering the whole invoice stamps every item with now, also the
         // one delivered yesterday.
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(InvoiceDeliver(static_cast<qint32>(invoice)));
+        QVERIFY(InvoiceDeliver(*App::DataSource(), static_cast<qint32>(invoice)));
         QVERIFY2(isStampOfNow(delivered(early), before), qPrintable(delivered(early)));
         QVERIFY2(isStampOfNow(delivered(late), before), qPrintable(delivered(late)));
 
-        QVERIFY(InvoiceItemDeliverUndo(static_cast<qint32>(late)));
+        QVERIFY(InvoiceItemDeliverUndo(*App::DataSource(), static_cast<qint32>(late)));
         QVERIFY(scalar(QStringLiteral("select delivered from invoiceitems where id=%1").arg(late)).isNull());
         QVERIFY(isStampOfNow(delivered(early), before));
-        QVERIFY(InvoiceItemDeliver(static_cast<qint32>(late)));
+        QVERIFY(InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(late)));
         QVERIFY(isStampOfNow(delivered(late), before));
     }
 
     void idZeroDoesNothing_data()
     {
         QTest::addColumn<Operation>("operation");
-        QTest::newRow("InvoicePersonal") << Operation(InvoicePersonal);
-        QTest::newRow("InvoiceStock") << Operation(InvoiceStock);
-        QTest::newRow("InvoiceToCustomer") << Operation(InvoiceToCustomer);
-        QTest::newRow("InvoicePay in full") << Operation([](qint32 id) { return InvoicePay(id, 0); });
-        QTest::newRow("InvoicePay in part") << Operation([](qint32 id) { return InvoicePay(id, 5); });
-        QTest::newRow("InvoiceDeliver") << Operation(InvoiceDeliver);
-        QTest::newRow("InvoiceItemDeliver") << Operation(InvoiceItemDeliver);
-        QTest::newRow("InvoiceItemDeliverUndo") << Operation(InvoiceItemDeliverUndo);
+        QTest::newRow("InvoicePersonal") << onOpenFile(InvoicePersonal);
+        QTest::newRow("InvoiceStock") << onOpenFile(InvoiceStock);
+        QTest::newRow("InvoiceToCustomer") << onOpenFile(InvoiceToCustomer);
+        QTest::newRow("InvoicePay in full") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); });
+        QTest::newRow("InvoicePay in part") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 5); });
+        QTest::newRow("InvoiceDeliver") << onOpenFile(InvoiceDeliver);
+        QTest::newRow("InvoiceItemDeliver") << onOpenFile(InvoiceItemDeliver);
+        QTest::newRow("InvoiceItemDeliverUndo") << onOpenFile(InvoiceItemDeliverUndo);
         QTest::newRow("InvoicePartialDeliver") << Operation(InvoicePartialDeliver);
     }
 
@@ -242,13 +250,13 @@ private slots:
     {
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<QString>("refusedTable");
-        QTest::newRow("personal: items refuse") << Operation(InvoicePersonal) << QStringLiteral("invoiceitems");
-        QTest::newRow("stock: items refuse") << Operation(InvoiceStock) << QStringLiteral("invoiceitems");
-        QTest::newRow("to customer: items refuse") << Operation(InvoiceToCustomer) << QStringLiteral("invoiceitems");
-        QTest::newRow("pay in full: items refuse") << Operation([](qint32 id) { return InvoicePay(id, 0); }) << QStringLiteral("invoiceitems");
-        QTest::newRow("pay in full: payments refuse") << Operation([](qint32 id) { return InvoicePay(id, 0); }) << QStringLiteral("payments");
-        QTest::newRow("part payment: payments refuse") << Operation([](qint32 id) { return InvoicePay(id, 4); }) << QStringLiteral("payments");
-        QTest::newRow("deliver: items refuse") << Operation(InvoiceDeliver) << QStringLiteral("invoiceitems");
+        QTest::newRow("personal: items refuse") << onOpenFile(InvoicePersonal) << QStringLiteral("invoiceitems");
+        QTest::newRow("stock: items refuse") << onOpenFile(InvoiceStock) << QStringLiteral("invoiceitems");
+        QTest::newRow("to customer: items refuse") << onOpenFile(InvoiceToCustomer) << QStringLiteral("invoiceitems");
+        QTest::newRow("pay in full: items refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); }) << QStringLiteral("invoiceitems");
+        QTest::newRow("pay in full: payments refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); }) << QStringLiteral("payments");
+        QTest::newRow("part payment: payments refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 4); }) << QStringLiteral("payments");
+        QTest::newRow("deliver: items refuse") << onOpenFile(InvoiceDeliver) << QStringLiteral("invoiceitems");
     }
 
     void failedStatementRollsBackTheOperation()
@@ -341,7 +349,7 @@ private slots:
         QFETCH(bool, available);
         if (!insert.isEmpty())
             execute(insert);
-        QCOMPARE(IsAnyDataAvailable(), available);
+        QCOMPARE(IsAnyDataAvailable(*App::DataSource()), available);
     }
 
     void noOrderCustomers()
@@ -370,7 +378,7 @@ private slots:
         // hide everybody else.
         execute(QStringLiteral("insert into invoices (custid,campaign,ordernumber) values (null,%1,1)").arg(current));
 
-        RecordSet rs = NoOrderCustomers();
+        RecordSet rs = NoOrderCustomers(*App::DataSource());
         QVERIFY(rs.isValid());
         QCOMPARE(rs.columnName(0), QStringLiteral("id"));
         QCOMPARE(rs.columnName(1), QStringLiteral("name"));
@@ -385,17 +393,17 @@ private slots:
 
     void emptyFile()
     {
-        QVERIFY(!IsAnyDataAvailable());
-        RecordSet rs = NoOrderCustomers();
+        QVERIFY(!IsAnyDataAvailable(*App::DataSource()));
+        RecordSet rs = NoOrderCustomers(*App::DataSource());
         QVERIFY(rs.isValid());
         QCOMPARE(rs.recordCount(), 0);
-        QCOMPARE(GetCommissionLevel(0, QString(), true), 0.0);
-        QCOMPARE(GetCommissionLevel(0, QStringLiteral("1,2"), false), 0.0);
-        QCOMPARE(GetCommissionAmount(QStringLiteral("KC"), 0, QString()), 0.0);
-        QCOMPARE(GetCommissionAmountForInvoices(QString(), QStringLiteral("1")), 0.0);
-        QCOMPARE(GetProfitEstimate(0, QString(), 0), 0.0);
+        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QString(), true), 0.0);
+        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QStringLiteral("1,2"), false), 0.0);
+        QCOMPARE(GetCommissionAmount(*App::DataSource(), QStringLiteral("KC"), 0, QString()), 0.0);
+        QCOMPARE(GetCommissionAmountForInvoices(*App::DataSource(), QString(), QStringLiteral("1")), 0.0);
+        QCOMPARE(GetProfitEstimate(*App::DataSource(), 0, QString(), 0), 0.0);
         // An id that matches no invoice changes nothing and still commits.
-        QVERIFY(InvoiceDeliver(42));
+        QVERIFY(InvoiceDeliver(*App::DataSource(), 42));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "data/DataFile.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(m_File.renew());
         m_Env = std::make_unique<ScriptedEnvironment>();
         PrintedFormFixtures::keepReportSetup();
-        kovoOptions::ServiceCharge(0.5);
+        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
     }
 
     void cleanup()
@@ -506,7 +507,7 @@ private slots:
 
     void amountsAndChargePrintAsMoney()
     {
-        kovoOptions::ServiceCharge(1.25);
+        kovoOptions::ServiceCharge(*App::DataSource(), 1.25);
         const qint64 customer = addCustomer(QStringLiteral("Jane Citizen"));
         const qint64 invoice = addInvoice(customer, 200805);
         PrintedFormFixtures::addDescribedItems(invoice, 1, QStringLiteral("Perfume"), 1233.25);
@@ -610,7 +611,7 @@ private slots:
         QCOMPARE(scalar(exists).toInt(), 1);
         execute(QStringLiteral("drop index invoiceitems_invid_delivered"));
         QCOMPARE(scalar(exists).toInt(), 0);
-        m_File.app().CheckSchema(); // as when a version-7 file is opened
+        DataFile::CheckSchema(*m_File.app().openDataSource()); // as when a version-7 file is opened
         QCOMPARE(scalar(exists).toInt(), 1);
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "data/DataFile.h"
 #include "campaigns/wSelectCampaign.h"
 #include "data/NumberFormat.h"
 #include "data/kovoCommonSQL.h"
@@ -112,8 +113,8 @@ void TestInvoiceReports::init()
     QVERIFY(m_File->renew());
     m_Env = std::make_unique<ScriptedEnvironment>();
     keepReportPaper(595, 842, 18);
-    kovoOptions::ServiceCharge(m_Charge);
-    kovoOptions::ProdcodeLength(5);
+    kovoOptions::ServiceCharge(*App::DataSource(), m_Charge);
+    kovoOptions::ProdcodeLength(*App::DataSource(), 5);
 }
 
 void TestInvoiceReports::cleanup()
@@ -380,7 +381,7 @@ void TestInvoiceReports::tallySameChoiceDoesNotRefill()
 
 void TestInvoiceReports::tallyAfterACancelledChoiceNothingFills()
 {
-    addLine(addInvoice(addCustomer(QStringLiteral("Ann")), kovoCommonSQL::GetCampaignIDCurrent()),
+    addLine(addInvoice(addCustomer(QStringLiteral("Ann")), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource())),
             {.prodcode = 5, .quantity = 1, .total = 1});
     m_Env->modalHandlers.enqueue(cancelChooser());
     App::instance()->PrintTallySheet();
@@ -423,8 +424,8 @@ void TestInvoiceReports::summaryExample()
     QCOMPARE(grid.CellText(1, 3), money(30.5));
     QCOMPARE(grid.CellText(2, 3), money(20.5));
     QCOMPARE(rowTexts(grid, 3), (QStringList{"", kTotalText, money(51)}));
-    const double level = kovoAccCommonSQL::GetCommissionLevel(200803, QString(), true);
-    const double profit = kovoAccCommonSQL::GetProfitEstimate(200803, QString(), 1);
+    const double level = kovoAccCommonSQL::GetCommissionLevel(*App::DataSource(), 200803, QString(), true);
+    const double profit = kovoAccCommonSQL::GetProfitEstimate(*App::DataSource(), 200803, QString(), 1);
     QCOMPARE(rowTexts(grid, 4), (QStringList{"", "Profit - " + NumberFormat::Percent(level), money(profit)}));
     QCOMPARE(rowTexts(grid, 5), (QStringList{"", "Customers", "1"}));
     QVERIFY(grid.CellStyle(3, 2).bold);
@@ -472,9 +473,9 @@ void TestInvoiceReports::summaryTickedInvoicesOfTwoCampaigns()
     const QString ids = QStringLiteral("%1,%2").arg(first).arg(second);
     QCOMPARE(report.InvoiceRowCount(), 2);
     QCOMPARE(grid.CellText(3, 3), money(250 + 2 * m_Charge));
-    const double level = kovoAccCommonSQL::GetCommissionLevel(0, ids, false);
+    const double level = kovoAccCommonSQL::GetCommissionLevel(*App::DataSource(), 0, ids, false);
     QCOMPARE(grid.CellText(4, 2), "Profit - " + NumberFormat::Percent(level));
-    QCOMPARE(grid.CellText(4, 3), money(kovoAccCommonSQL::GetProfitEstimateForInvoices(ids, 2)));
+    QCOMPARE(grid.CellText(4, 3), money(kovoAccCommonSQL::GetProfitEstimateForInvoices(*App::DataSource(), ids, 2)));
     QCOMPARE(grid.CellText(5, 3), QStringLiteral("2"));
 }
 
@@ -576,7 +577,7 @@ void TestInvoiceReports::indexesReachFilesAlreadyAtVersion7()
     execute(QStringLiteral("drop index invoiceitems_delivered"));
     execute(QStringLiteral("drop index invoiceitems_paid"));
     QCOMPARE(scalar(count).toInt(), 0);
-    App::instance()->CheckSchema(); // as when the file is opened
+    DataFile::CheckSchema(*App::DataSource()); // as when the file is opened
     QCOMPARE(scalar(count).toInt(), 2);
 }
 

@@ -140,7 +140,7 @@ private:
         addCampaign(year * 100 + 2, 1, day.addDays(-30));
         addCampaign(year * 100 + 3, 1, day.addDays(10));
         addCampaign(year * 100 + 4, 1, day.addDays(40));
-        m_Current = kovoCommonSQL::GetCampaignIDCurrent();
+        m_Current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
     }
 
 private slots:
@@ -220,8 +220,8 @@ private slots:
 
     void addressMenu()
     {
-        const int previous = kovoCommonSQL::GetCampaignIDOffsetFrom(m_Current, -1);
-        const int next = kovoCommonSQL::GetCampaignIDOffsetFrom(m_Current, 1);
+        const int previous = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), m_Current, -1);
+        const int next = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), m_Current, 1);
         const qint64 address = addAddress("1", "5", "Elm St");
         addHistory(address, previous);
         addHistory(address, m_Current, "2008-01-05");
@@ -514,8 +514,8 @@ private slots:
 
     void worksheet()
     {
-        const int previous = kovoCommonSQL::GetCampaignIDOffsetFrom(m_Current, -1);
-        const int earlier = kovoCommonSQL::GetCampaignIDOffsetFrom(m_Current, -2);
+        const int previous = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), m_Current, -1);
+        const int earlier = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), m_Current, -2);
         const qint64 ten = addAddress("1", "10", "O'Connell Street", "Interest");
         const qint64 two = addAddress("1", "2", "O'Connell Street");
         addAddress("1", "3/10", "O'Connell Street");

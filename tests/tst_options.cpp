@@ -47,29 +47,29 @@ private slots:
     void textOptionStoresItsDefaultOnce()
     {
         QCOMPARE(optionRows(QStringLiteral("RepName")), 0);
-        QCOMPARE(kovoOptions::RepName(), QStringLiteral("Your Name Here"));
+        QCOMPARE(kovoOptions::RepName(*App::DataSource()), QStringLiteral("Your Name Here"));
         QCOMPARE(optionRows(QStringLiteral("RepName")), 1);
-        QCOMPARE(kovoOptions::RepName(), QStringLiteral("Your Name Here"));
+        QCOMPARE(kovoOptions::RepName(*App::DataSource()), QStringLiteral("Your Name Here"));
         QCOMPARE(optionRows(QStringLiteral("RepName")), 1);
-        kovoOptions::RepName(QStringLiteral("Kate O'Hara"));
+        kovoOptions::RepName(*App::DataSource(), QStringLiteral("Kate O'Hara"));
         QVERIFY(!App::DataSource()->Error());
-        QCOMPARE(kovoOptions::RepName(), QStringLiteral("Kate O'Hara"));
+        QCOMPARE(kovoOptions::RepName(*App::DataSource()), QStringLiteral("Kate O'Hara"));
     }
 
     void defaults()
     {
-        QCOMPARE(kovoOptions::District(), QStringLiteral("111"));
-        QCOMPARE(kovoOptions::InactiveLimit(), 5);
-        QCOMPARE(kovoOptions::ProdcodeLength(), 5);
-        QCOMPARE(kovoOptions::RepAccNumber(), 123456789);
-        QCOMPARE(kovoOptions::RepState(), QStringLiteral("SA"));
-        QCOMPARE(kovoOptions::MaxCampaignNumber(), 18);
-        QCOMPARE(kovoOptions::DefaultOrderNumber(), 1);
-        QCOMPARE(kovoOptions::SpecialProdcodeStart(), 10000000);
-        QCOMPARE(kovoOptions::ServiceCharge(), 0.5);
-        QCOMPARE(kovoOptions::CommissionRates(),
+        QCOMPARE(kovoOptions::District(*App::DataSource()), QStringLiteral("111"));
+        QCOMPARE(kovoOptions::InactiveLimit(*App::DataSource()), 5);
+        QCOMPARE(kovoOptions::ProdcodeLength(*App::DataSource()), 5);
+        QCOMPARE(kovoOptions::RepAccNumber(*App::DataSource()), 123456789);
+        QCOMPARE(kovoOptions::RepState(*App::DataSource()), QStringLiteral("SA"));
+        QCOMPARE(kovoOptions::MaxCampaignNumber(*App::DataSource()), 18);
+        QCOMPARE(kovoOptions::DefaultOrderNumber(*App::DataSource()), 1);
+        QCOMPARE(kovoOptions::SpecialProdcodeStart(*App::DataSource()), 10000000);
+        QCOMPARE(kovoOptions::ServiceCharge(*App::DataSource()), 0.5);
+        QCOMPARE(kovoOptions::CommissionRates(*App::DataSource()),
                  QStringLiteral("0|74.99|0|75.00|179.99|15|180.00|679.99|25|680.00|999999|35|"));
-        QVERIFY(kovoOptions::InvoiceNote().startsWith(QStringLiteral("Thank you for purchasing from me.")));
+        QVERIFY(kovoOptions::InvoiceNote(*App::DataSource()).startsWith(QStringLiteral("Thank you for purchasing from me.")));
         QCOMPARE(App::DataSource()->SQLSelect(QStringLiteral("select data from options where opt='ServiceCharge'")).text(0),
                  QStringLiteral("0.5"));
     }
@@ -77,23 +77,23 @@ private slots:
     void integerStoredAsZeroReadsAsDefault()
     {
         execute(QStringLiteral("insert into options (opt,data) values ('DefaultOrderNumber','0')"));
-        QCOMPARE(kovoOptions::DefaultOrderNumber(), 1);
+        QCOMPARE(kovoOptions::DefaultOrderNumber(*App::DataSource()), 1);
         QCOMPARE(optionRows(QStringLiteral("DefaultOrderNumber")), 2);
-        kovoOptions::DefaultOrderNumber(3);
+        kovoOptions::DefaultOrderNumber(*App::DataSource(), 3);
         QCOMPARE(count(QStringLiteral("select count(*) from options where opt='DefaultOrderNumber' and data='3'")), 2);
-        QCOMPARE(kovoOptions::DefaultOrderNumber(), 3);
+        QCOMPARE(kovoOptions::DefaultOrderNumber(*App::DataSource()), 3);
     }
 
     void inactiveLimitKeepsAStoredZero()
     {
-        kovoOptions::InactiveLimit(0);
-        QCOMPARE(kovoOptions::InactiveLimit(), 0);
+        kovoOptions::InactiveLimit(*App::DataSource(), 0);
+        QCOMPARE(kovoOptions::InactiveLimit(*App::DataSource()), 0);
     }
 
     void serviceChargeWritesShortestDecimal()
     {
-        kovoOptions::ServiceCharge(1.25);
-        QCOMPARE(kovoOptions::ServiceCharge(), 1.25);
+        kovoOptions::ServiceCharge(*App::DataSource(), 1.25);
+        QCOMPARE(kovoOptions::ServiceCharge(*App::DataSource()), 1.25);
         QCOMPARE(App::DataSource()->SQLSelect(QStringLiteral("select data from options where opt='ServiceCharge'")).text(0),
                  QStringLiteral("1.25"));
     }
@@ -115,9 +115,9 @@ private slots:
         QFETCH(int, marker);
         for (int id : existing)
             execute(QStringLiteral("insert into specials (id,description) values (%1,'x')").arg(id));
-        kovoOptions::SpecialProdcodeStart(value);
+        kovoOptions::SpecialProdcodeStart(*App::DataSource(), value);
         QVERIFY(!App::DataSource()->Error());
-        QCOMPARE(kovoOptions::SpecialProdcodeStart(), (value < 1000 ? value * 1000000 : value));
+        QCOMPARE(kovoOptions::SpecialProdcodeStart(*App::DataSource()), (value < 1000 ? value * 1000000 : value));
         QCOMPARE(count(QStringLiteral("select id from specials where description='Start Value'")), marker);
         // A new special is numbered after the marker.
         execute(QStringLiteral("insert into specials (description) values ('next')"));
@@ -128,16 +128,16 @@ private slots:
     {
         execute(QStringLiteral("create trigger refuse before insert on options "
                                "begin select raise(abort, 'refused'); end"));
-        kovoOptions::SpecialProdcodeStart(20);
+        kovoOptions::SpecialProdcodeStart(*App::DataSource(), 20);
         QCOMPARE(optionRows(QStringLiteral("SpecialProdcodeStart")), 0);
         QCOMPARE(count(QStringLiteral("select count(*) from specials where description='Start Value'")), 0);
     }
 
     void quotesInOptionValuesAreStoredAsTyped()
     {
-        kovoOptions::InvoiceNote(QStringLiteral("Ring Jo's mobile'); drop table options; --"));
+        kovoOptions::InvoiceNote(*App::DataSource(), QStringLiteral("Ring Jo's mobile'); drop table options; --"));
         QVERIFY(!App::DataSource()->Error());
-        QCOMPARE(kovoOptions::InvoiceNote(), QStringLiteral("Ring Jo's mobile'); drop table options; --"));
+        QCOMPARE(kovoOptions::InvoiceNote(*App::DataSource()), QStringLiteral("Ring Jo's mobile'); drop table options; --"));
     }
 
     void preferencesFile()
@@ -170,10 +170,10 @@ private slots:
     {
         QWidget window;
         window.setGeometry(110, 120, 400, 300);
-        mWindowExtras::PositionSave(&window, QStringLiteral("wCampaignList"));
+        mWindowExtras::PositionSave(App::Prefs(), &window, QStringLiteral("wCampaignList"));
         QCOMPARE(App::Prefs().WinGetPref(QStringLiteral("wCampaignList"), QStringLiteral("pww")), QStringLiteral("400"));
         QWidget restored;
-        mWindowExtras::PositionRestore(&restored, QStringLiteral("wCampaignList"));
+        mWindowExtras::PositionRestore(App::Prefs(), &restored, QStringLiteral("wCampaignList"));
         QCOMPARE(restored.geometry(), QRect(110, 120, 400, 300));
 
         // Sizes of 20 pixels or less are leftovers and are not restored.
@@ -183,11 +183,11 @@ private slots:
         App::Prefs().WinSetPref(QStringLiteral("wTiny"), QStringLiteral("pww"), QStringLiteral("300"));
         QWidget untouched;
         untouched.setGeometry(50, 60, 200, 100);
-        mWindowExtras::PositionRestore(&untouched, QStringLiteral("wTiny"));
+        mWindowExtras::PositionRestore(App::Prefs(), &untouched, QStringLiteral("wTiny"));
         QCOMPARE(untouched.geometry(), QRect(50, 60, 200, 100));
 
-        mWindowExtras::PrintSetupSave(&window, QStringLiteral("wInvoicePrinting"), QStringLiteral("A4;portrait"));
-        QCOMPARE(mWindowExtras::PrintSetupRestore(&window, QStringLiteral("wInvoicePrinting")),
+        mWindowExtras::PrintSetupSave(App::Prefs(), QStringLiteral("wInvoicePrinting"), QStringLiteral("A4;portrait"));
+        QCOMPARE(mWindowExtras::PrintSetupRestore(App::Prefs(), QStringLiteral("wInvoicePrinting")),
                  QStringLiteral("A4;portrait"));
     }
 };

@@ -177,7 +177,7 @@ private slots:
     void formsOfTickedCustomersEachOnASheet()
     {
         addCalendar(QDate(2030, 4, 30));
-        kovoOptions::ServiceCharge(1.25);
+        kovoOptions::ServiceCharge(*App::DataSource(), 1.25);
         for (int i = 0; i < 5; ++i)
             addCustomer(QStringLiteral("Customer %1").arg(QChar('A' + i)));
         execute(QStringLiteral("update customers set stnum='12', stname='Banksia Rd', suburb='Ashgrove', "

@@ -30,7 +30,7 @@ private slots:
         QVERIFY2(!settings.host.isEmpty(),
                  "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
         usePgServer(settings);
-        m_Source = std::make_unique<ZRDataSource>();
+        m_Source = std::make_unique<ZRDataSource>(App::Prefs());
         QCOMPARE(m_Source->SourceType(), int(ZRDataSource::ServerSource));
         m_Source->SQLExecute(QStringLiteral("drop table if exists t; create table t (id serial primary key, v text)"));
         m_Source->Commit();
@@ -133,7 +133,7 @@ private slots:
     void refusedConnection()
     {
         App::Prefs().SetPref(QStringLiteral("2"), QStringLiteral("1")); // nothing listens there
-        QVERIFY_THROWS_EXCEPTION(ZRExceptionConnectionError, ZRDataSource());
+        QVERIFY_THROWS_EXCEPTION(ZRExceptionConnectionError, ZRDataSource(App::Prefs()));
         usePgServer(PgSettings::fromEnvironment());
     }
 

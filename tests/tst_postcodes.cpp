@@ -416,7 +416,7 @@ void TestPostcodes::failingInsertRollsBackToTheOldTable()
     QVERIFY(!window->pbImport->isVisible());
 
     // The old table, whole, also after whatever commits next.
-    kovoOptions::RepName(QStringLiteral("Commit Something"));
+    kovoOptions::RepName(*App::DataSource(), QStringLiteral("Commit Something"));
     QCOMPARE(postcodeRows(), 2);
     QCOMPARE(text(QStringLiteral("select group_concat(locality,',') from "
                                  "(select locality from postcodes order by pcode)")),
@@ -586,7 +586,7 @@ void TestPostcodes::questionDuringTheImportIsAnswered()
         QVERIFY(!window);
     }
     // Another writer gets through at once.
-    kovoOptions::RepName(QStringLiteral("After The Import"));
+    kovoOptions::RepName(*App::DataSource(), QStringLiteral("After The Import"));
     QVERIFY(!App::DataSource()->Error());
 }
 
@@ -1012,7 +1012,7 @@ void TestPostcodes::listShowsTheRepresentativesState()
 void TestPostcodes::listStateFilter()
 {
     importFixture();
-    kovoOptions::RepState(QStringLiteral("qld"));
+    kovoOptions::RepState(*App::DataSource(), QStringLiteral("qld"));
     wPostcodeList* list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("QLD"));
     QCOMPARE(list->shownRows()->rowCount(),
@@ -1035,7 +1035,7 @@ void TestPostcodes::listStateFilter()
     // A representative whose state is not in the list sees all of them.
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    kovoOptions::RepState(QStringLiteral("XYZ"));
+    kovoOptions::RepState(*App::DataSource(), QStringLiteral("XYZ"));
     list = m_App->ShowPostcodes();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("All"));
     QCOMPARE(list->shownRows()->rowCount(), kFixtureRecords);

@@ -192,7 +192,7 @@ private slots:
     void campaignMenuWithoutProducts()
     {
         addCalendar(200801, 3);
-        auto list = listOf(kovoCommonSQL::GetCampaignIDCurrent());
+        auto list = listOf(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()));
         QCOMPARE(list->mCampaign->count(), 2);
         QCOMPARE(list->mCampaign->itemText(0), QStringLiteral("All"));
         QCOMPARE(list->mCampaign->currentIndex(), 1);
@@ -391,7 +391,7 @@ private slots:
     {
         QFETCH(bool, products);
         const QList<int> calendar = addCalendar(200801, 6);
-        const int current = kovoCommonSQL::GetCampaignIDCurrent();
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
         QVERIFY(current != calendar.last());
         if (products)
             addProduct(4321, calendar.last(), "KC", 3, "Rose balm", "Pink", 2);
@@ -663,7 +663,7 @@ private slots:
     void editProductLoadsTheNewestUpToTheCampaign()
     {
         addCalendar(200802, 3);
-        const int current = kovoCommonSQL::GetCampaignIDCurrent();
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
         QCOMPARE(current, 200802);
         addProduct(4321, 200801, "KC", 3, "Old balm", "", 2);
         addProduct(4321, current, "KC", 5, "Rose balm", "", 1234.5);
@@ -691,7 +691,7 @@ private slots:
     void findProductTakesTheChosenProduct()
     {
         addCalendar(200801, 3);
-        const int current = kovoCommonSQL::GetCampaignIDCurrent();
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
         addProduct(4321, 200802, "KC", 3, "Rose balm", "Pink", 2);
         wProductEntry entry;
         entry.show();

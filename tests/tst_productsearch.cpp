@@ -76,7 +76,7 @@ private slots:
         m_Campaigns = addCalendar(200801, 14);
         m_Current = m_Campaigns.at(11);
         m_Previous = m_Campaigns.at(10);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(), m_Current);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), m_Current);
         for (int campaign : m_Campaigns) {
             addProduct(1001, campaign, "KC", 6, "Lipstick", "Rose", 12.5);
             addProduct(1002, campaign, "KC", 7, "Lip Liner", "Plum", 8);
@@ -222,7 +222,7 @@ private slots:
         // A six-digit code shown in a five-digit field is cut; the hand-over
         // uses the code itself.
         addProduct(123456, m_Current, "KC", 30, "Long code", "", 1);
-        kovoOptions::ProdcodeLength(5);
+        kovoOptions::ProdcodeLength(*App::DataSource(), 5);
         EntryTarget entry;
         wSelectProduct search;
         search.mProductEntryWindow = &entry;

@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(w->mServiceCharge->count(), items);
         QCOMPARE(w->mServiceCharge->currentText(), item);
         QVERIFY(w->SaveSettings());
-        QCOMPARE(kovoOptions::ServiceCharge(), stored.toDouble());
+        QCOMPARE(kovoOptions::ServiceCharge(*App::DataSource()), stored.toDouble());
     }
 
     void specialsPrefixAbove999IsCut_data()
@@ -379,7 +379,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, field);
         QFETCH(QString, page);
-        const QString campaignsBefore = QString::number(kovoOptions::MaxCampaignNumber());
+        const QString campaignsBefore = QString::number(kovoOptions::MaxCampaignNumber(*App::DataSource()));
         auto w = openSettings();
         w->show();
         w->mInitialWindow->setCurrentText(QStringLiteral("Customers"));
@@ -395,7 +395,7 @@ private slots:
         // Nothing written, not even the steps before the field's own.
         QCOMPARE(pref(kovoAccPrefs::kStartWindow), QStringLiteral("Invoices"));
         QVERIFY(option(QStringLiteral("InvoiceNote")) != QLatin1String("Not yet"));
-        QCOMPARE(QString::number(kovoOptions::MaxCampaignNumber()), campaignsBefore);
+        QCOMPARE(QString::number(kovoOptions::MaxCampaignNumber(*App::DataSource())), campaignsBefore);
         QCOMPARE(startValueSpecials(), 0);
     }
 
@@ -406,7 +406,7 @@ private slots:
         // The rep details are the last options of a Save; the phone fails.
         execute(QStringLiteral("create trigger refuse_phone before update on options when new.opt='RepPhone1' "
                                "begin select raise(abort,'refused'); end"));
-        const QString nameBefore = kovoOptions::RepName();
+        const QString nameBefore = kovoOptions::RepName(*App::DataSource());
         auto w = openSettings();
         showAndActivate(w.get());
         w->mInitialWindow->setCurrentText(QStringLiteral("Campaigns"));
@@ -489,13 +489,13 @@ private slots:
             QCOMPARE(m_Env->messages, QStringList{message});
             QVERIFY(w->isVisible());
             QCOMPARE(QApplication::focusWidget(), edit);
-            QCOMPARE(kovoOptions::DefaultOrderNumber(), 1);
+            QCOMPARE(kovoOptions::DefaultOrderNumber(*App::DataSource()), 1);
             return;
         }
         QCOMPARE(m_Env->messages, QStringList());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         if (control == QLatin1String("eDefaultOrder")) {
-            QCOMPARE(kovoOptions::DefaultOrderNumber(), shown.toInt());
+            QCOMPARE(kovoOptions::DefaultOrderNumber(*App::DataSource()), shown.toInt());
         } else {
             const QString brochure = control == QLatin1String("eWellBeingComm") ? "WB" : "CL";
             double rate = 0;

@@ -28,10 +28,10 @@ int saveUntilKilled(const QString& dataFile)
     QTextStream out(stdout);
     for (int n = 1;; ++n) {
         kovoOptions::Batch save;
-        kovoOptions::RepName(QStringLiteral("Name %1").arg(n));
-        kovoOptions::District(QStringLiteral("District %1").arg(n));
-        kovoOptions::RepPhone1(QStringLiteral("Phone %1").arg(n));
-        if (!save.Store())
+        kovoOptions::RepName(*App::DataSource(), QStringLiteral("Name %1").arg(n));
+        kovoOptions::District(*App::DataSource(), QStringLiteral("District %1").arg(n));
+        kovoOptions::RepPhone1(*App::DataSource(), QStringLiteral("Phone %1").arg(n));
+        if (!save.Store(*App::DataSource()))
             return 3;
         if (n == 1)
             out << "saving" << Qt::endl;
@@ -75,10 +75,10 @@ private slots:
 
             auto app = makeTestApp(home, QStringLiteral("killed.kdf"));
             QVERIFY(App::DataSource());
-            const int name = savedNumber(kovoOptions::RepName());
-            QVERIFY2(name >= 1, qPrintable(kovoOptions::RepName()));
-            QCOMPARE(savedNumber(kovoOptions::District()), name);
-            QCOMPARE(savedNumber(kovoOptions::RepPhone1()), name);
+            const int name = savedNumber(kovoOptions::RepName(*App::DataSource()));
+            QVERIFY2(name >= 1, qPrintable(kovoOptions::RepName(*App::DataSource())));
+            QCOMPARE(savedNumber(kovoOptions::District(*App::DataSource())), name);
+            QCOMPARE(savedNumber(kovoOptions::RepPhone1(*App::DataSource())), name);
             lastSeen = std::max(lastSeen, name);
         }
         QVERIFY(lastSeen > 1); // the kills came in the middle of the saving

@@ -8,7 +8,7 @@
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
 #include "products/ProductCatalogue.h"
-#include "products/SoldSummary.h"
+#include "data/SoldSummary.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"

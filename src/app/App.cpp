@@ -10,11 +10,10 @@
 #include "invoices/wNewInvoice.h"
 #include "customers/wCustomerOrderForms.h"
 #include "dashboard/wDashboard.h"
+#include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
-#include "data/OwnerOnlyFiles.h"
 #include "data/SafeFile.h"
-#include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -30,7 +29,6 @@
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
-#include "products/SoldSummary.h"
 #include "drops/wMailDropStats.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
@@ -44,6 +42,7 @@
 #include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
+#include "settings/wSettings.h"
 #include "settings/wStartWizard.h"
 
 #include <QApplication>
@@ -59,9 +58,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWidget>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 App* theApp = nullptr;
@@ -93,12 +89,6 @@ const QString kUnfinishedCopyRemoved =
 const QString kPlainCopyOverwritten =
     QStringLiteral("It was not encrypted, so it was overwritten before it was deleted.");
 const QString kUnfinishedCopyNotRemoved = QStringLiteral("The unfinished copy %1 could not be deleted.");
-const QString kNotAnOrdinaryFile =
-    QStringLiteral("%1 cannot be used as the data file: it is not an ordinary file (it is a folder, "
-                   "a device, a pipe or a link to one).");
-const QString kReadOnlyDataFile =
-    QStringLiteral("The data file %1 is read-only: changes to it could not be saved, so it has not "
-                   "been opened. Make the file and its folder writable, or open a copy of it.");
 const QString kOriginalLeftover =
     QStringLiteral("The data file itself is missing; the file ending in \".original\" holds the data "
                    "as it was before the change: rename it to %1 to use it again.");
@@ -175,12 +165,18 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
             app->EditSpecial(id);
     });
     kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
+    kovoAccPrefs::SetSettingsWindow([] {
+        wSettings settings(dialogParent());
+        settings.PopulateCurrentSettings();
+        Environment::current().runModal(&settings);
+    });
 }
 
 App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
     kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
+    kovoAccPrefs::SetSettingsWindow(nullptr);
     Close();
     if (theApp == this)
         theApp = nullptr;
@@ -387,15 +383,14 @@ bool App::SetmDataFile(const QString& file)
     m_RefusedFile.clear();
     if (!reportConversionLeftovers(path))
         return false;
-    if (const QString refusal = dataFileRefusal(path); !refusal.isEmpty()) {
+    if (const QString refusal = DataFile::Refusal(path); !refusal.isEmpty()) {
         m_RefusedFile = path;
         warn(dialogParent(), refusal);
         return false;
     }
     const bool existed = QFileInfo::exists(path);
     try {
-        m_Data = std::make_unique<ZRDataSource>(ZRDataSource::FileSource,
-                                                EncryptionKeys::DataFileKey(), path);
+        m_Data = DataFile::Connect(path, EncryptionKeys::DataFileKey());
     } catch (const ZRExceptionConnectionError&) {
         // Not a database, or not one that opens with the data-file key; the
         // caller says so in its own words.
@@ -410,36 +405,17 @@ bool App::SetmDataFile(const QString& file)
         requestQuit();
         return false;
     }
-    // The data key is part of the program: only the file's mode keeps other
-    // users of this computer out.
-    OwnerOnlyFiles::Restrict(path);
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
 
-    RecordSet tables = m_Data->TableSchema();
-    const bool hasTables = tables && tables.recordCount() > 0;
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
-    if (!settleUnfinishedCopy(path, hasTables)) {
+    if (!settleUnfinishedCopy(path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
         CloseDataSource();
         return false;
     }
-    if (hasTables) {
-        CheckSchema();
-    } else {
-        m_Data->Begin();
-        m_Data->SQLExecute(SchemaScripts::dbstruct());
-        if (m_Data->Error()) {
-            m_Data->Rollback();
-            CloseDataSource();
-            return false;
-        }
-        m_Data->Commit();
-    }
-    m_Data->Rollback();
-    SoldSummary::Ensure(*m_Data);
     RefreshFromNewDataFile();
     emit dataFileChanged();
-    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable())
+    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable(*m_Data))
         ShowStartWizard();
     return true;
 }
@@ -496,51 +472,6 @@ bool App::settleUnfinishedCopy(const QString& path, bool intact)
     if (!FileEncryption::RemoveLeftover(copy))
         warn(dialogParent(), kUnfinishedCopyNotRemoved.arg(QDir::toNativeSeparators(copy)));
     return true;
-}
-
-QString App::dataFileRefusal(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
-    if (::lstat(name.constData(), &link) != 0)
-        return {}; // not there: made anew
-    struct stat info {};
-    // A link to nothing would make a file wherever it points.
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return kNotAnOrdinaryFile.arg(QDir::toNativeSeparators(path));
-    // Read-only: every save would fail. A file marked read-only is taken at
-    // its word even where the system would let this user write (root).
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if ((info.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0
-        || ::access(folder.constData(), W_OK) != 0)
-        return kReadOnlyDataFile.arg(QDir::toNativeSeparators(path));
-    return {};
-}
-
-void App::CheckSchema()
-{
-    ZRDataSource* data = m_Data.get();
-    if (!data)
-        return;
-    RecordSet rs = data->SQLSelect(QStringLiteral("select * from options where opt='schemav'"));
-    if (!rs || rs.atEnd())
-        return;
-    const qint64 version = rs.integer(QStringLiteral("data"));
-    if (version >= 7) {
-        // Indexes added since the file reached version 7.
-        data->ExecuteInTransaction({SchemaScripts::indexes()});
-        return;
-    }
-    const QString upgradeTo7 = data->SourceType() == ZRDataSource::FileSource
-                                   ? SchemaScripts::upSchema6to7()
-                                   : SchemaScripts::upSchema6to7pg();
-    QStringList scripts;
-    if (version < 6)
-        scripts << SchemaScripts::upSchema5to6();
-    scripts << upgradeTo7;
-    // A failed upgrade is rolled back whole, so the file stays at its old
-    // version and intact instead of ending half-way between two schemas.
-    data->ExecuteInTransaction(scripts);
 }
 
 void App::DataFileNew()

@@ -128,7 +128,6 @@ public:
     // The proposed name of a backup made on the given day.
     static QString BackupFileName(const QDate& day);
     void RefreshFromNewDataFile();
-    void CheckSchema();
     void CloseDataSource();
 
     // --- Window registry
@@ -329,9 +328,6 @@ private:
     // (intact); otherwise reported and kept for recovery, and false: the
     // data file is not to be used.
     bool settleUnfinishedCopy(const QString& path, bool intact);
-    // Why path cannot be the data file (not an ordinary file, read-only);
-    // empty when it can, or when it is not there yet.
-    static QString dataFileRefusal(const QString& path);
     void requestQuit();
     // The text-editing command on the frontmost window's focus widget.
     QWidget* editTarget() const;

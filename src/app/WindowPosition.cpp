@@ -1,5 +1,6 @@
 #include "app/WindowPosition.h"
 
+#include "app/App.h"
 #include "data/mWindowExtras.h"
 
 #include <QEvent>
@@ -17,7 +18,7 @@ WindowPosition::WindowPosition(QWidget* window, const QString& key)
 {
     m_Pending->setSingleShot(true);
     m_Pending->setInterval(kSettleMilliseconds);
-    connect(m_Pending, &QTimer::timeout, this, [this] { mWindowExtras::PositionSave(m_Window, m_Key); });
+    connect(m_Pending, &QTimer::timeout, this, [this] { mWindowExtras::PositionSave(App::Prefs(), m_Window, m_Key); });
 }
 
 WindowPosition* WindowPosition::Keep(QWidget* window, const QString& key)
@@ -32,7 +33,7 @@ WindowPosition* WindowPosition::Keep(QWidget* window, const QString& key)
 void WindowPosition::restore()
 {
     m_Restored = true;
-    mWindowExtras::PositionRestore(m_Window, m_Key);
+    mWindowExtras::PositionRestore(App::Prefs(), m_Window, m_Key);
     // A place on a screen that is no longer there (a monitor unplugged since)
     // would leave the window out of sight; it comes back onto the main screen.
     if (!QGuiApplication::screenAt(m_Window->geometry().center())) {
@@ -51,7 +52,7 @@ void WindowPosition::saveNow()
     if (!m_Pending->isActive())
         return;
     m_Pending->stop();
-    mWindowExtras::PositionSave(m_Window, m_Key);
+    mWindowExtras::PositionSave(App::Prefs(), m_Window, m_Key);
 }
 
 bool WindowPosition::eventFilter(QObject* watched, QEvent* event)

@@ -78,7 +78,7 @@ void wSelectCampaign::BuildCampaignMenu()
             mCampaign->addItem(kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(0)), 0));
     }
     if (mCampaign->count() == 0)
-        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(), 0));
+        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 0));
     mCampaign->setCurrentIndex(0);
     blocker.unblock();
     BuildOrderList();
@@ -88,7 +88,7 @@ void wSelectCampaign::BuildOrderList()
 {
     m_Ticking = true;
     lbOrderNumbers->clear();
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(CampaignID(), false);
+    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), CampaignID(), false);
     QList<QTreeWidgetItem*> rows;
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         auto* row = new QTreeWidgetItem;

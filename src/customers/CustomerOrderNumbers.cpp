@@ -1,5 +1,6 @@
 #include "customers/CustomerOrderNumbers.h"
 
+#include "app/App.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 
@@ -8,19 +9,20 @@
 
 namespace CustomerOrderNumbers {
 
-QList<int> OpenOrderNumbers()
+QList<int> OpenOrderNumbers(ZRDataSource& data)
 {
     QList<int> numbers;
-    for (RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(0, true); rs && !rs.atEnd(); rs.moveNext())
+    for (RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(data, 0, true); rs && !rs.atEnd(); rs.moveNext())
         numbers << static_cast<int>(rs.integer(0));
     return numbers;
 }
 
 void Fill(QComboBox* menu, int n, bool oneWhenNone)
 {
-    if (n == 0)
-        n = kovoOptions::DefaultOrderNumber();
-    QList<int> numbers = OpenOrderNumbers();
+    ZRDataSource* data = App::DataSource();
+    if (n == 0 && data)
+        n = kovoOptions::DefaultOrderNumber(*data);
+    QList<int> numbers = data ? OpenOrderNumbers(*data) : QList<int>();
     if (numbers.isEmpty() && oneWhenNone)
         numbers << 1;
     const QSignalBlocker blocker(menu);

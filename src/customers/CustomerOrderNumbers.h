@@ -3,6 +3,7 @@
 #include <QList>
 
 class QComboBox;
+class ZRDataSource;
 
 // The "Default Order #" menus of the customer form and the customer window:
 // the order numbers of the campaigns still open for ordering.
@@ -10,7 +11,7 @@ namespace CustomerOrderNumbers {
 
 // The distinct order numbers of the campaigns whose order-by date has not
 // passed, ascending; empty when there are none or the query fails.
-QList<int> OpenOrderNumbers();
+QList<int> OpenOrderNumbers(ZRDataSource& data);
 
 // Fills the menu with the open order numbers (or only 1 when there are none
 // and oneWhenNone is set) and selects n, where 0 stands for the

@@ -126,7 +126,7 @@ QString shortDate(const QString& sqlDate)
 
 QString serviceCharge()
 {
-    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge());
+    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*App::DataSource()));
 }
 
 } // namespace
@@ -409,7 +409,7 @@ void wCustomer::UpdateCustomerList()
     const qint64 selected = currentCustomer();
     RecordSet customers;
     if (mCustFilter->currentText() == kCustFilter4)
-        customers = kovoAccCommonSQL::NoOrderCustomers();
+        customers = kovoAccCommonSQL::NoOrderCustomers(*data);
     else
         customers = data->SQLSelect(CustomerQueries::CustomerList(mCustFilter->currentText()));
 
@@ -473,7 +473,7 @@ qint64 wCustomer::currentCustomer() const
 void wCustomer::ShowCurrentCampaign()
 {
     stCurCampaign->setText(QStringLiteral("Current Campaign -  ")
-                           + kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(), 0));
+                           + kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 0));
 }
 
 void wCustomer::UpdateInfo()
@@ -762,19 +762,21 @@ QMenu* wCustomer::BrochureContextMenu()
     menu->setObjectName(QStringLiteral("BrochureMenu"));
     const qint64 customer = currentCustomer();
     ZRDataSource* data = App::DataSource();
+    if (!data)
+        return menu;
     QList<int> newest;
-    if (customer > 0 && data) {
+    if (customer > 0) {
         for (RecordSet rs = data->SQLSelect(CustomerQueries::NewestDropCampaigns(customer)); rs && !rs.atEnd();
              rs.moveNext())
             newest << static_cast<int>(rs.integer(QStringLiteral("campaign")));
     }
-    const int current = kovoCommonSQL::GetCampaignIDCurrent();
-    const QList<int> candidates = {kovoCommonSQL::GetCampaignIDOffsetFrom(current, -1), current,
-                                   kovoCommonSQL::GetCampaignIDOffsetFrom(current, 1)};
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(*data);
+    const QList<int> candidates = {kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, -1), current,
+                                   kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, 1)};
     BrochureMenu::SelectedDrop drop;
     bool haveDrop = false;
     const QList<QTreeWidgetItem*> selected = lbBrochures->selectedItems();
-    if (customer > 0 && data && !selected.isEmpty()) {
+    if (customer > 0 && !selected.isEmpty()) {
         const int campaign = selected.first()->data(BroCampaign, Qt::UserRole).toInt();
         RecordSet rs = data->SQLSelect(CustomerQueries::DropOfCampaign(customer, campaign));
         if (rs && !rs.atEnd()) {
@@ -889,7 +891,7 @@ void wCustomer::ShowInvoiceList()
     ZRDataSource* data = App::DataSource();
     if (customer <= 0 || !data)
         return;
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*data);
     QList<QTreeWidgetItem*> rows;
     for (RecordSet rs = data->SQLSelect(CustomerQueries::InvoiceList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
         const int campaign = static_cast<int>(rs.integer(QStringLiteral("campaign")));
@@ -1066,13 +1068,13 @@ void wCustomer::payAndDeliver(bool pay, bool deliver)
     const qint32 invoice = row->text(InvID).toInt();
     bool failed = false;
     if (pay && !invoiceFlag(row, InvPaid)) {
-        if (kovoAccCommonSQL::InvoicePay(invoice, 0))
+        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), invoice, 0))
             setInvoiceFlag(row, InvPaid, true);
         else
             failed = true;
     }
     if (deliver && !invoiceFlag(row, InvDelivered)) {
-        if (kovoAccCommonSQL::InvoiceDeliver(invoice))
+        if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), invoice))
             setInvoiceFlag(row, InvDelivered, true);
         else
             failed = true;
@@ -1090,7 +1092,7 @@ void wCustomer::ShowProductList()
     ZRDataSource* data = App::DataSource();
     if (customer <= 0 || !data)
         return;
-    const int codeLength = kovoOptions::ProdcodeLength();
+    const int codeLength = kovoOptions::ProdcodeLength(*data);
     QList<QTreeWidgetItem*> rows;
     for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
         const QString campaign = rs.text(QStringLiteral("campaign")).right(2);

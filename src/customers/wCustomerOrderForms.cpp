@@ -246,7 +246,7 @@ bool wCustomerOrderForms::UpdateList()
     if (ZRDataSource* data = App::DataSource()) {
         const int campaign = kovoCommonSQL::UnFormatCampaignID(mCampaign->currentText());
         const int previous =
-            filter == OrderForms::Filter::Active ? 0 : kovoCommonSQL::GetCampaignIDOffsetFrom(campaign, -1);
+            filter == OrderForms::Filter::Active ? 0 : kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), campaign, -1);
         records = data->SQLSelect(OrderForms::CustomerList(filter, previous));
     }
     UpdateInvoiceList(records);
@@ -282,9 +282,9 @@ void wCustomerOrderForms::fillCampaignMenu()
 {
     m_Updating = true;
     mCampaign->clear();
-    const int current = kovoCommonSQL::GetCampaignIDCurrent();
-    for (int campaign : {current, kovoCommonSQL::GetCampaignIDOffsetFrom(current, 1)}) {
-        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(campaign, true);
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+    for (int campaign : {current, kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), current, 1)}) {
+        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), campaign, true);
         for (; orders && !orders.atEnd(); orders.moveNext()) {
             const QString entry =
                 kovoCommonSQL::FormatCampaignID(campaign, int(orders.integer(0)));
@@ -298,9 +298,9 @@ void wCustomerOrderForms::fillCampaignMenu()
 
 void wCustomerOrderForms::FillRepDetails()
 {
-    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions()));
-    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote());
-    SetPlainText(eProcFee, CommonOptions::DollarSign() + NumberFormat::Money(kovoOptions::ServiceCharge()));
+    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions(*App::DataSource())));
+    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote(*App::DataSource()));
+    SetPlainText(eProcFee, CommonOptions::DollarSign() + NumberFormat::Money(kovoOptions::ServiceCharge(*App::DataSource())));
     FillDates();
 }
 

@@ -78,7 +78,7 @@ void wCustomersList::Update(Kind kind)
 int wCustomersList::reportCampaign()
 {
     if (mCampaign == 0)
-        mCampaign = kovoCommonSQL::GetCampaignIDCurrent();
+        mCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
     return mCampaign;
 }
 

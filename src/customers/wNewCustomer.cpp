@@ -225,7 +225,7 @@ void wNewCustomer::ClearDetails()
     for (QLineEdit* edit : {eName, eStNum, eStName, eSuburb, eState, ePostcode, ePhone1, ePhone2, eeMail})
         edit->clear();
     eDelNotes->clear();
-    eState->setText(kovoOptions::RepState());
+    eState->setText(kovoOptions::RepState(*App::DataSource()));
     mCustID = 0;
     UpdateDefaultOrderOptions(0);
 }

@@ -1,25 +1,15 @@
 #include "data/ZRDataSource.h"
 
-#include "app/App.h"
 #include "data/SafeFile.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
 #include "data/kovoAccPrefs.h"
 #include "platform/Environment.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
-
-namespace {
-QString preference(const char* key, bool encoded = false)
-{
-    return App::Prefs().GetPref(QString::fromLatin1(key), encoded);
-}
-} // namespace
 
 // One operation on the source: holds the lock, starts from a clean engine
 // state and, before the lock is released, files the engine's state as the
@@ -80,28 +70,14 @@ ZRDataSource::ZRDataSource(int sourceType, const QByteArray& encryptionKey, cons
     : mSourceType(sourceType)
 {
     switch (mSourceType) {
-    case ServerSource:
-        mServerSource = std::make_unique<ZRServerDB>();
-        configureServerFromPreferences(*mServerSource);
-        connectOrThrow();
-        readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
-        break;
-    case FileSource: {
+    case FileSource:
         mFileSource = std::make_unique<ZRFileDB>();
-        QString path = file;
-        if (path.isEmpty()) {
-            // A file source made without a file opens the default data file
-            // beside the program.
-            path = QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(preference(kovoAccPrefs::kDefaultDataFile));
-        }
-        mFileSource->DatabaseName = path;
+        mFileSource->DatabaseName = file;
         if (!encryptionKey.isEmpty())
             mFileSource->setEncryptionKey(encryptionKey);
         connectOrThrow();
         readVersion(QStringLiteral("pragma user_version"), ZRSourceVersion::UserVersion);
         break;
-    }
     case MemorySource:
         mFileSource = std::make_unique<ZRFileDB>();
         if (!encryptionKey.isEmpty())
@@ -115,7 +91,22 @@ ZRDataSource::ZRDataSource(int sourceType, const QByteArray& encryptionKey, cons
     setAutoCommit(false);
 }
 
-ZRDataSource::ZRDataSource() : ZRDataSource(ServerSource, QByteArray()) {}
+ZRDataSource::ZRDataSource(kovoAccPrefs& prefs) : mSourceType(ServerSource)
+{
+    auto preference = [&prefs](const char* key, bool encoded = false) {
+        return prefs.GetPref(QString::fromLatin1(key), encoded);
+    };
+    mServerSettings.host = preference(kovoAccPrefs::kServerHost);
+    mServerSettings.port = preference(kovoAccPrefs::kServerPort).toInt();
+    mServerSettings.database = preference(kovoAccPrefs::kServerDatabase).toLower();
+    mServerSettings.user = preference(kovoAccPrefs::kServerUser);
+    mServerSettings.password = preference(kovoAccPrefs::kServerPassword, true);
+    mServerSource = std::make_unique<ZRServerDB>();
+    configureServer(*mServerSource);
+    connectOrThrow();
+    readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
+    setAutoCommit(false);
+}
 
 ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourceType)
 {
@@ -123,6 +114,7 @@ ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourc
         throw ZRExceptionNoFileDuplicate();
     if (mSourceType != ServerSource)
         return;
+    mServerSettings = other.mServerSettings;
     mServerSource = std::make_unique<ZRServerDB>();
     mServerSource->Host = other.Host();
     mServerSource->Port = other.Port();
@@ -140,13 +132,13 @@ ZRDataSource::~ZRDataSource()
     waitForLeases();
 }
 
-void ZRDataSource::configureServerFromPreferences(ZRServerDB& server) const
+void ZRDataSource::configureServer(ZRServerDB& server) const
 {
-    server.Host = preference(kovoAccPrefs::kServerHost);
-    server.Port = preference(kovoAccPrefs::kServerPort).toInt();
-    server.DatabaseName = preference(kovoAccPrefs::kServerDatabase).toLower();
-    server.UserName = preference(kovoAccPrefs::kServerUser);
-    server.Password = preference(kovoAccPrefs::kServerPassword, true);
+    server.Host = mServerSettings.host;
+    server.Port = mServerSettings.port;
+    server.DatabaseName = mServerSettings.database;
+    server.UserName = mServerSettings.user;
+    server.Password = mServerSettings.password;
 }
 
 void ZRDataSource::connectOrThrow()
@@ -350,7 +342,7 @@ void ZRDataSource::setDatabaseName(const QString& name)
             return;
         }
         auto server = std::make_unique<ZRServerDB>();
-        configureServerFromPreferences(*server);
+        configureServer(*server);
         server->DatabaseName = name;
         if (!server->Connect()) {
             throw ZRExceptionConnectionError(QStringLiteral("Error Connecting to the Database.\n")

@@ -15,6 +15,7 @@
 #include <memory>
 
 class ZRFileDB;
+class kovoAccPrefs;
 class ZRServerDB;
 
 // The one class through which the program talks to its database: a
@@ -40,8 +41,10 @@ class ZRDataSource
 public:
     enum SourceType { ServerSource = 1, FileSource = 2, MemorySource = 3 };
 
+    // A file source on file, or a source in memory.
     ZRDataSource(int sourceType, const QByteArray& encryptionKey, const QString& file = QString());
-    ZRDataSource();
+    // A server source, connected as the preferences say.
+    explicit ZRDataSource(kovoAccPrefs& prefs);
     // An extra connection to the same server. File sources cannot be opened
     // twice and raise ZRExceptionNoFileDuplicate.
     ZRDataSource(const ZRDataSource& other);
@@ -135,8 +138,18 @@ private:
     ZRFileDB* fileEngine() const;
     void connectOrThrow();
     void readVersion(const QString& sql, int kind);
-    void configureServerFromPreferences(ZRServerDB& server) const;
+    void configureServer(ZRServerDB& server) const;
 
+    struct ServerSettings
+    {
+        QString host;
+        int port = 0;
+        QString database;
+        QString user;
+        QString password;
+    };
+
+    ServerSettings mServerSettings;
     std::unique_ptr<ZRServerDB> mServerSource;
     std::unique_ptr<ZRFileDB> mFileSource;
     int mSourceType = 0;

@@ -1,8 +1,12 @@
 #include "data/kovoAccPrefs.h"
 
-#include "app/CommandDispatch.h"
-#include "platform/Environment.h"
-#include "settings/wSettings.h"
+namespace {
+kovoAccPrefs::SettingsWindow& settingsWindow()
+{
+    static kovoAccPrefs::SettingsWindow window;
+    return window;
+}
+} // namespace
 
 kovoAccPrefs::kovoAccPrefs(const QString& path) : ZRPrefsVol(path)
 {
@@ -24,7 +28,11 @@ void kovoAccPrefs::SetDefaults()
 
 void kovoAccPrefs::AdjustPrefs()
 {
-    wSettings settings(Commands::Frontmost());
-    settings.PopulateCurrentSettings();
-    Environment::current().runModal(&settings);
+    if (const SettingsWindow window = settingsWindow())
+        window();
+}
+
+void kovoAccPrefs::SetSettingsWindow(SettingsWindow window)
+{
+    settingsWindow() = std::move(window);
 }

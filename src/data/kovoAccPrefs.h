@@ -2,6 +2,8 @@
 
 #include "data/ZRPrefsVol.h"
 
+#include <functional>
+
 // The program's preferences file with its keys and their first-run values.
 class kovoAccPrefs : public ZRPrefsVol
 {
@@ -22,6 +24,12 @@ public:
     explicit kovoAccPrefs(const QString& path = QString());
 
     void SetDefaults() override;
-    // The settings window, filled with the current settings, shown modally.
+    // The settings window, filled with the current settings, shown modally:
+    // the one registered with SetSettingsWindow (nothing when none is).
     void AdjustPrefs() override;
+
+    using SettingsWindow = std::function<void()>;
+    // The settings window lives with the windows; the application registers
+    // it here (null to forget it).
+    static void SetSettingsWindow(SettingsWindow window);
 };

@@ -12,14 +12,14 @@ QString padded(const QString& code, int length)
 }
 } // namespace
 
-QString ProdcodeForDisplay(const QString& code)
+QString ProdcodeForDisplay(ZRDataSource& data, const QString& code)
 {
-    return padded(code, kovoOptions::ProdcodeLength());
+    return padded(code, kovoOptions::ProdcodeLength(data));
 }
 
-QString ProdcodeForDisplay(qint64 code)
+QString ProdcodeForDisplay(ZRDataSource& data, qint64 code)
 {
-    return ProdcodeForDisplay(QString::number(code));
+    return ProdcodeForDisplay(data, QString::number(code));
 }
 
 QString ProdcodeForDisplay(qint64 code, int length)
@@ -32,14 +32,14 @@ QString BuildCampaignID(const QString& year, const QString& number)
     return year + (QStringLiteral("00") + number).right(2);
 }
 
-QString GetCampaignIDCurrentStr()
+QString GetCampaignIDCurrentStr(ZRDataSource& data)
 {
-    return QString::number(kovoCommonSQL::GetCampaignIDCurrent());
+    return QString::number(kovoCommonSQL::GetCampaignIDCurrent(data));
 }
 
-QString GetCampaignIDOffsetFromStr(int campaign, int offset)
+QString GetCampaignIDOffsetFromStr(ZRDataSource& data, int campaign, int offset)
 {
-    return QString::number(kovoCommonSQL::GetCampaignIDOffsetFrom(campaign, offset));
+    return QString::number(kovoCommonSQL::GetCampaignIDOffsetFrom(data, campaign, offset));
 }
 
 } // namespace kovoCommonFunctions

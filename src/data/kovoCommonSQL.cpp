@@ -1,6 +1,5 @@
 #include "data/kovoCommonSQL.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 
 #include <cstdlib>
@@ -13,30 +12,24 @@ int firstCampaignOfThisYear()
 }
 
 // The first column of the first row as an integer, or fallback.
-int firstInteger(const QString& sql, int fallback)
+int firstInteger(ZRDataSource& data, const QString& sql, int fallback)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return fallback;
-    RecordSet rs = data->SQLSelect(sql);
+    RecordSet rs = data.SQLSelect(sql);
     return rs && !rs.atEnd() ? static_cast<int>(rs.integer(0)) : fallback;
 }
 
-QDate campaignDate(const QString& column, int campaign, int orderNumber)
+QDate campaignDate(ZRDataSource& data, const QString& column, int campaign, int orderNumber)
 {
     if (campaign == 0)
-        campaign = kovoCommonSQL::GetCampaignIDCurrent();
-    ZRDataSource* data = App::DataSource();
-    if (data) {
-        RecordSet rs = data->SQLSelect(QStringLiteral("select %1 from campaigns where id=%2 and ordernumber=%3")
-                                           .arg(column)
-                                           .arg(campaign)
-                                           .arg(orderNumber));
-        if (rs && !rs.atEnd()) {
-            const QDate date = QDate::fromString(rs.text(0).left(10), Qt::ISODate);
-            if (date.isValid())
-                return date;
-        }
+        campaign = kovoCommonSQL::GetCampaignIDCurrent(data);
+    RecordSet rs = data.SQLSelect(QStringLiteral("select %1 from campaigns where id=%2 and ordernumber=%3")
+                                      .arg(column)
+                                      .arg(campaign)
+                                      .arg(orderNumber));
+    if (rs && !rs.atEnd()) {
+        const QDate date = QDate::fromString(rs.text(0).left(10), Qt::ISODate);
+        if (date.isValid())
+            return date;
     }
     return QDate::currentDate().addDays(7);
 }
@@ -45,26 +38,26 @@ QDate campaignDate(const QString& column, int campaign, int orderNumber)
 
 namespace kovoCommonSQL {
 
-int GetCampaignIDCurrent()
+int GetCampaignIDCurrent(ZRDataSource& data)
 {
-    return firstInteger(QStringLiteral("select distinct(id) from campaigns where "
+    return firstInteger(data, QStringLiteral("select distinct(id) from campaigns where "
                                        "orderby>=date('now','localtime') order by id limit 1"),
                         firstCampaignOfThisYear());
 }
 
-int GetCampaignOrderNumberCurrent()
+int GetCampaignOrderNumberCurrent(ZRDataSource& data)
 {
     // Without an order ahead the first order is the sensible answer: the
     // callers want an order number, not a campaign identifier.
-    return firstInteger(QStringLiteral("select ordernumber from campaigns where "
+    return firstInteger(data, QStringLiteral("select ordernumber from campaigns where "
                                        "orderby>=date('now','localtime') order by orderby limit 1"),
                         1);
 }
 
-int GetCampaignIDOffsetFrom(int campaign, int offset)
+int GetCampaignIDOffsetFrom(ZRDataSource& data, int campaign, int offset)
 {
     if (campaign == 0)
-        campaign = GetCampaignIDCurrent();
+        campaign = GetCampaignIDCurrent(data);
     if (offset == 0)
         return campaign;
     const QString sql = QStringLiteral("select distinct(id) from campaigns where orderby")
@@ -73,20 +66,20 @@ int GetCampaignIDOffsetFrom(int campaign, int offset)
                               .arg(campaign)
                         + QStringLiteral(" order by id") + (offset < 0 ? QStringLiteral(" desc") : QString())
                         + QStringLiteral(" limit %1 , 1").arg(std::abs(offset));
-    return firstInteger(sql, firstCampaignOfThisYear());
+    return firstInteger(data, sql, firstCampaignOfThisYear());
 }
 
-QDate GetCampaignOrder(int campaign, int orderNumber)
+QDate GetCampaignOrder(ZRDataSource& data, int campaign, int orderNumber)
 {
-    return campaignDate(QStringLiteral("orderby"), campaign, orderNumber);
+    return campaignDate(data, QStringLiteral("orderby"), campaign, orderNumber);
 }
 
-QDate GetCampaignDelivery(int campaign, int orderNumber)
+QDate GetCampaignDelivery(ZRDataSource& data, int campaign, int orderNumber)
 {
-    return campaignDate(QStringLiteral("delivery"), campaign, orderNumber);
+    return campaignDate(data, QStringLiteral("delivery"), campaign, orderNumber);
 }
 
-RecordSet GetCampaignOrderNumberList(int campaign, bool futureOnly)
+RecordSet GetCampaignOrderNumberList(ZRDataSource& data, int campaign, bool futureOnly)
 {
     QString sql = QStringLiteral("select distinct(ordernumber) from campaigns where ");
     if (campaign != 0) {
@@ -97,8 +90,7 @@ RecordSet GetCampaignOrderNumberList(int campaign, bool futureOnly)
     if (campaign == 0 || futureOnly)
         sql += QStringLiteral(" orderby>=date('now','localtime')");
     sql += QStringLiteral(" order by ordernumber");
-    ZRDataSource* data = App::DataSource();
-    return data ? data->SQLSelect(sql) : RecordSet();
+    return data.SQLSelect(sql);
 }
 
 QString FormatCampaignID(int campaign, int orderNumber)

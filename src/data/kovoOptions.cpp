@@ -1,6 +1,5 @@
 #include "data/kovoOptions.h"
 
-#include "app/App.h"
 #include "data/SqlText.h"
 #include "data/ZRDataSource.h"
 
@@ -34,33 +33,27 @@ void insertOption(ZRDataSource& data, const QString& key, const QString& value)
                         .arg(SqlQuoted(key), SqlQuoted(value)));
 }
 
-QString textOption(const QString& key, const QString& fallback)
+QString textOption(ZRDataSource& data, const QString& key, const QString& fallback)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return fallback;
-    QMutexLocker locker(&data->Mutex());
-    RecordSet rs = selectOption(*data, key);
+    QMutexLocker locker(&data.Mutex());
+    RecordSet rs = selectOption(data, key);
     const QString value = rs && !rs.atEnd() ? rs.text(0) : QString();
     if (!value.isEmpty())
         return value;
-    insertOption(*data, key, fallback);
-    commitOrRollback(*data);
+    insertOption(data, key, fallback);
+    commitOrRollback(data);
     return fallback;
 }
 
-int integerOption(const QString& key, int fallback)
+int integerOption(ZRDataSource& data, const QString& key, int fallback)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return fallback;
-    QMutexLocker locker(&data->Mutex());
-    RecordSet rs = selectOption(*data, key);
+    QMutexLocker locker(&data.Mutex());
+    RecordSet rs = selectOption(data, key);
     const int value = rs && !rs.atEnd() ? static_cast<int>(rs.integer(0)) : 0;
     if (value != 0)
         return value;
-    insertOption(*data, key, QString::number(fallback));
-    commitOrRollback(*data);
+    insertOption(data, key, QString::number(fallback));
+    commitOrRollback(data);
     return fallback;
 }
 
@@ -80,19 +73,16 @@ QString storeStatement(ZRDataSource& data, const QString& key, const QString& va
     return QStringLiteral("insert into options (opt,data) values ('%1','%2')").arg(SqlQuoted(key), SqlQuoted(value));
 }
 
-bool setOption(const QString& key, const QString& value)
+bool setOption(ZRDataSource& data, const QString& key, const QString& value)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     QString statement;
     {
-        QMutexLocker locker(&data->Mutex());
-        statement = storeStatement(*data, key, value);
-        if (data->Error())
+        QMutexLocker locker(&data.Mutex());
+        statement = storeStatement(data, key, value);
+        if (data.Error())
             return false;
     }
-    return statement.isEmpty() || kovoOptions::Write({statement});
+    return statement.isEmpty() || kovoOptions::Write(data, {statement});
 }
 
 kovoOptions::Batch* s_Batch = nullptr;
@@ -113,27 +103,25 @@ Batch::~Batch()
         s_Batch = nullptr;
 }
 
-bool Batch::Store()
+bool Batch::Store(ZRDataSource& data)
 {
     if (s_Batch == this)
         s_Batch = nullptr;
     if (m_Statements.isEmpty())
         return true;
-    ZRDataSource* data = App::DataSource();
-    if (!data || !data->ExecuteInTransaction(m_Statements))
+    if (!data.ExecuteInTransaction(m_Statements))
         return false;
     m_Statements.clear();
     return true;
 }
 
-bool Write(const QStringList& statements)
+bool Write(ZRDataSource& data, const QStringList& statements)
 {
     if (s_Batch) {
         s_Batch->m_Statements << statements;
         return true;
     }
-    ZRDataSource* data = App::DataSource();
-    return data && data->ExecuteInTransaction(statements);
+    return data.ExecuteInTransaction(statements);
 }
 
 bool Batching()
@@ -141,153 +129,147 @@ bool Batching()
     return s_Batch != nullptr;
 }
 
-QString CommissionRates()
+QString CommissionRates(ZRDataSource& data)
 {
-    return textOption(QStringLiteral("Commissions"),
+    return textOption(data, QStringLiteral("Commissions"),
                       QStringLiteral("0|74.99|0|75.00|179.99|15|180.00|679.99|25|680.00|999999|35|"));
 }
 
-QString RepName() { return textOption(QStringLiteral("RepName"), QStringLiteral("Your Name Here")); }
-bool RepName(const QString& value) { return setOption(QStringLiteral("RepName"), value); }
+QString RepName(ZRDataSource& data) { return textOption(data, QStringLiteral("RepName"), QStringLiteral("Your Name Here")); }
+bool RepName(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepName"), value); }
 
-QString District() { return textOption(QStringLiteral("District"), QStringLiteral("111")); }
-bool District(const QString& value) { return setOption(QStringLiteral("District"), value); }
+QString District(ZRDataSource& data) { return textOption(data, QStringLiteral("District"), QStringLiteral("111")); }
+bool District(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("District"), value); }
 
-int InactiveLimit()
+int InactiveLimit(ZRDataSource& data)
 {
     // Read as text, so that a stored 0 stays 0 rather than becoming the default.
-    return static_cast<int>(leadingNumber(textOption(QStringLiteral("Inactive"), QStringLiteral("5"))));
+    return static_cast<int>(leadingNumber(textOption(data, QStringLiteral("Inactive"), QStringLiteral("5"))));
 }
-bool InactiveLimit(int value) { return setOption(QStringLiteral("Inactive"), QString::number(value)); }
+bool InactiveLimit(ZRDataSource& data, int value) { return setOption(data, QStringLiteral("Inactive"), QString::number(value)); }
 
-int ProdcodeLength() { return integerOption(QStringLiteral("ProdcodeLength"), 5); }
-bool ProdcodeLength(int value) { return setOption(QStringLiteral("ProdcodeLength"), QString::number(value)); }
+int ProdcodeLength(ZRDataSource& data) { return integerOption(data, QStringLiteral("ProdcodeLength"), 5); }
+bool ProdcodeLength(ZRDataSource& data, int value) { return setOption(data, QStringLiteral("ProdcodeLength"), QString::number(value)); }
 
-int RepAccNumber() { return integerOption(QStringLiteral("RepAccNumber"), 123456789); }
-bool RepAccNumber(int value) { return setOption(QStringLiteral("RepAccNumber"), QString::number(value)); }
+int RepAccNumber(ZRDataSource& data) { return integerOption(data, QStringLiteral("RepAccNumber"), 123456789); }
+bool RepAccNumber(ZRDataSource& data, int value) { return setOption(data, QStringLiteral("RepAccNumber"), QString::number(value)); }
 
-QString RepAddress() { return textOption(QStringLiteral("RepAddress"), QStringLiteral("Your Address Here")); }
-bool RepAddress(const QString& value) { return setOption(QStringLiteral("RepAddress"), value); }
+QString RepAddress(ZRDataSource& data) { return textOption(data, QStringLiteral("RepAddress"), QStringLiteral("Your Address Here")); }
+bool RepAddress(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepAddress"), value); }
 
-QString RepSuburb() { return textOption(QStringLiteral("RepSuburb"), QStringLiteral("Your Suburb Here")); }
-bool RepSuburb(const QString& value) { return setOption(QStringLiteral("RepSuburb"), value); }
+QString RepSuburb(ZRDataSource& data) { return textOption(data, QStringLiteral("RepSuburb"), QStringLiteral("Your Suburb Here")); }
+bool RepSuburb(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepSuburb"), value); }
 
-QString RepState() { return textOption(QStringLiteral("RepState"), QStringLiteral("SA")); }
-bool RepState(const QString& value) { return setOption(QStringLiteral("RepState"), value); }
+QString RepState(ZRDataSource& data) { return textOption(data, QStringLiteral("RepState"), QStringLiteral("SA")); }
+bool RepState(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepState"), value); }
 
-QString RepPostcode() { return textOption(QStringLiteral("RepPostcode"), QStringLiteral("5000")); }
-bool RepPostcode(const QString& value) { return setOption(QStringLiteral("RepPostcode"), value); }
+QString RepPostcode(ZRDataSource& data) { return textOption(data, QStringLiteral("RepPostcode"), QStringLiteral("5000")); }
+bool RepPostcode(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepPostcode"), value); }
 
-QString RepPhone1() { return textOption(QStringLiteral("RepPhone1"), QStringLiteral("08 8555 1234")); }
-bool RepPhone1(const QString& value) { return setOption(QStringLiteral("RepPhone1"), value); }
+QString RepPhone1(ZRDataSource& data) { return textOption(data, QStringLiteral("RepPhone1"), QStringLiteral("08 8555 1234")); }
+bool RepPhone1(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepPhone1"), value); }
 
-QString RepPhone2() { return textOption(QStringLiteral("RepPhone2"), QStringLiteral("0400 123 456")); }
-bool RepPhone2(const QString& value) { return setOption(QStringLiteral("RepPhone2"), value); }
+QString RepPhone2(ZRDataSource& data) { return textOption(data, QStringLiteral("RepPhone2"), QStringLiteral("0400 123 456")); }
+bool RepPhone2(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepPhone2"), value); }
 
-QString RepeMail() { return textOption(QStringLiteral("RepeMail"), QStringLiteral("your.name@example.com")); }
-bool RepeMail(const QString& value) { return setOption(QStringLiteral("RepeMail"), value); }
+QString RepeMail(ZRDataSource& data) { return textOption(data, QStringLiteral("RepeMail"), QStringLiteral("your.name@example.com")); }
+bool RepeMail(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("RepeMail"), value); }
 
-int DefaultOrderNumber() { return integerOption(QStringLiteral("DefaultOrderNumber"), 1); }
-bool DefaultOrderNumber(int value) { return setOption(QStringLiteral("DefaultOrderNumber"), QString::number(value)); }
+int DefaultOrderNumber(ZRDataSource& data) { return integerOption(data, QStringLiteral("DefaultOrderNumber"), 1); }
+bool DefaultOrderNumber(ZRDataSource& data, int value) { return setOption(data, QStringLiteral("DefaultOrderNumber"), QString::number(value)); }
 
-int MaxCampaignNumber() { return integerOption(QStringLiteral("MaxCampaign"), 18); }
-bool MaxCampaignNumber(int value) { return setOption(QStringLiteral("MaxCampaign"), QString::number(value)); }
+int MaxCampaignNumber(ZRDataSource& data) { return integerOption(data, QStringLiteral("MaxCampaign"), 18); }
+bool MaxCampaignNumber(ZRDataSource& data, int value) { return setOption(data, QStringLiteral("MaxCampaign"), QString::number(value)); }
 
-QString InvoiceNote()
+QString InvoiceNote(ZRDataSource& data)
 {
-    return textOption(QStringLiteral("InvoiceNote"),
+    return textOption(data, QStringLiteral("InvoiceNote"),
                       QStringLiteral("Thank you for purchasing from me. I hope we can do further "
                                      "business in the future."));
 }
-bool InvoiceNote(const QString& value) { return setOption(QStringLiteral("InvoiceNote"), value); }
+bool InvoiceNote(ZRDataSource& data, const QString& value) { return setOption(data, QStringLiteral("InvoiceNote"), value); }
 
-QString InvoiceMailSubject()
+QString InvoiceMailSubject(ZRDataSource& data)
 {
-    return textOption(QStringLiteral("InvoiceMailSubject"),
+    return textOption(data, QStringLiteral("InvoiceMailSubject"),
                       QStringLiteral("Your order for campaign {campaign}"));
 }
-bool InvoiceMailSubject(const QString& value)
+bool InvoiceMailSubject(ZRDataSource& data, const QString& value)
 {
-    return setOption(QStringLiteral("InvoiceMailSubject"), value);
+    return setOption(data, QStringLiteral("InvoiceMailSubject"), value);
 }
 
-QString InvoiceMailBody()
+QString InvoiceMailBody(ZRDataSource& data)
 {
-    return textOption(QStringLiteral("InvoiceMailBody"),
+    return textOption(data, QStringLiteral("InvoiceMailBody"),
                       QStringLiteral("Dear {name},\n\nPlease find attached your invoice for campaign "
                                      "{campaign}. If you have any questions about your order, "
                                      "just reply to this message.\n\nKind regards,\n{rep}"));
 }
-bool InvoiceMailBody(const QString& value) { return setOption(QStringLiteral("InvoiceMailBody"), value); }
-
-int SpecialProdcodeStart()
+bool InvoiceMailBody(ZRDataSource& data, const QString& value)
 {
-    return integerOption(QStringLiteral("SpecialProdcodeStart"), 10) * kMillion;
+    return setOption(data, QStringLiteral("InvoiceMailBody"), value);
 }
 
-bool SpecialProdcodeStart(int value)
+int SpecialProdcodeStart(ZRDataSource& data)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
+    return integerOption(data, QStringLiteral("SpecialProdcodeStart"), 10) * kMillion;
+}
+
+bool SpecialProdcodeStart(ZRDataSource& data, int value)
+{
     QStringList statements;
     {
-        QMutexLocker locker(&data->Mutex());
+        QMutexLocker locker(&data.Mutex());
         if (value < 1000)
             value *= kMillion;
-        const QString store = storeStatement(*data, QStringLiteral("SpecialProdcodeStart"), QString::number(value / kMillion));
+        const QString store = storeStatement(data, QStringLiteral("SpecialProdcodeStart"), QString::number(value / kMillion));
         if (!store.isEmpty())
             statements << store;
         // Number new specials after any already in the band just above the start.
-        RecordSet used = data->SQLSelect(QStringLiteral("select count(*) from specials where id between %1 and %2")
+        RecordSet used = data.SQLSelect(QStringLiteral("select count(*) from specials where id between %1 and %2")
                                              .arg(value)
                                              .arg(qint64(value) + 200));
         if (used && !used.atEnd() && used.integer(0) > 0) {
             // The band ends below the next million, where another start's marker may sit.
-            RecordSet highest = data->SQLSelect(
+            RecordSet highest = data.SQLSelect(
                 QStringLiteral("select max(id) from specials where id between %1 and %2")
                     .arg(value)
                     .arg(qint64(value) + kMillion - 1));
             if (highest && !highest.atEnd())
                 value = static_cast<int>(highest.integer(0) + 1);
         }
-        if (data->Error())
+        if (data.Error())
             return false;
     }
     statements << QStringLiteral("insert into specials (id,description) values (%1,'Start Value')").arg(value);
-    return Write(statements);
+    return Write(data, statements);
 }
 
-bool SpecialProdcodeStartMarked(int start)
+bool SpecialProdcodeStartMarked(ZRDataSource& data, int start)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    RecordSet rs = data->SQLSelect(
+    RecordSet rs = data.SQLSelect(
         QStringLiteral("select 1 from specials where id between %1 and %2 and description='Start Value' limit 1")
             .arg(start)
             .arg(qint64(start) + kMillion - 1));
-    return !data->Error() && rs && !rs.atEnd();
+    return !data.Error() && rs && !rs.atEnd();
 }
 
-double ServiceCharge()
+double ServiceCharge(ZRDataSource& data)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return 0.5;
-    QMutexLocker locker(&data->Mutex());
-    RecordSet rs = selectOption(*data, QStringLiteral("ServiceCharge"));
+    QMutexLocker locker(&data.Mutex());
+    RecordSet rs = selectOption(data, QStringLiteral("ServiceCharge"));
     if (rs && !rs.atEnd())
         return rs.real(0);
-    insertOption(*data, QStringLiteral("ServiceCharge"), QStringLiteral("0.5"));
-    commitOrRollback(*data);
+    insertOption(data, QStringLiteral("ServiceCharge"), QStringLiteral("0.5"));
+    commitOrRollback(data);
     return 0.5;
 }
 
-bool ServiceCharge(double value)
+bool ServiceCharge(ZRDataSource& data, double value)
 {
     // Shortest decimal text that reads back as the same number: 0.5, 1.25.
-    return setOption(QStringLiteral("ServiceCharge"), QString::number(value, 'g', QLocale::FloatingPointShortest));
+    return setOption(data, QStringLiteral("ServiceCharge"), QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 } // namespace kovoOptions

@@ -1,6 +1,5 @@
 #include "data/mWindowExtras.h"
 
-#include "app/App.h"
 #include "data/kovoAccPrefs.h"
 
 #include <QWidget>
@@ -14,9 +13,8 @@ const QString kPageSetup = QStringLiteral("pwps");
 constexpr int kSmallestSize = 20; // smaller saved sizes are leftovers, not choices
 } // namespace
 
-void mWindowExtras::PositionRestore(QWidget* window, const QString& key)
+void mWindowExtras::PositionRestore(kovoAccPrefs& prefs, QWidget* window, const QString& key)
 {
-    kovoAccPrefs& prefs = App::Prefs();
     const QString top = prefs.WinGetPref(key, kTop);
     const int height = prefs.WinGetPref(key, kHeight).toInt();
     const int width = prefs.WinGetPref(key, kWidth).toInt();
@@ -26,12 +24,11 @@ void mWindowExtras::PositionRestore(QWidget* window, const QString& key)
     window->setGeometry(left, top.toInt(), width, height);
 }
 
-void mWindowExtras::PositionSave(QWidget* window, const QString& key)
+void mWindowExtras::PositionSave(kovoAccPrefs& prefs, QWidget* window, const QString& key)
 {
     const QRect frame = window->geometry();
     if (frame.width() <= kSmallestSize || frame.height() <= kSmallestSize)
         return;
-    kovoAccPrefs& prefs = App::Prefs();
     if (!prefs.WinSetPref(key, kTop, QString::number(frame.top())))
         return;
     prefs.WinSetPref(key, kLeft, QString::number(frame.left()));
@@ -39,12 +36,12 @@ void mWindowExtras::PositionSave(QWidget* window, const QString& key)
     prefs.WinSetPref(key, kWidth, QString::number(frame.width()));
 }
 
-void mWindowExtras::PrintSetupSave(QWidget*, const QString& key, const QString& setup)
+void mWindowExtras::PrintSetupSave(kovoAccPrefs& prefs, const QString& key, const QString& setup)
 {
-    App::Prefs().WinSetPref(key, kPageSetup, setup);
+    prefs.WinSetPref(key, kPageSetup, setup);
 }
 
-QString mWindowExtras::PrintSetupRestore(QWidget*, const QString& key)
+QString mWindowExtras::PrintSetupRestore(kovoAccPrefs& prefs, const QString& key)
 {
-    return App::Prefs().WinGetPref(key, kPageSetup);
+    return prefs.WinGetPref(key, kPageSetup);
 }

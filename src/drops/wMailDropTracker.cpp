@@ -312,9 +312,9 @@ void wMailDropTracker::SetCampaignMenu()
     mCampaign->clear();
     if (!dataSource())
         return;
-    const int current = kovoCommonSQL::GetCampaignIDCurrent();
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(*dataSource());
     for (int offset = -2; offset <= 1; ++offset) {
-        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(current, offset);
+        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(*dataSource(), current, offset);
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
     }
     mCampaign->setCurrentIndex(2);
@@ -666,10 +666,10 @@ QStringList wMailDropTracker::AddressMenuItems() const
     ZRDataSource* source = dataSource();
     if (address <= 0 || !source)
         return {kovoTexts::kNoActionAvailable};
-    const int current = kovoCommonSQL::GetCampaignIDCurrent();
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(*source);
     return MailDrops::AddressMenu(MailDrops::LatestHistory(*source, address), current,
-                                  kovoCommonSQL::GetCampaignIDOffsetFrom(current, -1),
-                                  kovoCommonSQL::GetCampaignIDOffsetFrom(current, 1));
+                                  kovoCommonSQL::GetCampaignIDOffsetFrom(*source, current, -1),
+                                  kovoCommonSQL::GetCampaignIDOffsetFrom(*source, current, 1));
 }
 
 void wMailDropTracker::RunAddressMenuItem(const QString& item)

@@ -55,7 +55,7 @@ QList<int> wMailDropWorksheet::campaigns() const
 {
     QList<int> list{mCampaignCurrent};
     for (int k = 1; k <= mPrevInfo; ++k)
-        list << kovoCommonSQL::GetCampaignIDOffsetFrom(mCampaignCurrent, -k);
+        list << kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), mCampaignCurrent, -k);
     return list;
 }
 

@@ -61,7 +61,7 @@ wSelectArea::wSelectArea(QWidget* parent) : QDialog(parent)
     // Nothing ticked would mean every area to the worksheet: OK waits for a tick.
     connect(lbAreas, &TickList::ticksChanged, this, [this] { bOK->setEnabled(!AreaList().isEmpty()); });
     connect(mCampaign, &QComboBox::currentIndexChanged, this, [this] {
-        mCampaignPrevious = kovoCommonSQL::GetCampaignIDOffsetFrom(Campaign(), -1);
+        mCampaignPrevious = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), Campaign(), -1);
     });
     connect(bOK, &QPushButton::clicked, this, &wSelectArea::accept);
     connect(bCancel, &QPushButton::clicked, this, &wSelectArea::reject);
@@ -80,10 +80,10 @@ bool wSelectArea::Populate()
             areas << rs.text(0);
     }
     lbAreas->SetTexts(areas, true);
-    const int current = kovoCommonSQL::GetCampaignIDCurrent();
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(*data);
     mCampaign->clear();
     for (int offset = -1; offset <= 1; ++offset) {
-        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(current, offset);
+        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, offset);
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
     }
     mCampaign->setCurrentIndex(1);

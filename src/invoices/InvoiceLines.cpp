@@ -1,4 +1,5 @@
 #include "invoices/InvoiceLines.h"
+#include "app/App.h"
 
 #include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
@@ -37,7 +38,7 @@ QString ProdcodeForDisplay(qint64 code)
 {
     if (code >= InvoiceQueries::kFirstSpecialCode)
         return QString::number(code);
-    return kovoCommonFunctions::ProdcodeForDisplay(code);
+    return kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code);
 }
 
 std::optional<qint64> ParseDigits(const QString& text)

@@ -1,4 +1,5 @@
 #include "invoices/InvoiceSheets.h"
+#include "app/App.h"
 
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
@@ -36,7 +37,7 @@ QVector<ItemLine> ReadItems(RecordSet& items)
 
 QStringList ItemCells(const ItemLine& line)
 {
-    return ItemCells(line, kovoOptions::ProdcodeLength());
+    return ItemCells(line, kovoOptions::ProdcodeLength(*App::DataSource()));
 }
 
 QStringList ItemCells(const ItemLine& line, int codeLength)
@@ -72,7 +73,7 @@ QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>&
     };
 
     // The option is read once per invoice, not once per line.
-    const int codeLength = kovoOptions::ProdcodeLength();
+    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
     for (const ItemLine& line : items)
         add(ItemCells(line, codeLength));
     if (!earlier.isEmpty()) {

@@ -1,6 +1,5 @@
 #include "invoices/kovoAccCommonSQL.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
@@ -25,12 +24,11 @@ PartialDeliveryWindow& partialDeliveryWindow()
 // Runs the statements of one state operation in one transaction (id 0 runs
 // nothing); the first error rolls it all back. The data source holds its lock
 // throughout, so no statement of the commission worker runs in between.
-bool runTransaction(qint32 id, const QStringList& statements)
+bool runTransaction(ZRDataSource& data, qint32 id, const QStringList& statements)
 {
     if (id == 0)
         return false;
-    ZRDataSource* data = App::DataSource();
-    return data && data->ExecuteInTransaction(statements);
+    return data.ExecuteInTransaction(statements);
 }
 
 bool isCombinedMode(const QString& brochure)
@@ -38,9 +36,9 @@ bool isCombinedMode(const QString& brochure)
     return brochure.isEmpty() || brochure.compare(QLatin1String("KC"), Qt::CaseInsensitive) == 0;
 }
 
-qint32 campaignOrCurrent(qint32 campaign)
+qint32 campaignOrCurrent(ZRDataSource& data, qint32 campaign)
 {
-    return campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent() : campaign;
+    return campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent(data) : campaign;
 }
 
 double firstReal(ZRDataSource& data, const QString& sql, const QString& column = QString())
@@ -136,32 +134,32 @@ bool NormalisedIdList(const QString& text, QString* list)
 
 // --- State operations ----------------------------------------------------
 
-bool InvoicePersonal(qint32 invoiceId)
+bool InvoicePersonal(ZRDataSource& data, qint32 invoiceId)
 {
-    return runTransaction(
+    return runTransaction(data, 
         invoiceId,
         {QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoiceId),
          QStringLiteral("update invoiceitems set personalorder='true' where invid=%1").arg(invoiceId)});
 }
 
-bool InvoiceStock(qint32 invoiceId)
+bool InvoiceStock(ZRDataSource& data, qint32 invoiceId)
 {
-    return runTransaction(
+    return runTransaction(data, 
         invoiceId,
         {QStringLiteral("update invoices set stockorder='true' where id=%1").arg(invoiceId),
          QStringLiteral("update invoiceitems set stockorder='true' where invid=%1").arg(invoiceId)});
 }
 
-bool InvoiceToCustomer(qint32 invoiceId)
+bool InvoiceToCustomer(ZRDataSource& data, qint32 invoiceId)
 {
-    return runTransaction(
+    return runTransaction(data, 
         invoiceId,
         {QStringLiteral("update invoices set stockorder='false' , personalorder='false' where id=%1").arg(invoiceId),
          QStringLiteral("update invoiceitems set stockorder='false' , personalorder='false' where invid=%1")
              .arg(invoiceId)});
 }
 
-bool InvoicePay(qint32 invoiceId, double amount)
+bool InvoicePay(ZRDataSource& data, qint32 invoiceId, double amount)
 {
     // NaN compares false with everything and would otherwise pay in full.
     // Id 0 returns before the service charge is read: reading a missing
@@ -169,14 +167,14 @@ bool InvoicePay(qint32 invoiceId, double amount)
     if (invoiceId == 0 || !std::isfinite(amount))
         return false;
     if (amount > 0) {
-        return runTransaction(invoiceId, {QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
+        return runTransaction(data, invoiceId, {QStringLiteral("insert into payments (invid,credit) values (%1,%2)")
                                               .arg(invoiceId)
                                               .arg(SqlDecimal(amount))});
     }
     // The balance, rounded to the cent as money is received: sums of real
     // numbers leave traces such as 13.919999999999998.
-    const QString charge = SqlDecimal(kovoOptions::ServiceCharge());
-    return runTransaction(
+    const QString charge = SqlDecimal(kovoOptions::ServiceCharge(data));
+    return runTransaction(data, 
         invoiceId,
         {QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
                         "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
@@ -186,23 +184,23 @@ bool InvoicePay(qint32 invoiceId, double amount)
          QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
-bool InvoiceDeliver(qint32 invoiceId)
+bool InvoiceDeliver(ZRDataSource& data, qint32 invoiceId)
 {
-    return runTransaction(
+    return runTransaction(data, 
         invoiceId,
         {QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
-bool InvoiceItemDeliver(qint32 invoiceItemId)
+bool InvoiceItemDeliver(ZRDataSource& data, qint32 invoiceItemId)
 {
-    return runTransaction(
+    return runTransaction(data, 
         invoiceItemId,
         {QStringLiteral("update invoiceitems set delivered='%1' where id=%2").arg(SqlNow()).arg(invoiceItemId)});
 }
 
-bool InvoiceItemDeliverUndo(qint32 invoiceItemId)
+bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId)
 {
-    return runTransaction(invoiceItemId,
+    return runTransaction(data, invoiceItemId,
                           {QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)});
 }
 
@@ -239,7 +237,7 @@ double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& se
     QString scope;
     if (byCampaign) {
         scope = QStringLiteral(" join invoices i on i.id=it.invid")
-                + QStringLiteral(" where i.campaign=%1").arg(campaignOrCurrent(campaign))
+                + QStringLiteral(" where i.campaign=%1").arg(campaignOrCurrent(data, campaign))
                 + orderRestriction(list, QStringLiteral("i.ordernumber"));
     } else {
         if (list.isEmpty())
@@ -266,7 +264,7 @@ double campaignAmount(ZRDataSource& data, const QString& brochure, qint32 campai
     QString orders;
     if (!NormalisedIdList(orderNumbers, &orders))
         return 0.0;
-    const qint32 id = campaignOrCurrent(campaign);
+    const qint32 id = campaignOrCurrent(data, campaign);
     return commissionAmount(data, brochure,
                             QStringLiteral("i.campaign=%1").arg(id)
                                 + orderRestriction(orders, QStringLiteral("i.ordernumber")),
@@ -305,49 +303,34 @@ double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& ord
         customers, serviceCharge);
 }
 
-double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCampaign)
+double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
+                           const QString& orderNumbers)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? GetCommissionLevel(*data, campaign, selection, byCampaign) : 0.0;
+    return campaignAmount(data, brochure, campaign, orderNumbers);
 }
 
-double GetCommissionAmount(const QString& brochure, qint32 campaign, const QString& orderNumbers)
+double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure, const QString& invoiceIds)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? campaignAmount(*data, brochure, campaign, orderNumbers) : 0.0;
+    return invoicesAmount(data, brochure, invoiceIds);
 }
 
-double GetCommissionAmountForInvoices(const QString& brochure, const QString& invoiceIds)
+double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers, qint64 customers)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? invoicesAmount(*data, brochure, invoiceIds) : 0.0;
+    return GetProfitEstimate(data, campaign, orderNumbers, customers, kovoOptions::ServiceCharge(data));
 }
 
-double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers)
+double GetProfitEstimateForInvoices(ZRDataSource& data, const QString& invoiceIds, qint64 customers)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? GetProfitEstimate(*data, campaign, orderNumbers, customers, kovoOptions::ServiceCharge())
-                : 0.0;
-}
-
-double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers)
-{
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return 0.0;
     return profitEstimate(
-        [&](const QString& brochure) { return invoicesAmount(*data, brochure, invoiceIds); }, customers,
-        kovoOptions::ServiceCharge());
+        [&](const QString& brochure) { return invoicesAmount(data, brochure, invoiceIds); }, customers,
+        kovoOptions::ServiceCharge(data));
 }
 
 // --- Small shared queries ------------------------------------------------
 
-RecordSet NoOrderCustomers()
+RecordSet NoOrderCustomers(ZRDataSource& data)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return RecordSet();
-    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
+    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent(data);
     // "not in" over a list that holds a null is never true, so a single
     // invoice without a customer would empty the whole list: leave nulls out.
     // An inner join gives the same rows as a left join here (the customer
@@ -359,8 +342,8 @@ RecordSet NoOrderCustomers()
                        "is not null) and c.active='true' group by c.id,c.name,c.active order by "
                        "lower(c.name),c.id")
             .arg(current);
-    RecordSet rs = data->SQLSelect(sql);
-    return data->Error() ? RecordSet() : rs;
+    RecordSet rs = data.SQLSelect(sql);
+    return data.Error() ? RecordSet() : rs;
 }
 
 QString FindPageClause(const QString& page)
@@ -379,15 +362,12 @@ QString FindPageClause(const QString& page)
     return QStringLiteral("(page>=%1 and page<=%2)").arg(first).arg(last);
 }
 
-bool IsAnyDataAvailable()
+bool IsAnyDataAvailable(ZRDataSource& data)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     // One row is enough: counting a large table reads all of it.
     for (const char* table : {"campaigns", "customers", "products"}) {
-        RecordSet rs = data->SQLSelect(QStringLiteral("select 1 from %1 limit 1").arg(QLatin1String(table)));
-        if (!data->Error() && rs && !rs.atEnd())
+        RecordSet rs = data.SQLSelect(QStringLiteral("select 1 from %1 limit 1").arg(QLatin1String(table)));
+        if (!data.Error() && rs && !rs.atEnd())
             return true;
     }
     return false;

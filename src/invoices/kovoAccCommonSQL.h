@@ -12,9 +12,10 @@ class ZRDataSource;
 // invoice (personal, stock, customer, paid, delivered), the commission
 // computations and a few small queries other windows share.
 //
-// A state operation runs its statements in one transaction on the open data
-// source and holds the source's lock throughout, so the commission worker
-// never reads half of it. An id of 0 does nothing and returns false; a failed
+// Every query and operation works on the data source it is given. A state
+// operation runs its statements in one transaction on that source and holds
+// the source's lock throughout, so the commission worker never reads half of
+// it. An id of 0 does nothing and returns false; a failed
 // statement rolls the whole operation back and returns false. No messages are
 // shown here: the callers decide.
 //
@@ -24,18 +25,18 @@ class ZRDataSource;
 // means the current campaign.
 namespace kovoAccCommonSQL {
 
-bool InvoicePersonal(qint32 invoiceId);
-bool InvoiceStock(qint32 invoiceId);
-bool InvoiceToCustomer(qint32 invoiceId);
+bool InvoicePersonal(ZRDataSource& data, qint32 invoiceId);
+bool InvoiceStock(ZRDataSource& data, qint32 invoiceId);
+bool InvoiceToCustomer(ZRDataSource& data, qint32 invoiceId);
 // amount > 0: a part payment of that amount, the items stay unpaid.
 // amount <= 0: payment in full: a payment of exactly the balance (computed by
 // the database) and every item stamped paid, both or neither.
 // An amount that is not a finite number is refused.
-bool InvoicePay(qint32 invoiceId, double amount);
+bool InvoicePay(ZRDataSource& data, qint32 invoiceId, double amount);
 // Stamps every item of the invoice delivered now, also items delivered before.
-bool InvoiceDeliver(qint32 invoiceId);
-bool InvoiceItemDeliver(qint32 invoiceItemId);
-bool InvoiceItemDeliverUndo(qint32 invoiceItemId);
+bool InvoiceDeliver(ZRDataSource& data, qint32 invoiceId);
+bool InvoiceItemDeliver(ZRDataSource& data, qint32 invoiceItemId);
+bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId);
 
 // Lets the user deliver and pay part of an invoice item by item in the
 // partial-delivery window, shown modally; true unless the user cancelled.
@@ -55,33 +56,32 @@ bool HasPartialDeliveryWindow();
 // campaign's invoices (restricted to the order numbers in selection when it
 // is not empty) with byCampaign set, or of the invoices listed in selection
 // with it clear. 0 when nothing qualifies or the query fails.
-double GetCommissionLevel(qint32 campaign, const QString& selection, bool byCampaign);
+double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& selection,
+                          bool byCampaign);
 // The commission earned on a campaign's invoices (restricted to the order
 // numbers given, when any). An empty brochure or "KC" (any case) takes KC and
 // CL items together, each group at its own brochure's rate, banded on the KC
 // plus CL sales of the whole campaign; another code takes that brochure's
 // items alone, banded on that brochure's campaign sales. 0 when nothing
 // qualifies.
-double GetCommissionAmount(const QString& brochure, qint32 campaign, const QString& orderNumbers);
+double GetCommissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign,
+                           const QString& orderNumbers);
 // The same for the listed invoices (each banded on its own campaign's sales).
-double GetCommissionAmountForInvoices(const QString& brochure, const QString& invoiceIds);
+double GetCommissionAmountForInvoices(ZRDataSource& data, const QString& brochure, const QString& invoiceIds);
 
 // The representative's estimated profit: the combined ("KC"), "CL" and "WB"
-// commission amounts plus half a service charge per customer.
-double GetProfitEstimate(qint32 campaign, const QString& orderNumbers, qint64 customers);
-double GetProfitEstimateForInvoices(const QString& invoiceIds, qint64 customers);
-
-// The level and the estimate on a given data source with a given service
-// charge: the commission worker's, with the source it leased and the charge
-// it read on the interface thread.
-double GetCommissionLevel(ZRDataSource& data, qint32 campaign, const QString& selection,
-                          bool byCampaign);
+// commission amounts plus half a service charge per customer (the option
+// "ServiceCharge" of the data source).
+double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers, qint64 customers);
+double GetProfitEstimateForInvoices(ZRDataSource& data, const QString& invoiceIds, qint64 customers);
+// The estimate with a given service charge: the commission worker's, which
+// read the charge on the interface thread.
 double GetProfitEstimate(ZRDataSource& data, qint32 campaign, const QString& orderNumbers,
                          qint64 customers, double serviceCharge);
 
 // Active customers who ordered in an earlier campaign but not in the current
 // one (columns id, name, active), in name order. Nothing when the query fails.
-RecordSet NoOrderCustomers();
+RecordSet NoOrderCustomers(ZRDataSource& data);
 
 // The SQL condition that selects the brochure spread (two facing pages) of a
 // typed page number: 4 and 5 both give "(page>=4 and page<=5)". Empty text
@@ -89,7 +89,7 @@ RecordSet NoOrderCustomers();
 QString FindPageClause(const QString& page);
 
 // Whether the data file holds campaigns, customers or products.
-bool IsAnyDataAvailable();
+bool IsAnyDataAvailable(ZRDataSource& data);
 
 // A number as SQL text: plain decimal notation (never a locale form) that
 // reads back as the same double, so amounts keep every cent.

@@ -39,10 +39,10 @@ bool tCommLevel::Start()
     // Everything that may write (a missing option is stored when read) or
     // that asks the application is done here, on the interface thread; the
     // run itself only reads.
-    m_RunCampaign = m_Campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent() : m_Campaign;
+    m_RunCampaign = m_Campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent(*data) : m_Campaign;
     m_RunOrders = m_Order != 0 ? QString::number(m_Order) : QString();
     m_RunCustomers = m_Customers;
-    m_RunServiceCharge = kovoOptions::ServiceCharge();
+    m_RunServiceCharge = kovoOptions::ServiceCharge(*data);
     ++m_RunSerial;
     m_Stopped = false;
     m_Data = data;

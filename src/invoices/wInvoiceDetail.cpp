@@ -283,7 +283,7 @@ void wInvoiceDetail::ListInvoicesInvid(const RecordSet& invoices, bool packingSl
     const QString listedIds = IdList(listed);
     const ItemsByKey own = itemsOf(listedIds, packingSlips);
     ItemsByKey earlier = packingSlips ? earlierLinesOf(latestCampaignOf, listedIds) : ItemsByKey();
-    const int codeLength = kovoOptions::ProdcodeLength();
+    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
 
     lbInvoiceDetail->SetRowCount(0);
     m_HeaderRows.clear();

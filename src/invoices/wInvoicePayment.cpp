@@ -170,7 +170,7 @@ void wInvoicePayment::UpdateList(qint32 campaign)
     lbInvoices->clear();
     ZRDataSource* data = App::DataSource();
     if (data) {
-        RecordSet rs = data->SQLSelect(InvoiceQueries::OpenInvoices(campaign, kovoOptions::ServiceCharge()));
+        RecordSet rs = data->SQLSelect(InvoiceQueries::OpenInvoices(campaign, kovoOptions::ServiceCharge(*data)));
         QList<QTreeWidgetItem*> rows;
         for (; rs && !rs.atEnd(); rs.moveNext()) {
             auto* row = new InvoiceListRow({ColumnAmount});
@@ -217,7 +217,7 @@ void wInvoicePayment::UpdateInvoiceBalance()
     if (!row || !data)
         return;
     RecordSet rs = data->SQLSelect(
-        InvoiceQueries::OpenInvoices(m_Campaign, kovoOptions::ServiceCharge(), row->invoiceId()));
+        InvoiceQueries::OpenInvoices(m_Campaign, kovoOptions::ServiceCharge(*data), row->invoiceId()));
     if (data->Error() || !rs)
         return; // unreadable: the row stays as it was
     if (rs.atEnd()) {
@@ -231,14 +231,14 @@ void wInvoicePayment::UpdateInvoiceBalance()
 void wInvoicePayment::InvoicePay()
 {
     const InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    if (row && kovoAccCommonSQL::InvoicePay(row->invoiceId(), 0))
+    if (row && kovoAccCommonSQL::InvoicePay(*App::DataSource(), row->invoiceId(), 0))
         UpdateInvoiceBalance();
 }
 
 void wInvoicePayment::InvoiceDeliver()
 {
     const InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    if (row && kovoAccCommonSQL::InvoiceDeliver(row->invoiceId()))
+    if (row && kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), row->invoiceId()))
         UpdateInvoiceBalance();
 }
 
@@ -248,8 +248,8 @@ void wInvoicePayment::InvoicePayAndDeliver()
     if (!row)
         return;
     const qint32 id = row->invoiceId();
-    if (kovoAccCommonSQL::InvoicePay(id, 0))
-        kovoAccCommonSQL::InvoiceDeliver(id);
+    if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0))
+        kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id);
     UpdateInvoiceBalance();
 }
 
@@ -270,7 +270,7 @@ void wInvoicePayment::markInvoice(bool personal)
         return;
     const qint32 id = row->invoiceId();
     // Personal invoices and stock orders are not listed here.
-    if (personal ? kovoAccCommonSQL::InvoicePersonal(id) : kovoAccCommonSQL::InvoiceStock(id))
+    if (personal ? kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), id) : kovoAccCommonSQL::InvoiceStock(*App::DataSource(), id))
         RemoveInvoice();
 }
 

@@ -244,7 +244,7 @@ void wInvoicePrinting::FillRepDetails()
 {
     // The charge the listed amounts include, the note and the
     // representative's details, as every copy prints them.
-    m_CopyOptions = InvoiceCopyOptions::FromOptions(cbIncludePrevious->isChecked());
+    m_CopyOptions = InvoiceCopyOptions::FromOptions(*App::DataSource(), cbIncludePrevious->isChecked());
 }
 
 qint64 wInvoicePrinting::RowInvoiceId(int row) const

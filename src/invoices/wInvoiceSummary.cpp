@@ -146,8 +146,8 @@ void wInvoiceSummary::ShowInvoiceTotal(const QString& orders)
     if (!count || count.atEnd())
         return appendSummary(total, 0, 0, 0, false);
     const qint64 customers = count.integer(0);
-    appendSummary(total, kovoAccCommonSQL::GetCommissionLevel(campaign, orders, true),
-                  kovoAccCommonSQL::GetProfitEstimate(campaign, orders, customers), customers, true);
+    appendSummary(total, kovoAccCommonSQL::GetCommissionLevel(*App::DataSource(), campaign, orders, true),
+                  kovoAccCommonSQL::GetProfitEstimate(*App::DataSource(), campaign, orders, customers), customers, true);
 }
 
 void wInvoiceSummary::ShowInvoiceTotalFrom(const QString& invoiceIds)
@@ -161,8 +161,8 @@ void wInvoiceSummary::ShowInvoiceTotalFrom(const QString& invoiceIds)
     if (!count || count.atEnd())
         return appendSummary(total, 0, 0, 0, false);
     const qint64 customers = count.integer(0);
-    appendSummary(total, kovoAccCommonSQL::GetCommissionLevel(CampaignOrCurrent(), invoiceIds, false),
-                  kovoAccCommonSQL::GetProfitEstimateForInvoices(invoiceIds, customers), customers, true);
+    appendSummary(total, kovoAccCommonSQL::GetCommissionLevel(*App::DataSource(), CampaignOrCurrent(), invoiceIds, false),
+                  kovoAccCommonSQL::GetProfitEstimateForInvoices(*App::DataSource(), invoiceIds, customers), customers, true);
 }
 
 void wInvoiceSummary::appendSummary(double total, double level, double profit, qint64 customers,

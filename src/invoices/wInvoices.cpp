@@ -309,20 +309,20 @@ void wInvoices::UpdateCampaignMenu()
 {
     ZRDataSource* data = App::DataSource();
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
+    mCampaigns->clear();
+    if (!data)
+        return;
     qint32 wanted = selectedCampaign();
     if (wanted == 0)
-        wanted = kovoCommonSQL::GetCampaignIDCurrent();
-    mCampaigns->clear();
-    if (data) {
-        RecordSet rs = data->SQLSelect(
-            QStringLiteral("select distinct(i.campaign) from invoices i order by i.campaign desc"));
-        for (; rs && !rs.atEnd(); rs.moveNext()) {
-            const qint32 campaign = static_cast<qint32>(rs.integer(0));
-            mCampaigns->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
-        }
+        wanted = kovoCommonSQL::GetCampaignIDCurrent(*data);
+    RecordSet rs = data->SQLSelect(
+        QStringLiteral("select distinct(i.campaign) from invoices i order by i.campaign desc"));
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        const qint32 campaign = static_cast<qint32>(rs.integer(0));
+        mCampaigns->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
     }
     if (mCampaigns->count() == 0) {
-        const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
+        const qint32 current = kovoCommonSQL::GetCampaignIDCurrent(*data);
         mCampaigns->addItem(kovoCommonSQL::FormatCampaignID(current, 0), current);
     }
     const int index = mCampaigns->findData(wanted);
@@ -337,7 +337,8 @@ void wInvoices::UpdateOrderMenu()
     const int wanted = mOrders->count() > 0 ? selectedOrder() : 0;
     mOrders->clear();
     mOrders->addItem(kovoTexts::kOrderAllOption, 0);
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(selectedCampaign(), false);
+    ZRDataSource* data = App::DataSource();
+    RecordSet rs = data ? kovoCommonSQL::GetCampaignOrderNumberList(*data, selectedCampaign(), false) : RecordSet();
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const int order = static_cast<int>(rs.integer(0));
         mOrders->addItem(QString::number(order), order);
@@ -440,7 +441,7 @@ void wInvoices::UpdateInvoices()
     lbInvoices->SetSortIndicatorColumn(0);
     if (data) {
         RecordSet rs = data->SQLSelect(InvoiceQueries::InvoiceList(selectedCampaign(), selectedOrder(),
-                                                                   kovoOptions::ServiceCharge()));
+                                                                   kovoOptions::ServiceCharge(*data)));
         for (; rs && !rs.atEnd(); rs.moveNext())
             fillRow(newRow(), rs);
     }
@@ -457,7 +458,7 @@ void wInvoices::RefreshInvoices()
     if (!data)
         return;
     RecordSet rs = data->SQLSelect(
-        InvoiceQueries::InvoiceList(selectedCampaign(), selectedOrder(), kovoOptions::ServiceCharge()));
+        InvoiceQueries::InvoiceList(selectedCampaign(), selectedOrder(), kovoOptions::ServiceCharge(*data)));
     QHash<qint32, int> rows;
     for (int row = 1; row <= lbInvoices->RowCount(); ++row)
         rows.insert(InvoiceIdOf(row), row);
@@ -480,7 +481,7 @@ void wInvoices::showSales(int kind, QLabel* label)
         return;
     RecordSet rs = data->SQLSelect(InvoiceQueries::SalesTotal(static_cast<InvoiceQueries::Sales>(kind),
                                                              selectedCampaign(), selectedOrder(),
-                                                             kovoOptions::ServiceCharge()));
+                                                             kovoOptions::ServiceCharge(*data)));
     if (data->Error() || !rs || rs.atEnd())
         return;
     label->setText(NumberFormat::Money(rs.real(0)));
@@ -573,18 +574,18 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
     auto setCell = [this, row](int column, const QString& text) { lbInvoices->SetCellText(row, column, text); };
     switch (action) {
     case Action::PayAndDeliver:
-        if (kovoAccCommonSQL::InvoicePay(id, 0)) {
+        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0)) {
             setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
-            if (kovoAccCommonSQL::InvoiceDeliver(id))
+            if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id))
                 setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         }
         break;
     case Action::Pay:
-        if (kovoAccCommonSQL::InvoicePay(id, 0))
+        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0))
             setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
         break;
     case Action::Deliver:
-        if (kovoAccCommonSQL::InvoiceDeliver(id))
+        if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id))
             setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         break;
     case Action::PartialPayOrDeliver:
@@ -593,15 +594,15 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         RefreshInvoices();
         return;
     case Action::Personal:
-        if (kovoAccCommonSQL::InvoicePersonal(id))
+        if (kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), id))
             setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::Stock:
-        if (kovoAccCommonSQL::InvoiceStock(id))
+        if (kovoAccCommonSQL::InvoiceStock(*App::DataSource(), id))
             setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::ToCustomer:
-        if (kovoAccCommonSQL::InvoiceToCustomer(id))
+        if (kovoAccCommonSQL::InvoiceToCustomer(*App::DataSource(), id))
             setCell(ColumnPersonal, QStringLiteral("false"));
         break;
     case Action::Delete:

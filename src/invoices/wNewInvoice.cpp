@@ -99,12 +99,12 @@ QString sqlDate(const QDate& date)
 // arithmetic one when the calendar does not know it.
 qint32 neighbourCampaign(qint32 campaign, int offset)
 {
-    const qint32 fromCalendar = kovoCommonSQL::GetCampaignIDOffsetFrom(campaign, offset);
+    const qint32 fromCalendar = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), campaign, offset);
     if (offset < 0 ? fromCalendar < campaign : fromCalendar > campaign)
         return fromCalendar;
     const int year = campaign / 100;
     const int number = campaign % 100;
-    const int maxCampaign = std::max(1, kovoOptions::MaxCampaignNumber());
+    const int maxCampaign = std::max(1, kovoOptions::MaxCampaignNumber(*App::DataSource()));
     if (offset < 0)
         return number > 1 ? campaign - 1 : (year - 1) * 100 + maxCampaign;
     return number < maxCampaign ? campaign + 1 : (year + 1) * 100 + 1;
@@ -283,7 +283,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(save, &QShortcut::activated, bSave, &QPushButton::click);
 
     // Opening in new mode.
-    m_ServiceCharge = kovoOptions::ServiceCharge();
+    m_ServiceCharge = kovoOptions::ServiceCharge(*App::DataSource());
     stServiceCharge->setText(QString::number(m_ServiceCharge, 'f', 2));
     {
         QScopedValueRollback<bool> building(m_BuildingMenus, true);
@@ -332,13 +332,13 @@ qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
 void wNewInvoice::BuildCampaignMenu()
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
+    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
     QList<qint32> campaigns;
     qint32 chosen = current;
     if (!m_Updating) {
         campaigns = {current, neighbourCampaign(current, 1)};
     } else {
-        const int currentOrder = kovoCommonSQL::GetCampaignOrderNumberCurrent();
+        const int currentOrder = kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource());
         chosen = m_EditCampaign;
         if (m_EditCampaign < current || (m_EditCampaign == current && m_EditOrderNumber < currentOrder))
             campaigns = {m_EditCampaign};
@@ -358,9 +358,9 @@ void wNewInvoice::UpdateOrderMenu(int number)
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
     if (number == 0)
-        number = kovoOptions::DefaultOrderNumber();
+        number = kovoOptions::DefaultOrderNumber(*App::DataSource());
     mOrder->clear();
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(selectedCampaign(), false);
+    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), selectedCampaign(), false);
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const int order = static_cast<int>(rs.integer(0));
         mOrder->addItem(QString::number(order), order);
@@ -371,7 +371,7 @@ void wNewInvoice::UpdateOrderMenu(int number)
     }
     if (mOrder->count() == 0) {
         // A campaign without orders in the calendar still gets one.
-        const int fallback = std::max(1, kovoOptions::DefaultOrderNumber());
+        const int fallback = std::max(1, kovoOptions::DefaultOrderNumber(*App::DataSource()));
         mOrder->addItem(QString::number(fallback), fallback);
     }
     mOrder->setCurrentIndex(number > 0 ? mOrder->findData(number) : mOrder->count() - 1);
@@ -639,7 +639,7 @@ void wNewInvoice::toggleCampaign(int row)
     bool numeric = false;
     const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
     const int toggled = InvoiceLines::ToggledCampaign(line, !numeric, invoiceCampaignNumber(),
-                                                      kovoOptions::MaxCampaignNumber());
+                                                      kovoOptions::MaxCampaignNumber(*App::DataSource()));
     ClearLine(row);
     lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
     AutoFill(row);
@@ -904,7 +904,7 @@ bool wNewInvoice::DeliverItem()
     const int row = selectedLine();
     if (row < 0 || !m_Editable || lbItems->ItemId(row) == 0 || !lbItems->DeliveryStamp(row).isEmpty())
         return false;
-    if (!kovoAccCommonSQL::InvoiceItemDeliver(lbItems->ItemId(row)))
+    if (!kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), lbItems->ItemId(row)))
         return false;
     lbItems->SetDeliveryStamp(row, kJustDelivered);
     m_IsModified = true;
@@ -1223,7 +1223,7 @@ bool wNewInvoice::cancelChanges()
         for (int row = 0; row < lbItems->rowCount(); ++row) {
             if (lbItems->DeliveryStamp(row) != kJustDelivered)
                 continue;
-            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(lbItems->ItemId(row))) {
+            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(*App::DataSource(), lbItems->ItemId(row))) {
                 Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;
             }

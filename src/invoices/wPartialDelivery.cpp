@@ -207,7 +207,7 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
         Environment::current().showMessage(this, kNoInvoice);
         return false;
     }
-    m_ServiceCharge = kovoOptions::ServiceCharge();
+    m_ServiceCharge = kovoOptions::ServiceCharge(*data);
     stDelivered->setVisible(rs.text(QStringLiteral("delivered")).toLower() == QLatin1String("true"));
     mInvoiceID = invoiceId;
     mCustID = static_cast<qint32>(rs.integer(QStringLiteral("custid")));
@@ -322,7 +322,7 @@ bool wPartialDelivery::PayInvoice()
         // Less than the balance is a part payment; the balance or more pays
         // the invoice in full (exactly the balance, every item stamped paid).
         const bool part = InvoiceLines::Cents(*payment) < InvoiceLines::Cents(m_CurrentBalance);
-        paid = kovoAccCommonSQL::InvoicePay(mInvoiceID, part ? *payment : 0.0);
+        paid = kovoAccCommonSQL::InvoicePay(*App::DataSource(), mInvoiceID, part ? *payment : 0.0);
     }
     if (!paid)
         Environment::current().showMessage(this, kPaymentError);

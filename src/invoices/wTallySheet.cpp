@@ -131,7 +131,7 @@ void wTallySheet::ShowDetail(const RecordSet& products, bool withCampaign)
     lbTallySheet->SetRowCount(0);
     if (!products || products.recordCount() == 0)
         return;
-    const int codeLength = kovoOptions::ProdcodeLength();
+    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
     StyleGridBorders line = StyleGridBorders::bottomOnly();
     auto heading = [this](qint64 campaign) {
         const int row = lbTallySheet->AddRow();

@@ -110,7 +110,7 @@ void wPostcodeList::UpdateStates()
     // The representative's own state first; after a later import the state
     // the user is looking at stays chosen when the new list still has it.
     const QString wanted = m_StatesUpdated ? mStateSelect->currentText()
-                                           : kovoOptions::RepState().trimmed();
+                                           : kovoOptions::RepState(*data).trimmed();
     const QSignalBlocker blocker(mStateSelect);
     mStateSelect->clear();
     mStateSelect->addItem(kovoOptions::kOptionAll);

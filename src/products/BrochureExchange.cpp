@@ -1,4 +1,5 @@
 #include "products/BrochureExchange.h"
+#include "app/App.h"
 
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
@@ -408,7 +409,7 @@ QList<int> ListCampaigns(ZRDataSource& data, bool all)
 {
     QString sql = QStringLiteral("select distinct(p.campaign) as campaign from products p");
     if (!all)
-        sql += QStringLiteral(" where p.campaign>=%1").arg(kovoCommonSQL::GetCampaignIDCurrent());
+        sql += QStringLiteral(" where p.campaign>=%1").arg(kovoCommonSQL::GetCampaignIDCurrent(data));
     sql += QStringLiteral(" order by campaign desc");
     QList<int> campaigns;
     RecordSet rs = data.SQLSelect(sql);

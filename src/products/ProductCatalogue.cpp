@@ -308,7 +308,7 @@ int CampaignBefore(int campaign, int back)
 {
     if (const int found = CalendarCampaignBefore(campaign, back))
         return found;
-    const int perYear = qMax(1, kovoOptions::MaxCampaignNumber());
+    const int perYear = qMax(1, kovoOptions::MaxCampaignNumber(*App::DataSource()));
     int year = campaign / 100;
     int number = campaign % 100 - back;
     while (number < 1) {

@@ -1,4 +1,5 @@
 #include "products/ProductFields.h"
+#include "app/App.h"
 
 #include "data/MoneyInput.h"
 #include "data/kovoOptions.h"
@@ -74,7 +75,7 @@ protected:
             QTimer::singleShot(0, field, [field, codeRule] {
                 if (!field || !field->hasFocus())
                     return;
-                if (!codeRule || field->text().size() == kovoOptions::ProdcodeLength())
+                if (!codeRule || field->text().size() == kovoOptions::ProdcodeLength(*App::DataSource()))
                     field->selectAll();
                 else
                     field->end(false);

@@ -42,10 +42,10 @@ bool Year(const QString& text, int* value)
     return true;
 }
 
-bool CampaignNumber(const QString& text, int* value)
+bool CampaignNumber(ZRDataSource& data, const QString& text, int* value)
 {
     qint64 number = 0;
-    if (!WholeNumber(text, 1, qMax(1, kovoOptions::MaxCampaignNumber()), &number))
+    if (!WholeNumber(text, 1, qMax(1, kovoOptions::MaxCampaignNumber(data)), &number))
         return false;
     if (value)
         *value = int(number);

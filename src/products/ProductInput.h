@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ZRDataSource;
+
 // What the product windows accept in their fields, checked on the value (a
 // pasted text passes no key filter), and the pieces of SQL built from it.
 namespace ProductInput {
@@ -17,8 +19,8 @@ bool ProductCode(const QString& text, qint64* value = nullptr);
 bool SearchCode(const QString& text, qint64* value = nullptr);
 // A four-digit year.
 bool Year(const QString& text, int* value = nullptr);
-// A campaign number 1..MaxCampaignNumber.
-bool CampaignNumber(const QString& text, int* value = nullptr);
+// A campaign number 1..MaxCampaignNumber (the option of data).
+bool CampaignNumber(ZRDataSource& data, const QString& text, int* value = nullptr);
 // A page number.
 bool Page(const QString& text, int* value = nullptr);
 // A price: an amount (MoneyInput) that is not negative.

@@ -26,14 +26,14 @@ QString quoted(const QString& text)
 // 1, a product code.
 bool ensureStartMarker(ZRDataSource& data)
 {
-    const int start = kovoOptions::SpecialProdcodeStart();
+    const int start = kovoOptions::SpecialProdcodeStart(data);
     const QString count = QStringLiteral("select count(*) from specials where id>=%1").arg(start);
     RecordSet rs = data.SQLSelect(count);
     if (!rs || rs.atEnd())
         return false;
     if (rs.integer(0) > 0)
         return true;
-    kovoOptions::SpecialProdcodeStart(start);
+    kovoOptions::SpecialProdcodeStart(data, start);
     rs = data.SQLSelect(count);
     return rs && !rs.atEnd() && rs.integer(0) > 0;
 }

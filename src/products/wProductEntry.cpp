@@ -252,7 +252,7 @@ int wProductEntry::FormCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -294,7 +294,7 @@ void wProductEntry::SelectCampaign()
 {
     // The calendar's current campaign: the brochure being keyed in is the
     // one on sale now, whatever campaigns already hold products.
-    const int current = kovoCommonFunctions::GetCampaignIDCurrentStr().toInt();
+    const int current = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
     eYear->setText(QString::number(current / 100));
     eCampaign->setText(QString::number(current % 100));
 }
@@ -358,7 +358,7 @@ void wProductEntry::ClearForNext()
 
 void wProductEntry::codeEdited(const QString& text)
 {
-    if (text.size() != kovoOptions::ProdcodeLength()) {
+    if (text.size() != kovoOptions::ProdcodeLength(*App::DataSource())) {
         stThisCampaign->hide();
         return;
     }
@@ -421,7 +421,7 @@ bool wProductEntry::IsSavable(bool showMessages)
     };
     const Check checks[] = {
         {ProductInput::Year(eYear->text()), ProductTexts::kYearMessage, eYear},
-        {ProductInput::CampaignNumber(eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
+        {ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
         {ProductInput::Brochure(eBrochure->text()), kBrochureMessage, eBrochure},
         {ProductInput::Page(ePage->text()), kPageMessage, ePage},
         {ProductInput::ProductCode(eProdcode->text()), ProductTexts::kProdcodeMessage, eProdcode},
@@ -500,7 +500,7 @@ void wProductEntry::FindProduct()
     search.stCampaignDetail->hide();
     if (Environment::current().optionKeyDown()) {
         if (!eProdcode->text().isEmpty()) {
-            search.eProdcode->setText(kovoCommonFunctions::ProdcodeForDisplay(eProdcode->text()));
+            search.eProdcode->setText(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), eProdcode->text()));
             search.FindProducts();
         } else {
             search.eBrochure->setText(brochure);
@@ -526,7 +526,7 @@ void wProductEntry::EditProduct(const QString& code, const QString& campaign, co
 {
     QString upTo = campaign;
     if (upTo.compare(kovoOptions::kOptionAll, Qt::CaseInsensitive) == 0)
-        upTo = kovoCommonFunctions::GetCampaignIDCurrentStr();
+        upTo = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource());
     // Invoice lines without a brochure carry "bb": the standard catalogue.
     const QString shownBrochure =
         brochure.compare(QLatin1String("bb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KC") : brochure;

@@ -208,7 +208,7 @@ int wProductEntryBulk::formCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -240,7 +240,7 @@ void wProductEntryBulk::ListSimilar(const QString& description, int campaign, co
     if (rs && rs.recordCount() > 0) {
         SetEditableList(false);
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-            addRow(kovoCommonFunctions::ProdcodeForDisplay(rs.integer(0)), ZRDataSource::UnEscapeString(rs.text(1)),
+            addRow(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), rs.integer(0)), ZRDataSource::UnEscapeString(rs.text(1)),
                    ZRDataSource::UnEscapeString(rs.text(2)), true, rs.integer(0));
     } else {
         SetEditableList(true);
@@ -303,7 +303,7 @@ bool wProductEntryBulk::IsSavable()
     };
     const Check checks[] = {
         {ProductInput::Year(eYear->text()), ProductTexts::kYearMessage, eYear},
-        {ProductInput::CampaignNumber(eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
+        {ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
         {ProductInput::Brochure(eBrochure->text()), kBrochureMessage, eBrochure},
         {ProductInput::Page(ePage->text()), kPageMessage, ePage},
         {ProductInput::Price(ePrice->text()), kPriceMessage, ePrice},
@@ -339,7 +339,7 @@ bool wProductEntryBulk::IsSavable()
 bool wProductEntryBulk::rowCode(int row, qint64* code) const
 {
     const qint64 stored = lbProducts->CellTag(row, ColCode).toLongLong();
-    if (stored > 0 && lbProducts->CellText(row, ColCode) == kovoCommonFunctions::ProdcodeForDisplay(stored)) {
+    if (stored > 0 && lbProducts->CellText(row, ColCode) == kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), stored)) {
         if (code)
             *code = stored;
         return true;

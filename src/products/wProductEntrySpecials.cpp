@@ -303,7 +303,7 @@ void wProductEntrySpecials::ensureOpened()
     m_Opened = true;
     int campaign = ProductCatalogue::NewestProductCampaign();
     if (campaign == 0)
-        campaign = kovoCommonFunctions::GetCampaignIDCurrentStr().toInt();
+        campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
     const QString id = QString::number(campaign);
     eYear->setText(id.left(4));
     eCampaign->setText(id.right(2));
@@ -318,7 +318,7 @@ int wProductEntrySpecials::FormCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -341,7 +341,7 @@ QTreeWidgetItem* wProductEntrySpecials::addRow(QTreeWidget* list, qint64 code, c
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(ColumnTick, Qt::Checked);
     row->setText(ColumnPage, page);
-    row->setText(ColumnCode, kovoCommonFunctions::ProdcodeForDisplay(code));
+    row->setText(ColumnCode, kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code));
     row->setData(ColumnCode, Qt::UserRole, code);
     row->setText(ColumnDescription, description);
     row->setText(ColumnShade, shade);
@@ -682,7 +682,7 @@ void wProductEntrySpecials::SpecialEdit(qint64 id)
     if (campaign == 0) {
         campaign = ProductCatalogue::NewestProductCampaign();
         if (campaign == 0)
-            campaign = kovoCommonFunctions::GetCampaignIDCurrentStr().toInt();
+            campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
     }
     const QString text = QString::number(campaign);
     eYear->setText(text.left(4));

@@ -92,7 +92,7 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
         const bool special = blockCode >= ProductHistory::kFirstSpecialID;
         const int row = lbProductHistory->AddRow(
             {kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), 0),
-             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(blockCode),
+             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(*data, blockCode),
              rs.text(QStringLiteral("description")), rs.text(QStringLiteral("shade")),
              ProductHistory::PriceText(rs.real(QStringLiteral("price")), rs.integer(QStringLiteral("priceoption")),
                                        special)});

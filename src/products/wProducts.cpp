@@ -11,7 +11,7 @@
 #include "products/ProductCatalogue.h"
 #include "products/ProductFields.h"
 #include "products/ProductInput.h"
-#include "products/SoldSummary.h"
+#include "data/SoldSummary.h"
 #include "products/ProductTexts.h"
 #include "products/wProductEntry.h"
 #include "products/wProductHistory.h"
@@ -259,7 +259,7 @@ void wProducts::BuildCampaignMenu()
         }
     }
     if (mCampaign->count() == 1) {
-        const int current = kovoCommonSQL::GetCampaignIDCurrent();
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(current, 0), current);
     }
     mCampaign->setCurrentIndex(1);
@@ -320,7 +320,7 @@ void wProducts::UpdateProductList()
 qint64 wProducts::ListRecords(RecordSet& rs)
 {
     const bool all = SelectedCampaign() == 0;
-    const int codeLength = kovoOptions::ProdcodeLength();
+    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
     const QString zeros(codeLength, QLatin1Char('0'));
     qint64 total = 0;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {

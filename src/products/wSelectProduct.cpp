@@ -156,7 +156,7 @@ void wSelectProduct::showEvent(QShowEvent* event)
 void wSelectProduct::GetCampaigns()
 {
     if (mCurrentCampaign == 0)
-        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent();
+        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
     if (mPreviousCampaign == 0)
         mPreviousCampaign = ProductCatalogue::CampaignBefore(mCurrentCampaign, 1);
     stCampaignDetail->setText(ProductTexts::kCampaignPrefix + kovoCommonSQL::FormatCampaignID(mCurrentCampaign, 0));
@@ -175,7 +175,7 @@ void wSelectProduct::FindProducts()
     // The entry form searches nine campaigns, so one campaign's name would mislead.
     stCampaignDetail->setVisible(!forEntryForm);
     query.nineCampaigns = forEntryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
@@ -225,7 +225,7 @@ void wSelectProduct::addRow(const RecordSet& rs)
     const int row = lbCurrent->AddRow(
         {rs.text(QStringLiteral("brochure")), QString::number(campaign).right(2), // "09" of 202409
          ProductCatalogue::PageText(rs.value(QStringLiteral("page"))),
-         special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(code),
+         special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code),
          ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))),
          ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))),
          ProductCatalogue::PriceText(priceOption, price, false)});

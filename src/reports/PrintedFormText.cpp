@@ -27,11 +27,11 @@ QString AddressBlock(const QString& name, const QString& address, const QString&
     return joinLines(lines);
 }
 
-RepContact RepContactFromOptions()
+RepContact RepContactFromOptions(ZRDataSource& data)
 {
-    return {kovoOptions::RepName(),     kovoOptions::RepAddress(), kovoOptions::RepSuburb(),
-            kovoOptions::RepState(),    kovoOptions::RepPostcode(), kovoOptions::RepPhone1(),
-            kovoOptions::RepPhone2(),   kovoOptions::RepeMail()};
+    return {kovoOptions::RepName(data),     kovoOptions::RepAddress(data), kovoOptions::RepSuburb(data),
+            kovoOptions::RepState(data),    kovoOptions::RepPostcode(data), kovoOptions::RepPhone1(data),
+            kovoOptions::RepPhone2(data),   kovoOptions::RepeMail(data)};
 }
 
 QString RepDetails(const RepContact& rep)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+class ZRDataSource;
+
 // The texts the printed customer forms (invoice copies and order forms) share:
 // the customer's address block, the representative's details, the legal
 // notice with its bold opening, dates as printed, and the "Add to all" and
@@ -21,8 +23,8 @@ struct RepContact
 {
     QString name, address, suburb, state, postcode, phone1, phone2, email;
 };
-// The representative's details from the options of the open data file.
-RepContact RepContactFromOptions();
+// The representative's details from the options of the data file.
+RepContact RepContactFromOptions(ZRDataSource& data);
 // Name; address when given; "suburb state postcode" when a suburb is given;
 // both phones; e-mail (no line break after it).
 QString RepDetails(const RepContact& rep);

@@ -221,7 +221,7 @@ int ReportWindow::PageColumnWidth(int less, int fallback, bool needsWidePage)
 
 qint32 ReportWindow::CampaignOrCurrent() const
 {
-    return mCampaign != 0 ? mCampaign : kovoCommonSQL::GetCampaignIDCurrent();
+    return mCampaign != 0 ? mCampaign : kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
 }
 
 bool ReportWindow::OrderNumbers(QString* list) const
@@ -231,5 +231,5 @@ bool ReportWindow::OrderNumbers(QString* list) const
 
 QString ReportWindow::ServiceChargeSql()
 {
-    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge());
+    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*App::DataSource()));
 }

@@ -333,7 +333,7 @@ bool wFormPrinting::PrintPageSetup(bool force)
     if (!m_PageSetup)
         m_PageSetup = std::make_shared<ReportPageSetup>();
     const bool showDialog = force || Environment::current().optionKeyDown();
-    QString saved = mWindowExtras::PrintSetupRestore(this, m_SetupKey);
+    QString saved = mWindowExtras::PrintSetupRestore(App::Prefs(), m_SetupKey);
     if (!saved.isEmpty() && m_PageSetup->SetSetupString(saved)) {
         if (showDialog) {
             m_PageSetup->SetMaxResolution(72);
@@ -345,7 +345,7 @@ bool wFormPrinting::PrintPageSetup(bool force)
         saved.clear();
     }
     if (saved.isEmpty())
-        mWindowExtras::PrintSetupSave(this, m_SetupKey, m_PageSetup->SetupString());
+        mWindowExtras::PrintSetupSave(App::Prefs(), m_SetupKey, m_PageSetup->SetupString());
     return true;
 }
 

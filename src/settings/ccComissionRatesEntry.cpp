@@ -337,7 +337,10 @@ bool ccComissionRatesEntry::SaveSettings()
     CommissionBands::SaveStatements(CurrentTable(), &statements, &badCell);
     if (statements == m_StoredStatements)
         return true;
-    if (!kovoOptions::Write(statements))
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    if (!kovoOptions::Write(*data, statements))
         return false;
     // Within a batch nothing is stored before the batch is.
     if (!kovoOptions::Batching())

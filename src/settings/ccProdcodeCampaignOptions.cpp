@@ -33,10 +33,12 @@ ccProdcodeCampaignOptions::ccProdcodeCampaignOptions(QWidget* parent) : QWidget(
 
 bool ccProdcodeCampaignOptions::ReadSavedSettings()
 {
-    eProdCodeLength->setText(QString::number(kovoOptions::ProdcodeLength()));
-    eMaxCampaignNumber->setText(QString::number(kovoOptions::MaxCampaignNumber()));
     ZRDataSource* data = App::DataSource();
-    return data && !data->Error();
+    if (!data)
+        return false;
+    eProdCodeLength->setText(QString::number(kovoOptions::ProdcodeLength(*data)));
+    eMaxCampaignNumber->setText(QString::number(kovoOptions::MaxCampaignNumber(*data)));
+    return !data->Error();
 }
 
 bool ccProdcodeCampaignOptions::Validate()
@@ -66,5 +68,8 @@ bool ccProdcodeCampaignOptions::SaveSettings()
     int campaigns = 0;
     SettingsInput::WholeNumber(eProdCodeLength->text(), &length);
     SettingsInput::WholeNumber(eMaxCampaignNumber->text(), &campaigns);
-    return kovoOptions::MaxCampaignNumber(campaigns) && kovoOptions::ProdcodeLength(length);
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    return kovoOptions::MaxCampaignNumber(*data, campaigns) && kovoOptions::ProdcodeLength(*data, length);
 }

@@ -97,20 +97,23 @@ bool ccRepDetails::ReadSavedSettings()
     eRepPhone2->setText(QStringLiteral("0400 123 456"));
     eRepeMail->setText(QStringLiteral("your.name@example.com"));
 
-    const std::pair<QLineEdit*, std::function<QString()>> reads[] = {
-        {eRepNumber, [] { return QString::number(kovoOptions::RepAccNumber()); }},
-        {eDistrict, [] { return kovoOptions::District(); }},
-        {eRepName, [] { return kovoOptions::RepName(); }},
-        {eRepAddress, [] { return kovoOptions::RepAddress(); }},
-        {eRepSuburb, [] { return kovoOptions::RepSuburb(); }},
-        {eRepState, [] { return kovoOptions::RepState(); }},
-        {eRepPostcode, [] { return kovoOptions::RepPostcode(); }},
-        {eRepPhone1, [] { return kovoOptions::RepPhone1(); }},
-        {eRepPhone2, [] { return kovoOptions::RepPhone2(); }},
-        {eRepeMail, [] { return kovoOptions::RepeMail(); }},
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    const std::pair<QLineEdit*, std::function<QString(ZRDataSource&)>> reads[] = {
+        {eRepNumber, [](ZRDataSource& d) { return QString::number(kovoOptions::RepAccNumber(d)); }},
+        {eDistrict, [](ZRDataSource& d) { return kovoOptions::District(d); }},
+        {eRepName, [](ZRDataSource& d) { return kovoOptions::RepName(d); }},
+        {eRepAddress, [](ZRDataSource& d) { return kovoOptions::RepAddress(d); }},
+        {eRepSuburb, [](ZRDataSource& d) { return kovoOptions::RepSuburb(d); }},
+        {eRepState, [](ZRDataSource& d) { return kovoOptions::RepState(d); }},
+        {eRepPostcode, [](ZRDataSource& d) { return kovoOptions::RepPostcode(d); }},
+        {eRepPhone1, [](ZRDataSource& d) { return kovoOptions::RepPhone1(d); }},
+        {eRepPhone2, [](ZRDataSource& d) { return kovoOptions::RepPhone2(d); }},
+        {eRepeMail, [](ZRDataSource& d) { return kovoOptions::RepeMail(d); }},
     };
     for (const auto& [edit, read] : reads) {
-        const QString value = read();
+        const QString value = read(*data);
         if (!dataSourceFine())
             return false;
         edit->setText(value);
@@ -137,11 +140,14 @@ bool ccRepDetails::SaveSettings()
         return false;
     int number = 0;
     SettingsInput::WholeNumber(eRepNumber->text(), &number);
-    return kovoOptions::RepAccNumber(number) && kovoOptions::District(eDistrict->text())
-           && kovoOptions::RepName(eRepName->text()) && kovoOptions::RepAddress(eRepAddress->text())
-           && kovoOptions::RepSuburb(eRepSuburb->text()) && kovoOptions::RepState(eRepState->text())
-           && kovoOptions::RepPostcode(eRepPostcode->text()) && kovoOptions::RepPhone1(eRepPhone1->text())
-           && kovoOptions::RepPhone2(eRepPhone2->text()) && kovoOptions::RepeMail(eRepeMail->text());
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    return kovoOptions::RepAccNumber(*data, number) && kovoOptions::District(*data, eDistrict->text())
+           && kovoOptions::RepName(*data, eRepName->text()) && kovoOptions::RepAddress(*data, eRepAddress->text())
+           && kovoOptions::RepSuburb(*data, eRepSuburb->text()) && kovoOptions::RepState(*data, eRepState->text())
+           && kovoOptions::RepPostcode(*data, eRepPostcode->text()) && kovoOptions::RepPhone1(*data, eRepPhone1->text())
+           && kovoOptions::RepPhone2(*data, eRepPhone2->text()) && kovoOptions::RepeMail(*data, eRepeMail->text());
 }
 
 bool ccRepDetails::FindPcode()

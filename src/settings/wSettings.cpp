@@ -322,7 +322,10 @@ void wSettings::BuildServiceChargeMenu()
     mServiceCharge->clear();
     mServiceCharge->addItem(QStringLiteral("0.50"), 0.5);
     mServiceCharge->addItem(QStringLiteral("0.00"), 0.0);
-    const double charge = kovoOptions::ServiceCharge();
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    const double charge = kovoOptions::ServiceCharge(*data);
     for (int i = 0; i < mServiceCharge->count(); ++i) {
         if (cents(mServiceCharge->itemData(i).toDouble()) == cents(charge)) {
             mServiceCharge->setCurrentIndex(i);
@@ -338,18 +341,19 @@ void wSettings::PopulateCurrentSettings()
     BuildStartWindowMenu();
     cbAutoQty->setChecked(
         App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).toLower() == QLatin1String("true"));
-    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber()));
-    ProdCodeCampaignOptions->ReadSavedSettings();
-    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart() / 1000000));
-    BuildServiceChargeMenu();
-    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit()));
     ZRDataSource* data = App::DataSource();
-    eUnpaidDays->setText(
-        QString::number(data ? Dashboard::UnpaidDays(*data) : Dashboard::kDefaultUnpaidDays));
+    if (!data)
+        return;
+    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber(*data)));
+    ProdCodeCampaignOptions->ReadSavedSettings();
+    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart(*data) / 1000000));
+    BuildServiceChargeMenu();
+    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit(*data)));
+    eUnpaidDays->setText(QString::number(Dashboard::UnpaidDays(*data)));
     ComissionEntry->ReadSavedSettings();
-    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
-    eMailSubject->setText(kovoOptions::InvoiceMailSubject());
-    eMailBody->setPlainText(kovoOptions::InvoiceMailBody());
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(*data));
+    eMailSubject->setText(kovoOptions::InvoiceMailSubject(*data));
+    eMailBody->setPlainText(kovoOptions::InvoiceMailBody(*data));
     RepDetails->ReadSavedSettings();
 }
 
@@ -387,9 +391,12 @@ bool wSettings::storeSpecialIDStart()
     const int start = millions * 1000000;
     // The setter places a new marker special each time it runs: only a new
     // start, or a band still without its marker, needs it.
-    if (start == kovoOptions::SpecialProdcodeStart() && kovoOptions::SpecialProdcodeStartMarked(start))
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return false;
+    if (start == kovoOptions::SpecialProdcodeStart(*data) && kovoOptions::SpecialProdcodeStartMarked(*data, start))
         return true;
-    return kovoOptions::SpecialProdcodeStart(millions);
+    return kovoOptions::SpecialProdcodeStart(*data, millions);
 }
 
 bool wSettings::SaveSettings()
@@ -406,16 +413,17 @@ bool wSettings::SaveSettings()
 
     // Every option of the data file in one transaction: a failure half-way
     // stores none of them, and what was typed stays for another try.
+    ZRDataSource* data = App::DataSource();
     kovoOptions::Batch batch;
     const bool collected =
-        storeSpecialIDStart() && kovoOptions::ServiceCharge(mServiceCharge->currentData().toDouble())
-        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(defaultOrder)
-        && kovoOptions::InactiveLimit(inactive)
-        && kovoOptions::Write(Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
-        && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText())
-        && kovoOptions::InvoiceMailSubject(eMailSubject->text().simplified())
-        && kovoOptions::InvoiceMailBody(eMailBody->toPlainText()) && RepDetails->SaveSettings();
-    if (!collected || !batch.Store()) {
+        data && storeSpecialIDStart() && kovoOptions::ServiceCharge(*data, mServiceCharge->currentData().toDouble())
+        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(*data, defaultOrder)
+        && kovoOptions::InactiveLimit(*data, inactive)
+        && kovoOptions::Write(*data, Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
+        && kovoOptions::InvoiceNote(*data, eInvoiceNote->toPlainText())
+        && kovoOptions::InvoiceMailSubject(*data, eMailSubject->text().simplified())
+        && kovoOptions::InvoiceMailBody(*data, eMailBody->toPlainText()) && RepDetails->SaveSettings();
+    if (!collected || !batch.Store(*data)) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }

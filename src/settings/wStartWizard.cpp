@@ -225,7 +225,10 @@ void wStartWizard::PopulateCurrentSettings()
     RepDetails->ReadSavedSettings();
     ProdcodeCampaignOptions->ReadSavedSettings();
     ComissionEntry->ReadSavedSettings();
-    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(*data));
 }
 
 bool wStartWizard::validate()
@@ -246,10 +249,11 @@ bool wStartWizard::validate()
 
 bool wStartWizard::SaveSettings()
 {
+    ZRDataSource* data = App::DataSource();
     kovoOptions::Batch batch;
-    const bool saved = RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
-                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(eInvoiceNote->toPlainText())
-                       && batch.Store();
+    const bool saved = data && RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
+                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(*data, eInvoiceNote->toPlainText())
+                       && batch.Store(*data);
     if (!saved)
         Environment::current().showMessage(this, wSettings::kSaveError);
     return saved;

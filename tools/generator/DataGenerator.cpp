@@ -3,8 +3,9 @@
 #include "generator/GeneratorRandom.h"
 #include "generator/GeneratorWords.h"
 
-#include "app/App.h"
-#include "products/SoldSummary.h"
+#include "data/DataFile.h"
+#include "data/EncryptionKeys.h"
+#include "data/SoldSummary.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -1395,8 +1395,6 @@ bool generateDataFile(const QString& path, const Options& options, bool overwrit
             *error = message;
         return false;
     };
-    if (App::instance())
-        return fail(QStringLiteral("A data file cannot be generated while the application is open."));
     if (!(options.scale > 0))
         return fail(QStringLiteral("The scale must be greater than 0."));
     const QFileInfo info(path);
@@ -1413,20 +1411,14 @@ bool generateDataFile(const QString& path, const Options& options, bool overwrit
     QFile::remove(partial);
     QFile::remove(partial + QStringLiteral("-journal"));
 
-    QTemporaryDir prefsDir;
-    if (!prefsDir.isValid())
-        return fail(QStringLiteral("No temporary folder for the preferences file."));
     bool filled = false;
     QString message;
-    {
-        App app(prefsDir.filePath(QStringLiteral("KovoAcc.Prefs")));
-        app.setStartWizardOnEmptyFile(false); // the generator fills the file itself
-        if (!app.SetmDataFile(partial)) {
-            message = QStringLiteral("The data file %1 could not be created.").arg(QDir::toNativeSeparators(partial));
-        } else {
-            filled = fillDataSource(*app.openDataSource(), options, &message);
-        }
-        app.CloseDataSource();
+    if (std::unique_ptr<ZRDataSource> data = DataFile::Open(partial, EncryptionKeys::DataFileKey(), &message)) {
+        filled = fillDataSource(*data, options, &message);
+        data->Close();
+    } else {
+        message = QStringLiteral("The data file %1 could not be created.").arg(QDir::toNativeSeparators(partial))
+                  + (message.isEmpty() ? QString() : QLatin1Char(' ') + message);
     }
     if (!filled) {
         QFile::remove(partial);

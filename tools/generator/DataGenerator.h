@@ -51,11 +51,9 @@ constexpr const char* kSpecialMarkerDescription = "Start Value";
 // written in one transaction: on failure nothing is kept and error says why.
 bool fillDataSource(ZRDataSource& data, const Options& options, QString* error = nullptr);
 
-// Creates an encrypted data file at path (through the application's own
-// data-file creation) and fills it. An existing file is refused unless
-// overwrite is set; it is then replaced only once the new file is complete.
-// Must not run while an App object exists: it makes one of its own, with a
-// private preferences file.
+// Creates an encrypted data file at path (through the program's own
+// DataFile) and fills it. An existing file is refused unless overwrite is
+// set; it is then replaced only once the new file is complete.
 bool generateDataFile(const QString& path, const Options& options, bool overwrite,
                       QString* error = nullptr);
 

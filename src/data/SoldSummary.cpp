@@ -1,4 +1,4 @@
-#include "products/SoldSummary.h"
+#include "data/SoldSummary.h"
 
 #include "data/RecordSet.h"
 #include "data/SchemaScripts.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class ZRDataSource;
+
+// A data file of the file engine: opening it, writing the schema into a new
+// one and bringing an older one up to date. Nothing here asks or tells the
+// user anything; the application puts its own messages around it.
+namespace DataFile {
+
+// Why path cannot be the data file (not an ordinary file, read-only); empty
+// when it can, or when it is not there yet (it is then made).
+QString Refusal(const QString& path);
+
+// The file at path opened with key (an empty one made when there is none)
+// and made owner-only. Throws ZRExceptionConnectionError when the file is
+// not a database that opens with key, as ZRDataSource does.
+std::unique_ptr<ZRDataSource> Connect(const QString& path, const QByteArray& key);
+
+// Whether the file holds any table: a file without one is new.
+bool HasTables(ZRDataSource& data);
+
+// Readies an open file: the whole schema in a new file (one transaction),
+// else the upgrade of an older schema; then the table of quantities sold.
+// False when the schema of a new file could not be written.
+bool Prepare(ZRDataSource& data);
+
+// Brings an older schema up to version 7 in one transaction, so a failed
+// upgrade leaves the file intact at its old version; a file at version 7
+// gets the indexes added since.
+void CheckSchema(ZRDataSource& data);
+
+// Connect and Prepare in one: a ready data file at path, or null with the
+// reason in error.
+std::unique_ptr<ZRDataSource> Open(const QString& path, const QByteArray& key, QString* error = nullptr);
+
+} // namespace DataFile
