@@ -35,7 +35,7 @@ Dashboard::Inputs inputs(qint32 campaign)
     in.campaign = campaign;
     in.today = QDate::currentDate();
     in.unpaidDays = Dashboard::UnpaidDays(*App::DataSource());
-    in.serviceCharge = kovoOptions::ServiceCharge();
+    in.serviceCharge = kovoOptions::ServiceCharge(*App::DataSource());
     return in;
 }
 
@@ -56,7 +56,7 @@ void BM_DashboardSalesPerCampaign(benchmark::State& state)
         return;
     ZRDataSource& data = *App::DataSource();
     const QList<qint32> recent = Dashboard::RecentCampaigns(data, latestCampaign(), Dashboard::kCampaignsShown);
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     for (auto _ : state)
         benchmark::DoNotOptimize(Dashboard::SalesPerCampaign(data, recent, charge).size());
 }
@@ -68,7 +68,7 @@ void BM_DashboardThisCampaign(benchmark::State& state)
     if (!app)
         return;
     const qint32 campaign = latestCampaign();
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     for (auto _ : state)
         benchmark::DoNotOptimize(Dashboard::ThisCampaign(*App::DataSource(), campaign, charge).totalSales);
 }
@@ -130,7 +130,7 @@ void BM_DashboardCampaignSwitch(benchmark::State& state)
     const std::unique_ptr<App> app = dashboardApp(state);
     if (!app)
         return;
-    const qint32 campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(latestCampaign(), -1);
+    const qint32 campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), latestCampaign(), -1);
     for (auto _ : state)
         benchmark::DoNotOptimize(Dashboard::Read(*App::DataSource(), inputs(campaign)).attention.size());
 }

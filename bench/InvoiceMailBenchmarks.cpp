@@ -30,7 +30,7 @@ QList<qint64> ids(const QString& sql)
 // Reads and writes the copies as one message would; the number of lines.
 int mailCopies(const QList<qint64>& invoiceIds, const QString& folder)
 {
-    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(false);
+    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(*App::DataSource(), false);
     int lines = 0;
     for (qint64 id : invoiceIds) {
         InvoiceCopy copy;

@@ -91,7 +91,7 @@ Dashboard::Inputs inputsFor(qint32 campaign, int unpaidDays = 14)
     inputs.campaign = campaign;
     inputs.today = kToday;
     inputs.unpaidDays = unpaidDays;
-    inputs.serviceCharge = kovoOptions::ServiceCharge();
+    inputs.serviceCharge = kovoOptions::ServiceCharge(*App::DataSource());
     return inputs;
 }
 
@@ -175,7 +175,7 @@ void TestDashboard::init()
     QVERIFY(m_File->renew());
     m_Env = std::make_unique<ScriptedEnvironment>();
     keepReportPaper(595, 842, 36);
-    kovoOptions::ServiceCharge(0.5);
+    kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
     defaultBands();
 }
 
@@ -395,7 +395,7 @@ void TestDashboard::equalsTheListReports()
     options.today = QDate::currentDate();
     QString error;
     QVERIFY2(KovoGenerator::fillDataSource(data(), options, &error), qPrintable(error));
-    const double charge = kovoOptions::ServiceCharge();
+    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
     RecordSet latest = data().SQLSelect(
         QStringLiteral("select distinct campaign from invoices order by campaign desc limit 3"));
     QList<qint32> campaigns;

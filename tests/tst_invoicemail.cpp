@@ -133,8 +133,8 @@ private slots:
         QVERIFY(m_File.renew());
         QDir(QDir(documents()).filePath(QStringLiteral("Kovo Accounts"))).removeRecursively();
         m_Env = std::make_unique<ScriptedEnvironment>();
-        kovoOptions::ServiceCharge(0.5);
-        kovoOptions::RepName(QStringLiteral("Kate Rep"));
+        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
+        kovoOptions::RepName(*App::DataSource(), QStringLiteral("Kate Rep"));
     }
 
     void cleanup()

@@ -325,7 +325,7 @@ private slots:
         printer.setPageLayout(PdfReader::marginlessPaper(595, 842));
         printer.setResolution(72);
         QVector<InvoiceCopy> copies;
-        const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(true);
+        const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(*App::DataSource(), true);
         for (int row = 0; row < window->RowCount(); ++row) {
             InvoiceCopy copy;
             QVERIFY(InvoiceCopy::Read(data(), window->RowInvoiceId(row), options, copy));

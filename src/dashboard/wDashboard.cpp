@@ -228,7 +228,7 @@ void wDashboard::UpdateCampaignMenu()
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
     qint32 wanted = SelectedCampaign();
     if (wanted == 0)
-        wanted = kovoCommonSQL::GetCampaignIDCurrent();
+        wanted = data ? kovoCommonSQL::GetCampaignIDCurrent(*data) : 0;
     QList<qint32> campaigns = data ? Dashboard::Campaigns(*data) : QList<qint32>();
     if (!campaigns.contains(wanted)) {
         campaigns.append(wanted);
@@ -246,8 +246,8 @@ void wDashboard::UpdateFigures()
     Dashboard::Inputs inputs;
     inputs.campaign = SelectedCampaign();
     inputs.today = QDate::currentDate();
-    inputs.serviceCharge = kovoOptions::ServiceCharge();
     if (data) {
+        inputs.serviceCharge = kovoOptions::ServiceCharge(*data);
         inputs.unpaidDays = Dashboard::UnpaidDays(*data);
         m_Figures = Dashboard::Read(*data, inputs);
     } else {

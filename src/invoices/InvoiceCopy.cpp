@@ -7,12 +7,12 @@
 #include "invoices/InvoicePrintingQueries.h"
 #include "reports/PrintedFormText.h"
 
-InvoiceCopyOptions InvoiceCopyOptions::FromOptions(bool includePrevious)
+InvoiceCopyOptions InvoiceCopyOptions::FromOptions(ZRDataSource& data, bool includePrevious)
 {
     InvoiceCopyOptions options;
-    options.serviceCharge = kovoOptions::ServiceCharge();
-    options.invoiceNote = kovoOptions::InvoiceNote();
-    options.repDetails = PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions());
+    options.serviceCharge = kovoOptions::ServiceCharge(data);
+    options.invoiceNote = kovoOptions::InvoiceNote(data);
+    options.repDetails = PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions(data));
     options.includePrevious = includePrevious;
     return options;
 }

@@ -19,7 +19,7 @@ struct InvoiceCopyOptions
     bool includePrevious = false;
 
     // The charge, invoice note and representative's details from the options.
-    static InvoiceCopyOptions FromOptions(bool includePrevious);
+    static InvoiceCopyOptions FromOptions(ZRDataSource& data, bool includePrevious);
 };
 
 // The customer's copy of one invoice as data: everything its sheets print,

@@ -31,7 +31,7 @@ bool readByCustomer(const QList<qint64>& invoiceIds, QList<QVector<InvoiceCopy>>
     if (!data)
         return false;
     // What the mail carries is the copy as printed, without earlier items.
-    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(false);
+    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(*data, false);
     for (qint64 id : invoiceIds) {
         InvoiceCopy copy;
         if (!InvoiceCopy::Read(*data, id, options, copy))
@@ -58,8 +58,8 @@ public:
     bool send(const QVector<InvoiceCopy>& copies)
     {
         InvoiceMailMessage message = InvoiceMailMessage::For(
-            copies, kovoOptions::InvoiceMailSubject(), kovoOptions::InvoiceMailBody(),
-            kovoOptions::RepName());
+            copies, kovoOptions::InvoiceMailSubject(*App::DataSource()),
+            kovoOptions::InvoiceMailBody(*App::DataSource()), kovoOptions::RepName(*App::DataSource()));
         Environment& env = Environment::current();
         if (message.address.isEmpty()) {
             const QString question = kNoAddress.arg(message.name);
