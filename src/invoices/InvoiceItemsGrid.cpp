@@ -1,8 +1,6 @@
 #include "invoices/InvoiceItemsGrid.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
-#include "data/ZRDataSource.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
 
@@ -90,38 +88,75 @@ int InvoiceItemsGrid::AppendLine()
     return row;
 }
 
-bool InvoiceItemsGrid::Load(qint32 invoiceId)
+void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
 {
     setRowCount(0);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    RecordSet rs = data->SQLSelect(InvoiceQueries::InvoiceItems(invoiceId));
-    if (data->Error() || !rs)
-        return false;
-    for (; !rs.atEnd(); rs.moveNext()) {
+    for (const InvoiceLine& line : lines) {
         const int row = AppendLine();
-        SetItemId(row, static_cast<qint32>(rs.integer(QStringLiteral("id"))));
-        SetText(row, ColumnBrochure, InvoiceLines::BrochureForDisplay(rs.text(QStringLiteral("brochure"))));
-        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(rs.integer(QStringLiteral("campaign"))));
-        SetText(row, ColumnPage, InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")),
-                                                              rs.isNull(QStringLiteral("page"))));
-        const qint64 code = rs.integer(QStringLiteral("prodcode"));
-        if (code >= InvoiceQueries::kFirstSpecialCode)
-            SetSpecialCode(row, code);
+        SetItemId(row, line.id);
+        SetText(row, ColumnBrochure, line.brochure);
+        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(line.campaign));
+        SetText(row, ColumnPage, InvoiceLines::PageForDisplay(line.page, line.page == 0));
+        if (line.isSpecial())
+            SetSpecialCode(row, line.code);
         else
-            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
-        const qint64 qty = rs.integer(QStringLiteral("qty"));
-        SetText(row, ColumnQty, QString::number(qty));
-        SetText(row, ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
-        SetText(row, ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
-        const double each = rs.real(QStringLiteral("price"));
-        SetEach(row, each);
-        // The line total from quantity and price; the stored total is not read back.
-        SetTotal(row, static_cast<double>(qty) * each);
-        SetDeliveryStamp(row, rs.text(QStringLiteral("delivered")));
+            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(line.code));
+        SetText(row, ColumnQty, QString::number(line.qty));
+        SetText(row, ColumnDescription, line.description);
+        SetText(row, ColumnShade, line.shade);
+        SetEach(row, line.price);
+        SetTotal(row, line.total());
+        SetDeliveryStamp(row, line.delivered);
     }
-    return true;
+}
+
+std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaign) const
+{
+    const std::optional<qint64> code = Code(row);
+    const std::optional<qint64> qty = Qty(row);
+    const std::optional<double> each = Each(row);
+    if (!code || !qty || !each)
+        return std::nullopt;
+    InvoiceLine line;
+    line.id = ItemId(row);
+    line.brochure = Text(row, ColumnBrochure).trimmed().toUpper();
+    bool numeric = false;
+    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
+    line.campaign = numeric ? InvoiceLines::BuildCampaignID(invoiceCampaign, campaign) : 0;
+    line.code = *code;
+    line.qty = *qty;
+    line.price = *each;
+    line.page = Text(row, ColumnPage).toInt();
+    line.description = Text(row, ColumnDescription);
+    line.shade = Text(row, ColumnShade);
+    line.delivered = DeliveryStamp(row);
+    return line;
+}
+
+std::optional<qint64> InvoiceItemsGrid::Qty(int row) const
+{
+    return InvoiceLines::ParseDigits(Text(row, ColumnQty));
+}
+
+void InvoiceItemsGrid::ShowLineTotal(int row)
+{
+    const std::optional<qint64> qty = Qty(row);
+    const std::optional<double> each = Each(row);
+    if (!qty || !each)
+        return;
+    InvoiceLine line;
+    line.qty = *qty;
+    line.price = *each;
+    SetEach(row, line.price);
+    SetTotal(row, line.total());
+}
+
+double InvoiceItemsGrid::LinesTotal() const
+{
+    double sum = 0.0;
+    for (int row = 0; row < rowCount(); ++row)
+        sum += Total(row).value_or(0.0);
+    return sum;
 }
 
 QString InvoiceItemsGrid::Text(int row, int column) const

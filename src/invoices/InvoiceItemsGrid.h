@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoices/Invoice.h"
+
 #include <QTableWidget>
 #include <optional>
 
@@ -31,9 +33,19 @@ public:
     // withTicks shows the "X" column of lines chosen for delivery.
     explicit InvoiceItemsGrid(bool withTicks, QWidget* parent = nullptr);
 
-    // Replaces the lines with the items of the invoice; false when they
-    // could not be read.
-    bool Load(qint32 invoiceId);
+    // Replaces the lines with the given ones.
+    void ShowLines(const QList<InvoiceLine>& lines);
+    // The line as a value: the campaign shown read relative to the invoice's
+    // campaign (InvoiceLines::BuildCampaignID); nothing while its code,
+    // quantity or unit price is missing.
+    std::optional<InvoiceLine> Line(int row, qint32 invoiceCampaign) const;
+    // The line's quantity; nothing when not a number.
+    std::optional<qint64> Qty(int row) const;
+    // Shows the total of the line's quantity and unit price, both rewritten
+    // in their display form; nothing changes while either is missing.
+    void ShowLineTotal(int row);
+    // The lines' totals (a line without one counts 0).
+    double LinesTotal() const;
     // Appends an empty line and returns its row.
     int AppendLine();
 

@@ -122,7 +122,7 @@ QString InvoiceItems(qint32 invoiceId)
                " ,coalesce(p.page, case when it.prodcode>=%2 then cast(s.pagestart as integer) end) as page"
                " ,coalesce(p.description, s.description) as description"
                " ,coalesce(p.shade, s.shade) as shade"
-               " ,it.price as price ,it.delivered as delivered"
+               " ,it.price as price ,it.ordered as ordered ,it.delivered as delivered ,it.paid as paid"
                " from invoiceitems it"
                " left join products p on p.rowid=coalesce("
                "(select p2.rowid from products p2 where p2.prodcode=it.prodcode and p2.campaign=it.campaign"

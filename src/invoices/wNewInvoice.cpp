@@ -11,14 +11,17 @@
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceCustomer.h"
+#include "invoices/InvoiceEditorQueries.h"
 #include "invoices/InvoiceItemsGrid.h"
+#include "invoices/InvoiceLineDelegate.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
-#include "products/Specials.h"
 #include "products/wSelectProduct.h"
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
@@ -36,12 +39,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include <functional>
-
-using kovoAccCommonSQL::SqlDecimal;
 using Column = InvoiceItemsGrid::Column;
 
 const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error saving the invoice");
@@ -56,43 +55,6 @@ namespace {
 const QColor kOtherCampaignColor(255, 209, 213);
 const QString kJustDelivered = QStringLiteral("justdelivered");
 
-// The cells typed in are plain line edits whose keys the editor sees first.
-class LineCellDelegate : public QStyledItemDelegate
-{
-public:
-    using KeyHandler = std::function<bool(QKeyEvent*)>;
-
-    LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        // Codes and quantities are digits; a price is an amount.
-        if (index.column() == Column::ColumnEach)
-            editor->setValidator(new MoneyInput::Validator(editor, MoneyInput::Validator::Check::KeysOnly));
-        else
-            editor->setValidator(InvoiceLines::DigitKeys(editor));
-        return editor;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_Keys(static_cast<QKeyEvent*>(event)))
-            return true;
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    KeyHandler m_Keys;
-};
-
-QString sqlDate(const QDate& date)
-{
-    return date.toString(Qt::ISODate);
-}
-
 // The campaign before (after) the given one: the calendar's, or the
 // arithmetic one when the calendar does not know it.
 qint32 neighbourCampaign(qint32 campaign, int offset)
@@ -106,19 +68,6 @@ qint32 neighbourCampaign(qint32 campaign, int offset)
     if (offset < 0)
         return number > 1 ? campaign - 1 : (year - 1) * 100 + maxCampaign;
     return number < maxCampaign ? campaign + 1 : (year + 1) * 100 + 1;
-}
-
-// The stored delivery date of a campaign's order; invalid when none.
-QDate campaignDelivery(qint32 campaign, int order)
-{
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return {};
-    RecordSet rs = data->SQLSelect(
-        QStringLiteral("select delivery from campaigns where id=%1 and ordernumber=%2").arg(campaign).arg(order));
-    if (data->Error() || !rs || rs.atEnd())
-        return {};
-    return QDate::fromString(rs.text(0).left(10), Qt::ISODate);
 }
 
 } // namespace
@@ -154,7 +103,8 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     lbItems->setObjectName(QStringLiteral("lbItems"));
     lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbItems->setItemDelegate(new LineCellDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
+    lbItems->setItemDelegate(
+        new InvoiceLineDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
 
@@ -378,7 +328,9 @@ void wNewInvoice::UpdateOrderMenu(int number)
 
 void wNewInvoice::setDeliveryDueFromCampaign()
 {
-    const QDate delivery = campaignDelivery(selectedCampaign(), selectedOrder());
+    ZRDataSource* data = App::DataSource();
+    const QDate delivery =
+        data ? InvoiceEditorQueries::CampaignDelivery(*data, selectedCampaign(), selectedOrder()) : QDate();
     bShowCalendar->SetDate(delivery.isValid() ? delivery.addDays(2) : QDate::currentDate().addDays(7));
 }
 
@@ -474,37 +426,24 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
     m_Updating = true;
     m_EditCampaign = 0;
     ZRDataSource* data = App::DataSource();
-    RecordSet rs;
-    if (data)
-        rs = data->SQLSelect(
-            QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
-                           " ,i.deliverydue as deliverydue,i.deliverynotes as delnotes  , (select case  (select "
-                           "count(delivered) from invoiceitems where invid=i.id and delivered is not null)  = "
-                           "(select count(*) from invoiceitems where invid=i.id) when 1 then 'True' else 'False' "
-                           "end) as delivered from invoices i  where i.id=%1")
-                .arg(invoiceId));
-    if (!data || data->Error() || !rs || rs.atEnd()) {
+    const std::optional<Invoice> invoice = data ? InvoiceStore(*data).Load(invoiceId) : std::nullopt;
+    if (!invoice) {
         Environment::current().showMessage(this, kNoInvoice);
         return false;
     }
     {
         QScopedValueRollback<bool> building(m_BuildingMenus, true);
         m_InvoiceID = invoiceId;
-        mCustID = static_cast<qint32>(rs.integer(QStringLiteral("custid")));
-        m_EditCampaign = static_cast<qint32>(rs.integer(QStringLiteral("campaign")));
-        m_EditOrderNumber = static_cast<int>(rs.integer(QStringLiteral("ordernumber")));
+        mCustID = invoice->customer;
+        m_EditCampaign = invoice->campaign;
+        m_EditOrderNumber = invoice->order;
         InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
-        if (!lbItems->Load(invoiceId)) {
-            Environment::current().showMessage(this, kNoInvoice);
-            return false;
-        }
-        // Fully delivered (and with items): read only.
-        m_Editable = !(rs.text(QStringLiteral("delivered")).toLower() == QLatin1String("true")
-                       && lbItems->rowCount() > 0);
+        lbItems->ShowLines(invoice->lines);
+        // Fully delivered: read only.
+        m_Editable = !invoice->fullyDelivered();
         BuildCampaignMenu();
-        bShowCalendar->SetDate(
-            QDate::fromString(rs.text(QStringLiteral("deliverydue")).left(10), Qt::ISODate));
-        eNotes->setPlainText(ZRDataSource::UnEscapeString(rs.text(QStringLiteral("delnotes"))));
+        bShowCalendar->SetDate(invoice->deliveryDue);
+        eNotes->setPlainText(invoice->deliveryNotes);
         for (int row = 0; row < lbItems->rowCount(); ++row)
             paintLine(row);
     }
@@ -707,21 +646,17 @@ void wNewInvoice::ClearLine(int row)
     paintLine(row);
 }
 
-void wNewInvoice::fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure)
+void wNewInvoice::fillFromProduct(int row, const InvoiceEditorQueries::Product& product)
 {
-    const QString brochure = rs.text(QStringLiteral("brochure"));
-    if ((overwriteBrochure || lbItems->Text(row, Column::ColumnBrochure).isEmpty())
-        && brochure.compare(InvoiceLines::kNoBrochure, Qt::CaseInsensitive) != 0)
-        lbItems->SetText(row, Column::ColumnBrochure, brochure);
-    const qint64 campaign = rs.integer(QStringLiteral("campaign"));
-    if (campaign != 0)
-        lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaign));
-    lbItems->SetText(row, Column::ColumnPage,
-                     InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")), rs.isNull(QStringLiteral("page"))));
-    lbItems->SetText(row, Column::ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
-    lbItems->SetText(row, Column::ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
-    if (!rs.isNull(QStringLiteral("price")))
-        lbItems->SetEach(row, rs.real(QStringLiteral("price")));
+    if (lbItems->Text(row, Column::ColumnBrochure).isEmpty() && !product.brochure.isEmpty())
+        lbItems->SetText(row, Column::ColumnBrochure, product.brochure);
+    if (product.campaign != 0)
+        lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(product.campaign));
+    lbItems->SetText(row, Column::ColumnPage, InvoiceLines::PageForDisplay(product.page, product.page == 0));
+    lbItems->SetText(row, Column::ColumnDescription, product.description);
+    lbItems->SetText(row, Column::ColumnShade, product.shade);
+    if (product.price)
+        lbItems->SetEach(row, *product.price);
 }
 
 void wNewInvoice::AutoFill(int row)
@@ -736,68 +671,44 @@ void wNewInvoice::AutoFill(int row)
         AddTotal(row);
         return;
     }
-    bool lineCampaignSet = false;
-    const int lineCampaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&lineCampaignSet);
-    RecordSet rs;
-    if (*code >= InvoiceQueries::kFirstSpecialCode) {
-        // A special priced in dollars brings its price; a discount is no unit price.
-        rs = data->SQLSelect(QStringLiteral("select 'bb' as brochure, 0 as campaign, cast(pagestart as integer) as page,"
-                                            " description, shade, case when priceoption in (%2,%3) then price end"
-                                            " as price from specials where id=%1")
-                                 .arg(*code)
-                                 .arg(kovoSpecials::PricingValue)
-                                 .arg(kovoSpecials::PricingTTLValue));
-        if (!data->Error() && rs && !rs.atEnd())
-            lbItems->SetSpecialCode(row, *code);
-    } else {
-        QString sql = QStringLiteral("select p.brochure,p.campaign,p.page,p.prodcode,p.description,p.shade,p.price "
-                                     " from products p where p.prodcode=%1")
-                          .arg(*code);
-        if (lineCampaignSet)
-            sql += QStringLiteral(" and p.campaign=%1").arg(BuildCampaignID(lineCampaign));
-        else
-            sql += QStringLiteral(" and (p.campaign<=%1 and p.campaign>=%2)")
-                       .arg(selectedCampaign())
-                       .arg(neighbourCampaign(selectedCampaign(), -1));
-        // Within a campaign the line's own brochure first.
-        const QString brochure = ZRDataSource::EscapeString(lbItems->Text(row, Column::ColumnBrochure).trimmed());
-        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc, p.brochure='%1' desc, p.brochure limit 1")
-                                       .arg(brochure));
-    }
-    if (data->Error() || !rs || rs.atEnd()) {
-        const QString campaign = lbItems->Text(row, Column::ColumnCampaign);
+    const qint32 campaign = selectedCampaign();
+    const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
+        *data, *code, lineCampaign(row), campaign, neighbourCampaign(campaign, -1),
+        lbItems->Text(row, Column::ColumnBrochure));
+    if (!product) {
+        const QString shown = lbItems->Text(row, Column::ColumnCampaign);
         ClearLine(row);
-        lbItems->SetText(row, Column::ColumnCampaign, campaign);
+        lbItems->SetText(row, Column::ColumnCampaign, shown);
     } else {
-        fillFromProduct(row, rs, false);
+        if (*code >= InvoiceQueries::kFirstSpecialCode)
+            lbItems->SetSpecialCode(row, *code);
+        fillFromProduct(row, *product);
     }
     paintLine(row);
     AddTotal(row);
 }
 
+qint32 wNewInvoice::lineCampaign(int row) const
+{
+    bool numeric = false;
+    const int shown = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
+    return numeric ? BuildCampaignID(shown) : 0;
+}
+
 void wNewInvoice::AddTotal(int row)
 {
-    if (row >= 0 && row < lbItems->rowCount()) {
-        const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-        const std::optional<double> each = lbItems->Each(row);
-        if (qty && each) {
-            lbItems->SetEach(row, *each);
-            lbItems->SetTotal(row, static_cast<double>(*qty) * *each);
-        }
-    }
+    if (row >= 0 && row < lbItems->rowCount())
+        lbItems->ShowLineTotal(row);
     showTotals();
 }
 
 void wNewInvoice::showTotals()
 {
-    double total = m_ServiceCharge;
     int lines = 0;
-    for (int row = 0; row < lbItems->rowCount(); ++row) {
-        total += lbItems->Total(row).value_or(0.0);
+    for (int row = 0; row < lbItems->rowCount(); ++row)
         if (!lbItems->IsBlank(row))
             ++lines;
-    }
-    stTotal->setText(NumberFormat::Money(total));
+    stTotal->setText(NumberFormat::Money(InvoiceAmount::Total(lbItems->LinesTotal(), m_ServiceCharge)));
     stItemCount->setText(QString::number(lines));
 }
 
@@ -852,21 +763,7 @@ bool wNewInvoice::CheckProduct(int row)
 {
     ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = lbItems->Code(row);
-    if (!data || !code)
-        return false;
-    QString sql;
-    if (*code >= InvoiceQueries::kFirstSpecialCode) {
-        sql = QStringLiteral("select id from specials where id=%1").arg(*code);
-    } else {
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        sql = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price from products "
-                             "where prodcode=%1 and campaign=%2")
-                  .arg(*code)
-                  .arg(numeric ? BuildCampaignID(line) : 0);
-    }
-    RecordSet rs = data->SQLSelect(sql);
-    return !data->Error() && rs && !rs.atEnd();
+    return data && code && InvoiceEditorQueries::ProductExists(*data, *code, lineCampaign(row));
 }
 
 int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
@@ -921,72 +818,9 @@ bool wNewInvoice::MoveItemToNextCampaign()
     lbItems->FinishEditing();
     finishEdit();
     const qint32 target = neighbourCampaign(selectedCampaign(), 1);
-    const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-    // The product in the target campaign or the one before it (the older wins);
-    // the line is changed only once the move is stored.
-    RecordSet product = data->SQLSelect(
-        QStringLiteral("select prodcode,brochure,campaign,price,page,description,shade  from products p where "
-                       "p.prodcode=%1 and (p.campaign=%2 or p.campaign=%3) order by p.campaign limit 1")
-            .arg(*code)
-            .arg(target)
-            .arg(neighbourCampaign(target, -1)));
-    const bool found = !data->Error() && product && !product.atEnd();
-    bool moved = false;
-    if (found && qty && mCustID > 0) {
-        const QString brochure = InvoiceLines::BrochureForStorage(product.text(QStringLiteral("brochure")));
-        const qint64 campaign = product.integer(QStringLiteral("campaign"));
-        const double each = product.real(QStringLiteral("price"));
-        const double total = static_cast<double>(*qty) * each;
-        const qint32 item = lbItems->ItemId(row);
-        const QString now = kovoAccCommonSQL::SqlNow();
-        const QString due = sqlDate(bShowCalendar->SelectedDate());
-        const int order = selectedOrder();
-        const qint32 customer = mCustID;
-        moved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
-            RecordSet rs = source.SQLSelect(QStringLiteral("select id from invoices where custid=%1 and campaign=%2")
-                                                .arg(customer)
-                                                .arg(target));
-            if (source.Error())
-                return false;
-            qint32 targetInvoice = rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
-            if (targetInvoice == 0) {
-                source.SQLExecute(QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,"
-                                                 "deliverydue) values (%1,%2,'%3',%4,'%5')")
-                                      .arg(customer)
-                                      .arg(order)
-                                      .arg(now)
-                                      .arg(target)
-                                      .arg(due));
-                if (source.Error())
-                    return false;
-                targetInvoice = source.LastInsertedID();
-                if (targetInvoice == 0)
-                    return false;
-            }
-            if (item != 0)
-                source.SQLExecute(QStringLiteral("update invoiceitems set  invid=%1, brochure='%2', campaign=%3, "
-                                                 "qty=%4, prodcode=%5, price=%6, ttlprice=%7, specialid=%8 where id=%9")
-                                      .arg(targetInvoice)
-                                      .arg(ZRDataSource::EscapeString(brochure))
-                                      .arg(campaign)
-                                      .arg(*qty)
-                                      .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code))
-                                      .arg(item));
-            else
-                source.SQLExecute(QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,"
-                                                 "prodcode,price,ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,"
-                                                 "%7,%8,%9)")
-                                      .arg(targetInvoice)
-                                      .arg(now, ZRDataSource::EscapeString(brochure))
-                                      .arg(campaign)
-                                      .arg(*qty)
-                                      .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code)));
-            return !source.Error();
-        });
-    }
-    if (!moved) {
+    const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
+    // The line is changed only once the move is stored.
+    if (!line || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target, neighbourCampaign(target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
@@ -1036,7 +870,7 @@ bool wNewInvoice::checkLines(const QString& noProductMessage)
         if (codeCleared(row))
             continue; // a saved line whose code was cleared is deleted
         QString message;
-        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
+        if (!lbItems->Code(row) || !lbItems->Qty(row))
             message = kErrorSaving;
         else if (!CheckProduct(row))
             message = noProductMessage;
@@ -1068,6 +902,32 @@ bool wNewInvoice::Save()
     return m_Updating ? UpdateInvoice() : SaveInvoice();
 }
 
+Invoice wNewInvoice::invoiceFromWindow() const
+{
+    Invoice invoice;
+    invoice.id = m_InvoiceID;
+    invoice.customer = mCustID;
+    invoice.campaign = selectedCampaign();
+    invoice.order = selectedOrder();
+    invoice.deliveryDue = bShowCalendar->SelectedDate();
+    invoice.deliveryNotes = eNotes->toPlainText();
+    return invoice;
+}
+
+Invoice wNewInvoice::invoiceToStore(QList<qint32>* removedLines) const
+{
+    Invoice invoice = invoiceFromWindow();
+    for (int row = 0; row < lbItems->rowCount(); ++row) {
+        if (lbItems->IsBlank(row))
+            continue;
+        if (codeCleared(row))
+            *removedLines << lbItems->ItemId(row);
+        else if (const std::optional<InvoiceLine> line = lbItems->Line(row, invoice.campaign))
+            invoice.lines << *line;
+    }
+    return invoice;
+}
+
 bool wNewInvoice::SaveInvoice()
 {
     ZRDataSource* data = App::DataSource();
@@ -1080,53 +940,13 @@ bool wNewInvoice::SaveInvoice()
         return false; // no customer chosen: nothing to store
     if (!checkLines(kNoProduct))
         return false;
-
-    const QString now = kovoAccCommonSQL::SqlNow();
-    const QString insertInvoice =
-        QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,deliverydue,deliverynotes) "
-                       "values (%1,%2,'%3',%4,'%5','%6')")
-            .arg(mCustID)
-            .arg(selectedOrder())
-            .arg(now)
-            .arg(selectedCampaign())
-            .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()));
-    qint32 invoiceId = 0;
-    const bool saved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
-        source.SQLExecute(insertInvoice);
-        if (source.Error())
-            return false;
-        invoiceId = source.LastInsertedID();
-        if (invoiceId == 0)
-            return false;
-        for (int row = 0; row < lbItems->rowCount(); ++row) {
-            if (lbItems->IsBlank(row))
-                continue;
-            const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-            const double each = *lbItems->Each(row);
-            bool numeric = false;
-            const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-            source.SQLExecute(
-                QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,"
-                               "ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,%7,%8,%9)")
-                    .arg(invoiceId)
-                    .arg(now,
-                         ZRDataSource::EscapeString(
-                             InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure))))
-                    .arg(numeric ? BuildCampaignID(line) : 0)
-                    .arg(qty)
-                    .arg(*lbItems->Code(row))
-                    .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                         InvoiceLines::SpecialIdValue(*lbItems->Code(row))));
-            if (source.Error())
-                return false;
-        }
-        return true;
-    });
-    if (!saved) {
+    QList<qint32> removed;
+    Invoice invoice = invoiceToStore(&removed);
+    if (!InvoiceStore(*data).Insert(invoice)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
-    m_InvoiceID = invoiceId;
+    m_InvoiceID = invoice.id;
     m_Editable = true;
     m_IsModified = false;
     return true;
@@ -1143,63 +963,9 @@ bool wNewInvoice::UpdateInvoice()
         return false;
     if (!checkLines(kNoProductOnUpdate))
         return false;
-
-    const qint32 id = m_InvoiceID;
-    const QString now = kovoAccCommonSQL::SqlNow();
-    const QString flags = QStringLiteral("(select personalorder from invoices where id=%1),"
-                                         "(select stockorder from invoices where id=%1)")
-                              .arg(id);
-    QStringList statements;
-    statements << QStringLiteral("update invoices set  custid=%1 ,campaign=%2 ,ordernumber=%3 ,deliverydue='%4' "
-                                 ",deliverynotes='%5' where id=%6")
-                      .arg(mCustID)
-                      .arg(selectedCampaign())
-                      .arg(selectedOrder())
-                      .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()))
-                      .arg(id);
-    for (qint32 removed : m_RemovedItems)
-        statements << QStringLiteral("delete from invoiceitems where id=%1 and invid=%2").arg(removed).arg(id);
-    for (int row = 0; row < lbItems->rowCount(); ++row) {
-        if (lbItems->IsBlank(row))
-            continue;
-        const qint32 item = lbItems->ItemId(row);
-        if (codeCleared(row)) {
-            statements << QStringLiteral("delete from invoiceitems where id=%1").arg(item);
-            continue;
-        }
-        const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-        const double each = *lbItems->Each(row);
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        const QString brochure = ZRDataSource::EscapeString(
-            InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure)));
-        const qint32 campaign = numeric ? BuildCampaignID(line) : 0;
-        if (item != 0)
-            statements << QStringLiteral("update invoiceitems set  brochure='%1', campaign=%2, qty=%3, prodcode=%4, "
-                                         "price=%5, ttlprice=%6, specialid=%7, personalorder=(select personalorder "
-                                         "from invoices where id=%8), stockorder=(select stockorder from invoices "
-                                         "where id=%8) where id=%9")
-                              .arg(brochure)
-                              .arg(campaign)
-                              .arg(qty)
-                              .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)))
-                              .arg(id)
-                              .arg(item);
-        else
-            statements << QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,"
-                                         "price,ttlprice,specialid,personalorder,stockorder) values (%1,'%2','%3',"
-                                         "%4,%5,%6,%7,%8,%9,%10)")
-                              .arg(id)
-                              .arg(now, brochure)
-                              .arg(campaign)
-                              .arg(qty)
-                              .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)), flags);
-    }
-    if (!data->ExecuteInTransaction(statements)) {
+    QList<qint32> removed = m_RemovedItems;
+    Invoice invoice = invoiceToStore(&removed);
+    if (!InvoiceStore(*data).Update(invoice, removed)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }

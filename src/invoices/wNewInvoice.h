@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoices/Invoice.h"
+#include "invoices/InvoiceEditorQueries.h"
 #include "products/ProductSearchTargets.h"
 
 #include <QDialog>
@@ -9,7 +11,6 @@
 class InvoiceItemsGrid;
 class QComboBox;
 class QKeyEvent;
-class RecordSet;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -141,9 +142,16 @@ private:
     bool codeCleared(int row) const;
     bool cancelChanges();
     int invoiceCampaignNumber() const;
-    // Fills the line from a products row (brochure, campaign, page,
+    // Fills the line from its product (brochure when empty, campaign, page,
     // description, shade, price).
-    void fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure);
+    void fillFromProduct(int row, const InvoiceEditorQueries::Product& product);
+    // The campaign identifier of the line's campaign; 0 for none.
+    qint32 lineCampaign(int row) const;
+    // The invoice row as the window shows it, without lines.
+    Invoice invoiceFromWindow() const;
+    // The invoice with the lines to store; saved lines whose code was
+    // cleared are added to removedLines.
+    Invoice invoiceToStore(QList<qint32>* removedLines) const;
 
     double m_ServiceCharge = 0.0;
     bool m_BuildingMenus = false;
