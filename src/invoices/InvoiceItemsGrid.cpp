@@ -120,9 +120,7 @@ std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaig
     InvoiceLine line;
     line.id = ItemId(row);
     line.brochure = Text(row, ColumnBrochure).trimmed().toUpper();
-    bool numeric = false;
-    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
-    line.campaign = numeric ? InvoiceLines::BuildCampaignID(invoiceCampaign, campaign) : 0;
+    line.campaign = LineCampaign(row, invoiceCampaign);
     line.code = *code;
     line.qty = *qty;
     line.price = *each;
@@ -131,6 +129,32 @@ std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaig
     line.shade = Text(row, ColumnShade);
     line.delivered = DeliveryStamp(row);
     return line;
+}
+
+qint32 InvoiceItemsGrid::LineCampaign(int row, qint32 invoiceCampaign) const
+{
+    bool numeric = false;
+    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
+    return numeric ? InvoiceLines::BuildCampaignID(invoiceCampaign, campaign) : 0;
+}
+
+void InvoiceItemsGrid::ShowProduct(int row, const InvoiceEditorQueries::Product& product)
+{
+    if (Text(row, ColumnBrochure).isEmpty() && !product.brochure.isEmpty())
+        SetText(row, ColumnBrochure, product.brochure);
+    if (product.campaign != 0)
+        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(product.campaign));
+    SetText(row, ColumnPage, InvoiceLines::PageForDisplay(product.page, product.page == 0));
+    SetText(row, ColumnDescription, product.description);
+    SetText(row, ColumnShade, product.shade);
+    if (product.price)
+        SetEach(row, *product.price);
+}
+
+void InvoiceItemsGrid::ClearProduct(int row)
+{
+    for (int column : {ColumnCampaign, ColumnPage, ColumnDescription, ColumnShade, ColumnEach, ColumnTotal})
+        SetText(row, column, QString());
 }
 
 std::optional<qint64> InvoiceItemsGrid::Qty(int row) const

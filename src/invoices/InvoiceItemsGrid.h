@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoices/Invoice.h"
+#include "invoices/InvoiceEditorQueries.h"
 
 #include <QTableWidget>
 #include <optional>
@@ -39,6 +40,15 @@ public:
     // campaign (InvoiceLines::BuildCampaignID); nothing while its code,
     // quantity or unit price is missing.
     std::optional<InvoiceLine> Line(int row, qint32 invoiceCampaign) const;
+    // The campaign identifier of the line's two-digit campaign; 0 for none.
+    qint32 LineCampaign(int row, qint32 invoiceCampaign) const;
+    // Shows the line's product: the brochure when the line has none, the
+    // campaign when the product has one, page, description, shade and the
+    // price when it has one.
+    void ShowProduct(int row, const InvoiceEditorQueries::Product& product);
+    // Empties what the line took from its product (campaign, page,
+    // description, shade, price and total).
+    void ClearProduct(int row);
     // The line's quantity; nothing when not a number.
     std::optional<qint64> Qty(int row) const;
     // Shows the total of the line's quantity and unit price, both rewritten

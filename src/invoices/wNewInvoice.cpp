@@ -12,6 +12,7 @@
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
 #include "invoices/InvoiceAmount.h"
+#include "invoices/InvoiceCampaignChoice.h"
 #include "invoices/InvoiceCustomer.h"
 #include "invoices/InvoiceEditorQueries.h"
 #include "invoices/InvoiceItemsGrid.h"
@@ -28,9 +29,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +37,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 using Column = InvoiceItemsGrid::Column;
 
@@ -55,21 +52,6 @@ namespace {
 const QColor kOtherCampaignColor(255, 209, 213);
 const QString kJustDelivered = QStringLiteral("justdelivered");
 
-// The campaign before (after) the given one: the calendar's, or the
-// arithmetic one when the calendar does not know it.
-qint32 neighbourCampaign(qint32 campaign, int offset)
-{
-    const qint32 fromCalendar = kovoCommonSQL::GetCampaignIDOffsetFrom(campaign, offset);
-    if (offset < 0 ? fromCalendar < campaign : fromCalendar > campaign)
-        return fromCalendar;
-    const int year = campaign / 100;
-    const int number = campaign % 100;
-    const int maxCampaign = std::max(1, kovoOptions::MaxCampaignNumber());
-    if (offset < 0)
-        return number > 1 ? campaign - 1 : (year - 1) * 100 + maxCampaign;
-    return number < maxCampaign ? campaign + 1 : (year + 1) * 100 + 1;
-}
-
 } // namespace
 
 wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
@@ -78,116 +60,11 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("New Invoice"));
     setSizeGripEnabled(true);
 
-    mCampaign = new QComboBox(this);
-    mCampaign->setObjectName(QStringLiteral("mCampaign"));
-    mOrder = new QComboBox(this);
-    mOrder->setObjectName(QStringLiteral("mOrder"));
-    bSelectCustomer = new QPushButton(QStringLiteral("Chan&ge"), this);
-    bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
-    stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
-    stCustomer->setObjectName(QStringLiteral("stCustomer"));
-    stPhones = new QLabel(InvoiceCustomer::kPhonePlaceholder, this);
-    stPhones->setObjectName(QStringLiteral("stPhones"));
-    for (QLabel* label : {stCustomer, stPhones}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
-    }
-    eNotes = new QPlainTextEdit(this);
-    eNotes->setObjectName(QStringLiteral("eNotes"));
-    eNotes->setTabChangesFocus(true);
-    eNotes->setMaximumHeight(eNotes->fontMetrics().lineSpacing() * 4);
-    bShowCalendar = new cShowCalandarButton(this);
-    bShowCalendar->setObjectName(QStringLiteral("bShowCalendar"));
-
-    lbItems = new InvoiceItemsGrid(false, this);
-    lbItems->setObjectName(QStringLiteral("lbItems"));
-    lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    setupForm(this);
     lbItems->setItemDelegate(
         new InvoiceLineDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
-
-    bAddProduct = new QPushButton(QStringLiteral("&Add Product"), this);
-    bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
-    bDeleteItem = new QPushButton(QStringLiteral("-"), this);
-    bDeleteItem->setObjectName(QStringLiteral("bDeleteItem"));
-    bDeleteItem->setToolTip(QStringLiteral("Delete the currently selected item."));
-    stTotal = new QLabel(this);
-    stTotal->setObjectName(QStringLiteral("stTotal"));
-    stServiceCharge = new QLabel(this);
-    stServiceCharge->setObjectName(QStringLiteral("stServiceCharge"));
-    stItemCount = new QLabel(this);
-    stItemCount->setObjectName(QStringLiteral("stItemCount"));
-    stItemCount->setToolTip(QStringLiteral("The number of items on the invoice."));
-    for (QLabel* amount : {stTotal, stServiceCharge})
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    stDelivered = new QLabel(QStringLiteral("Invoice has been delivered"), this);
-    stDelivered->setObjectName(QStringLiteral("stDelivered"));
-    QFont bold = stDelivered->font();
-    bold.setBold(true);
-    stDelivered->setFont(bold);
-    stDelivered->setVisible(false);
-    bSave = new QPushButton(QStringLiteral("&Save"), this);
-    bSave->setObjectName(QStringLiteral("bSave"));
-    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
-        button->setAutoDefault(false);
-
-    auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
-    campaignCaption->setBuddy(mCampaign);
-    auto* orderCaption = new QLabel(QStringLiteral("Order"), this);
-    orderCaption->setBuddy(mOrder);
-    auto* deliveryCaption = new QLabel(QStringLiteral("Delivery"), this);
-    auto* notesCaption = new QLabel(QStringLiteral("Delivery Notes"), this);
-    notesCaption->setBuddy(eNotes);
-    auto* customerCaption = new QLabel(QStringLiteral("Customer"), this);
-
-    auto* heading = new QGridLayout;
-    heading->addWidget(campaignCaption, 0, 0);
-    heading->addWidget(mCampaign, 0, 1);
-    heading->addWidget(orderCaption, 0, 2);
-    heading->addWidget(mOrder, 0, 3);
-    heading->addWidget(deliveryCaption, 0, 4, Qt::AlignRight);
-    heading->addWidget(bShowCalendar, 0, 5, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    heading->addWidget(customerCaption, 1, 0, Qt::AlignTop);
-    heading->addWidget(stCustomer, 1, 1, 1, 2);
-    heading->addWidget(stPhones, 1, 3, 1, 2);
-    heading->addWidget(bSelectCustomer, 2, 1, Qt::AlignLeft);
-    heading->addWidget(notesCaption, 3, 0, Qt::AlignTop);
-    heading->addWidget(eNotes, 3, 1, 1, 5);
-    heading->setColumnStretch(4, 1);
-
-    auto* lineButtons = new QHBoxLayout;
-    lineButtons->addWidget(bAddProduct);
-    lineButtons->addWidget(bDeleteItem);
-    lineButtons->addSpacing(12);
-    lineButtons->addWidget(new QLabel(QStringLiteral("KC-Kovo Catalogue WB-Wellbeing CL-Clearance"), this));
-    lineButtons->addStretch(1);
-    lineButtons->addWidget(stDelivered);
-
-    auto* totals = new QGridLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Items"), this), 0, 0);
-    totals->addWidget(stItemCount, 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Processing Charge"), this), 0, 3);
-    totals->addWidget(stServiceCharge, 0, 4);
-    totals->addWidget(new QLabel(QStringLiteral("Total"), this), 1, 3);
-    totals->addWidget(stTotal, 1, 4);
-    totals->setColumnStretch(2, 1);
-    totals->setColumnMinimumWidth(4, 90);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bSave);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(heading);
-    layout->addWidget(lbItems, 1);
-    layout->addLayout(lineButtons);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
     MenuBars::InstallMinimal(this);
     WindowPosition::Keep(this, QStringLiteral("wNewInvoice"));
     resize(820, 560);
@@ -280,25 +157,11 @@ qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
 void wNewInvoice::BuildCampaignMenu()
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent();
-    QList<qint32> campaigns;
-    qint32 chosen = current;
-    if (!m_Updating) {
-        campaigns = {current, neighbourCampaign(current, 1)};
-    } else {
-        const int currentOrder = kovoCommonSQL::GetCampaignOrderNumberCurrent();
-        chosen = m_EditCampaign;
-        if (m_EditCampaign < current || (m_EditCampaign == current && m_EditOrderNumber < currentOrder))
-            campaigns = {m_EditCampaign};
-        else if (m_EditCampaign > current)
-            campaigns = {neighbourCampaign(m_EditCampaign, -1), m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
-        else
-            campaigns = {m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
-    }
+    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(m_Updating, m_EditCampaign, m_EditOrderNumber);
     mCampaign->clear();
     for (qint32 campaign : campaigns)
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
-    mCampaign->setCurrentIndex(std::max(0, mCampaign->findData(chosen)));
+    mCampaign->setCurrentIndex(m_Updating ? std::max(0, mCampaign->findData(m_EditCampaign)) : 0);
     UpdateOrderMenu(m_Updating ? m_EditOrderNumber : -1);
 }
 
@@ -382,7 +245,7 @@ void wNewInvoice::SelectProduct()
     wSelectProduct search(this);
     search.mInvoiceWindow = this;
     search.mCurrentCampaign = selectedCampaign();
-    search.mPreviousCampaign = neighbourCampaign(selectedCampaign(), -1);
+    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(selectedCampaign(), -1);
     search.GetCampaigns();
     search.bAddProduct->show();
     const int row = selectedLine();
@@ -640,23 +503,8 @@ bool wNewInvoice::cellKey(QKeyEvent* key, bool inCell)
 
 void wNewInvoice::ClearLine(int row)
 {
-    for (int column : {Column::ColumnCampaign, Column::ColumnPage, Column::ColumnDescription, Column::ColumnShade,
-                       Column::ColumnEach, Column::ColumnTotal})
-        lbItems->SetText(row, column, QString());
+    lbItems->ClearProduct(row);
     paintLine(row);
-}
-
-void wNewInvoice::fillFromProduct(int row, const InvoiceEditorQueries::Product& product)
-{
-    if (lbItems->Text(row, Column::ColumnBrochure).isEmpty() && !product.brochure.isEmpty())
-        lbItems->SetText(row, Column::ColumnBrochure, product.brochure);
-    if (product.campaign != 0)
-        lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(product.campaign));
-    lbItems->SetText(row, Column::ColumnPage, InvoiceLines::PageForDisplay(product.page, product.page == 0));
-    lbItems->SetText(row, Column::ColumnDescription, product.description);
-    lbItems->SetText(row, Column::ColumnShade, product.shade);
-    if (product.price)
-        lbItems->SetEach(row, *product.price);
 }
 
 void wNewInvoice::AutoFill(int row)
@@ -673,7 +521,7 @@ void wNewInvoice::AutoFill(int row)
     }
     const qint32 campaign = selectedCampaign();
     const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
-        *data, *code, lineCampaign(row), campaign, neighbourCampaign(campaign, -1),
+        *data, *code, lbItems->LineCampaign(row, selectedCampaign()), campaign, InvoiceCampaignChoice::Neighbour(campaign, -1),
         lbItems->Text(row, Column::ColumnBrochure));
     if (!product) {
         const QString shown = lbItems->Text(row, Column::ColumnCampaign);
@@ -682,17 +530,10 @@ void wNewInvoice::AutoFill(int row)
     } else {
         if (*code >= InvoiceQueries::kFirstSpecialCode)
             lbItems->SetSpecialCode(row, *code);
-        fillFromProduct(row, *product);
+        lbItems->ShowProduct(row, *product);
     }
     paintLine(row);
     AddTotal(row);
-}
-
-qint32 wNewInvoice::lineCampaign(int row) const
-{
-    bool numeric = false;
-    const int shown = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-    return numeric ? BuildCampaignID(shown) : 0;
 }
 
 void wNewInvoice::AddTotal(int row)
@@ -763,7 +604,7 @@ bool wNewInvoice::CheckProduct(int row)
 {
     ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = lbItems->Code(row);
-    return data && code && InvoiceEditorQueries::ProductExists(*data, *code, lineCampaign(row));
+    return data && code && InvoiceEditorQueries::ProductExists(*data, *code, lbItems->LineCampaign(row, selectedCampaign()));
 }
 
 int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
@@ -817,10 +658,10 @@ bool wNewInvoice::MoveItemToNextCampaign()
         return false;
     lbItems->FinishEditing();
     finishEdit();
-    const qint32 target = neighbourCampaign(selectedCampaign(), 1);
+    const qint32 target = InvoiceCampaignChoice::Neighbour(selectedCampaign(), 1);
     const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
     // The line is changed only once the move is stored.
-    if (!line || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target, neighbourCampaign(target, -1))) {
+    if (!line || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target, InvoiceCampaignChoice::Neighbour(target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }

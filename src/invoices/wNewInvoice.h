@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoices/Invoice.h"
+#include "invoices/InvoiceEditorForm.h"
 #include "invoices/InvoiceEditorQueries.h"
 #include "products/ProductSearchTargets.h"
 
@@ -8,20 +9,14 @@
 #include <QList>
 #include <QString>
 
-class InvoiceItemsGrid;
-class QComboBox;
 class QKeyEvent;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class cShowCalandarButton;
 
 // The invoice editor: one customer's order typed in line by line (product
 // code, quantity, price; products looked up in the campaign's brochures) and
 // later changed. New mode stores everything on Save; update mode (after
 // EditInvoice) changes the stored invoice on Update. Every save is one
 // all-or-nothing write: the invoice row and all its lines, or nothing.
-class wNewInvoice : public QDialog, public InvoiceProductTarget
+class wNewInvoice : public QDialog, public InvoiceProductTarget, public InvoiceEditorForm
 {
     Q_OBJECT
 public:
@@ -86,23 +81,6 @@ public:
     int m_EditCellColumn = -1;
     QString m_EditCellContent;
 
-    QComboBox* mCampaign;
-    QComboBox* mOrder;
-    QPushButton* bSelectCustomer;
-    QLabel* stCustomer;
-    QLabel* stPhones;
-    QPlainTextEdit* eNotes;
-    cShowCalandarButton* bShowCalendar;
-    InvoiceItemsGrid* lbItems;
-    QPushButton* bAddProduct;
-    QPushButton* bDeleteItem;
-    QLabel* stTotal;
-    QLabel* stServiceCharge;
-    QLabel* stItemCount;
-    QLabel* stDelivered;
-    QPushButton* bSave;
-    QPushButton* bCancel;
-
 public slots:
     bool _FileQuit_Enabled() { return false; }
     void _FileClose_Action() { close(); }
@@ -142,11 +120,6 @@ private:
     bool codeCleared(int row) const;
     bool cancelChanges();
     int invoiceCampaignNumber() const;
-    // Fills the line from its product (brochure when empty, campaign, page,
-    // description, shade, price).
-    void fillFromProduct(int row, const InvoiceEditorQueries::Product& product);
-    // The campaign identifier of the line's campaign; 0 for none.
-    qint32 lineCampaign(int row) const;
     // The invoice row as the window shows it, without lines.
     Invoice invoiceFromWindow() const;
     // The invoice with the lines to store; saved lines whose code was
