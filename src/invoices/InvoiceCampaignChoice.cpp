@@ -33,4 +33,19 @@ QList<qint32> Campaigns(bool stored, qint32 invoiceCampaign, int invoiceOrder)
     return {invoiceCampaign, Neighbour(invoiceCampaign, 1)};
 }
 
+OrderChoice Orders(qint32 campaign, int number)
+{
+    if (number == 0)
+        number = kovoOptions::DefaultOrderNumber();
+    OrderChoice choice;
+    for (RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(campaign, false); rs && !rs.atEnd(); rs.moveNext())
+        choice.orders << static_cast<int>(rs.integer(0));
+    if (number > 0 && !choice.orders.contains(number))
+        choice.orders = {number};
+    if (choice.orders.isEmpty())
+        choice.orders = {std::max(1, kovoOptions::DefaultOrderNumber())};
+    choice.chosen = number > 0 ? static_cast<int>(choice.orders.indexOf(number)) : static_cast<int>(choice.orders.size()) - 1;
+    return choice;
+}
+
 } // namespace InvoiceCampaignChoice

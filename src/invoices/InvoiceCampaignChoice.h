@@ -16,4 +16,16 @@ qint32 Neighbour(qint32 campaign, int offset);
 // else its own and the next.
 QList<qint32> Campaigns(bool stored, qint32 invoiceCampaign, int invoiceOrder);
 
+// The order numbers the order menu offers for a campaign, and the index of
+// the one chosen. number 0 asks for the option "DefaultOrderNumber", -1 for
+// no particular number (the last is chosen). The campaign's orders in the
+// calendar; a number asked for that is not among them replaces them; a
+// campaign without orders still gets the default one.
+struct OrderChoice
+{
+    QList<int> orders;
+    int chosen = 0;
+};
+OrderChoice Orders(qint32 campaign, int number);
+
 } // namespace InvoiceCampaignChoice

@@ -133,9 +133,8 @@ std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaig
 
 qint32 InvoiceItemsGrid::LineCampaign(int row, qint32 invoiceCampaign) const
 {
-    bool numeric = false;
-    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
-    return numeric ? InvoiceLines::BuildCampaignID(invoiceCampaign, campaign) : 0;
+    const std::optional<int> campaign = ShownCampaign(row);
+    return campaign ? InvoiceLines::BuildCampaignID(invoiceCampaign, *campaign) : 0;
 }
 
 void InvoiceItemsGrid::ShowProduct(int row, const InvoiceEditorQueries::Product& product)
@@ -151,10 +150,11 @@ void InvoiceItemsGrid::ShowProduct(int row, const InvoiceEditorQueries::Product&
         SetEach(row, *product.price);
 }
 
-void InvoiceItemsGrid::ClearProduct(int row)
+void InvoiceItemsGrid::ClearProduct(int row, bool keepCampaign)
 {
     for (int column : {ColumnCampaign, ColumnPage, ColumnDescription, ColumnShade, ColumnEach, ColumnTotal})
-        SetText(row, column, QString());
+        if (column != ColumnCampaign || !keepCampaign)
+            SetText(row, column, QString());
 }
 
 std::optional<qint64> InvoiceItemsGrid::Qty(int row) const
@@ -287,6 +287,15 @@ void InvoiceItemsGrid::SetDeliveryStamp(int row, const QString& stamp)
     SetText(row, ColumnDelivered, stamp);
 }
 
+QList<int> InvoiceItemsGrid::RowsWithStamp(const QString& stamp) const
+{
+    QList<int> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        if (DeliveryStamp(row) == stamp)
+            rows << row;
+    return rows;
+}
+
 bool InvoiceItemsGrid::Ticked(int row) const
 {
     const QTableWidgetItem* c = cell(row, ColumnTick);
@@ -304,12 +313,79 @@ bool InvoiceItemsGrid::IsBlank(int row) const
     return ItemId(row) == 0 && Text(row, ColumnProdcode).trimmed().isEmpty() && SpecialCode(row) == 0;
 }
 
-bool InvoiceItemsGrid::HasBlankLine() const
+bool InvoiceItemsGrid::HasBlankLine(int besides) const
 {
     for (int row = 0; row < rowCount(); ++row)
-        if (IsBlank(row))
+        if (row != besides && IsBlank(row))
             return true;
     return false;
+}
+
+InvoiceItemsGrid::Cell InvoiceItemsGrid::NextCell(int column, bool backwards)
+{
+    if (!backwards) {
+        if (column == ColumnProdcode)
+            return {ColumnQty, false};
+        if (column == ColumnQty)
+            return {ColumnEach, false};
+        return {ColumnProdcode, true};
+    }
+    if (column == ColumnEach)
+        return {ColumnQty, false};
+    if (column == ColumnQty)
+        return {ColumnProdcode, false};
+    return {ColumnEach, false};
+}
+
+int InvoiceItemsGrid::LineCount() const
+{
+    int lines = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (!IsBlank(row))
+            ++lines;
+    return lines;
+}
+
+bool InvoiceItemsGrid::CodeCleared(int row) const
+{
+    // A special's line shows no code but carries one.
+    return ItemId(row) != 0 && Text(row, ColumnProdcode).trimmed().isEmpty() && SpecialCode(row) == 0;
+}
+
+QList<InvoiceLine> InvoiceItemsGrid::LinesToStore(qint32 invoiceCampaign, QList<qint32>* removed) const
+{
+    QList<InvoiceLine> lines;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsBlank(row))
+            continue;
+        if (CodeCleared(row))
+            *removed << ItemId(row);
+        else if (const std::optional<InvoiceLine> line = Line(row, invoiceCampaign))
+            lines << *line;
+    }
+    return lines;
+}
+
+int InvoiceItemsGrid::PlaceCode(int row, qint64 code, int campaignNumber)
+{
+    if (row < 0 || !IsBlank(row)) {
+        row = rowCount() - 1;
+        if (row < 0 || !IsBlank(row))
+            row = AppendLine();
+    }
+    if (code >= InvoiceQueries::kFirstSpecialCode)
+        SetSpecialCode(row, code);
+    else
+        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
+    SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
+    return row;
+}
+
+std::optional<int> InvoiceItemsGrid::ShownCampaign(int row) const
+{
+    bool numeric = false;
+    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
+    return numeric ? std::optional<int>(campaign) : std::nullopt;
 }
 
 void InvoiceItemsGrid::SetLineColor(int row, const QColor& color)
@@ -344,6 +420,15 @@ int InvoiceItemsGrid::CompareLines(int a, int b, int column) const
     return compareNumbers(number(a), number(b));
 }
 
+int InvoiceItemsGrid::CompareRows(int a, int b, int column) const
+{
+    const bool aEmpty = Text(a, ColumnDescription).isEmpty();
+    const bool bEmpty = Text(b, ColumnDescription).isEmpty();
+    if (aEmpty != bEmpty)
+        return aEmpty ? 1 : -1;
+    return CompareLines(a, b, column);
+}
+
 void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
 {
     m_SortColumn = column;
@@ -356,9 +441,8 @@ void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
     std::stable_sort(lines.begin(), lines.end(), [&](int a, int b) {
         // Lines without description stay last, whichever the direction.
         const bool aEmpty = Text(a, ColumnDescription).isEmpty();
-        const bool bEmpty = Text(b, ColumnDescription).isEmpty();
-        if (aEmpty != bEmpty)
-            return bEmpty;
+        if (aEmpty != Text(b, ColumnDescription).isEmpty())
+            return !aEmpty;
         const int c = CompareLines(a, b, column);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });

@@ -71,14 +71,12 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
 
     connect(mCampaign, &QComboBox::currentIndexChanged, this, &wNewInvoice::campaignChosen);
     connect(mOrder, &QComboBox::currentIndexChanged, this, &wNewInvoice::orderChosen);
-    connect(bShowCalendar, &cShowCalandarButton::HasChanged, this, [this] {
+    const auto typed = [this] {
         if (!m_BuildingMenus)
             m_IsModified = true;
-    });
-    connect(eNotes, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_BuildingMenus)
-            m_IsModified = true;
-    });
+    };
+    connect(bShowCalendar, &cShowCalandarButton::HasChanged, this, typed);
+    connect(eNotes, &QPlainTextEdit::textChanged, this, typed);
     connect(lbItems, &QTableWidget::cellClicked, this, [this](int row, int column) {
         bShowCalendar->HideCalendar();
         if (isEditableCell(row, column))
@@ -168,24 +166,11 @@ void wNewInvoice::BuildCampaignMenu()
 void wNewInvoice::UpdateOrderMenu(int number)
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    if (number == 0)
-        number = kovoOptions::DefaultOrderNumber();
+    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(selectedCampaign(), number);
     mOrder->clear();
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(selectedCampaign(), false);
-    for (; rs && !rs.atEnd(); rs.moveNext()) {
-        const int order = static_cast<int>(rs.integer(0));
+    for (int order : choice.orders)
         mOrder->addItem(QString::number(order), order);
-    }
-    if (number > 0 && mOrder->findData(number) < 0) {
-        mOrder->clear();
-        mOrder->addItem(QString::number(number), number);
-    }
-    if (mOrder->count() == 0) {
-        // A campaign without orders in the calendar still gets one.
-        const int fallback = std::max(1, kovoOptions::DefaultOrderNumber());
-        mOrder->addItem(QString::number(fallback), fallback);
-    }
-    mOrder->setCurrentIndex(number > 0 ? mOrder->findData(number) : mOrder->count() - 1);
+    mOrder->setCurrentIndex(choice.chosen);
     mOrder->setEnabled(m_Editable);
 }
 
@@ -320,9 +305,8 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
 void wNewInvoice::UpdateWindowText()
 {
     const bool editable = !m_Updating || m_Editable;
-    for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
-                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder),
-                             static_cast<QWidget*>(bSelectCustomer), static_cast<QWidget*>(bAddProduct)})
+    for (QWidget* control : std::initializer_list<QWidget*>{bSave, bShowCalendar, mCampaign, mOrder,
+                                                            bSelectCustomer, bAddProduct})
         control->setEnabled(editable);
     eNotes->setReadOnly(!editable);
     if (editable)
@@ -356,10 +340,9 @@ void wNewInvoice::ensureBlankLine()
 
 void wNewInvoice::paintLine(int row)
 {
-    bool numeric = false;
-    const int campaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-    lbItems->SetLineColor(row, numeric && campaign != invoiceCampaignNumber() ? kOtherCampaignColor
-                                                                             : QColor(Qt::white));
+    const std::optional<int> campaign = lbItems->ShownCampaign(row);
+    lbItems->SetLineColor(row, campaign && *campaign != invoiceCampaignNumber() ? kOtherCampaignColor
+                                                                               : QColor(Qt::white));
 }
 
 bool wNewInvoice::isEditableCell(int row, int column) const
@@ -407,27 +390,12 @@ void wNewInvoice::finishEdit()
 
 void wNewInvoice::moveFromCell(int row, int column, bool backwards)
 {
-    int nextRow = row;
-    int nextColumn = column;
-    if (!backwards) {
-        if (column == Column::ColumnProdcode) {
-            nextColumn = Column::ColumnQty;
-        } else if (column == Column::ColumnQty) {
-            nextColumn = Column::ColumnEach;
-        } else {
-            ensureBlankLine();
-            nextColumn = Column::ColumnProdcode;
-            nextRow = row + 1 < lbItems->rowCount() ? row + 1 : row;
-        }
-    } else {
-        if (column == Column::ColumnEach)
-            nextColumn = Column::ColumnQty;
-        else if (column == Column::ColumnQty)
-            nextColumn = Column::ColumnProdcode;
-        else
-            nextColumn = Column::ColumnEach;
+    const InvoiceItemsGrid::Cell next = InvoiceItemsGrid::NextCell(column, backwards);
+    if (next.nextLine) {
+        ensureBlankLine();
+        row = row + 1 < lbItems->rowCount() ? row + 1 : row;
     }
-    startEditing(nextRow, nextColumn);
+    startEditing(row, next.column);
 }
 
 void wNewInvoice::toggleCampaign(int row)
@@ -436,9 +404,8 @@ void wNewInvoice::toggleCampaign(int row)
         return;
     lbItems->FinishEditing();
     finishEdit();
-    bool numeric = false;
-    const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-    const int toggled = InvoiceLines::ToggledCampaign(line, !numeric, invoiceCampaignNumber(),
+    const std::optional<int> line = lbItems->ShownCampaign(row);
+    const int toggled = InvoiceLines::ToggledCampaign(line.value_or(0), !line, invoiceCampaignNumber(),
                                                       kovoOptions::MaxCampaignNumber());
     ClearLine(row);
     lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
@@ -490,13 +457,8 @@ bool wNewInvoice::cellKey(QKeyEvent* key, bool inCell)
         return false;
     default:
         // Typing on the last line keeps a blank line below it.
-        if (inCell && !key->text().isEmpty()) {
-            bool blankBelow = false;
-            for (int line = 0; line < lbItems->rowCount() && !blankBelow; ++line)
-                blankBelow = line != row && lbItems->IsBlank(line);
-            if (!blankBelow)
-                lbItems->AppendLine();
-        }
+        if (inCell && !key->text().isEmpty() && !lbItems->HasBlankLine(row))
+            lbItems->AppendLine();
         return false;
     }
 }
@@ -521,12 +483,10 @@ void wNewInvoice::AutoFill(int row)
     }
     const qint32 campaign = selectedCampaign();
     const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
-        *data, *code, lbItems->LineCampaign(row, selectedCampaign()), campaign, InvoiceCampaignChoice::Neighbour(campaign, -1),
-        lbItems->Text(row, Column::ColumnBrochure));
+        *data, *code, lbItems->LineCampaign(row, campaign), campaign,
+        InvoiceCampaignChoice::Neighbour(campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
     if (!product) {
-        const QString shown = lbItems->Text(row, Column::ColumnCampaign);
-        ClearLine(row);
-        lbItems->SetText(row, Column::ColumnCampaign, shown);
+        lbItems->ClearProduct(row, true);
     } else {
         if (*code >= InvoiceQueries::kFirstSpecialCode)
             lbItems->SetSpecialCode(row, *code);
@@ -545,12 +505,8 @@ void wNewInvoice::AddTotal(int row)
 
 void wNewInvoice::showTotals()
 {
-    int lines = 0;
-    for (int row = 0; row < lbItems->rowCount(); ++row)
-        if (!lbItems->IsBlank(row))
-            ++lines;
     stTotal->setText(NumberFormat::Money(InvoiceAmount::Total(lbItems->LinesTotal(), m_ServiceCharge)));
-    stItemCount->setText(QString::number(lines));
+    stItemCount->setText(QString::number(lbItems->LineCount()));
 }
 
 void wNewInvoice::CheckBackorders()
@@ -559,9 +515,8 @@ void wNewInvoice::CheckBackorders()
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (!lbItems->Code(row) || !lbItems->DeliveryStamp(row).isEmpty())
             continue;
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        if (numeric && line < number - 1) {
+        const std::optional<int> line = lbItems->ShownCampaign(row);
+        if (line && *line < number - 1) {
             ClearLine(row);
             lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(number));
         }
@@ -573,17 +528,7 @@ void wNewInvoice::AddProduct(qint64 code, int campaignNumber)
 {
     lbItems->FinishEditing();
     finishEdit();
-    int row = selectedLine();
-    if (row < 0 || !lbItems->IsBlank(row)) {
-        row = lbItems->rowCount() - 1;
-        if (row < 0 || !lbItems->IsBlank(row))
-            row = lbItems->AppendLine();
-    }
-    if (code >= InvoiceQueries::kFirstSpecialCode)
-        lbItems->SetSpecialCode(row, code);
-    else
-        lbItems->SetText(row, Column::ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
-    lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
+    const int row = lbItems->PlaceCode(selectedLine(), code, campaignNumber);
     m_IsModified = true;
     const bool autoQuantity =
         App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).compare(QLatin1String("true"),
@@ -604,19 +549,30 @@ bool wNewInvoice::CheckProduct(int row)
 {
     ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = lbItems->Code(row);
-    return data && code && InvoiceEditorQueries::ProductExists(*data, *code, lbItems->LineCampaign(row, selectedCampaign()));
+    return data && code
+           && InvoiceEditorQueries::ProductExists(*data, *code, lbItems->LineCampaign(row, selectedCampaign()));
 }
 
 int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
 {
-    const bool empty1 = lbItems->Text(row1, Column::ColumnDescription).isEmpty();
-    const bool empty2 = lbItems->Text(row2, Column::ColumnDescription).isEmpty();
-    if (empty1 != empty2)
-        return empty1 ? 1 : -1;
-    return lbItems->CompareLines(row1, row2, column);
+    return lbItems->CompareRows(row1, row2, column);
 }
 
 // --- Line actions ------------------------------------------------------------------
+
+void wNewInvoice::removeLine(int row)
+{
+    lbItems->removeRow(row);
+    ensureBlankLine();
+    lineChanged();
+}
+
+void wNewInvoice::lineChanged()
+{
+    m_IsModified = true;
+    showTotals();
+    enableDeleteItem();
+}
 
 void wNewInvoice::DeleteItem()
 {
@@ -628,11 +584,7 @@ void wNewInvoice::DeleteItem()
     // A saved line goes with the next save, with the rest of the invoice.
     if (const qint32 item = lbItems->ItemId(row))
         m_RemovedItems << item;
-    lbItems->removeRow(row);
-    ensureBlankLine();
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    removeLine(row);
 }
 
 bool wNewInvoice::DeliverItem()
@@ -643,9 +595,7 @@ bool wNewInvoice::DeliverItem()
     if (!kovoAccCommonSQL::InvoiceItemDeliver(lbItems->ItemId(row)))
         return false;
     lbItems->SetDeliveryStamp(row, kJustDelivered);
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    lineChanged();
     return true;
 }
 
@@ -661,15 +611,13 @@ bool wNewInvoice::MoveItemToNextCampaign()
     const qint32 target = InvoiceCampaignChoice::Neighbour(selectedCampaign(), 1);
     const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
     // The line is changed only once the move is stored.
-    if (!line || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target, InvoiceCampaignChoice::Neighbour(target, -1))) {
+    if (!line
+        || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target,
+                                         InvoiceCampaignChoice::Neighbour(target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
-    lbItems->removeRow(row);
-    ensureBlankLine();
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    removeLine(row);
     return true;
 }
 
@@ -696,11 +644,12 @@ void wNewInvoice::showContextMenu(const QPoint& position)
 
 // --- Saving -------------------------------------------------------------------------
 
-bool wNewInvoice::codeCleared(int row) const
+bool wNewInvoice::readyToStore(const QString& noProductMessage)
 {
-    // A special's line shows no code but carries one.
-    return lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()
-           && lbItems->SpecialCode(row) == 0;
+    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
+    if (mCustID <= 0)
+        SelectCustomer();
+    return mCustID > 0 && checkLines(noProductMessage);
 }
 
 bool wNewInvoice::checkLines(const QString& noProductMessage)
@@ -708,7 +657,7 @@ bool wNewInvoice::checkLines(const QString& noProductMessage)
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (lbItems->IsBlank(row))
             continue;
-        if (codeCleared(row))
+        if (lbItems->CodeCleared(row))
             continue; // a saved line whose code was cleared is deleted
         QString message;
         if (!lbItems->Code(row) || !lbItems->Qty(row))
@@ -758,28 +707,14 @@ Invoice wNewInvoice::invoiceFromWindow() const
 Invoice wNewInvoice::invoiceToStore(QList<qint32>* removedLines) const
 {
     Invoice invoice = invoiceFromWindow();
-    for (int row = 0; row < lbItems->rowCount(); ++row) {
-        if (lbItems->IsBlank(row))
-            continue;
-        if (codeCleared(row))
-            *removedLines << lbItems->ItemId(row);
-        else if (const std::optional<InvoiceLine> line = lbItems->Line(row, invoice.campaign))
-            invoice.lines << *line;
-    }
+    invoice.lines = lbItems->LinesToStore(invoice.campaign, removedLines);
     return invoice;
 }
 
 bool wNewInvoice::SaveInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
-    if (mCustID <= 0)
-        SelectCustomer();
-    if (mCustID <= 0)
-        return false; // no customer chosen: nothing to store
-    if (!checkLines(kNoProduct))
+    if (!data || !readyToStore(kNoProduct))
         return false;
     QList<qint32> removed;
     Invoice invoice = invoiceToStore(&removed);
@@ -796,13 +731,7 @@ bool wNewInvoice::SaveInvoice()
 bool wNewInvoice::UpdateInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data || m_InvoiceID == 0)
-        return false;
-    if (mCustID <= 0)
-        SelectCustomer();
-    if (mCustID <= 0)
-        return false;
-    if (!checkLines(kNoProductOnUpdate))
+    if (!data || m_InvoiceID == 0 || !readyToStore(kNoProductOnUpdate))
         return false;
     QList<qint32> removed = m_RemovedItems;
     Invoice invoice = invoiceToStore(&removed);
@@ -820,9 +749,7 @@ bool wNewInvoice::UpdateInvoice()
 bool wNewInvoice::cancelChanges()
 {
     if (m_IsModified) {
-        for (int row = 0; row < lbItems->rowCount(); ++row) {
-            if (lbItems->DeliveryStamp(row) != kJustDelivered)
-                continue;
+        for (int row : lbItems->RowsWithStamp(kJustDelivered)) {
             if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(lbItems->ItemId(row))) {
                 Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;

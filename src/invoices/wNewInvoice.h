@@ -116,8 +116,13 @@ private:
     // The lines checked before any write; false (after the message, the
     // line selected) when one cannot be stored.
     bool checkLines(const QString& noProductMessage);
-    // A saved line whose code the user cleared: it is deleted on Update.
-    bool codeCleared(int row) const;
+    // A customer (the chooser when none is chosen yet) and lines that can
+    // be stored.
+    bool readyToStore(const QString& noProductMessage);
+    // Takes the line off the grid (deleted or moved) and refreshes the totals.
+    void removeLine(int row);
+    // After a line changed: modified, totals and Delete Item refreshed.
+    void lineChanged();
     bool cancelChanges();
     int invoiceCampaignNumber() const;
     // The invoice row as the window shows it, without lines.
