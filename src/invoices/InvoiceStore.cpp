@@ -120,9 +120,13 @@ bool InvoiceStore::Insert(Invoice& invoice)
             source.SQLExecute(insertLine(invoiceId, line, now));
             if (source.Error())
                 return false;
-            lineIds << source.LastInsertedID();
         }
-        return true;
+        // The new invoice's lines in the order they were inserted.
+        RecordSet ids =
+            source.SQLSelect(QStringLiteral("select id from invoiceitems where invid=%1 order by id").arg(invoiceId));
+        for (; !source.Error() && ids && !ids.atEnd(); ids.moveNext())
+            lineIds << static_cast<qint32>(ids.integer(0));
+        return !source.Error() && lineIds.size() == invoice.lines.size();
     });
     if (!stored)
         return false;
