@@ -2,7 +2,6 @@
 
 #include "invoices/Invoice.h"
 #include "invoices/InvoiceEditorForm.h"
-#include "invoices/InvoiceEditorQueries.h"
 #include "products/ProductSearchTargets.h"
 
 #include <QDialog>
