@@ -4,7 +4,6 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/wSelectCustomer.h"
-#include "data/MoneyInput.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"

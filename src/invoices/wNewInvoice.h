@@ -132,7 +132,6 @@ private:
 
     double m_ServiceCharge = 0.0;
     bool m_BuildingMenus = false;
-    bool m_Closing = false;
     // Saved lines removed in the editor, deleted with the next save.
     QList<qint32> m_RemovedItems;
 };
