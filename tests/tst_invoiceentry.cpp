@@ -5,7 +5,11 @@
 // take under two locales.
 #include "app/App.h"
 #include "data/ZRDataSource.h"
+#include "data/NumberFormat.h"
+#include "data/kovoOptions.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceItemsGrid.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wNewInvoice.h"
 #include "invoices/wPartialDelivery.h"
@@ -277,6 +281,54 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from invoices")), 0);
         QCOMPARE(count(QStringLiteral("select count(*) from invoiceitems")), 0);
         QCOMPARE(editor->lbItems->Text(0, Column::ColumnQty), QStringLiteral("2"));
+    }
+
+    void totalsShownAreTheTotalsStored_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point") << "en_AU" << "4.35";
+        QTest::newRow("decimal comma") << "de_DE" << "4,35";
+    }
+
+    // A typed price: the line total and the invoice total the editor shows
+    // are the ones stored, read back by the store and printed.
+    void totalsShownAreTheTotalsStored()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        auto editor = newEditor();
+        typeLine(*editor, QStringLiteral("1234"), QStringLiteral("3"));
+        QLineEdit* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_Backspace);
+        QTest::keyClicks(cell, typed);
+        QTest::keyClick(cell, Qt::Key_Return);
+        typeLine(*editor, QStringLiteral("1234"), QStringLiteral("1"));
+        const std::optional<double> lineTotal = editor->lbItems->Total(0);
+        QVERIFY(lineTotal);
+        QCOMPARE(editor->lbItems->Text(0, Column::ColumnTotal), NumberFormat::Money(13.05));
+        const QString shownTotal = editor->stTotal->text();
+
+        QTest::mouseClick(editor->bSave, Qt::LeftButton);
+        QTRY_VERIFY(editor->m_InvoiceID > 0);
+        const std::optional<Invoice> stored = InvoiceStore(data()).Load(editor->m_InvoiceID);
+        QVERIFY(stored);
+        QCOMPARE(stored->lines.size(), 2);
+        QCOMPARE(stored->lines[0].total(), *lineTotal);
+        QCOMPARE(scalar(QStringLiteral("select ttlprice from invoiceitems where id=%1").arg(stored->lines[0].id))
+                     .toDouble(),
+                 *lineTotal);
+        const double charge = kovoOptions::ServiceCharge();
+        QCOMPARE(NumberFormat::Money(stored->total(charge)), shownTotal);
+        const double printed =
+            scalar(QStringLiteral("select %1 from invoices i where i.id=%2")
+                       .arg(InvoiceAmount::PrintedSql(kovoAccCommonSQL::SqlDecimal(charge)))
+                       .arg(editor->m_InvoiceID))
+                .toDouble();
+        QCOMPARE(NumberFormat::Money(printed), shownTotal);
     }
 
     void amountCellsTakeWhatIsTyped_data()

@@ -1,8 +1,6 @@
 #include "invoices/InvoiceItemsGrid.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
-#include "data/ZRDataSource.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
 
@@ -90,38 +88,99 @@ int InvoiceItemsGrid::AppendLine()
     return row;
 }
 
-bool InvoiceItemsGrid::Load(qint32 invoiceId)
+void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
 {
     setRowCount(0);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    RecordSet rs = data->SQLSelect(InvoiceQueries::InvoiceItems(invoiceId));
-    if (data->Error() || !rs)
-        return false;
-    for (; !rs.atEnd(); rs.moveNext()) {
+    for (const InvoiceLine& line : lines) {
         const int row = AppendLine();
-        SetItemId(row, static_cast<qint32>(rs.integer(QStringLiteral("id"))));
-        SetText(row, ColumnBrochure, InvoiceLines::BrochureForDisplay(rs.text(QStringLiteral("brochure"))));
-        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(rs.integer(QStringLiteral("campaign"))));
-        SetText(row, ColumnPage, InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")),
-                                                              rs.isNull(QStringLiteral("page"))));
-        const qint64 code = rs.integer(QStringLiteral("prodcode"));
-        if (code >= InvoiceQueries::kFirstSpecialCode)
-            SetSpecialCode(row, code);
+        SetItemId(row, line.id);
+        SetText(row, ColumnBrochure, line.brochure);
+        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(line.campaign));
+        SetText(row, ColumnPage, InvoiceLines::PageForDisplay(line.page, line.page == 0));
+        if (line.isSpecial())
+            SetSpecialCode(row, line.code);
         else
-            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
-        const qint64 qty = rs.integer(QStringLiteral("qty"));
-        SetText(row, ColumnQty, QString::number(qty));
-        SetText(row, ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
-        SetText(row, ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
-        const double each = rs.real(QStringLiteral("price"));
-        SetEach(row, each);
-        // The line total from quantity and price; the stored total is not read back.
-        SetTotal(row, static_cast<double>(qty) * each);
-        SetDeliveryStamp(row, rs.text(QStringLiteral("delivered")));
+            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(line.code));
+        SetText(row, ColumnQty, QString::number(line.qty));
+        SetText(row, ColumnDescription, line.description);
+        SetText(row, ColumnShade, line.shade);
+        SetEach(row, line.price);
+        SetTotal(row, line.total());
+        SetDeliveryStamp(row, line.delivered);
     }
-    return true;
+}
+
+std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaign) const
+{
+    const std::optional<qint64> code = Code(row);
+    const std::optional<qint64> qty = Qty(row);
+    const std::optional<double> each = Each(row);
+    if (!code || !qty || !each)
+        return std::nullopt;
+    InvoiceLine line;
+    line.id = ItemId(row);
+    line.brochure = Text(row, ColumnBrochure).trimmed().toUpper();
+    line.campaign = LineCampaign(row, invoiceCampaign);
+    line.code = *code;
+    line.qty = *qty;
+    line.price = *each;
+    line.page = Text(row, ColumnPage).toInt();
+    line.description = Text(row, ColumnDescription);
+    line.shade = Text(row, ColumnShade);
+    line.delivered = DeliveryStamp(row);
+    return line;
+}
+
+qint32 InvoiceItemsGrid::LineCampaign(int row, qint32 invoiceCampaign) const
+{
+    const std::optional<int> campaign = ShownCampaign(row);
+    return campaign ? InvoiceLines::BuildCampaignID(invoiceCampaign, *campaign) : 0;
+}
+
+void InvoiceItemsGrid::ShowProduct(int row, const InvoiceEditorQueries::Product& product)
+{
+    if (Text(row, ColumnBrochure).isEmpty() && !product.brochure.isEmpty())
+        SetText(row, ColumnBrochure, product.brochure);
+    if (product.campaign != 0)
+        SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(product.campaign));
+    SetText(row, ColumnPage, InvoiceLines::PageForDisplay(product.page, product.page == 0));
+    SetText(row, ColumnDescription, product.description);
+    SetText(row, ColumnShade, product.shade);
+    if (product.price)
+        SetEach(row, *product.price);
+}
+
+void InvoiceItemsGrid::ClearProduct(int row, bool keepCampaign)
+{
+    for (int column : {ColumnCampaign, ColumnPage, ColumnDescription, ColumnShade, ColumnEach, ColumnTotal})
+        if (column != ColumnCampaign || !keepCampaign)
+            SetText(row, column, QString());
+}
+
+std::optional<qint64> InvoiceItemsGrid::Qty(int row) const
+{
+    return InvoiceLines::ParseDigits(Text(row, ColumnQty));
+}
+
+void InvoiceItemsGrid::ShowLineTotal(int row)
+{
+    const std::optional<qint64> qty = Qty(row);
+    const std::optional<double> each = Each(row);
+    if (!qty || !each)
+        return;
+    InvoiceLine line;
+    line.qty = *qty;
+    line.price = *each;
+    SetEach(row, line.price);
+    SetTotal(row, line.total());
+}
+
+double InvoiceItemsGrid::LinesTotal() const
+{
+    double sum = 0.0;
+    for (int row = 0; row < rowCount(); ++row)
+        sum += Total(row).value_or(0.0);
+    return sum;
 }
 
 QString InvoiceItemsGrid::Text(int row, int column) const
@@ -228,6 +287,15 @@ void InvoiceItemsGrid::SetDeliveryStamp(int row, const QString& stamp)
     SetText(row, ColumnDelivered, stamp);
 }
 
+QList<int> InvoiceItemsGrid::RowsWithStamp(const QString& stamp) const
+{
+    QList<int> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        if (DeliveryStamp(row) == stamp)
+            rows << row;
+    return rows;
+}
+
 bool InvoiceItemsGrid::Ticked(int row) const
 {
     const QTableWidgetItem* c = cell(row, ColumnTick);
@@ -245,12 +313,79 @@ bool InvoiceItemsGrid::IsBlank(int row) const
     return ItemId(row) == 0 && Text(row, ColumnProdcode).trimmed().isEmpty() && SpecialCode(row) == 0;
 }
 
-bool InvoiceItemsGrid::HasBlankLine() const
+bool InvoiceItemsGrid::HasBlankLine(int besides) const
 {
     for (int row = 0; row < rowCount(); ++row)
-        if (IsBlank(row))
+        if (row != besides && IsBlank(row))
             return true;
     return false;
+}
+
+InvoiceItemsGrid::Cell InvoiceItemsGrid::NextCell(int column, bool backwards)
+{
+    if (!backwards) {
+        if (column == ColumnProdcode)
+            return {ColumnQty, false};
+        if (column == ColumnQty)
+            return {ColumnEach, false};
+        return {ColumnProdcode, true};
+    }
+    if (column == ColumnEach)
+        return {ColumnQty, false};
+    if (column == ColumnQty)
+        return {ColumnProdcode, false};
+    return {ColumnEach, false};
+}
+
+int InvoiceItemsGrid::LineCount() const
+{
+    int lines = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (!IsBlank(row))
+            ++lines;
+    return lines;
+}
+
+bool InvoiceItemsGrid::CodeCleared(int row) const
+{
+    // A special's line shows no code but carries one.
+    return ItemId(row) != 0 && Text(row, ColumnProdcode).trimmed().isEmpty() && SpecialCode(row) == 0;
+}
+
+QList<InvoiceLine> InvoiceItemsGrid::LinesToStore(qint32 invoiceCampaign, QList<qint32>* removed) const
+{
+    QList<InvoiceLine> lines;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsBlank(row))
+            continue;
+        if (CodeCleared(row))
+            *removed << ItemId(row);
+        else if (const std::optional<InvoiceLine> line = Line(row, invoiceCampaign))
+            lines << *line;
+    }
+    return lines;
+}
+
+int InvoiceItemsGrid::PlaceCode(int row, qint64 code, int campaignNumber)
+{
+    if (row < 0 || !IsBlank(row)) {
+        row = rowCount() - 1;
+        if (row < 0 || !IsBlank(row))
+            row = AppendLine();
+    }
+    if (code >= InvoiceQueries::kFirstSpecialCode)
+        SetSpecialCode(row, code);
+    else
+        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
+    SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
+    return row;
+}
+
+std::optional<int> InvoiceItemsGrid::ShownCampaign(int row) const
+{
+    bool numeric = false;
+    const int campaign = Text(row, ColumnCampaign).toInt(&numeric);
+    return numeric ? std::optional<int>(campaign) : std::nullopt;
 }
 
 void InvoiceItemsGrid::SetLineColor(int row, const QColor& color)
@@ -285,6 +420,15 @@ int InvoiceItemsGrid::CompareLines(int a, int b, int column) const
     return compareNumbers(number(a), number(b));
 }
 
+int InvoiceItemsGrid::CompareRows(int a, int b, int column) const
+{
+    const bool aEmpty = Text(a, ColumnDescription).isEmpty();
+    const bool bEmpty = Text(b, ColumnDescription).isEmpty();
+    if (aEmpty != bEmpty)
+        return aEmpty ? 1 : -1;
+    return CompareLines(a, b, column);
+}
+
 void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
 {
     m_SortColumn = column;
@@ -297,9 +441,8 @@ void InvoiceItemsGrid::SortLines(int column, Qt::SortOrder order)
     std::stable_sort(lines.begin(), lines.end(), [&](int a, int b) {
         // Lines without description stay last, whichever the direction.
         const bool aEmpty = Text(a, ColumnDescription).isEmpty();
-        const bool bEmpty = Text(b, ColumnDescription).isEmpty();
-        if (aEmpty != bEmpty)
-            return bEmpty;
+        if (aEmpty != Text(b, ColumnDescription).isEmpty())
+            return !aEmpty;
         const int c = CompareLines(a, b, column);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });

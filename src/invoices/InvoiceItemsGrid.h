@@ -1,5 +1,8 @@
 #pragma once
 
+#include "invoices/Invoice.h"
+#include "invoices/InvoiceEditorQueries.h"
+
 #include <QTableWidget>
 #include <optional>
 
@@ -28,12 +31,42 @@ public:
         ColumnCount
     };
 
+    // The cell typed in after leaving one with Tab, Return or Enter
+    // (backwards with Shift or Option): code, quantity, unit price, then the
+    // next line's code; backwards the reverse, the code going to its own
+    // line's price.
+    struct Cell
+    {
+        int column;
+        bool nextLine;
+    };
+    static Cell NextCell(int column, bool backwards);
+
     // withTicks shows the "X" column of lines chosen for delivery.
     explicit InvoiceItemsGrid(bool withTicks, QWidget* parent = nullptr);
 
-    // Replaces the lines with the items of the invoice; false when they
-    // could not be read.
-    bool Load(qint32 invoiceId);
+    // Replaces the lines with the given ones.
+    void ShowLines(const QList<InvoiceLine>& lines);
+    // The line as a value: the campaign shown read relative to the invoice's
+    // campaign (InvoiceLines::BuildCampaignID); nothing while its code,
+    // quantity or unit price is missing.
+    std::optional<InvoiceLine> Line(int row, qint32 invoiceCampaign) const;
+    // The campaign identifier of the line's two-digit campaign; 0 for none.
+    qint32 LineCampaign(int row, qint32 invoiceCampaign) const;
+    // Shows the line's product: the brochure when the line has none, the
+    // campaign when the product has one, page, description, shade and the
+    // price when it has one.
+    void ShowProduct(int row, const InvoiceEditorQueries::Product& product);
+    // Empties what the line took from its product (campaign unless kept,
+    // page, description, shade, price and total).
+    void ClearProduct(int row, bool keepCampaign = false);
+    // The line's quantity; nothing when not a number.
+    std::optional<qint64> Qty(int row) const;
+    // Shows the total of the line's quantity and unit price, both rewritten
+    // in their display form; nothing changes while either is missing.
+    void ShowLineTotal(int row);
+    // The lines' totals (a line without one counts 0).
+    double LinesTotal() const;
     // Appends an empty line and returns its row.
     int AppendLine();
 
@@ -61,13 +94,27 @@ public:
     // The delivery stamp ("justdelivered" after a delivery in the editor).
     QString DeliveryStamp(int row) const;
     void SetDeliveryStamp(int row, const QString& stamp);
+    QList<int> RowsWithStamp(const QString& stamp) const;
 
     bool Ticked(int row) const;
     void SetTicked(int row, bool ticked);
 
     // No item id and no product code.
     bool IsBlank(int row) const;
-    bool HasBlankLine() const;
+    // A blank line other than the given one.
+    bool HasBlankLine(int besides = -1) const;
+    // The lines that are not blank.
+    int LineCount() const;
+    // A saved line whose code the user cleared: it is deleted on Update.
+    bool CodeCleared(int row) const;
+    // The lines to store, in grid order, as values; saved lines whose code
+    // was cleared are added to removed instead.
+    QList<InvoiceLine> LinesToStore(qint32 invoiceCampaign, QList<qint32>* removed) const;
+    // Puts a product chosen in the search on the given line when it is
+    // blank, else on the blank last line or a new one; returns its row.
+    int PlaceCode(int row, qint64 code, int campaignNumber);
+    // The line's two-digit campaign; nothing when the cell holds none.
+    std::optional<int> ShownCampaign(int row) const;
 
     void SetLineColor(int row, const QColor& color);
 
@@ -77,6 +124,8 @@ public:
     void SortLines(int column, Qt::SortOrder order);
     // -1, 0 or 1: how line a compares with line b by the column, ascending.
     int CompareLines(int a, int b, int column) const;
+    // The same, a line without description after every other.
+    int CompareRows(int a, int b, int column) const;
 
     // Opens the cell for typing, its text selected.
     void EditCell(int row, int column);

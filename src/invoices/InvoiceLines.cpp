@@ -58,11 +58,6 @@ std::optional<double> ParseMoney(const QString& text)
     return value;
 }
 
-QString SpecialIdValue(qint64 code)
-{
-    return code >= InvoiceQueries::kFirstSpecialCode ? QString::number(code) : QStringLiteral("null");
-}
-
 QValidator* DigitKeys(QObject* parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), parent);

@@ -25,10 +25,6 @@ QString PageForDisplay(qint64 page, bool isNull = false);
 // id as it is.
 QString ProdcodeForDisplay(qint64 code);
 
-// The line's specialid column as SQL: the code itself when it is a special's
-// id (so the product list and history count the special as sold), else null.
-QString SpecialIdValue(qint64 code);
-
 // A typed product code or quantity: digits only (blanks around allowed).
 std::optional<qint64> ParseDigits(const QString& text);
 // A typed amount, read by the program's one money reader (MoneyInput);

@@ -1,6 +1,7 @@
 #include "invoices/InvoicePrintingQueries.h"
 
 #include "data/ZRDataSource.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/kovoAccCommonSQL.h"
 
 namespace InvoicePrintingQueries {
@@ -57,8 +58,8 @@ QString qryBasicColumnList(double serviceCharge, bool includePrevious)
                " coalesce(c.suburb,'')||' '||coalesce(c.state,'')||' '||coalesce(c.postcode,'') as suburb ,"
                " c.phone1 as phone1 , c.phone2 as phone2 , c.email as email ,"
                " i.deliverynotes as delnotes , i.invprinted as printed ,"
-               " (select coalesce(sum(ttlprice)+%1,0) from invoiceitems where invid=i.id)%2 as total ")
-        .arg(kovoAccCommonSQL::SqlDecimal(serviceCharge), previous);
+               " %1%2 as total ")
+        .arg(InvoiceAmount::PrintedSql(kovoAccCommonSQL::SqlDecimal(serviceCharge)), previous);
 }
 
 QString UnprintedInvoices(double serviceCharge, bool includePrevious)

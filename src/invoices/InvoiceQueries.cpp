@@ -1,6 +1,7 @@
 #include "invoices/InvoiceQueries.h"
 
 #include "data/ZRDataSource.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/kovoAccCommonSQL.h"
 
 #include <QMutexLocker>
@@ -43,8 +44,7 @@ QString InvoiceList(qint32 campaign, int orderNumber, double serviceCharge, qint
         + QStringLiteral(" , c.name as name")
         + QStringLiteral(" , c.stnum||' '||c.stname as address")
         + QStringLiteral(" , i.ordernumber as ordernumber")
-        + QStringLiteral(" , (select sum(ttlprice) from invoiceitems where invid=i.id)+%1 as total")
-              .arg(SqlDecimal(serviceCharge))
+        + QStringLiteral(" , %1 as total").arg(InvoiceAmount::ListedSql(SqlDecimal(serviceCharge)))
         + QStringLiteral(" , (select count(*) from invoiceitems where invid=i.id) as itemcount")
         + QStringLiteral(" from invoices i")
         + QStringLiteral(" left join customers c on c.id=i.custid")
@@ -56,10 +56,9 @@ QString InvoiceList(qint32 campaign, int orderNumber, double serviceCharge, qint
 
 QString SalesTotal(Sales kind, qint32 campaign, int orderNumber, double serviceCharge)
 {
-    QString sql = QStringLiteral("select sum(it.ttlprice)+(%1*count(distinct it.invid))"
-                                 " from invoices i join invoiceitems it on it.invid=i.id"
+    QString sql = QStringLiteral("select %1 from invoices i join invoiceitems it on it.invid=i.id"
                                  " where i.campaign=%2")
-                      .arg(SqlDecimal(serviceCharge))
+                      .arg(InvoiceAmount::SalesSql(SqlDecimal(serviceCharge)))
                       .arg(campaign)
                   + orderCondition(orderNumber);
     switch (kind) {
@@ -97,8 +96,7 @@ QString OpenInvoices(qint32 campaign, double serviceCharge, qint32 invoiceId)
         + QStringLiteral(" , (select count(*) from invoiceitems where invid=i.id) as itemcount ")
         + QStringLiteral(" , c.name as name")
         + QStringLiteral(" , c.stnum||' '||c.stname as address")
-        + QStringLiteral(" , ((select sum(ttlprice) from invoiceitems where invid=i.id)+%1 )").arg(SqlDecimal(serviceCharge))
-        + QStringLiteral(" - coalesce((select sum(credit) from payments p2 where p2.invid=i.id),0) as total")
+        + QStringLiteral(" , %1 - %2 as total").arg(InvoiceAmount::ListedSql(SqlDecimal(serviceCharge)), InvoiceAmount::PaidSql())
         + QStringLiteral(" from invoices i")
         + QStringLiteral(" left join customers c on c.id=i.custid")
         + QStringLiteral(" where i.id in (select invid from invoiceitems where paid is null"
@@ -122,7 +120,7 @@ QString InvoiceItems(qint32 invoiceId)
                " ,coalesce(p.page, case when it.prodcode>=%2 then cast(s.pagestart as integer) end) as page"
                " ,coalesce(p.description, s.description) as description"
                " ,coalesce(p.shade, s.shade) as shade"
-               " ,it.price as price ,it.delivered as delivered"
+               " ,it.price as price ,it.ordered as ordered ,it.delivered as delivered ,it.paid as paid"
                " from invoiceitems it"
                " left join products p on p.rowid=coalesce("
                "(select p2.rowid from products p2 where p2.prodcode=it.prodcode and p2.campaign=it.campaign"

@@ -36,6 +36,7 @@ QString OpenInvoices(qint32 campaign, double serviceCharge, qint32 invoiceId = 0
 // The lines of one invoice in entry order, each once, with the product's
 // page, description and shade (a special's for codes above 999999): a code
 // sold in two brochures of a campaign gives the line of the item's brochure.
+// With the item's price and its ordered, delivered and paid stamps.
 QString InvoiceItems(qint32 invoiceId);
 
 // The first code of a special on an invoice line.

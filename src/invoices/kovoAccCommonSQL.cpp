@@ -3,6 +3,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceAmount.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -176,11 +177,10 @@ bool InvoicePay(ZRDataSource& data, qint32 invoiceId, double amount)
     const QString charge = SqlDecimal(kovoOptions::ServiceCharge(data));
     return runTransaction(data, 
         invoiceId,
-        {QStringLiteral("insert into payments (invid,credit) values (%1,round(cast(((select sum(ttlprice) from "
-                        "invoiceitems where invid=%1)+%2 )  - coalesce((select sum(credit) from "
-                        "payments where invid=%1),0) as numeric),2))")
+        {QStringLiteral("insert into payments (invid,credit) values (%1,(select round(cast(%2 - %3 as numeric),2)"
+                        " from invoices i where i.id=%1))")
              .arg(invoiceId)
-             .arg(charge),
+             .arg(InvoiceAmount::ListedSql(charge), InvoiceAmount::PaidSql()),
          QStringLiteral("update invoiceitems set paid='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 

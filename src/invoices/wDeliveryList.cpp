@@ -5,6 +5,7 @@
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/CStyleGridSort.h"
 #include "settings/DateText.h"
@@ -94,11 +95,9 @@ void wDeliveryList::UpdateListBalance()
         DisplayDetails(select(
             QStringLiteral("select  i.id as id , c.name as name , c.stnum as stnum , c.stname as stname ,"
                            " c.phone1 as phone1 , c.phone2 as phone2 , i.deliverynotes as delnotes ,"
-                           " i.deliverydue as delivery ,"
-                           " (select sum(its.ttlprice) from invoiceitems its where its.invid=i.id)+")
-            + ServiceChargeSql()
-            + QStringLiteral(" - coalesce((select sum(credit) from payments p2 where p2.invid=i.id),0) as total"
-                             " from invoices i left join customers c on c.id=i.custid")
+                           " i.deliverydue as delivery ,")
+            + QStringLiteral(" %1 - %2 as total").arg(InvoiceAmount::ListedSql(ServiceChargeSql()), InvoiceAmount::PaidSql())
+            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid")
             + ListedInvoices(condition) + QStringLiteral(" order by c.name,c.stname,c.stnum")));
     }
     DisplayBalance();

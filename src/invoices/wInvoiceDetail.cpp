@@ -6,6 +6,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/cStyleGridResizable.h"
@@ -165,11 +166,9 @@ void wInvoiceDetail::buildDetail(const QString& selection)
     UpdatingStart();
     SetColWidths();
     if (!selection.isEmpty()) {
-        // An invoice without items sums to null: its amount shows as zero.
         ListInvoicesInvid(select(QStringLiteral("select") + qryBasicColumnList()
-                                 + QStringLiteral(" , (select sum(ttlprice) from invoiceitems where invid=i.id)+")
-                                 + ServiceChargeSql()
-                                 + QStringLiteral(" as total from invoices i left join customers c on c.id=i.custid")
+                                 + QStringLiteral(" , %1 as total").arg(InvoiceAmount::PrintedSql(ServiceChargeSql()))
+                                 + QStringLiteral(" from invoices i left join customers c on c.id=i.custid")
                                  + selection),
                           false);
     }
@@ -206,10 +205,11 @@ void wInvoiceDetail::buildPackingSlips(const QString& join, const QString& selec
     SetColWidths();
     if (!selection.isEmpty()) {
         const QString sql =
-            QStringLiteral("select") + qryBasicColumnList() + QStringLiteral(" , (coalesce(sum(it.ttlprice)+")
-            + ServiceChargeSql()
-            + QStringLiteral(",0) - coalesce( (select sum(p.credit) from payments p where p.invid=i.id ),0))"
-                             " as total from invoices i left join customers c on c.id=i.custid")
+            QStringLiteral("select") + qryBasicColumnList()
+            + QStringLiteral(" , (%1 - %2) as total")
+                  .arg(InvoiceAmount::PrintedSql(ServiceChargeSql(), QStringLiteral("sum(it.ttlprice)")),
+                       InvoiceAmount::PaidSql())
+            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid")
             + join + selection + QStringLiteral(" group by i.id order by c.name,i.id");
         ListInvoicesInvid(select(sql), true);
     }

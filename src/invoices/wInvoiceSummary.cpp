@@ -5,6 +5,7 @@
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
@@ -53,9 +54,8 @@ void wInvoiceSummary::SetColWidths()
 
 QString wInvoiceSummary::qryBasicColumnList()
 {
-    return QStringLiteral(" i.id as id , c.name as name , c.stnum||' '||c.stname as address ,"
-                          " (select sum(ttlprice) from invoiceitems where invid=i.id)+")
-           + ServiceChargeSql() + QStringLiteral(" as total");
+    return QStringLiteral(" i.id as id , c.name as name , c.stnum||' '||c.stname as address , %1 as total")
+        .arg(InvoiceAmount::PrintedSql(ServiceChargeSql()));
 }
 
 wInvoiceSummary* wInvoiceSummary::ShowForInvoiceList(const QList<qint64>& tickedInvoices, qint32 campaign)
@@ -135,9 +135,8 @@ void wInvoiceSummary::ShowInvoiceTotal(const QString& orders)
     const QString inOrders = orders.isEmpty() ? QString() : QStringLiteral(" and i.ordernumber in(%1)").arg(orders);
     // One service charge per invoice that has items.
     const double total = firstNumber(
-        QStringLiteral("select sum(it.ttlprice)+(%1*count(distinct it.invid)) from invoiceitems it"
-                       " join invoices i on it.invid=i.id where i.campaign=%2")
-            .arg(ServiceChargeSql())
+        QStringLiteral("select %1 from invoiceitems it join invoices i on it.invid=i.id where i.campaign=%2")
+            .arg(InvoiceAmount::SalesSql(ServiceChargeSql()))
             .arg(campaign)
         + inOrders);
     RecordSet count = select(QStringLiteral("select count(distinct custid) from invoices i where i.campaign=%1")
@@ -153,9 +152,8 @@ void wInvoiceSummary::ShowInvoiceTotal(const QString& orders)
 void wInvoiceSummary::ShowInvoiceTotalFrom(const QString& invoiceIds)
 {
     const double total = firstNumber(
-        QStringLiteral("select sum(it.ttlprice)+(%1*count(distinct it.invid)) from invoices i"
-                       " join invoiceitems it on it.invid=i.id where i.id in (%2)")
-            .arg(ServiceChargeSql(), invoiceIds));
+        QStringLiteral("select %1 from invoices i join invoiceitems it on it.invid=i.id where i.id in (%2)")
+            .arg(InvoiceAmount::SalesSql(ServiceChargeSql()), invoiceIds));
     RecordSet count =
         select(QStringLiteral("select count(distinct i.custid) from invoices i where i.id in (%1)").arg(invoiceIds));
     if (!count || count.atEnd())

@@ -11,6 +11,7 @@
 #include "invoices/InvoiceMail.h"
 #include "invoices/InvoiceMenus.h"
 #include "invoices/InvoiceQueries.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
 #include "invoices/wDeliveryList.h"
@@ -630,18 +631,7 @@ void wInvoices::DeleteInvoice()
         return;
     const qint32 id = InvoiceIdOf(row);
     ZRDataSource* data = App::DataSource();
-    // Only an invoice that is still there and still has no items: lines
-    // added meanwhile (from another window) must not die with it.
-    const bool deleted = data && InvoiceQueries::WriteInTransaction(*data, [id](ZRDataSource& source) {
-        RecordSet rs = source.SQLSelect(
-            QStringLiteral("select count(*) from invoices where id=%1 and not exists "
-                           "(select 1 from invoiceitems where invid=%1)")
-                .arg(id));
-        if (source.Error() || !rs || rs.atEnd() || rs.integer(0) != 1)
-            return false;
-        source.SQLExecute(QStringLiteral("delete from invoices where id=%1").arg(id));
-        return !source.Error();
-    });
+    const bool deleted = data && InvoiceStore(*data).DeleteEmpty(id);
     if (!deleted) {
         Environment::current().showMessage(this, kDeleteError);
         return;

@@ -4,32 +4,32 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/wSelectCustomer.h"
-#include "data/MoneyInput.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
+#include "invoices/InvoiceAmount.h"
+#include "invoices/InvoiceCampaignChoice.h"
 #include "invoices/InvoiceCustomer.h"
+#include "invoices/InvoiceEditorQueries.h"
 #include "invoices/InvoiceItemsGrid.h"
+#include "invoices/InvoiceLineDelegate.h"
 #include "invoices/InvoiceMail.h"
 #include "invoices/InvoiceMenus.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wSaveInvoice.h"
 #include "platform/Environment.h"
-#include "products/Specials.h"
 #include "products/wSelectProduct.h"
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,12 +38,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
-#include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
-#include <functional>
-
-using kovoAccCommonSQL::SqlDecimal;
 using Column = InvoiceItemsGrid::Column;
 
 const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error saving the invoice");
@@ -58,71 +53,6 @@ namespace {
 const QColor kOtherCampaignColor(255, 209, 213);
 const QString kJustDelivered = QStringLiteral("justdelivered");
 
-// The cells typed in are plain line edits whose keys the editor sees first.
-class LineCellDelegate : public QStyledItemDelegate
-{
-public:
-    using KeyHandler = std::function<bool(QKeyEvent*)>;
-
-    LineCellDelegate(KeyHandler keys, QObject* parent) : QStyledItemDelegate(parent), m_Keys(std::move(keys)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        // Codes and quantities are digits; a price is an amount.
-        if (index.column() == Column::ColumnEach)
-            editor->setValidator(new MoneyInput::Validator(editor, MoneyInput::Validator::Check::KeysOnly));
-        else
-            editor->setValidator(InvoiceLines::DigitKeys(editor));
-        return editor;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_Keys(static_cast<QKeyEvent*>(event)))
-            return true;
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    KeyHandler m_Keys;
-};
-
-QString sqlDate(const QDate& date)
-{
-    return date.toString(Qt::ISODate);
-}
-
-// The campaign before (after) the given one: the calendar's, or the
-// arithmetic one when the calendar does not know it.
-qint32 neighbourCampaign(qint32 campaign, int offset)
-{
-    const qint32 fromCalendar = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), campaign, offset);
-    if (offset < 0 ? fromCalendar < campaign : fromCalendar > campaign)
-        return fromCalendar;
-    const int year = campaign / 100;
-    const int number = campaign % 100;
-    const int maxCampaign = std::max(1, kovoOptions::MaxCampaignNumber(*App::DataSource()));
-    if (offset < 0)
-        return number > 1 ? campaign - 1 : (year - 1) * 100 + maxCampaign;
-    return number < maxCampaign ? campaign + 1 : (year + 1) * 100 + 1;
-}
-
-// The stored delivery date of a campaign's order; invalid when none.
-QDate campaignDelivery(qint32 campaign, int order)
-{
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return {};
-    RecordSet rs = data->SQLSelect(
-        QStringLiteral("select delivery from campaigns where id=%1 and ordernumber=%2").arg(campaign).arg(order));
-    if (data->Error() || !rs || rs.atEnd())
-        return {};
-    return QDate::fromString(rs.text(0).left(10), Qt::ISODate);
-}
-
 } // namespace
 
 wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
@@ -131,129 +61,23 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("New Invoice"));
     setSizeGripEnabled(true);
 
-    mCampaign = new QComboBox(this);
-    mCampaign->setObjectName(QStringLiteral("mCampaign"));
-    mOrder = new QComboBox(this);
-    mOrder->setObjectName(QStringLiteral("mOrder"));
-    bSelectCustomer = new QPushButton(QStringLiteral("Chan&ge"), this);
-    bSelectCustomer->setObjectName(QStringLiteral("bSelectCustomer"));
-    stCustomer = new QLabel(InvoiceCustomer::kNamePlaceholder, this);
-    stCustomer->setObjectName(QStringLiteral("stCustomer"));
-    stPhones = new QLabel(InvoiceCustomer::kPhonePlaceholder, this);
-    stPhones->setObjectName(QStringLiteral("stPhones"));
-    for (QLabel* label : {stCustomer, stPhones}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
-    }
-    eNotes = new QPlainTextEdit(this);
-    eNotes->setObjectName(QStringLiteral("eNotes"));
-    eNotes->setTabChangesFocus(true);
-    eNotes->setMaximumHeight(eNotes->fontMetrics().lineSpacing() * 4);
-    bShowCalendar = new cShowCalandarButton(this);
-    bShowCalendar->setObjectName(QStringLiteral("bShowCalendar"));
-
-    lbItems = new InvoiceItemsGrid(false, this);
-    lbItems->setObjectName(QStringLiteral("lbItems"));
-    lbItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lbItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbItems->setItemDelegate(new LineCellDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
+    setupForm(this);
+    lbItems->setItemDelegate(
+        new InvoiceLineDelegate([this](QKeyEvent* key) { return cellKey(key, true); }, lbItems));
     lbItems->setContextMenuPolicy(Qt::CustomContextMenu);
     lbItems->installEventFilter(this);
-
-    bAddProduct = new QPushButton(QStringLiteral("&Add Product"), this);
-    bAddProduct->setObjectName(QStringLiteral("bAddProduct"));
-    bDeleteItem = new QPushButton(QStringLiteral("-"), this);
-    bDeleteItem->setObjectName(QStringLiteral("bDeleteItem"));
-    bDeleteItem->setToolTip(QStringLiteral("Delete the currently selected item."));
-    stTotal = new QLabel(this);
-    stTotal->setObjectName(QStringLiteral("stTotal"));
-    stServiceCharge = new QLabel(this);
-    stServiceCharge->setObjectName(QStringLiteral("stServiceCharge"));
-    stItemCount = new QLabel(this);
-    stItemCount->setObjectName(QStringLiteral("stItemCount"));
-    stItemCount->setToolTip(QStringLiteral("The number of items on the invoice."));
-    for (QLabel* amount : {stTotal, stServiceCharge})
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    stDelivered = new QLabel(QStringLiteral("Invoice has been delivered"), this);
-    stDelivered->setObjectName(QStringLiteral("stDelivered"));
-    QFont bold = stDelivered->font();
-    bold.setBold(true);
-    stDelivered->setFont(bold);
-    stDelivered->setVisible(false);
-    bSave = new QPushButton(QStringLiteral("&Save"), this);
-    bSave->setObjectName(QStringLiteral("bSave"));
-    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    for (QPushButton* button : {bSelectCustomer, bAddProduct, bDeleteItem, bSave, bCancel})
-        button->setAutoDefault(false);
-
-    auto* campaignCaption = new QLabel(QStringLiteral("Campaign"), this);
-    campaignCaption->setBuddy(mCampaign);
-    auto* orderCaption = new QLabel(QStringLiteral("Order"), this);
-    orderCaption->setBuddy(mOrder);
-    auto* deliveryCaption = new QLabel(QStringLiteral("Delivery"), this);
-    auto* notesCaption = new QLabel(QStringLiteral("Delivery Notes"), this);
-    notesCaption->setBuddy(eNotes);
-    auto* customerCaption = new QLabel(QStringLiteral("Customer"), this);
-
-    auto* heading = new QGridLayout;
-    heading->addWidget(campaignCaption, 0, 0);
-    heading->addWidget(mCampaign, 0, 1);
-    heading->addWidget(orderCaption, 0, 2);
-    heading->addWidget(mOrder, 0, 3);
-    heading->addWidget(deliveryCaption, 0, 4, Qt::AlignRight);
-    heading->addWidget(bShowCalendar, 0, 5, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    heading->addWidget(customerCaption, 1, 0, Qt::AlignTop);
-    heading->addWidget(stCustomer, 1, 1, 1, 2);
-    heading->addWidget(stPhones, 1, 3, 1, 2);
-    heading->addWidget(bSelectCustomer, 2, 1, Qt::AlignLeft);
-    heading->addWidget(notesCaption, 3, 0, Qt::AlignTop);
-    heading->addWidget(eNotes, 3, 1, 1, 5);
-    heading->setColumnStretch(4, 1);
-
-    auto* lineButtons = new QHBoxLayout;
-    lineButtons->addWidget(bAddProduct);
-    lineButtons->addWidget(bDeleteItem);
-    lineButtons->addSpacing(12);
-    lineButtons->addWidget(new QLabel(QStringLiteral("KC-Kovo Catalogue WB-Wellbeing CL-Clearance"), this));
-    lineButtons->addStretch(1);
-    lineButtons->addWidget(stDelivered);
-
-    auto* totals = new QGridLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Items"), this), 0, 0);
-    totals->addWidget(stItemCount, 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Processing Charge"), this), 0, 3);
-    totals->addWidget(stServiceCharge, 0, 4);
-    totals->addWidget(new QLabel(QStringLiteral("Total"), this), 1, 3);
-    totals->addWidget(stTotal, 1, 4);
-    totals->setColumnStretch(2, 1);
-    totals->setColumnMinimumWidth(4, 90);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bSave);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(heading);
-    layout->addWidget(lbItems, 1);
-    layout->addLayout(lineButtons);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
     MenuBars::InstallMinimal(this);
     WindowPosition::Keep(this, QStringLiteral("wNewInvoice"));
     resize(820, 560);
 
     connect(mCampaign, &QComboBox::currentIndexChanged, this, &wNewInvoice::campaignChosen);
     connect(mOrder, &QComboBox::currentIndexChanged, this, &wNewInvoice::orderChosen);
-    connect(bShowCalendar, &cShowCalandarButton::HasChanged, this, [this] {
+    const auto typed = [this] {
         if (!m_BuildingMenus)
             m_IsModified = true;
-    });
-    connect(eNotes, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_BuildingMenus)
-            m_IsModified = true;
-    });
+    };
+    connect(bShowCalendar, &cShowCalandarButton::HasChanged, this, typed);
+    connect(eNotes, &QPlainTextEdit::textChanged, this, typed);
     connect(lbItems, &QTableWidget::cellClicked, this, [this](int row, int column) {
         bShowCalendar->HideCalendar();
         if (isEditableCell(row, column))
@@ -332,55 +156,30 @@ qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
 void wNewInvoice::BuildCampaignMenu()
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const qint32 current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
-    QList<qint32> campaigns;
-    qint32 chosen = current;
-    if (!m_Updating) {
-        campaigns = {current, neighbourCampaign(current, 1)};
-    } else {
-        const int currentOrder = kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource());
-        chosen = m_EditCampaign;
-        if (m_EditCampaign < current || (m_EditCampaign == current && m_EditOrderNumber < currentOrder))
-            campaigns = {m_EditCampaign};
-        else if (m_EditCampaign > current)
-            campaigns = {neighbourCampaign(m_EditCampaign, -1), m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
-        else
-            campaigns = {m_EditCampaign, neighbourCampaign(m_EditCampaign, 1)};
-    }
+    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(m_Updating, m_EditCampaign, m_EditOrderNumber);
     mCampaign->clear();
     for (qint32 campaign : campaigns)
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
-    mCampaign->setCurrentIndex(std::max(0, mCampaign->findData(chosen)));
+    mCampaign->setCurrentIndex(m_Updating ? std::max(0, mCampaign->findData(m_EditCampaign)) : 0);
     UpdateOrderMenu(m_Updating ? m_EditOrderNumber : -1);
 }
 
 void wNewInvoice::UpdateOrderMenu(int number)
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    if (number == 0)
-        number = kovoOptions::DefaultOrderNumber(*App::DataSource());
+    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(selectedCampaign(), number);
     mOrder->clear();
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), selectedCampaign(), false);
-    for (; rs && !rs.atEnd(); rs.moveNext()) {
-        const int order = static_cast<int>(rs.integer(0));
+    for (int order : choice.orders)
         mOrder->addItem(QString::number(order), order);
-    }
-    if (number > 0 && mOrder->findData(number) < 0) {
-        mOrder->clear();
-        mOrder->addItem(QString::number(number), number);
-    }
-    if (mOrder->count() == 0) {
-        // A campaign without orders in the calendar still gets one.
-        const int fallback = std::max(1, kovoOptions::DefaultOrderNumber(*App::DataSource()));
-        mOrder->addItem(QString::number(fallback), fallback);
-    }
-    mOrder->setCurrentIndex(number > 0 ? mOrder->findData(number) : mOrder->count() - 1);
+    mOrder->setCurrentIndex(choice.chosen);
     mOrder->setEnabled(m_Editable);
 }
 
 void wNewInvoice::setDeliveryDueFromCampaign()
 {
-    const QDate delivery = campaignDelivery(selectedCampaign(), selectedOrder());
+    ZRDataSource* data = App::DataSource();
+    const QDate delivery =
+        data ? InvoiceEditorQueries::CampaignDelivery(*data, selectedCampaign(), selectedOrder()) : QDate();
     bShowCalendar->SetDate(delivery.isValid() ? delivery.addDays(2) : QDate::currentDate().addDays(7));
 }
 
@@ -432,7 +231,7 @@ void wNewInvoice::SelectProduct()
     wSelectProduct search(this);
     search.mInvoiceWindow = this;
     search.mCurrentCampaign = selectedCampaign();
-    search.mPreviousCampaign = neighbourCampaign(selectedCampaign(), -1);
+    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(selectedCampaign(), -1);
     search.GetCampaigns();
     search.bAddProduct->show();
     const int row = selectedLine();
@@ -476,37 +275,24 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
     m_Updating = true;
     m_EditCampaign = 0;
     ZRDataSource* data = App::DataSource();
-    RecordSet rs;
-    if (data)
-        rs = data->SQLSelect(
-            QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
-                           " ,i.deliverydue as deliverydue,i.deliverynotes as delnotes  , (select case  (select "
-                           "count(delivered) from invoiceitems where invid=i.id and delivered is not null)  = "
-                           "(select count(*) from invoiceitems where invid=i.id) when 1 then 'True' else 'False' "
-                           "end) as delivered from invoices i  where i.id=%1")
-                .arg(invoiceId));
-    if (!data || data->Error() || !rs || rs.atEnd()) {
+    const std::optional<Invoice> invoice = data ? InvoiceStore(*data).Load(invoiceId) : std::nullopt;
+    if (!invoice) {
         Environment::current().showMessage(this, kNoInvoice);
         return false;
     }
     {
         QScopedValueRollback<bool> building(m_BuildingMenus, true);
         m_InvoiceID = invoiceId;
-        mCustID = static_cast<qint32>(rs.integer(QStringLiteral("custid")));
-        m_EditCampaign = static_cast<qint32>(rs.integer(QStringLiteral("campaign")));
-        m_EditOrderNumber = static_cast<int>(rs.integer(QStringLiteral("ordernumber")));
+        mCustID = invoice->customer;
+        m_EditCampaign = invoice->campaign;
+        m_EditOrderNumber = invoice->order;
         InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
-        if (!lbItems->Load(invoiceId)) {
-            Environment::current().showMessage(this, kNoInvoice);
-            return false;
-        }
-        // Fully delivered (and with items): read only.
-        m_Editable = !(rs.text(QStringLiteral("delivered")).toLower() == QLatin1String("true")
-                       && lbItems->rowCount() > 0);
+        lbItems->ShowLines(invoice->lines);
+        // Fully delivered: read only.
+        m_Editable = !invoice->fullyDelivered();
         BuildCampaignMenu();
-        bShowCalendar->SetDate(
-            QDate::fromString(rs.text(QStringLiteral("deliverydue")).left(10), Qt::ISODate));
-        eNotes->setPlainText(ZRDataSource::UnEscapeString(rs.text(QStringLiteral("delnotes"))));
+        bShowCalendar->SetDate(invoice->deliveryDue);
+        eNotes->setPlainText(invoice->deliveryNotes);
         for (int row = 0; row < lbItems->rowCount(); ++row)
             paintLine(row);
     }
@@ -520,9 +306,8 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
 void wNewInvoice::UpdateWindowText()
 {
     const bool editable = !m_Updating || m_Editable;
-    for (QWidget* control : {static_cast<QWidget*>(bSave), static_cast<QWidget*>(bShowCalendar),
-                             static_cast<QWidget*>(mCampaign), static_cast<QWidget*>(mOrder),
-                             static_cast<QWidget*>(bSelectCustomer), static_cast<QWidget*>(bAddProduct)})
+    for (QWidget* control : std::initializer_list<QWidget*>{bSave, bShowCalendar, mCampaign, mOrder,
+                                                            bSelectCustomer, bAddProduct})
         control->setEnabled(editable);
     eNotes->setReadOnly(!editable);
     if (editable)
@@ -556,10 +341,9 @@ void wNewInvoice::ensureBlankLine()
 
 void wNewInvoice::paintLine(int row)
 {
-    bool numeric = false;
-    const int campaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-    lbItems->SetLineColor(row, numeric && campaign != invoiceCampaignNumber() ? kOtherCampaignColor
-                                                                             : QColor(Qt::white));
+    const std::optional<int> campaign = lbItems->ShownCampaign(row);
+    lbItems->SetLineColor(row, campaign && *campaign != invoiceCampaignNumber() ? kOtherCampaignColor
+                                                                               : QColor(Qt::white));
 }
 
 bool wNewInvoice::isEditableCell(int row, int column) const
@@ -607,27 +391,12 @@ void wNewInvoice::finishEdit()
 
 void wNewInvoice::moveFromCell(int row, int column, bool backwards)
 {
-    int nextRow = row;
-    int nextColumn = column;
-    if (!backwards) {
-        if (column == Column::ColumnProdcode) {
-            nextColumn = Column::ColumnQty;
-        } else if (column == Column::ColumnQty) {
-            nextColumn = Column::ColumnEach;
-        } else {
-            ensureBlankLine();
-            nextColumn = Column::ColumnProdcode;
-            nextRow = row + 1 < lbItems->rowCount() ? row + 1 : row;
-        }
-    } else {
-        if (column == Column::ColumnEach)
-            nextColumn = Column::ColumnQty;
-        else if (column == Column::ColumnQty)
-            nextColumn = Column::ColumnProdcode;
-        else
-            nextColumn = Column::ColumnEach;
+    const InvoiceItemsGrid::Cell next = InvoiceItemsGrid::NextCell(column, backwards);
+    if (next.nextLine) {
+        ensureBlankLine();
+        row = row + 1 < lbItems->rowCount() ? row + 1 : row;
     }
-    startEditing(nextRow, nextColumn);
+    startEditing(row, next.column);
 }
 
 void wNewInvoice::toggleCampaign(int row)
@@ -636,10 +405,9 @@ void wNewInvoice::toggleCampaign(int row)
         return;
     lbItems->FinishEditing();
     finishEdit();
-    bool numeric = false;
-    const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-    const int toggled = InvoiceLines::ToggledCampaign(line, !numeric, invoiceCampaignNumber(),
-                                                      kovoOptions::MaxCampaignNumber(*App::DataSource()));
+    const std::optional<int> line = lbItems->ShownCampaign(row);
+    const int toggled = InvoiceLines::ToggledCampaign(line.value_or(0), !line, invoiceCampaignNumber(),
+                                                      kovoOptions::MaxCampaignNumber());
     ClearLine(row);
     lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
     AutoFill(row);
@@ -690,40 +458,16 @@ bool wNewInvoice::cellKey(QKeyEvent* key, bool inCell)
         return false;
     default:
         // Typing on the last line keeps a blank line below it.
-        if (inCell && !key->text().isEmpty()) {
-            bool blankBelow = false;
-            for (int line = 0; line < lbItems->rowCount() && !blankBelow; ++line)
-                blankBelow = line != row && lbItems->IsBlank(line);
-            if (!blankBelow)
-                lbItems->AppendLine();
-        }
+        if (inCell && !key->text().isEmpty() && !lbItems->HasBlankLine(row))
+            lbItems->AppendLine();
         return false;
     }
 }
 
 void wNewInvoice::ClearLine(int row)
 {
-    for (int column : {Column::ColumnCampaign, Column::ColumnPage, Column::ColumnDescription, Column::ColumnShade,
-                       Column::ColumnEach, Column::ColumnTotal})
-        lbItems->SetText(row, column, QString());
+    lbItems->ClearProduct(row);
     paintLine(row);
-}
-
-void wNewInvoice::fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure)
-{
-    const QString brochure = rs.text(QStringLiteral("brochure"));
-    if ((overwriteBrochure || lbItems->Text(row, Column::ColumnBrochure).isEmpty())
-        && brochure.compare(InvoiceLines::kNoBrochure, Qt::CaseInsensitive) != 0)
-        lbItems->SetText(row, Column::ColumnBrochure, brochure);
-    const qint64 campaign = rs.integer(QStringLiteral("campaign"));
-    if (campaign != 0)
-        lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaign));
-    lbItems->SetText(row, Column::ColumnPage,
-                     InvoiceLines::PageForDisplay(rs.integer(QStringLiteral("page")), rs.isNull(QStringLiteral("page"))));
-    lbItems->SetText(row, Column::ColumnDescription, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))));
-    lbItems->SetText(row, Column::ColumnShade, ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))));
-    if (!rs.isNull(QStringLiteral("price")))
-        lbItems->SetEach(row, rs.real(QStringLiteral("price")));
 }
 
 void wNewInvoice::AutoFill(int row)
@@ -738,40 +482,16 @@ void wNewInvoice::AutoFill(int row)
         AddTotal(row);
         return;
     }
-    bool lineCampaignSet = false;
-    const int lineCampaign = lbItems->Text(row, Column::ColumnCampaign).toInt(&lineCampaignSet);
-    RecordSet rs;
-    if (*code >= InvoiceQueries::kFirstSpecialCode) {
-        // A special priced in dollars brings its price; a discount is no unit price.
-        rs = data->SQLSelect(QStringLiteral("select 'bb' as brochure, 0 as campaign, cast(pagestart as integer) as page,"
-                                            " description, shade, case when priceoption in (%2,%3) then price end"
-                                            " as price from specials where id=%1")
-                                 .arg(*code)
-                                 .arg(kovoSpecials::PricingValue)
-                                 .arg(kovoSpecials::PricingTTLValue));
-        if (!data->Error() && rs && !rs.atEnd())
+    const qint32 campaign = selectedCampaign();
+    const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
+        *data, *code, lbItems->LineCampaign(row, campaign), campaign,
+        InvoiceCampaignChoice::Neighbour(campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
+    if (!product) {
+        lbItems->ClearProduct(row, true);
+    } else {
+        if (*code >= InvoiceQueries::kFirstSpecialCode)
             lbItems->SetSpecialCode(row, *code);
-    } else {
-        QString sql = QStringLiteral("select p.brochure,p.campaign,p.page,p.prodcode,p.description,p.shade,p.price "
-                                     " from products p where p.prodcode=%1")
-                          .arg(*code);
-        if (lineCampaignSet)
-            sql += QStringLiteral(" and p.campaign=%1").arg(BuildCampaignID(lineCampaign));
-        else
-            sql += QStringLiteral(" and (p.campaign<=%1 and p.campaign>=%2)")
-                       .arg(selectedCampaign())
-                       .arg(neighbourCampaign(selectedCampaign(), -1));
-        // Within a campaign the line's own brochure first.
-        const QString brochure = ZRDataSource::EscapeString(lbItems->Text(row, Column::ColumnBrochure).trimmed());
-        rs = data->SQLSelect(sql + QStringLiteral(" order by p.campaign desc, p.brochure='%1' desc, p.brochure limit 1")
-                                       .arg(brochure));
-    }
-    if (data->Error() || !rs || rs.atEnd()) {
-        const QString campaign = lbItems->Text(row, Column::ColumnCampaign);
-        ClearLine(row);
-        lbItems->SetText(row, Column::ColumnCampaign, campaign);
-    } else {
-        fillFromProduct(row, rs, false);
+        lbItems->ShowProduct(row, *product);
     }
     paintLine(row);
     AddTotal(row);
@@ -779,28 +499,15 @@ void wNewInvoice::AutoFill(int row)
 
 void wNewInvoice::AddTotal(int row)
 {
-    if (row >= 0 && row < lbItems->rowCount()) {
-        const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-        const std::optional<double> each = lbItems->Each(row);
-        if (qty && each) {
-            lbItems->SetEach(row, *each);
-            lbItems->SetTotal(row, static_cast<double>(*qty) * *each);
-        }
-    }
+    if (row >= 0 && row < lbItems->rowCount())
+        lbItems->ShowLineTotal(row);
     showTotals();
 }
 
 void wNewInvoice::showTotals()
 {
-    double total = m_ServiceCharge;
-    int lines = 0;
-    for (int row = 0; row < lbItems->rowCount(); ++row) {
-        total += lbItems->Total(row).value_or(0.0);
-        if (!lbItems->IsBlank(row))
-            ++lines;
-    }
-    stTotal->setText(NumberFormat::Money(total));
-    stItemCount->setText(QString::number(lines));
+    stTotal->setText(NumberFormat::Money(InvoiceAmount::Total(lbItems->LinesTotal(), m_ServiceCharge)));
+    stItemCount->setText(QString::number(lbItems->LineCount()));
 }
 
 void wNewInvoice::CheckBackorders()
@@ -809,9 +516,8 @@ void wNewInvoice::CheckBackorders()
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (!lbItems->Code(row) || !lbItems->DeliveryStamp(row).isEmpty())
             continue;
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        if (numeric && line < number - 1) {
+        const std::optional<int> line = lbItems->ShownCampaign(row);
+        if (line && *line < number - 1) {
             ClearLine(row);
             lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(number));
         }
@@ -823,17 +529,7 @@ void wNewInvoice::AddProduct(qint64 code, int campaignNumber)
 {
     lbItems->FinishEditing();
     finishEdit();
-    int row = selectedLine();
-    if (row < 0 || !lbItems->IsBlank(row)) {
-        row = lbItems->rowCount() - 1;
-        if (row < 0 || !lbItems->IsBlank(row))
-            row = lbItems->AppendLine();
-    }
-    if (code >= InvoiceQueries::kFirstSpecialCode)
-        lbItems->SetSpecialCode(row, code);
-    else
-        lbItems->SetText(row, Column::ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
-    lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
+    const int row = lbItems->PlaceCode(selectedLine(), code, campaignNumber);
     m_IsModified = true;
     const bool autoQuantity =
         App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).compare(QLatin1String("true"),
@@ -854,33 +550,30 @@ bool wNewInvoice::CheckProduct(int row)
 {
     ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = lbItems->Code(row);
-    if (!data || !code)
-        return false;
-    QString sql;
-    if (*code >= InvoiceQueries::kFirstSpecialCode) {
-        sql = QStringLiteral("select id from specials where id=%1").arg(*code);
-    } else {
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        sql = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price from products "
-                             "where prodcode=%1 and campaign=%2")
-                  .arg(*code)
-                  .arg(numeric ? BuildCampaignID(line) : 0);
-    }
-    RecordSet rs = data->SQLSelect(sql);
-    return !data->Error() && rs && !rs.atEnd();
+    return data && code
+           && InvoiceEditorQueries::ProductExists(*data, *code, lbItems->LineCampaign(row, selectedCampaign()));
 }
 
 int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
 {
-    const bool empty1 = lbItems->Text(row1, Column::ColumnDescription).isEmpty();
-    const bool empty2 = lbItems->Text(row2, Column::ColumnDescription).isEmpty();
-    if (empty1 != empty2)
-        return empty1 ? 1 : -1;
-    return lbItems->CompareLines(row1, row2, column);
+    return lbItems->CompareRows(row1, row2, column);
 }
 
 // --- Line actions ------------------------------------------------------------------
+
+void wNewInvoice::removeLine(int row)
+{
+    lbItems->removeRow(row);
+    ensureBlankLine();
+    lineChanged();
+}
+
+void wNewInvoice::lineChanged()
+{
+    m_IsModified = true;
+    showTotals();
+    enableDeleteItem();
+}
 
 void wNewInvoice::DeleteItem()
 {
@@ -892,11 +585,7 @@ void wNewInvoice::DeleteItem()
     // A saved line goes with the next save, with the rest of the invoice.
     if (const qint32 item = lbItems->ItemId(row))
         m_RemovedItems << item;
-    lbItems->removeRow(row);
-    ensureBlankLine();
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    removeLine(row);
 }
 
 bool wNewInvoice::DeliverItem()
@@ -907,9 +596,7 @@ bool wNewInvoice::DeliverItem()
     if (!kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), lbItems->ItemId(row)))
         return false;
     lbItems->SetDeliveryStamp(row, kJustDelivered);
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    lineChanged();
     return true;
 }
 
@@ -922,81 +609,16 @@ bool wNewInvoice::MoveItemToNextCampaign()
         return false;
     lbItems->FinishEditing();
     finishEdit();
-    const qint32 target = neighbourCampaign(selectedCampaign(), 1);
-    const std::optional<qint64> qty = InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-    // The product in the target campaign or the one before it (the older wins);
-    // the line is changed only once the move is stored.
-    RecordSet product = data->SQLSelect(
-        QStringLiteral("select prodcode,brochure,campaign,price,page,description,shade  from products p where "
-                       "p.prodcode=%1 and (p.campaign=%2 or p.campaign=%3) order by p.campaign limit 1")
-            .arg(*code)
-            .arg(target)
-            .arg(neighbourCampaign(target, -1)));
-    const bool found = !data->Error() && product && !product.atEnd();
-    bool moved = false;
-    if (found && qty && mCustID > 0) {
-        const QString brochure = InvoiceLines::BrochureForStorage(product.text(QStringLiteral("brochure")));
-        const qint64 campaign = product.integer(QStringLiteral("campaign"));
-        const double each = product.real(QStringLiteral("price"));
-        const double total = static_cast<double>(*qty) * each;
-        const qint32 item = lbItems->ItemId(row);
-        const QString now = kovoAccCommonSQL::SqlNow();
-        const QString due = sqlDate(bShowCalendar->SelectedDate());
-        const int order = selectedOrder();
-        const qint32 customer = mCustID;
-        moved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
-            RecordSet rs = source.SQLSelect(QStringLiteral("select id from invoices where custid=%1 and campaign=%2")
-                                                .arg(customer)
-                                                .arg(target));
-            if (source.Error())
-                return false;
-            qint32 targetInvoice = rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
-            if (targetInvoice == 0) {
-                source.SQLExecute(QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,"
-                                                 "deliverydue) values (%1,%2,'%3',%4,'%5')")
-                                      .arg(customer)
-                                      .arg(order)
-                                      .arg(now)
-                                      .arg(target)
-                                      .arg(due));
-                if (source.Error())
-                    return false;
-                targetInvoice = source.LastInsertedID();
-                if (targetInvoice == 0)
-                    return false;
-            }
-            if (item != 0)
-                source.SQLExecute(QStringLiteral("update invoiceitems set  invid=%1, brochure='%2', campaign=%3, "
-                                                 "qty=%4, prodcode=%5, price=%6, ttlprice=%7, specialid=%8 where id=%9")
-                                      .arg(targetInvoice)
-                                      .arg(ZRDataSource::EscapeString(brochure))
-                                      .arg(campaign)
-                                      .arg(*qty)
-                                      .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code))
-                                      .arg(item));
-            else
-                source.SQLExecute(QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,"
-                                                 "prodcode,price,ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,"
-                                                 "%7,%8,%9)")
-                                      .arg(targetInvoice)
-                                      .arg(now, ZRDataSource::EscapeString(brochure))
-                                      .arg(campaign)
-                                      .arg(*qty)
-                                      .arg(*code)
-                                      .arg(SqlDecimal(each), SqlDecimal(total), InvoiceLines::SpecialIdValue(*code)));
-            return !source.Error();
-        });
-    }
-    if (!moved) {
+    const qint32 target = InvoiceCampaignChoice::Neighbour(selectedCampaign(), 1);
+    const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
+    // The line is changed only once the move is stored.
+    if (!line
+        || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target,
+                                         InvoiceCampaignChoice::Neighbour(target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
-    lbItems->removeRow(row);
-    ensureBlankLine();
-    m_IsModified = true;
-    showTotals();
-    enableDeleteItem();
+    removeLine(row);
     return true;
 }
 
@@ -1028,11 +650,12 @@ void wNewInvoice::showContextMenu(const QPoint& position)
 
 // --- Saving -------------------------------------------------------------------------
 
-bool wNewInvoice::codeCleared(int row) const
+bool wNewInvoice::readyToStore(const QString& noProductMessage)
 {
-    // A special's line shows no code but carries one.
-    return lbItems->ItemId(row) != 0 && lbItems->Text(row, Column::ColumnProdcode).trimmed().isEmpty()
-           && lbItems->SpecialCode(row) == 0;
+    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
+    if (mCustID <= 0)
+        SelectCustomer();
+    return mCustID > 0 && checkLines(noProductMessage);
 }
 
 bool wNewInvoice::checkLines(const QString& noProductMessage)
@@ -1040,10 +663,10 @@ bool wNewInvoice::checkLines(const QString& noProductMessage)
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         if (lbItems->IsBlank(row))
             continue;
-        if (codeCleared(row))
+        if (lbItems->CodeCleared(row))
             continue; // a saved line whose code was cleared is deleted
         QString message;
-        if (!lbItems->Code(row) || !InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty)))
+        if (!lbItems->Code(row) || !lbItems->Qty(row))
             message = kErrorSaving;
         else if (!CheckProduct(row))
             message = noProductMessage;
@@ -1075,65 +698,37 @@ bool wNewInvoice::Save()
     return m_Updating ? UpdateInvoice() : SaveInvoice();
 }
 
+Invoice wNewInvoice::invoiceFromWindow() const
+{
+    Invoice invoice;
+    invoice.id = m_InvoiceID;
+    invoice.customer = mCustID;
+    invoice.campaign = selectedCampaign();
+    invoice.order = selectedOrder();
+    invoice.deliveryDue = bShowCalendar->SelectedDate();
+    invoice.deliveryNotes = eNotes->toPlainText();
+    return invoice;
+}
+
+Invoice wNewInvoice::invoiceToStore(QList<qint32>* removedLines) const
+{
+    Invoice invoice = invoiceFromWindow();
+    invoice.lines = lbItems->LinesToStore(invoice.campaign, removedLines);
+    return invoice;
+}
+
 bool wNewInvoice::SaveInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data)
+    if (!data || !readyToStore(kNoProduct))
         return false;
-    // No customer chosen yet: the chooser first; cancelled, nothing is stored.
-    if (mCustID <= 0)
-        SelectCustomer();
-    if (mCustID <= 0)
-        return false; // no customer chosen: nothing to store
-    if (!checkLines(kNoProduct))
-        return false;
-
-    const QString now = kovoAccCommonSQL::SqlNow();
-    const QString insertInvoice =
-        QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,deliverydue,deliverynotes) "
-                       "values (%1,%2,'%3',%4,'%5','%6')")
-            .arg(mCustID)
-            .arg(selectedOrder())
-            .arg(now)
-            .arg(selectedCampaign())
-            .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()));
-    qint32 invoiceId = 0;
-    const bool saved = InvoiceQueries::WriteInTransaction(*data, [&](ZRDataSource& source) {
-        source.SQLExecute(insertInvoice);
-        if (source.Error())
-            return false;
-        invoiceId = source.LastInsertedID();
-        if (invoiceId == 0)
-            return false;
-        for (int row = 0; row < lbItems->rowCount(); ++row) {
-            if (lbItems->IsBlank(row))
-                continue;
-            const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-            const double each = *lbItems->Each(row);
-            bool numeric = false;
-            const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-            source.SQLExecute(
-                QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,"
-                               "ttlprice,specialid) values (%1,'%2','%3',%4,%5,%6,%7,%8,%9)")
-                    .arg(invoiceId)
-                    .arg(now,
-                         ZRDataSource::EscapeString(
-                             InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure))))
-                    .arg(numeric ? BuildCampaignID(line) : 0)
-                    .arg(qty)
-                    .arg(*lbItems->Code(row))
-                    .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                         InvoiceLines::SpecialIdValue(*lbItems->Code(row))));
-            if (source.Error())
-                return false;
-        }
-        return true;
-    });
-    if (!saved) {
+    QList<qint32> removed;
+    Invoice invoice = invoiceToStore(&removed);
+    if (!InvoiceStore(*data).Insert(invoice)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
-    m_InvoiceID = invoiceId;
+    m_InvoiceID = invoice.id;
     m_Editable = true;
     m_IsModified = false;
     return true;
@@ -1142,71 +737,11 @@ bool wNewInvoice::SaveInvoice()
 bool wNewInvoice::UpdateInvoice()
 {
     ZRDataSource* data = App::DataSource();
-    if (!data || m_InvoiceID == 0)
+    if (!data || m_InvoiceID == 0 || !readyToStore(kNoProductOnUpdate))
         return false;
-    if (mCustID <= 0)
-        SelectCustomer();
-    if (mCustID <= 0)
-        return false;
-    if (!checkLines(kNoProductOnUpdate))
-        return false;
-
-    const qint32 id = m_InvoiceID;
-    const QString now = kovoAccCommonSQL::SqlNow();
-    const QString flags = QStringLiteral("(select personalorder from invoices where id=%1),"
-                                         "(select stockorder from invoices where id=%1)")
-                              .arg(id);
-    QStringList statements;
-    statements << QStringLiteral("update invoices set  custid=%1 ,campaign=%2 ,ordernumber=%3 ,deliverydue='%4' "
-                                 ",deliverynotes='%5' where id=%6")
-                      .arg(mCustID)
-                      .arg(selectedCampaign())
-                      .arg(selectedOrder())
-                      .arg(sqlDate(bShowCalendar->SelectedDate()), ZRDataSource::EscapeString(eNotes->toPlainText()))
-                      .arg(id);
-    for (qint32 removed : m_RemovedItems)
-        statements << QStringLiteral("delete from invoiceitems where id=%1 and invid=%2").arg(removed).arg(id);
-    for (int row = 0; row < lbItems->rowCount(); ++row) {
-        if (lbItems->IsBlank(row))
-            continue;
-        const qint32 item = lbItems->ItemId(row);
-        if (codeCleared(row)) {
-            statements << QStringLiteral("delete from invoiceitems where id=%1").arg(item);
-            continue;
-        }
-        const qint64 qty = *InvoiceLines::ParseDigits(lbItems->Text(row, Column::ColumnQty));
-        const double each = *lbItems->Each(row);
-        bool numeric = false;
-        const int line = lbItems->Text(row, Column::ColumnCampaign).toInt(&numeric);
-        const QString brochure = ZRDataSource::EscapeString(
-            InvoiceLines::BrochureForStorage(lbItems->Text(row, Column::ColumnBrochure)));
-        const qint32 campaign = numeric ? BuildCampaignID(line) : 0;
-        if (item != 0)
-            statements << QStringLiteral("update invoiceitems set  brochure='%1', campaign=%2, qty=%3, prodcode=%4, "
-                                         "price=%5, ttlprice=%6, specialid=%7, personalorder=(select personalorder "
-                                         "from invoices where id=%8), stockorder=(select stockorder from invoices "
-                                         "where id=%8) where id=%9")
-                              .arg(brochure)
-                              .arg(campaign)
-                              .arg(qty)
-                              .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)))
-                              .arg(id)
-                              .arg(item);
-        else
-            statements << QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,"
-                                         "price,ttlprice,specialid,personalorder,stockorder) values (%1,'%2','%3',"
-                                         "%4,%5,%6,%7,%8,%9,%10)")
-                              .arg(id)
-                              .arg(now, brochure)
-                              .arg(campaign)
-                              .arg(qty)
-                              .arg(*lbItems->Code(row))
-                              .arg(SqlDecimal(each), SqlDecimal(static_cast<double>(qty) * each),
-                                   InvoiceLines::SpecialIdValue(*lbItems->Code(row)), flags);
-    }
-    if (!data->ExecuteInTransaction(statements)) {
+    QList<qint32> removed = m_RemovedItems;
+    Invoice invoice = invoiceToStore(&removed);
+    if (!InvoiceStore(*data).Update(invoice, removed)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
@@ -1220,10 +755,8 @@ bool wNewInvoice::UpdateInvoice()
 bool wNewInvoice::cancelChanges()
 {
     if (m_IsModified) {
-        for (int row = 0; row < lbItems->rowCount(); ++row) {
-            if (lbItems->DeliveryStamp(row) != kJustDelivered)
-                continue;
-            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(*App::DataSource(), lbItems->ItemId(row))) {
+        for (int row : lbItems->RowsWithStamp(kJustDelivered)) {
+            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(lbItems->ItemId(row))) {
                 Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;
             }

@@ -1,26 +1,21 @@
 #pragma once
 
+#include "invoices/Invoice.h"
+#include "invoices/InvoiceEditorForm.h"
 #include "products/ProductSearchTargets.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 
-class InvoiceItemsGrid;
-class QComboBox;
 class QKeyEvent;
-class RecordSet;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class cShowCalandarButton;
 
 // The invoice editor: one customer's order typed in line by line (product
 // code, quantity, price; products looked up in the campaign's brochures) and
 // later changed. New mode stores everything on Save; update mode (after
 // EditInvoice) changes the stored invoice on Update. Every save is one
 // all-or-nothing write: the invoice row and all its lines, or nothing.
-class wNewInvoice : public QDialog, public InvoiceProductTarget
+class wNewInvoice : public QDialog, public InvoiceProductTarget, public InvoiceEditorForm
 {
     Q_OBJECT
 public:
@@ -85,23 +80,6 @@ public:
     int m_EditCellColumn = -1;
     QString m_EditCellContent;
 
-    QComboBox* mCampaign;
-    QComboBox* mOrder;
-    QPushButton* bSelectCustomer;
-    QLabel* stCustomer;
-    QLabel* stPhones;
-    QPlainTextEdit* eNotes;
-    cShowCalandarButton* bShowCalendar;
-    InvoiceItemsGrid* lbItems;
-    QPushButton* bAddProduct;
-    QPushButton* bDeleteItem;
-    QLabel* stTotal;
-    QLabel* stServiceCharge;
-    QLabel* stItemCount;
-    QLabel* stDelivered;
-    QPushButton* bSave;
-    QPushButton* bCancel;
-
 public slots:
     bool _FileQuit_Enabled() { return false; }
     void _FileClose_Action() { close(); }
@@ -137,17 +115,23 @@ private:
     // The lines checked before any write; false (after the message, the
     // line selected) when one cannot be stored.
     bool checkLines(const QString& noProductMessage);
-    // A saved line whose code the user cleared: it is deleted on Update.
-    bool codeCleared(int row) const;
+    // A customer (the chooser when none is chosen yet) and lines that can
+    // be stored.
+    bool readyToStore(const QString& noProductMessage);
+    // Takes the line off the grid (deleted or moved) and refreshes the totals.
+    void removeLine(int row);
+    // After a line changed: modified, totals and Delete Item refreshed.
+    void lineChanged();
     bool cancelChanges();
     int invoiceCampaignNumber() const;
-    // Fills the line from a products row (brochure, campaign, page,
-    // description, shade, price).
-    void fillFromProduct(int row, const RecordSet& rs, bool overwriteBrochure);
+    // The invoice row as the window shows it, without lines.
+    Invoice invoiceFromWindow() const;
+    // The invoice with the lines to store; saved lines whose code was
+    // cleared are added to removedLines.
+    Invoice invoiceToStore(QList<qint32>* removedLines) const;
 
     double m_ServiceCharge = 0.0;
     bool m_BuildingMenus = false;
-    bool m_Closing = false;
     // Saved lines removed in the editor, deleted with the next save.
     QList<qint32> m_RemovedItems;
 };

@@ -9,9 +9,11 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceCustomer.h"
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceLines.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
 #include "settings/DateText.h"
@@ -219,10 +221,12 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
                                                              Qt::ISODate)));
     {
         const QSignalBlocker blocker(lbItems);
-        if (!lbItems->Load(invoiceId)) {
+        const std::optional<QList<InvoiceLine>> lines = InvoiceStore(*data).LoadLines(invoiceId);
+        if (!lines) {
             Environment::current().showMessage(this, kNoInvoice);
             return false;
         }
+        lbItems->ShowLines(*lines);
         for (int row = 0; row < lbItems->rowCount(); ++row)
             if (!lbItems->DeliveryStamp(row).isEmpty())
                 lbItems->SetLineColor(row, kDeliveredColor);
@@ -240,11 +244,8 @@ void wPartialDelivery::UpdateCustomerDetails()
 
 void wPartialDelivery::AddTotal()
 {
-    double total = m_ServiceCharge;
-    for (int row = 0; row < lbItems->rowCount(); ++row)
-        total += lbItems->Total(row).value_or(0.0);
     stServiceCharge->setText(QString::number(m_ServiceCharge, 'f', 2));
-    stTotal->setText(NumberFormat::Money(total));
+    stTotal->setText(NumberFormat::Money(InvoiceAmount::Total(lbItems->LinesTotal(), m_ServiceCharge)));
     stItemCount->setText(QString::number(lbItems->rowCount()));
 }
 
@@ -261,12 +262,11 @@ void wPartialDelivery::UpdateCounts()
     m_CurrentBalance = balance;
     stStartBalance->setText(NumberFormat::Money(balance));
 
-    double invoiceTotal = m_ServiceCharge;
+    const double invoiceTotal = InvoiceAmount::Total(lbItems->LinesTotal(), m_ServiceCharge);
     double selected = 0.0;
     m_TickedCount = 0;
     for (int row = 0; row < lbItems->rowCount(); ++row) {
         const double lineTotal = lbItems->Total(row).value_or(0.0);
-        invoiceTotal += lineTotal;
         if (!lbItems->Ticked(row))
             continue;
         ++m_TickedCount;
