@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select ttlprice from invoiceitems where id=%1").arg(stored->lines[0].id))
                      .toDouble(),
                  *lineTotal);
-        const double charge = kovoOptions::ServiceCharge();
+        const double charge = kovoOptions::ServiceCharge(*App::DataSource());
         QCOMPARE(NumberFormat::Money(stored->total(charge)), shownTotal);
         const double printed =
             scalar(QStringLiteral("select %1 from invoices i where i.id=%2")

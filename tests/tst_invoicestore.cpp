@@ -315,7 +315,7 @@ private slots:
         QFETCH(int, delivered);
         QFETCH(double, paid);
         QFETCH(double, charge);
-        QVERIFY(kovoOptions::ServiceCharge(charge));
+        QVERIFY(kovoOptions::ServiceCharge(data(), charge));
         Invoice invoice = invoiceOf(addCustomer(QStringLiteral("Ivy")), lines);
         QVERIFY(InvoiceStore(data()).Insert(invoice));
         for (int i = 0; i < delivered; ++i)

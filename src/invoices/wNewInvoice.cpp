@@ -156,7 +156,7 @@ qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
 void wNewInvoice::BuildCampaignMenu()
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(m_Updating, m_EditCampaign, m_EditOrderNumber);
+    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(*App::DataSource(), m_Updating, m_EditCampaign, m_EditOrderNumber);
     mCampaign->clear();
     for (qint32 campaign : campaigns)
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
@@ -167,7 +167,7 @@ void wNewInvoice::BuildCampaignMenu()
 void wNewInvoice::UpdateOrderMenu(int number)
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(selectedCampaign(), number);
+    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(*App::DataSource(), selectedCampaign(), number);
     mOrder->clear();
     for (int order : choice.orders)
         mOrder->addItem(QString::number(order), order);
@@ -231,7 +231,7 @@ void wNewInvoice::SelectProduct()
     wSelectProduct search(this);
     search.mInvoiceWindow = this;
     search.mCurrentCampaign = selectedCampaign();
-    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(selectedCampaign(), -1);
+    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(*App::DataSource(), selectedCampaign(), -1);
     search.GetCampaigns();
     search.bAddProduct->show();
     const int row = selectedLine();
@@ -407,7 +407,7 @@ void wNewInvoice::toggleCampaign(int row)
     finishEdit();
     const std::optional<int> line = lbItems->ShownCampaign(row);
     const int toggled = InvoiceLines::ToggledCampaign(line.value_or(0), !line, invoiceCampaignNumber(),
-                                                      kovoOptions::MaxCampaignNumber());
+                                                      kovoOptions::MaxCampaignNumber(*App::DataSource()));
     ClearLine(row);
     lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
     AutoFill(row);
@@ -485,7 +485,7 @@ void wNewInvoice::AutoFill(int row)
     const qint32 campaign = selectedCampaign();
     const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
         *data, *code, lbItems->LineCampaign(row, campaign), campaign,
-        InvoiceCampaignChoice::Neighbour(campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
+        InvoiceCampaignChoice::Neighbour(*App::DataSource(), campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
     if (!product) {
         lbItems->ClearProduct(row, true);
     } else {
@@ -609,12 +609,12 @@ bool wNewInvoice::MoveItemToNextCampaign()
         return false;
     lbItems->FinishEditing();
     finishEdit();
-    const qint32 target = InvoiceCampaignChoice::Neighbour(selectedCampaign(), 1);
+    const qint32 target = InvoiceCampaignChoice::Neighbour(*App::DataSource(), selectedCampaign(), 1);
     const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
     // The line is changed only once the move is stored.
     if (!line
         || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target,
-                                         InvoiceCampaignChoice::Neighbour(target, -1))) {
+                                         InvoiceCampaignChoice::Neighbour(*App::DataSource(), target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
