@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <cerrno>
 #include <cstring>
 
@@ -52,10 +51,11 @@ void copyToSecondFolder(const QString& backup, const QString& dataFile, const Ba
 } // namespace
 
 BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const BackupSettings& settings,
-                         const QDateTime& now, const BackupCopy::Progress& progress)
+                         const QDateTime& now, const BackupCheck::Progress& progress)
 {
     BackupOutcome outcome;
-    if (source.SourceType() != ZRDataSource::FileSource || source.DatabaseName().isEmpty())
+    if (source.SourceType() != ZRDataSource::FileSource || source.DatabaseName().isEmpty()
+        || source.InTransaction())
         return outcome;
     const QString dataFile = QFileInfo(source.DatabaseName()).absoluteFilePath();
     const QString folder = settings.folderFor(dataFile);
@@ -67,16 +67,12 @@ BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const Back
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part); // left by a backup that was cut off
     QString error;
-    {
-        // No statement of the program lands in the middle of the copy.
-        QMutexLocker lock(&source.Mutex());
-        if (!BackupCopy::Copy(dataFile, part, key, progress, &error)) {
-            QFile::remove(part);
-            outcome.failure = kCopyFailed.arg(native(folder), error);
-            return outcome;
-        }
+    if (!source.BackupFileTo(part, &error)) {
+        QFile::remove(part);
+        outcome.failure = kCopyFailed.arg(native(folder), error);
+        return outcome;
     }
-    if (!BackupCopy::Verify(part, key, &error)) {
+    if (!BackupCheck::Verify(part, key, progress, &error)) {
         QFile::remove(part);
         outcome.failure = kCheckFailed.arg(native(target), error);
         return outcome;
@@ -110,18 +106,18 @@ bool BackupRestore::prepare(ZRDataSource& current, const BackupSettings& setting
 {
     m_Failure.clear();
     QString error;
-    // Refused before anything is written: a damaged backup restores nothing.
-    if (!BackupCopy::Verify(m_Backup, m_Key, &error)) {
-        m_Failure = kBackupDamaged.arg(native(m_Backup), error);
-        return false;
-    }
     // The chosen backup is copied before the current file is backed up, so
-    // the rotation after that backup cannot take the chosen one away.
+    // the rotation after that backup cannot take the chosen one away. A
+    // damaged backup restores nothing.
     QFile::remove(m_Staged);
-    if (!BackupCopy::Copy(m_Backup, m_Staged, m_Key, {}, &error)
-        || !BackupCopy::Verify(m_Staged, m_Key, &error)) {
+    if (!SafeFile::Copy(m_Backup, m_Staged, &error)) {
         abandon();
         m_Failure = kRestoreCopyFailed.arg(native(QFileInfo(m_DataFile).absolutePath()), error);
+        return false;
+    }
+    if (!BackupCheck::Verify(m_Staged, m_Key, {}, &error)) {
+        abandon();
+        m_Failure = kBackupDamaged.arg(native(m_Backup), error);
         return false;
     }
     const BackupOutcome safety = MakeBackup(current, m_Key, settings, now);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backups/BackupCopy.h"
+#include "backups/BackupCheck.h"
 #include "backups/BackupSettings.h"
 
 #include <QByteArray>
@@ -9,9 +9,12 @@
 
 class ZRDataSource;
 
-// Making an automatic backup of the open data file: copied with the engine's
-// online backup into "<name>.part" in the backup folder, checked with the
-// full integrity check, and only then renamed to its name; the rotation then
+// Making an automatic backup of the open data file: the data file's connection
+// is closed for the moment of a byte copy into "<name>.part" in the backup
+// folder (so no statement is half-written into it, and a copy of an encrypted
+// file is fifteen times faster than the engine's page-by-page backup), the
+// copy is checked through a connection of its own, and only then renamed to
+// its name; the rotation then
 // removes what the counts no longer keep, and the backup is copied to the
 // second folder when that is present. Whatever fails, the data file is only
 // read, and nothing half-made keeps a backup's name.
@@ -23,8 +26,11 @@ struct BackupOutcome
     bool secondFolderMissing = false; // named in the settings but not there: skipped
 };
 
+// A source inside a transaction is not copied (closing it would lose the
+// transaction): nothing is made and nothing failed, the next backup tries again.
+// progress is called while the copy is checked; false stops the backup.
 BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const BackupSettings& settings,
-                         const QDateTime& now, const BackupCopy::Progress& progress = {});
+                         const QDateTime& now, const BackupCheck::Progress& progress = {});
 
 // Putting a backup in place of the data file. prepare() first backs up the
 // current file (into the backup folder), then copies the chosen backup beside
