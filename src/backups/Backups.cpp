@@ -16,7 +16,7 @@ namespace {
 
 const QString kFolderNotMade = QStringLiteral("The automatic backup could not be made: the folder %1 could not be created or written.");
 const QString kCopyFailed = QStringLiteral("The automatic backup could not be saved in %1: %2.");
-const QString kCheckFailed = QStringLiteral("The automatic backup %1 failed its check and was deleted: %2.");
+const QString kCheckFailed = QStringLiteral("The automatic backup in %1 failed its check and was deleted: %2.");
 const QString kSecondCopyFailed = QStringLiteral("The automatic backup could not be copied to the second folder %1: %2.");
 const QString kBackupDamaged = QStringLiteral("The backup %1 cannot be restored: it is damaged (%2).");
 const QString kRestoreCopyFailed = QStringLiteral("The backup could not be copied beside the data file in %1: %2.");
@@ -74,7 +74,7 @@ BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const Back
     }
     if (!BackupCheck::Verify(part, key, progress, &error)) {
         QFile::remove(part);
-        outcome.failure = kCheckFailed.arg(native(target), error);
+        outcome.failure = kCheckFailed.arg(native(folder), error);
         return outcome;
     }
     if (!OwnerOnlyFiles::Replace(part, target)) {
