@@ -48,6 +48,15 @@ void copyToSecondFolder(const QString& backup, const QString& dataFile, const Ba
     BackupRotation::apply(second, dataFile, settings);
 }
 
+// Removes the partial copies of backups that were cut off (the program killed
+// or the machine stopped mid-copy); they never took a backup's name.
+void removeLeftovers(const QString& folder, const QString& dataFile)
+{
+    const QString pattern = QFileInfo(dataFile).completeBaseName() + QStringLiteral(" *.kdfbak.part*");
+    for (const QFileInfo& file : QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden))
+        QFile::remove(file.absoluteFilePath());
+}
+
 } // namespace
 
 BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const BackupSettings& settings,
@@ -65,7 +74,7 @@ BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const Back
     }
     const QString target = QDir(folder).filePath(BackupFolder::fileName(dataFile, now));
     const QString part = target + QStringLiteral(".part");
-    QFile::remove(part); // left by a backup that was cut off
+    removeLeftovers(folder, dataFile);
     QString error;
     if (!source.BackupFileTo(part, &error)) {
         QFile::remove(part);
