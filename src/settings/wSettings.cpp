@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBars.h"
+#include "backups/ccBackupSettings.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -92,6 +93,9 @@ wSettings::wSettings(QWidget* parent) : QDialog(parent)
     tpSettings->addTab(customerPage(), QStringLiteral("Customer"));
     tpSettings->addTab(commissionPage(), QStringLiteral("Commission"));
     tpSettings->addTab(invoicesPage(), QStringLiteral("Invoices"));
+    BackupOptions = new ccBackupSettings(this);
+    BackupOptions->setObjectName(QStringLiteral("BackupOptions"));
+    tpSettings->addTab(BackupOptions, QStringLiteral("Backups"));
 
     butSave = new QPushButton(QStringLiteral("&Save"), this);
     butSave->setObjectName(QStringLiteral("butSave"));
@@ -296,6 +300,7 @@ void wSettings::PopulateCurrentSettings()
     ComissionEntry->ReadSavedSettings();
     eInvoiceNote->setPlainText(kovoOptions::InvoiceNote());
     RepDetails->ReadSavedSettings();
+    BackupOptions->ReadSavedSettings(App::Prefs());
 }
 
 void wSettings::showPageOf(QWidget* widget)
@@ -318,7 +323,7 @@ bool wSettings::validate()
                        && ProdCodeCampaignOptions->Validate()
                        && readField(this, eDefaultOrder, SettingsInput::DefaultOrder(), &unused)
                        && readField(this, eInactiveCust, SettingsInput::InactiveCustomers(), &unused)
-                       && ComissionEntry->Validate();
+                       && ComissionEntry->Validate() && BackupOptions->Validate();
     if (!valid)
         showPageOf(focusWidget());
     return valid;
@@ -366,7 +371,8 @@ bool wSettings::SaveSettings()
     };
     if (!storePref(kovoAccPrefs::kStartWindow, mInitialWindow->currentText())
         || !storePref(kovoAccPrefs::kAutoQuantity,
-                      cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))) {
+                      cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
+        || !BackupOptions->SaveSettings(prefs)) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }

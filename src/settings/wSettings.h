@@ -4,6 +4,7 @@
 #include <QString>
 
 class InvoiceNotePicture;
+class ccBackupSettings;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,6 +61,7 @@ public:
     ccComissionRatesEntry* ComissionEntry;
     QPlainTextEdit* eInvoiceNote;
     InvoiceNotePicture* Canvas1;
+    ccBackupSettings* BackupOptions;
     QPushButton* butSave;
     QPushButton* butCancel;
 
