@@ -13,7 +13,6 @@
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
-#include "support/DialogKeys.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
@@ -21,14 +20,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
 
-constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// The user, group and other bits of a mode.
+constexpr int kModeBits = 0x0777;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadUser | QFile::WriteUser;
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 const QString kDataFile = QStringLiteral("/accounts/Accounts.kdf");
 
@@ -102,6 +105,56 @@ void damage(const QString& path)
 }
 
 const QDateTime kMorning(QDate(2026, 3, 7), QTime(9, 15));
+
+// Answers the real modal windows in turn, each with the next key, posted to
+// its focused widget as the user's key press would arrive: posted rather than
+// sent, so that a question opened by that very key is answered in its turn
+// too. A window still open a while after its key gave up: it is closed from
+// outside and noted, so the test fails instead of hanging.
+class ModalKeys : public QObject
+{
+public:
+    explicit ModalKeys(const QList<Qt::Key>& keys) : m_Keys(keys)
+    {
+        connect(&m_Timer, &QTimer::timeout, this, &ModalKeys::poll);
+        m_Timer.start(50);
+    }
+
+    QStringList texts; // each answered window's message or title
+    QStringList unanswered;
+    bool done() const { return m_Next >= m_Keys.size(); }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal == m_Answered) {
+            if (m_Waited.elapsed() > 10000) {
+                unanswered << modal->windowTitle();
+                modal->close();
+            }
+            return;
+        }
+        if (done())
+            return;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        texts << (box ? box->text() : modal->windowTitle());
+        QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+        const Qt::Key key = m_Keys.at(m_Next++);
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        m_Answered = modal;
+        m_Waited.start();
+    }
+
+    QList<Qt::Key> m_Keys;
+    int m_Next = 0;
+    QTimer m_Timer;
+    QPointer<QWidget> m_Answered;
+    QElapsedTimer m_Waited;
+};
 
 } // namespace
 
@@ -183,9 +236,9 @@ private slots:
         const QString folder = home.filePath(QStringLiteral("Kovo Accounts/Backups"));
         QCOMPARE(outcome.file, QDir(folder).filePath(QStringLiteral("Accounts 2026-03-07 09-15.kdfbak")));
         QCOMPARE(namesIn(folder), QStringList{QStringLiteral("Accounts 2026-03-07 09-15.kdfbak")});
-        QCOMPARE(QFile::permissions(outcome.file) & 0x0777, kOwnerOnlyFile);
-        QCOMPARE(QFile::permissions(folder) & 0x0777, kOwnerOnlyFolder);
-        QCOMPARE(QFile::permissions(home.filePath(QStringLiteral("Kovo Accounts"))) & 0x0777, kOwnerOnlyFolder);
+        QCOMPARE(QFile::permissions(outcome.file) & kModeBits, kOwnerOnlyFile);
+        QCOMPARE(QFile::permissions(folder) & kModeBits, kOwnerOnlyFolder);
+        QCOMPARE(QFile::permissions(home.filePath(QStringLiteral("Kovo Accounts"))) & kModeBits, kOwnerOnlyFolder);
 
         const BackupCheck::Contents contents = BackupCheck::ReadContents(outcome.file, key());
         QVERIFY(contents.read);
@@ -216,7 +269,7 @@ private slots:
         QVERIFY(app->SetmDataFile(dataFile));
         QCOMPARE(customerCount(*App::DataSource()), 3);
         QVERIFY(!QFile::exists(BackupRestore::stagedName(dataFile)));
-        QCOMPARE(QFile::permissions(dataFile) & 0x0777, kOwnerOnlyFile);
+        QCOMPARE(QFile::permissions(dataFile) & kModeBits, kOwnerOnlyFile);
     }
 
     void aDamagedBackupIsRefused()
@@ -310,7 +363,7 @@ private slots:
         const QString copy = QDir(settings.secondFolder).filePath(QFileInfo(outcome.file).fileName());
         QCOMPARE(QFile::exists(copy), present);
         if (present) {
-            QCOMPARE(QFile::permissions(copy) & 0x0777, kOwnerOnlyFile);
+            QCOMPARE(QFile::permissions(copy) & kModeBits, kOwnerOnlyFile);
             QCOMPARE(hashOf(copy), hashOf(outcome.file));
         }
     }
@@ -425,7 +478,7 @@ private slots:
         QVERIFY(MakeBackup(*App::DataSource(), key(), BackupSettings(), kMorning).made);
         addCustomers(*App::DataSource(), 6);
 
-        DialogKeys keys({{Qt::Key_Return}, {Qt::Key_Return}});
+        ModalKeys keys({Qt::Key_Return, Qt::Key_Return});
         app->_FileRestoreBackup_Action();
         QVERIFY(keys.done());
         QVERIFY2(keys.unanswered.isEmpty(), qPrintable(keys.unanswered.join(QLatin1Char('\n'))));
