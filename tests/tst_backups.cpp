@@ -9,6 +9,7 @@
 #include "backups/BackupFolder.h"
 #include "backups/BackupRotation.h"
 #include "backups/Backups.h"
+#include "backups/ccBackupSettings.h"
 #include "backups/wRestoreBackup.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -467,6 +470,53 @@ private slots:
         QCOMPARE(window.chosenBackup(), restored ? older : QString());
         QCOMPARE(window.isVisible(), !restored && key != Qt::Key_Escape);
         QCOMPARE(environment.questions.size(), key == Qt::Key_Return ? 1 : 0);
+    }
+
+    void theBackupsPageByKeys_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("en_AU full path") << "en_AU" << "/media/stick/Kovo" << true;
+        QTest::newRow("de_DE full path") << "de_DE" << "/media/stick/Kovo" << true;
+        QTest::newRow("a relative path is refused") << "en_AU" << "stick/Kovo" << false;
+    }
+
+    void theBackupsPageByKeys()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, folder);
+        QFETCH(bool, accepted);
+        TestHome home;
+        auto app = makeTestApp(home, QString());
+        ScriptedEnvironment environment;
+        QLocale::setDefault(QLocale(locale));
+        ccBackupSettings page;
+        page.ReadSavedSettings(App::Prefs());
+        page.show();
+        QCOMPARE(page.eDailyBackups->value(), 7);
+        QCOMPARE(page.eWeeklyBackups->value(), 4);
+        QCOMPARE(page.eMonthlyBackups->value(), 12);
+
+        QTest::keyClicks(page.eSecondFolder, folder);
+        for (QSpinBox* field : {page.eDailyBackups, page.eMonthlyBackups}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("1x4")); // the letter is refused
+        }
+        QCOMPARE(page.eDailyBackups->value(), 14);
+        QCOMPARE(page.Validate(), accepted);
+        QCOMPARE(environment.messages.size(), accepted ? 0 : 1);
+        QLocale::setDefault(QLocale::c());
+        if (!accepted)
+            return;
+        QVERIFY(page.SaveSettings(App::Prefs()));
+        const BackupSettings stored = BackupSettings::read(App::Prefs());
+        QCOMPARE(stored.secondFolder, folder);
+        QCOMPARE(stored.folder, QString());
+        QCOMPARE(stored.daily, 14);
+        QCOMPARE(stored.weekly, 4);
+        QCOMPARE(stored.monthly, 14);
     }
 
     // The whole command with the desktop's own dialogs, answered by keys.
