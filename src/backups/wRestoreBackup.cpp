@@ -94,7 +94,9 @@ void wRestoreBackup::fill()
     for (const BackupEntry& entry : std::as_const(entries)) {
         auto* item = new QTreeWidgetItem(lbBackups);
         item->setData(ColMade, Qt::UserRole, entry.path);
-        item->setText(ColMade, locale.toString(entry.made, QLocale::ShortFormat));
+        // Backups are named to the minute: no seconds shown.
+        item->setText(ColMade, locale.toString(entry.made.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                                   + locale.toString(entry.made.time(), QLocale::ShortFormat));
         item->setText(ColSize, locale.formattedDataSize(entry.size));
         item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(ColFolder, QDir::toNativeSeparators(QFileInfo(entry.path).absolutePath()));
