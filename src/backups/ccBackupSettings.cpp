@@ -55,7 +55,7 @@ ccBackupSettings::ccBackupSettings(QWidget* parent) : QWidget(parent)
     auto* layout = new QFormLayout(this);
     layout->addRow(intro);
     layout->addRow(QStringLiteral("Backup &folder:"), eBackupFolder);
-    layout->addRow(QStringLiteral("&Second folder:"), eSecondFolder);
+    layout->addRow(QStringLiteral("S&econd folder:"), eSecondFolder);
     layout->addRow(QStringLiteral("&Daily backups kept:"), eDailyBackups);
     layout->addRow(QStringLiteral("&Weekly backups kept:"), eWeeklyBackups);
     layout->addRow(QStringLiteral("&Monthly backups kept:"), eMonthlyBackups);
