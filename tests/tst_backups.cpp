@@ -275,6 +275,30 @@ private slots:
         QCOMPARE(QFile::permissions(dataFile) & kModeBits, kOwnerOnlyFile);
     }
 
+    void aBackupOfAnOlderVersionIsUpgradedOnOpen()
+    {
+        TestHome home;
+        auto app = makeTestApp(home, QStringLiteral("Accounts.kdf"));
+        const QString dataFile = App::DataSource()->DatabaseName();
+        const QString older = home.filePath(QStringLiteral("older.kdfbak"));
+        {
+            QFile script(QStringLiteral(KOVO_TEST_FIXTURES "/schema5.sql"));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            ZRDataSource source(ZRDataSource::FileSource, key(), older);
+            source.SQLExecute(QString::fromUtf8(script.readAll()));
+            QVERIFY2(!source.Error(), qPrintable(source.ErrorMessage()));
+            source.Commit();
+        }
+        BackupRestore restore(older, dataFile, key());
+        QVERIFY2(restore.prepare(*App::DataSource(), BackupSettings(), kMorning), qPrintable(restore.failure()));
+        app->CloseDataSource();
+        QVERIFY(restore.commit());
+        QVERIFY(app->SetmDataFile(dataFile));
+        RecordSet version = App::DataSource()->SQLSelect(QStringLiteral("select data from options where opt='schemav'"));
+        QVERIFY(version && version.recordCount() > 0);
+        QCOMPARE(version.text(0), QStringLiteral("7"));
+    }
+
     void aDamagedBackupIsRefused()
     {
         TestHome home;
