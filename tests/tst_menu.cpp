@@ -154,7 +154,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "FileMenu" << "&File"
-                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileSep1",
+                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileRestoreBackup", "FileSep1",
                                              "FileClose", "UntitledSeparator3", "FileNewInvoice",
                                              "FileNewCustomer", "UntitledSeparator6", "FileImport",
                                              "FileExport", "UntitledSeparator5", "FilePageSetup", "FilePrint",
@@ -215,6 +215,7 @@ private slots:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::newRow("New Data File") << "FileNewDataFile" << "New Data File" << QKeySequence();
         QTest::newRow("Save Backup") << "FileSaveCopy" << "Save Backup" << QKeySequence();
+        QTest::newRow("Restore from Backup") << "FileRestoreBackup" << "Restore from Backup…" << QKeySequence();
         QTest::newRow("Close") << "FileClose" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_W);
         QTest::newRow("New Invoice") << "FileNewInvoice" << "New Invoice" << QKeySequence(Qt::CTRL | Qt::Key_N);
         QTest::newRow("Print") << "FilePrint" << "Print" << QKeySequence(Qt::CTRL | Qt::Key_P);
@@ -332,7 +333,7 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
-        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileClose",
+        for (const char* name : {"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileRestoreBackup", "FileClose",
                                  "FileQuit", "FileImport", "FileImportPostcodes", "DataCampaignsList",
                                  "DataPostcodes", "HelpAboutKOVOAccounts", "HelpManual", "HelpWebSupport",
                                  "HelpEmailSupport", "DataProducts", "DataProductsEntry",

@@ -163,7 +163,7 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < w->tpSettings->count(); ++i)
             tabs << w->tpSettings->tabText(i);
-        QCOMPARE(tabs, (QStringList{"Your Info", "Options", "Customer", "Commission", "Invoices", "E-mail"}));
+        QCOMPARE(tabs, (QStringList{"Your Info", "Options", "Customer", "Commission", "Invoices", "E-mail", "Backups"}));
         QStringList items;
         for (int i = 0; i < w->mInitialWindow->count(); ++i)
             items << w->mInitialWindow->itemText(i);

@@ -2,6 +2,8 @@
 
 #include "app/CommandDispatch.h"
 #include "app/DataFileTypes.h"
+#include "backups/AutoBackup.h"
+#include "backups/wRestoreBackup.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
@@ -235,6 +237,8 @@ void App::openRememberedOrNewDataFile()
 void App::CloseDataSource()
 {
     if (m_Data) {
+        if (m_AutoBackup)
+            m_AutoBackup->dataFileClosing(*m_Data, dialogParent());
         m_Data->Close();
         m_Data.reset();
     }
@@ -248,6 +252,7 @@ void App::Open()
         wFileEncOptions options;
         Environment::current().runModal(&options);
     }
+    m_AutoBackup = std::make_unique<AutoBackup>(prefs(), [this] { return m_Data.get(); });
     openRememberedOrNewDataFile();
     if (m_QuitRequested)
         return;
@@ -539,6 +544,28 @@ void App::DataFileBackup()
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     Environment::current().showMessage(dialogParent(),
                                        kBackupSaved.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+}
+
+void App::DataFileRestore()
+{
+    if (!m_Data)
+        return;
+    const QString dataFile = QFileInfo(m_Data->DatabaseName()).absoluteFilePath();
+    const BackupSettings settings = BackupSettings::read(prefs());
+    wRestoreBackup chooser(settings, dataFile, dialogParent());
+    if (Environment::current().runModal(&chooser) != QDialog::Accepted || chooser.chosenBackup().isEmpty())
+        return;
+    BackupRestore restore(chooser.chosenBackup(), dataFile, EncryptionKeys::DataFileKey());
+    if (!restore.prepare(*m_Data, settings, QDateTime::currentDateTime())) {
+        warn(dialogParent(), restore.failure());
+        return;
+    }
+    // Closed without another backup: prepare has just made one.
+    m_Data->Close();
+    m_Data.reset();
+    if (!restore.commit())
+        warn(dialogParent(), restore.failure());
+    SetmDataFile(dataFile); // upgrades a backup of an older schema
 }
 
 void App::RefreshFromNewDataFile()
@@ -882,6 +909,11 @@ void App::_FileOpenDataFile_Action()
 void App::_FileSaveCopy_Action()
 {
     DataFileBackup();
+}
+
+void App::_FileRestoreBackup_Action()
+{
+    DataFileRestore();
 }
 
 void App::_FileQuit_Action()

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 
+class AutoBackup;
 class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
@@ -125,6 +126,8 @@ public:
     void DataFileNew();
     void DataFileSelect();
     void DataFileBackup();
+    // The chosen automatic backup takes the data file's place.
+    void DataFileRestore();
     // The proposed name of a backup made on the given day.
     static QString BackupFileName(const QDate& day);
     void RefreshFromNewDataFile();
@@ -224,6 +227,7 @@ public slots:
     void _FileNewDataFile_Action();
     void _FileOpenDataFile_Action();
     void _FileSaveCopy_Action();
+    void _FileRestoreBackup_Action();
     void _FileQuit_Action();
     void _EditUndo_Action();
     bool _EditUndo_Enabled();
@@ -337,6 +341,8 @@ private:
     QString m_PrefsFile;
     std::unique_ptr<kovoAccPrefs> m_Prefs;
     std::unique_ptr<ZRDataSource> m_Data;
+    // Made at the start event: only the running program backs up by itself.
+    std::unique_ptr<AutoBackup> m_AutoBackup;
     bool m_FileOptionsAtStart = false;
     bool m_StartWizardOnEmptyFile = true;
     bool m_QuitRequested = false;

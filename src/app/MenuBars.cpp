@@ -107,6 +107,7 @@ const std::vector<MenuSpec>& fullBar()
          {item("FileNewDataFile", QStringLiteral("New Data File")),
           item("FileOpenDataFile", QStringLiteral("Open Data File")),
           item("FileSaveCopy", QStringLiteral("Save Backup")),
+          item("FileRestoreBackup", QStringLiteral("Restore from Backup…")),
           separator("FileSep1"),
           item("FileClose", CommonTexts::kFileClose, command(Qt::Key_W)),
           separator("UntitledSeparator3"),

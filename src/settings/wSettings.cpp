@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBars.h"
+#include "backups/ccBackupSettings.h"
 #include "dashboard/DashboardFigures.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -98,6 +99,9 @@ wSettings::wSettings(QWidget* parent) : QDialog(parent)
     tpSettings->addTab(commissionPage(), QStringLiteral("Commission"));
     tpSettings->addTab(invoicesPage(), QStringLiteral("Invoices"));
     tpSettings->addTab(emailPage(), QStringLiteral("E-mail"));
+    BackupOptions = new ccBackupSettings(this);
+    BackupOptions->setObjectName(QStringLiteral("BackupOptions"));
+    tpSettings->addTab(BackupOptions, QStringLiteral("Backups"));
 
     butSave = new QPushButton(QStringLiteral("&Save"), this);
     butSave->setObjectName(QStringLiteral("butSave"));
@@ -341,6 +345,7 @@ void wSettings::PopulateCurrentSettings()
     BuildStartWindowMenu();
     cbAutoQty->setChecked(
         App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).toLower() == QLatin1String("true"));
+    BackupOptions->ReadSavedSettings(App::Prefs());
     ZRDataSource* data = App::DataSource();
     if (!data)
         return;
@@ -378,7 +383,7 @@ bool wSettings::validate()
                        && readField(this, eDefaultOrder, SettingsInput::DefaultOrder(), &unused)
                        && readField(this, eInactiveCust, SettingsInput::InactiveCustomers(), &unused)
                        && readField(this, eUnpaidDays, kUnpaidDaysField, &unused)
-                       && ComissionEntry->Validate();
+                       && ComissionEntry->Validate() && BackupOptions->Validate();
     if (!valid)
         showPageOf(focusWidget());
     return valid;
@@ -435,7 +440,8 @@ bool wSettings::SaveSettings()
     };
     if (!storePref(kovoAccPrefs::kStartWindow, mInitialWindow->currentText())
         || !storePref(kovoAccPrefs::kAutoQuantity,
-                      cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))) {
+                      cbAutoQty->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
+        || !BackupOptions->SaveSettings(prefs)) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }

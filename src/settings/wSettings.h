@@ -4,6 +4,7 @@
 #include <QString>
 
 class InvoiceNotePicture;
+class ccBackupSettings;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -64,6 +65,7 @@ public:
     InvoiceNotePicture* Canvas1;
     QLineEdit* eMailSubject;
     QPlainTextEdit* eMailBody;
+    ccBackupSettings* BackupOptions;
     QPushButton* butSave;
     QPushButton* butCancel;
 
