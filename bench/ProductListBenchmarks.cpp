@@ -159,9 +159,9 @@ void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatal
     ProductCatalogue::SearchQuery query;
     query.filters = filters;
     query.nineCampaigns = entryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(*App::DataSource(), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
     query.current = fullestCampaign();
-    query.previous = ProductCatalogue::CampaignBefore(query.current, 1);
+    query.previous = ProductCatalogue::CampaignBefore(*App::DataSource(), query.current, 1);
     query.withSpecials = !entryForm;
     const QString sql = ProductCatalogue::ProductSearchSql(query);
     qint64 rows = 0;
@@ -219,8 +219,8 @@ void BM_ProductEntryAutoFill(benchmark::State& state)
     const int campaign = fullestCampaign();
     const qint64 code = integerOf(QStringLiteral("select prodcode from products where campaign=%1 limit 1").arg(campaign));
     for (auto _ : state) {
-        const int from = ProductCatalogue::CampaignBefore(campaign, 12);
-        benchmark::DoNotOptimize(ProductCatalogue::NewestProductSince(code, from));
+        const int from = ProductCatalogue::CampaignBefore(*App::DataSource(), campaign, 12);
+        benchmark::DoNotOptimize(ProductCatalogue::NewestProductSince(*App::DataSource(), code, from));
     }
 }
 BENCHMARK(BM_ProductEntryAutoFill)->Unit(benchmark::kMicrosecond);
@@ -230,11 +230,11 @@ void BM_ProductEntryCopyChecks(benchmark::State& state)
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    const int campaign = ProductCatalogue::CalendarCampaignAfter(fullestWBCampaign(), 1);
+    const int campaign = ProductCatalogue::CalendarCampaignAfter(*App::DataSource(), fullestWBCampaign(), 1);
     for (auto _ : state) {
-        const int previous = ProductCatalogue::CalendarCampaignBefore(campaign, 1);
-        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(previous, QStringLiteral("WB")));
-        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(previous, QStringLiteral("CL")));
+        const int previous = ProductCatalogue::CalendarCampaignBefore(*App::DataSource(), campaign, 1);
+        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(*App::DataSource(), previous, QStringLiteral("WB")));
+        benchmark::DoNotOptimize(ProductCatalogue::BrochureCount(*App::DataSource(), previous, QStringLiteral("CL")));
     }
 }
 BENCHMARK(BM_ProductEntryCopyChecks)->Unit(benchmark::kMicrosecond);
@@ -248,13 +248,13 @@ void BM_ProductEntryDuplicateWB(benchmark::State& state)
     constexpr int kTarget = 209901; // a campaign no file holds
     ZRDataSource& data = *App::DataSource();
     for (auto _ : state) {
-        if (!ProductCatalogue::DuplicateBrochure(QStringLiteral("WB"), from, kTarget))
+        if (!ProductCatalogue::DuplicateBrochure(*App::DataSource(), QStringLiteral("WB"), from, kTarget))
             state.SkipWithError("The copy failed.");
         state.PauseTiming();
         data.ExecuteInTransaction({QStringLiteral("delete from products where campaign=%1").arg(kTarget)});
         state.ResumeTiming();
     }
-    state.counters["rows"] = ProductCatalogue::BrochureCount(from, QStringLiteral("WB"));
+    state.counters["rows"] = ProductCatalogue::BrochureCount(*App::DataSource(), from, QStringLiteral("WB"));
 }
 BENCHMARK(BM_ProductEntryDuplicateWB)->Unit(benchmark::kMillisecond);
 
@@ -275,7 +275,7 @@ void BM_ProductBulkSaveTwenty(benchmark::State& state)
         for (int i = 0; i < 20; ++i) {
             product.code = 900000 + i;
             product.shade = QStringLiteral("Shade %1").arg(i);
-            if (ProductCatalogue::Save(product) != ProductCatalogue::SaveResult::Saved)
+            if (ProductCatalogue::Save(*App::DataSource(), product) != ProductCatalogue::SaveResult::Saved)
                 state.SkipWithError("A save failed.");
         }
         state.PauseTiming();

@@ -215,6 +215,19 @@ private slots:
                                                  QStringLiteral("saveFileName: New Data File")}));
     }
 
+    void newInvoiceWithoutADataFileOpensNoEditor()
+    {
+        App* app = newApp();
+        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath),
+                             m_Home.filePath(QStringLiteral("unplugged-stick/KovoAccData.kdf")));
+        app->Open(); // every dialog cancelled
+        QCoreApplication::processEvents();
+        app->_FileNewInvoice_Action(); // asked for a data file again, and cancelled again
+        QVERIFY(!app->openDataSource());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!widget->inherits("wNewInvoice"));
+    }
+
     void firstStartWithoutADocumentsFolder()
     {
         // A file where the documents folder should be: it cannot be made.

@@ -837,6 +837,9 @@ void App::NewCustomer()
 
 void App::NewInvoice()
 {
+    // An invoice is made in a data file: none when the user declined to choose one.
+    if (!DataSource())
+        return;
     wNewInvoice editor(dialogParent());
     editor.show();
     editor.SelectCustomer();

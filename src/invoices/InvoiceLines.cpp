@@ -1,6 +1,6 @@
 #include "invoices/InvoiceLines.h"
-#include "app/App.h"
 
+#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "invoices/InvoiceQueries.h"

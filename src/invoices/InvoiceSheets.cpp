@@ -1,6 +1,6 @@
 #include "invoices/InvoiceSheets.h"
-#include "app/App.h"
 
+#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"

@@ -1,5 +1,4 @@
 #include "products/BrochureExchange.h"
-#include "app/App.h"
 
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"

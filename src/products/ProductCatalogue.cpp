@@ -1,6 +1,5 @@
 #include "products/ProductCatalogue.h"
 
-#include "app/App.h"
 #include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
@@ -102,27 +101,18 @@ QString whereClause(const QStringList& conditions)
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
 }
 
-ZRDataSource* data()
+std::optional<qint64> firstInteger(ZRDataSource& data, const QString& sql)
 {
-    return App::DataSource();
-}
-
-std::optional<qint64> firstInteger(const QString& sql)
-{
-    ZRDataSource* source = data();
-    if (!source)
-        return std::nullopt;
+    ZRDataSource* source = &data;
     RecordSet rs = source->SQLSelect(sql);
     if (!rs || rs.atEnd() || rs.isNull(0))
         return std::nullopt;
     return rs.integer(0);
 }
 
-std::optional<Product> firstProduct(const QString& sql)
+std::optional<Product> firstProduct(ZRDataSource& data, const QString& sql)
 {
-    ZRDataSource* source = data();
-    if (!source)
-        return std::nullopt;
+    ZRDataSource* source = &data;
     RecordSet rs = source->SQLSelect(sql);
     if (!rs || rs.atEnd())
         return std::nullopt;
@@ -281,34 +271,34 @@ QString PriceText(int priceOption, double price, bool dollarSign)
     return (dollarSign ? CommonOptions::DollarSign() : QString()) + NumberFormat::Money(price);
 }
 
-int CalendarCampaignBefore(int campaign, int back)
+int CalendarCampaignBefore(ZRDataSource& data, int campaign, int back)
 {
     if (back <= 0)
         return campaign;
-    if (!firstInteger(QStringLiteral("select id from campaigns where id=%1 limit 1").arg(campaign)))
+    if (!firstInteger(data, QStringLiteral("select id from campaigns where id=%1 limit 1").arg(campaign)))
         return 0;
-    return int(firstInteger(QStringLiteral("select distinct(id) from campaigns where id<%1 order by id desc limit %2,1")
+    return int(firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id<%1 order by id desc limit %2,1")
                                 .arg(campaign)
                                 .arg(back - 1))
                    .value_or(0));
 }
 
-int CalendarCampaignAfter(int campaign, int ahead)
+int CalendarCampaignAfter(ZRDataSource& data, int campaign, int ahead)
 {
     if (ahead <= 0)
         return campaign;
-    if (const auto found = firstInteger(QStringLiteral("select distinct(id) from campaigns where id>%1 order by id limit %2,1")
+    if (const auto found = firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id>%1 order by id limit %2,1")
                                             .arg(campaign)
                                             .arg(ahead - 1)))
         return int(*found);
-    return qMax(campaign, int(firstInteger(QStringLiteral("select max(id) from campaigns")).value_or(0)));
+    return qMax(campaign, int(firstInteger(data, QStringLiteral("select max(id) from campaigns")).value_or(0)));
 }
 
-int CampaignBefore(int campaign, int back)
+int CampaignBefore(ZRDataSource& data, int campaign, int back)
 {
-    if (const int found = CalendarCampaignBefore(campaign, back))
+    if (const int found = CalendarCampaignBefore(data, campaign, back))
         return found;
-    const int perYear = qMax(1, kovoOptions::MaxCampaignNumber(*App::DataSource()));
+    const int perYear = qMax(1, kovoOptions::MaxCampaignNumber(data));
     int year = campaign / 100;
     int number = campaign % 100 - back;
     while (number < 1) {
@@ -323,14 +313,14 @@ int CampaignID(int year, int number)
     return year * 100 + number;
 }
 
-int NewestProductCampaign()
+int NewestProductCampaign(ZRDataSource& data)
 {
-    return int(firstInteger(QStringLiteral("select max(campaign) from products")).value_or(0));
+    return int(firstInteger(data, QStringLiteral("select max(campaign) from products")).value_or(0));
 }
 
-std::optional<Product> NewestProductSince(qint64 code, int from)
+std::optional<Product> NewestProductSince(ZRDataSource& data, qint64 code, int from)
 {
-    return firstProduct(QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
+    return firstProduct(data, QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
                                        "p.page as page, p.description as description, p.shade as shade, "
                                        "p.price as price from products p where p.prodcode=%1 and p.campaign>=%2 "
                                        "order by p.campaign desc limit 1")
@@ -338,9 +328,9 @@ std::optional<Product> NewestProductSince(qint64 code, int from)
                             .arg(from));
 }
 
-std::optional<Product> ProductUpTo(qint64 code, int upTo, const QString& brochure)
+std::optional<Product> ProductUpTo(ZRDataSource& data, qint64 code, int upTo, const QString& brochure)
 {
-    return firstProduct(QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
+    return firstProduct(data, QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
                                        "p.page as page, p.description as description, p.shade as shade, "
                                        "p.price as price from products p where p.prodcode=%1 and p.campaign<=%2 "
                                        "and p.brochure='%3' order by p.campaign desc limit 1")
@@ -349,18 +339,18 @@ std::optional<Product> ProductUpTo(qint64 code, int upTo, const QString& brochur
                             .arg(ZRDataSource::EscapeString(brochure)));
 }
 
-int BrochureCount(int campaign, const QString& brochure)
+int BrochureCount(ZRDataSource& data, int campaign, const QString& brochure)
 {
-    return int(firstInteger(QStringLiteral("select count(*) from products where campaign=%1 and brochure='%2'")
+    return int(firstInteger(data, QStringLiteral("select count(*) from products where campaign=%1 and brochure='%2'")
                                 .arg(campaign)
                                 .arg(ZRDataSource::EscapeString(brochure)))
                    .value_or(0));
 }
 
-bool DuplicateBrochure(const QString& brochure, int from, int to)
+bool DuplicateBrochure(ZRDataSource& data, const QString& brochure, int from, int to)
 {
-    ZRDataSource* source = data();
-    if (!source || from == 0 || to == 0 || from == to)
+    ZRDataSource* source = &data;
+    if (from == 0 || to == 0 || from == to)
         return false;
     return source->ExecuteInTransaction(
         {QStringLiteral("insert into products (prodcode,brochure,campaign,page,description,shade,price) "
@@ -370,11 +360,9 @@ bool DuplicateBrochure(const QString& brochure, int from, int to)
              .arg(ZRDataSource::EscapeString(brochure), QString::number(from))});
 }
 
-SaveResult Save(const Product& product)
+SaveResult Save(ZRDataSource& data, const Product& product)
 {
-    ZRDataSource* source = data();
-    if (!source)
-        return SaveResult::Failed;
+    ZRDataSource* source = &data;
     QMutexLocker lock(&source->Mutex());
     const QString key = keyCondition(product.code, product.campaign, product.brochure);
     RecordSet rs = source->SQLSelect(QStringLiteral("select count(*) from products") + key);
@@ -403,11 +391,9 @@ SaveResult Save(const Product& product)
     return source->ExecuteInTransaction({statement}) ? SaveResult::Saved : SaveResult::Failed;
 }
 
-RecordSet SimilarProducts(const QString& description, int campaign)
+RecordSet SimilarProducts(ZRDataSource& data, const QString& description, int campaign)
 {
-    ZRDataSource* source = data();
-    if (!source)
-        return RecordSet();
+    ZRDataSource* source = &data;
     return source->SQLSelect(QStringLiteral("select prodcode,description,shade from products where campaign=%1 "
                                             "and description like %2 order by lower(description), lower(shade), prodcode")
                                  .arg(campaign)

@@ -14,6 +14,8 @@
 // Every text typed by the user is checked (ProductInput) before it reaches
 // SQL: a page or code that is not a number searches nothing, texts are
 // escaped, LIKE patterns match % and _ literally.
+class ZRDataSource;
+
 namespace ProductCatalogue {
 
 // The typed filters of the product list and the search.
@@ -75,14 +77,14 @@ QString PriceText(int priceOption, double price, bool dollarSign);
 
 // The campaign of the calendar `back` places before campaign; 0 when the
 // campaign is not in the calendar or has fewer predecessors there.
-int CalendarCampaignBefore(int campaign, int back);
+int CalendarCampaignBefore(ZRDataSource& data, int campaign, int back);
 // The campaign `ahead` places after campaign in the calendar, or the newest
 // campaign of the calendar when there are fewer; campaign itself without a
 // calendar.
-int CalendarCampaignAfter(int campaign, int ahead);
+int CalendarCampaignAfter(ZRDataSource& data, int campaign, int ahead);
 // The campaign `back` places before: the calendar's, else counted with the
 // representative's number of campaigns a year.
-int CampaignBefore(int campaign, int back);
+int CampaignBefore(ZRDataSource& data, int campaign, int back);
 // The identifier of a year and campaign number (2007, 7: 200707).
 int CampaignID(int year, int number);
 
@@ -100,28 +102,28 @@ struct Product
 };
 
 // The newest campaign that has products; 0 without products.
-int NewestProductCampaign();
+int NewestProductCampaign(ZRDataSource& data);
 
 // The newest row of the code at or after campaign `from` (any brochure).
-std::optional<Product> NewestProductSince(qint64 code, int from);
+std::optional<Product> NewestProductSince(ZRDataSource& data, qint64 code, int from);
 
 // The newest row of the key up to campaign upTo; for editing one product.
-std::optional<Product> ProductUpTo(qint64 code, int upTo, const QString& brochure);
+std::optional<Product> ProductUpTo(ZRDataSource& data, qint64 code, int upTo, const QString& brochure);
 
 // Rows of a brochure in a campaign.
-int BrochureCount(int campaign, const QString& brochure);
+int BrochureCount(ZRDataSource& data, int campaign, const QString& brochure);
 
 // Copies a brochure of one campaign into another in one transaction.
-bool DuplicateBrochure(const QString& brochure, int from, int to);
+bool DuplicateBrochure(ZRDataSource& data, const QString& brochure, int from, int to);
 
 enum class SaveResult { Saved, Failed, KeyNotUnique };
 // Stores the product under its key: the row is updated when it exists, else
 // inserted; modified is set to now. One transaction.
-SaveResult Save(const Product& product);
+SaveResult Save(ZRDataSource& data, const Product& product);
 
 // Products of the campaign whose description is the given text (whole,
 // without wildcards), by description, shade and code. Columns prodcode,
 // description, shade.
-RecordSet SimilarProducts(const QString& description, int campaign);
+RecordSet SimilarProducts(ZRDataSource& data, const QString& description, int campaign);
 
 } // namespace ProductCatalogue

@@ -1,6 +1,6 @@
 #include "products/ProductFields.h"
-#include "app/App.h"
 
+#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/kovoOptions.h"
 #include "products/ProductInput.h"

@@ -1,6 +1,5 @@
 #include "products/Specials.h"
 
-#include "app/App.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
@@ -146,10 +145,10 @@ QString ProductsOfCodeSql(qint64 code, int campaign, const QString& brochure)
         .arg(upper);
 }
 
-std::optional<Special> Load(qint64 id)
+std::optional<Special> Load(ZRDataSource& source, qint64 id)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data || id < 1)
+    ZRDataSource* data = &source;
+    if (id < 1)
         return std::nullopt;
     RecordSet rs = data->SQLSelect(QStringLiteral("select * from specials where id=%1").arg(id));
     if (!rs || rs.recordCount() != 1)
@@ -170,15 +169,12 @@ std::optional<Special> Load(qint64 id)
     return s;
 }
 
-RecordSet Items(qint64 id, int listNo)
+RecordSet Items(ZRDataSource& data, qint64 id, int listNo)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return {};
     // An item whose code is in two brochures of its campaign still counts
     // once: the row of the lowest brochure code (the engine takes the other
     // columns from the row that gave the min) stands for it.
-    return data->SQLSelect(
+    return data.SQLSelect(
         QStringLiteral("select s.id as itemid, s.prodcode as prodcode, s.campaign as campaign, "
                        "min(p.brochure) as brochure, p.page as page, p.description as description, "
                        "p.shade as shade from specialitems s "
@@ -188,11 +184,10 @@ RecordSet Items(qint64 id, int listNo)
             .arg(listNo));
 }
 
-bool Save(Special& special, const QList<qint64>& listOne, const QList<qint64>& listTwo, int campaign)
+bool Save(ZRDataSource& source, Special& special, const QList<qint64>& listOne, const QList<qint64>& listTwo,
+          int campaign)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
+    ZRDataSource* data = &source;
     QMutexLocker locker(&data->Mutex());
     if (special.id < 1 && !ensureStartMarker(*data))
         return false;

@@ -44,6 +44,8 @@ inline const QString kSpecialCreateError = QStringLiteral("There was an error sa
 } // namespace kovoSpecials
 
 // The specials as the specials form reads and writes them; no widgets.
+class ZRDataSource;
+
 namespace Specials {
 
 // A special's row of the specials table.
@@ -78,16 +80,17 @@ QString ListOneSql(int campaign, const QList<QPair<int, int>>& pages, const QStr
 QString ProductsOfCodeSql(qint64 code, int campaign, const QString& brochure);
 
 // The special, when exactly one row has the id.
-std::optional<Special> Load(qint64 id);
+std::optional<Special> Load(ZRDataSource& data, qint64 id);
 // The items of one list of the special, each once, by description and shade:
 // itemid, prodcode, campaign, brochure, page, description, shade.
-RecordSet Items(qint64 id, int listNo);
+RecordSet Items(ZRDataSource& data, qint64 id, int listNo);
 
 // Stores the special and its items (list one, list two: product codes), all
 // with campaign, in one transaction: a new special (id below 1) gets the
 // next id of the specials' range, an existing one must be there. On success
 // special.id holds the stored id; on failure nothing is stored and
 // special.id is as it was.
-bool Save(Special& special, const QList<qint64>& listOne, const QList<qint64>& listTwo, int campaign);
+bool Save(ZRDataSource& data, Special& special, const QList<qint64>& listOne, const QList<qint64>& listTwo,
+          int campaign);
 
 } // namespace Specials

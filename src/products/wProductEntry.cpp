@@ -260,7 +260,7 @@ int wProductEntry::FormCampaign() const
 int wProductEntry::PreviousCampaign() const
 {
     const int campaign = FormCampaign();
-    return campaign ? ProductCatalogue::CalendarCampaignBefore(campaign, 1) : 0;
+    return campaign ? ProductCatalogue::CalendarCampaignBefore(*App::DataSource(), campaign, 1) : 0;
 }
 
 void wProductEntry::SelectKovo()
@@ -302,7 +302,7 @@ void wProductEntry::SelectCampaign()
 void wProductEntry::checkForCopy(const QString& brochure, QPushButton* button)
 {
     const int previous = PreviousCampaign();
-    button->setEnabled(previous != 0 && ProductCatalogue::BrochureCount(previous, brochure) > 10);
+    button->setEnabled(previous != 0 && ProductCatalogue::BrochureCount(*App::DataSource(), previous, brochure) > 10);
 }
 
 void wProductEntry::CheckForWB()
@@ -320,7 +320,7 @@ bool wProductEntry::duplicate(const QString& brochure)
     const int previous = PreviousCampaign();
     if (previous == 0)
         return false;
-    if (!ProductCatalogue::DuplicateBrochure(brochure, previous, FormCampaign())) {
+    if (!ProductCatalogue::DuplicateBrochure(*App::DataSource(), brochure, previous, FormCampaign())) {
         Environment::current().showMessage(this, ProductTexts::kDuplicateError);
         return false;
     }
@@ -379,8 +379,8 @@ void wProductEntry::AutoFill()
     if (!ProductInput::ProductCode(eProdcode->text(), &code) || campaign == 0)
         return;
     const bool clearance = eBrochure->text() == QLatin1String("CL");
-    const int from = ProductCatalogue::CampaignBefore(campaign, clearance ? 1 : 12);
-    const std::optional<ProductCatalogue::Product> found = ProductCatalogue::NewestProductSince(code, from);
+    const int from = ProductCatalogue::CampaignBefore(*App::DataSource(), campaign, clearance ? 1 : 12);
+    const std::optional<ProductCatalogue::Product> found = ProductCatalogue::NewestProductSince(*App::DataSource(), code, from);
     if (found && allowAutoFill) {
         const bool similar = cbSimilar->isChecked();
         if (!(similar && cbSimilarDescription->isChecked())) {
@@ -459,7 +459,7 @@ bool wProductEntry::SaveProduct()
     product.page = page;
     product.description = eDescription->text();
     product.shade = eShade->text();
-    const ProductCatalogue::SaveResult result = ProductCatalogue::Save(product);
+    const ProductCatalogue::SaveResult result = ProductCatalogue::Save(*App::DataSource(), product);
     if (result != ProductCatalogue::SaveResult::Saved) {
         // What was typed stays for another try.
         Environment::current().showMessage(
@@ -534,7 +534,7 @@ void wProductEntry::EditProduct(const QString& code, const QString& campaign, co
     qint64 campaignId = 0;
     std::optional<ProductCatalogue::Product> found;
     if (ProductInput::ProductCode(code, &number) && ProductInput::WholeNumber(upTo, 1, 999999, &campaignId))
-        found = ProductCatalogue::ProductUpTo(number, int(campaignId), shownBrochure);
+        found = ProductCatalogue::ProductUpTo(*App::DataSource(), number, int(campaignId), shownBrochure);
     if (!found) {
         close();
         return;

@@ -231,12 +231,12 @@ void wProductEntryBulk::ListSimilar(const QString& description, int campaign, co
     int searched = campaign;
     if (searched == 0) {
         const int form = formCampaign();
-        searched = form ? ProductCatalogue::CalendarCampaignBefore(form, 1) : 0;
+        searched = form ? ProductCatalogue::CalendarCampaignBefore(*App::DataSource(), form, 1) : 0;
     }
     lbProducts->RemoveAllRows();
     RecordSet rs;
     if (searched != 0 && !description.trimmed().isEmpty())
-        rs = ProductCatalogue::SimilarProducts(description, searched);
+        rs = ProductCatalogue::SimilarProducts(*App::DataSource(), description, searched);
     if (rs && rs.recordCount() > 0) {
         SetEditableList(false);
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
@@ -362,7 +362,7 @@ bool wProductEntryBulk::SaveProduct()
             return false;
         product.description = lbProducts->CellText(row, ColDescription);
         product.shade = lbProducts->CellText(row, ColShade);
-        if (ProductCatalogue::Save(product) != ProductCatalogue::SaveResult::Saved) {
+        if (ProductCatalogue::Save(*App::DataSource(), product) != ProductCatalogue::SaveResult::Saved) {
             // The rows above are stored; this one and those below are not.
             Environment::current().showMessage(
                 this, QStringLiteral("Row %1 (%2 %3) could not be saved; the rows above it are saved.")

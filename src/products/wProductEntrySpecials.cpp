@@ -301,7 +301,7 @@ void wProductEntrySpecials::ensureOpened()
     if (m_Opened)
         return;
     m_Opened = true;
-    int campaign = ProductCatalogue::NewestProductCampaign();
+    int campaign = ProductCatalogue::NewestProductCampaign(*App::DataSource());
     if (campaign == 0)
         campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
     const QString id = QString::number(campaign);
@@ -594,7 +594,7 @@ bool wProductEntrySpecials::store()
     special.id = m_SpecialID < 1 ? 0 : m_SpecialID;
     const QList<qint64> listOne = lbSaleOneItems->isEnabled() ? tickedCodes(lbSaleOneItems) : QList<qint64>();
     const QList<qint64> listTwo = lbSaleTwoItems->isEnabled() ? tickedCodes(lbSaleTwoItems) : QList<qint64>();
-    if (!Specials::Save(special, listOne, listTwo, campaign)) {
+    if (!Specials::Save(*App::DataSource(), special, listOne, listTwo, campaign)) {
         Environment::current().showMessage(this, kSpecialCreateError);
         return false;
     }
@@ -642,7 +642,7 @@ bool wProductEntrySpecials::SaveSimilar()
 
 void wProductEntrySpecials::SpecialEdit(qint64 id)
 {
-    const std::optional<Specials::Special> special = Specials::Load(id);
+    const std::optional<Specials::Special> special = Specials::Load(*App::DataSource(), id);
     if (!special) {
         close();
         return;
@@ -668,7 +668,7 @@ void wProductEntrySpecials::SpecialEdit(qint64 id)
     int campaign = 0;
     QString brochure;
     for (int listNo : {1, 2}) {
-        RecordSet rs = Specials::Items(id, listNo);
+        RecordSet rs = Specials::Items(*App::DataSource(), id, listNo);
         for (; rs && !rs.atEnd(); rs.moveNext()) {
             if (campaign == 0) {
                 campaign = static_cast<int>(rs.integer(QStringLiteral("campaign")));
@@ -680,7 +680,7 @@ void wProductEntrySpecials::SpecialEdit(qint64 id)
         }
     }
     if (campaign == 0) {
-        campaign = ProductCatalogue::NewestProductCampaign();
+        campaign = ProductCatalogue::NewestProductCampaign(*App::DataSource());
         if (campaign == 0)
             campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
     }

@@ -158,7 +158,7 @@ void wSelectProduct::GetCampaigns()
     if (mCurrentCampaign == 0)
         mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
     if (mPreviousCampaign == 0)
-        mPreviousCampaign = ProductCatalogue::CampaignBefore(mCurrentCampaign, 1);
+        mPreviousCampaign = ProductCatalogue::CampaignBefore(*App::DataSource(), mCurrentCampaign, 1);
     stCampaignDetail->setText(ProductTexts::kCampaignPrefix + kovoCommonSQL::FormatCampaignID(mCurrentCampaign, 0));
 }
 
@@ -175,7 +175,7 @@ void wSelectProduct::FindProducts()
     // The entry form searches nine campaigns, so one campaign's name would mislead.
     stCampaignDetail->setVisible(!forEntryForm);
     query.nineCampaigns = forEntryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(*App::DataSource(), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
