@@ -16,9 +16,9 @@
 #include "invoices/InvoiceEditorQueries.h"
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceLineDelegate.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceMail.h"
 #include "invoices/InvoiceMenus.h"
-#include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
@@ -40,13 +40,6 @@
 #include <QShortcut>
 
 using Column = InvoiceItemsGrid::Column;
-
-const QString wNewInvoice::kErrorSaving = QStringLiteral("There was an error saving the invoice");
-const QString wNewInvoice::kNoProduct = QStringLiteral("This product doesn't exist");
-const QString wNewInvoice::kNoProductOnUpdate = QStringLiteral("Unable to save invoice - this product doesn't exist.");
-const QString wNewInvoice::kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
-const QString wNewInvoice::kNoDeliveryDate =
-    QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
 namespace {
 

@@ -19,11 +19,13 @@ class wNewInvoice : public QDialog, public InvoiceProductTarget, public InvoiceE
 {
     Q_OBJECT
 public:
-    static const QString kErrorSaving;
-    static const QString kNoProduct;
-    static const QString kNoProductOnUpdate;
-    static const QString kNoInvoice;
-    static const QString kNoDeliveryDate;
+    static inline const QString kErrorSaving = QStringLiteral("There was an error saving the invoice");
+    static inline const QString kNoProduct = QStringLiteral("This product doesn't exist");
+    static inline const QString kNoProductOnUpdate =
+        QStringLiteral("Unable to save invoice - this product doesn't exist.");
+    static inline const QString kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
+    static inline const QString kNoDeliveryDate =
+        QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
     explicit wNewInvoice(QWidget* parent = nullptr);
     ~wNewInvoice() override;
