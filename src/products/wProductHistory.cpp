@@ -4,6 +4,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
 #include "products/ProductHistory.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
@@ -86,13 +87,15 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
                  ProductHistory::CustomerText(lines.text(1), lines.text(2), lines.text(3))});
     }
     const StyleGridBorders bottom = StyleGridBorders::bottomOnly();
+    // The option is read once, not for every block.
+    const int codeLength = kovoOptions::ProdcodeLength();
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint64 blockCode = rs.integer(QStringLiteral("prodcode"));
         const qint64 campaign = rs.integer(QStringLiteral("campaign"));
         const bool special = blockCode >= ProductHistory::kFirstSpecialID;
         const int row = lbProductHistory->AddRow(
             {kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), 0),
-             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(blockCode),
+             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(blockCode, codeLength),
              rs.text(QStringLiteral("description")), rs.text(QStringLiteral("shade")),
              ProductHistory::PriceText(rs.real(QStringLiteral("price")), rs.integer(QStringLiteral("priceoption")),
                                        special)});
