@@ -3,7 +3,7 @@
 #include "data/NumberFormat.h"
 #include "data/kovoCommonSQL.h"
 
-#include <QStringList>
+#include <QStringBuilder>
 
 namespace {
 // The "%Off" pricing of a special.
@@ -71,7 +71,7 @@ QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty)
 
 QString CustomerText(const QString& name, const QString& streetNumber, const QString& streetName)
 {
-    return QStringLiteral("   ") + QStringList{name, streetNumber, streetName}.join(QLatin1Char(' '));
+    return QLatin1String("   ") + name + QLatin1Char(' ') + streetNumber + QLatin1Char(' ') + streetName;
 }
 
 } // namespace ProductHistory
