@@ -235,7 +235,16 @@ private slots:
 
         const QStringList blocks = resultRows(ProductHistory::BlocksSql(code, includeUnsold));
         QCOMPARE(blocks, resultRows(summedBlocks(code, includeUnsold)));
-        QCOMPARE(resultRows(ProductHistory::LinesSql(code)), resultRows(linesOfEitherColumn(code)));
+        // The customer's text: three blanks, then name, number and street
+        // joined by blanks, a missing part as an empty one.
+        QStringList expectedLines;
+        for (const QString& row : resultRows(linesOfEitherColumn(code))) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            expectedLines << QStringList{cells[0], QStringLiteral("   ") + cells.mid(1, 3).join(QLatin1Char(' ')),
+                                         cells[4], cells[5], cells[6]}
+                                 .join(QLatin1Char('|'));
+        }
+        QCOMPARE(resultRows(ProductHistory::LinesSql(code)), expectedLines);
         if (code == 1234 && !includeUnsold)
             QCOMPARE(blocks.size(), 2);
     }

@@ -3,7 +3,6 @@
 #include "data/NumberFormat.h"
 #include "data/kovoCommonSQL.h"
 
-#include <QStringBuilder>
 
 namespace {
 // The "%Off" pricing of a special.
@@ -45,8 +44,10 @@ QString LinesSql(qint64 code)
     const QString k = QString::number(code);
     // A product's lines come from the index of codes alone; a special's lines
     // that name another code are added from the index of specials.
-    return QStringLiteral("select it.qty as qty, c.name as name, c.stnum as stnum, c.stname as stname,"
-                          " i.campaign as campaign, i.ordernumber as ordernumber, it.campaign as linecampaign"
+    return QStringLiteral("select it.qty as qty,"
+                          " '   '||coalesce(c.name,'')||' '||coalesce(c.stnum,'')||' '||coalesce(c.stname,'')"
+                          " as customer, i.campaign as campaign, i.ordernumber as ordernumber,"
+                          " it.campaign as linecampaign"
                           " from (select qty, invid, campaign from invoiceitems where prodcode=%1"
                           " union all select qty, invid, campaign from invoiceitems"
                           " where specialid=%1 and prodcode is not %1) it"
@@ -67,11 +68,6 @@ QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty)
 {
     return kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), static_cast<int>(orderNumber))
            + QString::number(qty).rightJustified(6, QLatin1Char(' '));
-}
-
-QString CustomerText(const QString& name, const QString& streetNumber, const QString& streetName)
-{
-    return QLatin1String("   ") + name + QLatin1Char(' ') + streetNumber + QLatin1Char(' ') + streetName;
 }
 
 } // namespace ProductHistory

@@ -82,9 +82,8 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
     if (rs && !rs.atEnd()) {
         for (RecordSet lines = data->SQLSelect(ProductHistory::LinesSql(code)); lines && !lines.atEnd();
              lines.moveNext())
-            m_Lines[lines.integer(6)].append(
-                {ProductHistory::InvoiceText(lines.integer(4), lines.integer(5), lines.integer(0)),
-                 ProductHistory::CustomerText(lines.text(1), lines.text(2), lines.text(3))});
+            m_Lines[lines.integer(4)].append(
+                {ProductHistory::InvoiceText(lines.integer(2), lines.integer(3), lines.integer(0)), lines.text(1)});
     }
     const StyleGridBorders bottom = StyleGridBorders::bottomOnly();
     // The option is read once, not for every block.
