@@ -604,12 +604,20 @@ private slots:
                  rows(itemByItem.arg(QStringLiteral("where i.id in (%1)").arg(all))));
     }
 
-    void undeliveredItemsIndexReachesOlderFiles()
+    void listIndexesReachOlderFiles_data()
     {
-        const QString exists = QStringLiteral(
-            "select count(*) from sqlite_master where type='index' and name='invoiceitems_invid_delivered'");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("undelivered items") << QStringLiteral("invoiceitems_invid_delivered");
+        QTest::newRow("invoice totals") << QStringLiteral("invoiceitems_invid_total");
+    }
+
+    void listIndexesReachOlderFiles()
+    {
+        QFETCH(QString, index);
+        const QString exists =
+            QStringLiteral("select count(*) from sqlite_master where type='index' and name='%1'").arg(index);
         QCOMPARE(scalar(exists).toInt(), 1);
-        execute(QStringLiteral("drop index invoiceitems_invid_delivered"));
+        execute(QStringLiteral("drop index %1").arg(index));
         QCOMPARE(scalar(exists).toInt(), 0);
         DataFile::CheckSchema(*m_File.app().openDataSource()); // as when a version-7 file is opened
         QCOMPARE(scalar(exists).toInt(), 1);

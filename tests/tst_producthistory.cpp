@@ -2,6 +2,7 @@
 // and export.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "products/ProductHistory.h"
@@ -60,6 +61,45 @@ QStringList rowsOf(const CStyleGridSort* grid)
 void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList resultRows(const QString& sql)
+{
+    QStringList rows;
+    RecordSet rs = App::DataSource()->SQLSelect(sql);
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        QStringList cells;
+        for (int column = 0; column < rs.columnCount(); ++column)
+            cells << rs.text(column);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The blocks by summing every line of every block, and the lines of a code
+// found through either of its columns: the plain statements the window's
+// faster ones must agree with.
+QString summedBlocks(qint64 code, bool includeUnsold)
+{
+    const QString having = includeUnsold ? QString() : QStringLiteral(" having sum(it.qty) is not null");
+    return QStringLiteral("select p.prodcode,p.campaign,p.description,p.shade,p.price,0 from products p"
+                          " left join invoiceitems it on it.prodcode=p.prodcode and it.campaign=p.campaign"
+                          " and it.brochure=p.brochure where p.prodcode=%1 group by 1,2,3,4,5,6%2"
+                          " UNION select s.id,si.campaign,s.description,s.shade,s.price,s.priceoption"
+                          " from specials s left join specialitems si on si.code=s.id"
+                          " left join invoiceitems it on s.id=it.specialid and si.campaign=it.campaign"
+                          " where s.id=%1 group by 1,2,3,4,5,6%2 order by 2 desc,1")
+        .arg(code)
+        .arg(having);
+}
+
+QString linesOfEitherColumn(qint64 code)
+{
+    return QStringLiteral("select it.qty,c.name,c.stnum,c.stname,i.campaign,i.ordernumber,it.campaign"
+                          " from invoiceitems it left join invoices i on it.invid=i.id"
+                          " left join customers c on i.custid=c.id where it.prodcode=%1 or it.specialid=%1"
+                          " order by it.campaign,i.campaign,c.name||' '||c.stnum||' '||c.stname")
+        .arg(code);
 }
 
 } // namespace
@@ -155,6 +195,58 @@ private slots:
         QCOMPARE(rows.first(), QStringLiteral("2024-05||Trio||15.00%"));
         QCOMPARE(window->lbProductHistory->ItemData(1).toLongLong(), 10000007);
         QVERIFY(rows.contains(QStringLiteral("2024-05|01234|Lipstick|Ruby|15.00")));
+    }
+
+    // A product in two brochures of one campaign sold in one of them, a line
+    // without a quantity, a special with items in two campaigns sold in one
+    // and a line of the special under a product's code.
+    void statementsAgreeWithSummingEveryLine_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("includeUnsold");
+        for (const bool unsold : {false, true}) {
+            const char* tail = unsold ? " with unsold" : "";
+            QTest::addRow("product%s", tail) << qint64(1234) << unsold;
+            QTest::addRow("product in a special%s", tail) << qint64(5678) << unsold;
+            QTest::addRow("special%s", tail) << qint64(10000007) << unsold;
+            QTest::addRow("unknown%s", tail) << qint64(999) << unsold;
+        }
+    }
+
+    void statementsAgreeWithSummingEveryLine()
+    {
+        QFETCH(qint64, code);
+        QFETCH(bool, includeUnsold);
+        soldInTwoOfThreeCampaigns();
+        addProduct(1234, 202405, 13, QStringLiteral("XM"));
+        addProduct(1234, 202404, 11, QStringLiteral("XM"));
+        addProduct(5678, 202405, 9);
+        addProduct(5678, 202404, 9);
+        execute("insert into specials (id,priceoption,price,description,shade) values (10000007,3,15,'Trio','')");
+        execute("insert into specialitems (code,listno,prodcode,campaign) values (10000007,1,5678,202405)");
+        execute("insert into specialitems (code,listno,prodcode,campaign) values (10000007,1,5678,202404)");
+        const qint64 cy = addCustomer("Cy Oh");
+        const qint64 invoice = addInvoice(cy, 202405, 3);
+        addLine(invoice, 10000007, 202405, 2, "10000007");
+        addLine(invoice, 5678, 202405, 1, "10000007");
+        execute(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,prodcode,qty,price,ttlprice) "
+                               "values (%1,'KC',202404,5678,null,0,0)")
+                    .arg(addInvoice(cy, 202404, 1)));
+
+        const QStringList blocks = resultRows(ProductHistory::BlocksSql(code, includeUnsold));
+        QCOMPARE(blocks, resultRows(summedBlocks(code, includeUnsold)));
+        // The customer's text: three blanks, then name, number and street
+        // joined by blanks, a missing part as an empty one.
+        QStringList expectedLines;
+        for (const QString& row : resultRows(linesOfEitherColumn(code))) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            expectedLines << QStringList{cells[0], QStringLiteral("   ") + cells.mid(1, 3).join(QLatin1Char(' ')),
+                                         cells[4], cells[5], cells[6]}
+                                 .join(QLatin1Char('|'));
+        }
+        QCOMPARE(resultRows(ProductHistory::LinesSql(code)), expectedLines);
+        if (code == 1234 && !includeUnsold)
+            QCOMPARE(blocks.size(), 2);
     }
 
     void quantitiesTakeSixCharacters_data()

@@ -3,7 +3,6 @@
 #include "data/NumberFormat.h"
 #include "data/kovoCommonSQL.h"
 
-#include <QStringList>
 
 namespace {
 // The "%Off" pricing of a special.
@@ -15,37 +14,47 @@ namespace ProductHistory {
 QString BlocksSql(qint64 code, bool includeUnsold)
 {
     const QString k = QString::number(code);
-    const QString having = includeUnsold ? QString() : QStringLiteral(" having sum(it.qty) is not null");
+    // A block is sold when one line of it has a quantity: the engine stops at
+    // the first such line instead of summing all of them. The union removes
+    // the rows that differ only in the brochure or the special's item.
+    const QString soldProduct =
+        includeUnsold ? QString()
+                      : QStringLiteral(" and exists (select 1 from invoiceitems it where it.prodcode=p.prodcode"
+                                       " and it.campaign=p.campaign and it.brochure=p.brochure"
+                                       " and it.qty is not null)");
+    const QString soldSpecial =
+        includeUnsold ? QString()
+                      : QStringLiteral(" and exists (select 1 from invoiceitems it where it.specialid=s.id"
+                                       " and it.campaign=si.campaign and it.qty is not null)");
     return QStringLiteral("select p.prodcode as prodcode,p.campaign as campaign,p.description as description,"
-                          "p.shade as shade,p.price as price, 0 as priceoption "
-                          " from products p"
-                          " left join invoiceitems it on it.prodcode=p.prodcode and it.campaign=p.campaign"
-                          " and it.brochure=p.brochure"
-                          " where p.prodcode=")
-           + k + QStringLiteral(" group by 1,2,3,4,5,6") + having
+                          "p.shade as shade,p.price as price, 0 as priceoption"
+                          " from products p where p.prodcode=")
+           + k + soldProduct
            + QStringLiteral(" UNION "
                             " select s.id as prodcode, si.campaign as campaign, s.description as description,"
                             " s.shade as shade, s.price as price, s.priceoption as priceoption"
                             " from specials s"
                             " left join specialitems si on si.code=s.id"
-                            " left join invoiceitems it on s.id=it.specialid and si.campaign=it.campaign"
                             " where s.id=")
-           + k + QStringLiteral(" group by 1,2,3,4,5,6") + having + QStringLiteral(" order by 2 desc,1");
+           + k + soldSpecial + QStringLiteral(" order by 2 desc,1");
 }
 
 QString LinesSql(qint64 code)
 {
     const QString k = QString::number(code);
-    // Each side of the "or" on an index of its own: a product's lines by
-    // code, a special's by its id.
-    return QStringLiteral("select it.qty as qty, c.name as name, c.stnum as stnum, c.stname as stname,"
-                          " i.campaign as campaign, i.ordernumber as ordernumber, it.campaign as linecampaign"
-                          " from invoiceitems it"
+    // A product's lines come from the index of codes alone; a special's lines
+    // that name another code are added from the index of specials.
+    return QStringLiteral("select it.qty as qty,"
+                          " '   '||coalesce(c.name,'')||' '||coalesce(c.stnum,'')||' '||coalesce(c.stname,'')"
+                          " as customer, i.campaign as campaign, i.ordernumber as ordernumber,"
+                          " it.campaign as linecampaign"
+                          " from (select qty, invid, campaign from invoiceitems where prodcode=%1"
+                          " union all select qty, invid, campaign from invoiceitems"
+                          " where specialid=%1 and prodcode is not %1) it"
                           " left join invoices i on it.invid=i.id"
                           " left join customers c on i.custid=c.id"
-                          " where it.prodcode=")
-           + k + QStringLiteral(" or it.specialid=") + k
-           + QStringLiteral(" order by it.campaign, i.campaign, c.name||' '||c.stnum||' '||c.stname");
+                          " order by it.campaign, i.campaign, c.name||' '||c.stnum||' '||c.stname")
+        .arg(k);
 }
 
 QString PriceText(double price, qint64 priceOption, bool special)
@@ -59,11 +68,6 @@ QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty)
 {
     return kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), static_cast<int>(orderNumber))
            + QString::number(qty).rightJustified(6, QLatin1Char(' '));
-}
-
-QString CustomerText(const QString& name, const QString& streetNumber, const QString& streetName)
-{
-    return QStringLiteral("   ") + QStringList{name, streetNumber, streetName}.join(QLatin1Char(' '));
 }
 
 } // namespace ProductHistory

@@ -17,7 +17,8 @@ constexpr qint64 kFirstSpecialID = 1000000;
 QString BlocksSql(qint64 code, bool includeUnsold);
 // The invoice lines of every block of one code in one statement, by the
 // line's campaign (the block's), then the invoice's campaign, then customer:
-// qty, name, stnum, stname, campaign, ordernumber, linecampaign.
+// qty, customer (three blanks, then the customer's name and street address),
+// campaign, ordernumber, linecampaign.
 QString LinesSql(qint64 code);
 
 // The price column: a "%Off" special's price as a percentage (15 is
@@ -26,7 +27,5 @@ QString PriceText(double price, qint64 priceOption, bool special);
 // The campaign and order of the invoice, then the quantity right-aligned in
 // six characters: "2024-05-2     3".
 QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty);
-// Three blanks, then the customer's name and street address.
-QString CustomerText(const QString& name, const QString& streetNumber, const QString& streetName);
 
 } // namespace ProductHistory

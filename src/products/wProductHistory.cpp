@@ -4,6 +4,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
 #include "products/ProductHistory.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
@@ -81,18 +82,19 @@ void wProductHistory::AddProduct(qint32 code, bool includeUnsold)
     if (rs && !rs.atEnd()) {
         for (RecordSet lines = data->SQLSelect(ProductHistory::LinesSql(code)); lines && !lines.atEnd();
              lines.moveNext())
-            m_Lines[lines.integer(6)].append(
-                {ProductHistory::InvoiceText(lines.integer(4), lines.integer(5), lines.integer(0)),
-                 ProductHistory::CustomerText(lines.text(1), lines.text(2), lines.text(3))});
+            m_Lines[lines.integer(4)].append(
+                {ProductHistory::InvoiceText(lines.integer(2), lines.integer(3), lines.integer(0)), lines.text(1)});
     }
     const StyleGridBorders bottom = StyleGridBorders::bottomOnly();
+    // The option is read once, not for every block.
+    const int codeLength = kovoOptions::ProdcodeLength(*data);
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint64 blockCode = rs.integer(QStringLiteral("prodcode"));
         const qint64 campaign = rs.integer(QStringLiteral("campaign"));
         const bool special = blockCode >= ProductHistory::kFirstSpecialID;
         const int row = lbProductHistory->AddRow(
             {kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), 0),
-             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(*data, blockCode),
+             special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(blockCode, codeLength),
              rs.text(QStringLiteral("description")), rs.text(QStringLiteral("shade")),
              ProductHistory::PriceText(rs.real(QStringLiteral("price")), rs.integer(QStringLiteral("priceoption")),
                                        special)});

@@ -42,3 +42,6 @@ create index if not exists invoiceitems_product_qty on invoiceitems (prodcode, c
 -- name, read from the indexes alone.
 create index if not exists invoiceitems_invid_product on invoiceitems (invid, prodcode, campaign, brochure, qty);
 create index if not exists products_described on products (prodcode, campaign, brochure, description, shade);
+-- Each invoice's total of its lines (printing list), read from the index
+-- alone: the lines' own rows are scattered over a long history.
+create index if not exists invoiceitems_invid_total on invoiceitems (invid, ttlprice);
