@@ -29,3 +29,4 @@ CliCommand ListCliCommand();
 CliCommand InvoiceCliCommand();
 CliCommand CheckCliCommand();
 CliCommand BackupCliCommand();
+CliCommand ImportCliCommand();

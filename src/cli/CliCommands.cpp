@@ -2,5 +2,5 @@
 
 QVector<CliCommand> AllCliCommands()
 {
-    return {ListCliCommand(), InvoiceCliCommand(), CheckCliCommand(), BackupCliCommand()};
+    return {ListCliCommand(), InvoiceCliCommand(), CheckCliCommand(), BackupCliCommand(), ImportCliCommand()};
 }
