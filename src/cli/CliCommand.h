@@ -30,3 +30,4 @@ CliCommand InvoiceCliCommand();
 CliCommand CheckCliCommand();
 CliCommand BackupCliCommand();
 CliCommand ImportCliCommand();
+CliCommand ReportCliCommand();

@@ -2,5 +2,5 @@
 
 QVector<CliCommand> AllCliCommands()
 {
-    return {ListCliCommand(), InvoiceCliCommand(), CheckCliCommand(), BackupCliCommand(), ImportCliCommand()};
+    return {ListCliCommand(), ReportCliCommand(), InvoiceCliCommand(), CheckCliCommand(), BackupCliCommand(), ImportCliCommand()};
 }
