@@ -6,10 +6,13 @@
 #include "data/ZRDataSource.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 const QString kNoDataFile = QStringLiteral("There is no data file at %1.");
@@ -82,6 +85,22 @@ int CliContext::usage(const QString& reason)
 void CliContext::note(const QString& text)
 {
     m_Err << text << Qt::endl;
+}
+
+std::function<void(int value, int maximum)> CliContext::progress(const QString& what)
+{
+    if (!::isatty(STDERR_FILENO))
+        return {};
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    return [this, what, started](int value, int maximum) {
+        if (started->elapsed() < 1000 || maximum <= 0)
+            return;
+        m_Err << QStringLiteral("\r%1 %2%").arg(what).arg(qMin(100, int(qint64(value) * 100 / maximum)));
+        if (value >= maximum)
+            m_Err << Qt::endl;
+        m_Err.flush();
+    };
 }
 
 bool CliContext::writeOutput(const QString& path,

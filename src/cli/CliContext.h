@@ -36,6 +36,9 @@ public:
     int usage(const QString& reason);
     // A line of result on standard error.
     void note(const QString& text);
+    // Progress of a long job (value out of maximum), shown on standard error
+    // when it is a terminal and the job has run for a second.
+    std::function<void(int value, int maximum)> progress(const QString& what);
 
     // Writes path through path.part (owner-only), renamed into place only
     // when write succeeded; false when anything failed.

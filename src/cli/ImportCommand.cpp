@@ -26,7 +26,7 @@ int importPostcodes(CliContext& context, ZRDataSource& data, const QString& file
     Postcodes::Importer importer(&data);
     // Without a question to ask, a list cut short by a line of another
     // width is never stored.
-    switch (importer.Import(file)) {
+    switch (importer.Import(file, context.progress(QStringLiteral("Importing")))) {
     case Result::Imported:
         context.note(wPostcodeImport::ImportedMessage(importer.importedCount()));
         return kSuccess;
@@ -53,7 +53,7 @@ int importExchange(CliContext& context, ZRDataSource& data, const QString& file,
 {
     using Result = ExchangeFile::Result;
     QString note;
-    switch (import(data, file, {}, &note)) {
+    switch (import(data, file, context.progress(QStringLiteral("Importing")), &note)) {
     case Result::Done:
         if (!note.isEmpty())
             context.note(oneLine(note));

@@ -756,7 +756,7 @@ bool wNewInvoice::cancelChanges()
 {
     if (m_IsModified) {
         for (int row : lbItems->RowsWithStamp(kJustDelivered)) {
-            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(lbItems->ItemId(row))) {
+            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(*App::DataSource(), lbItems->ItemId(row))) {
                 Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;
             }
