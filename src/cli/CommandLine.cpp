@@ -52,15 +52,22 @@ QString commandList(const QVector<CliCommand>& all)
 // The parser's help, with the command in its usage line.
 QString commandHelp(const QCommandLineParser& parser, const CliCommand& command)
 {
-    QString help = parser.helpText();
-    const int lineEnd = help.indexOf(QLatin1Char('\n'));
-    QString usage = help.left(lineEnd);
-    usage.replace(QStringLiteral(" [options]"), QStringLiteral(" %1 [options]").arg(command.name));
-    return usage + help.mid(lineEnd);
+    const QString help = parser.helpText();
+    const int options = help.indexOf(QStringLiteral(" [options]"));
+    return QStringLiteral("Usage: %1 %2").arg(kProgram, command.name) + help.mid(options);
+}
+
+// Standard error carries the command's own lines only: Qt's notes about the
+// session (no runtime folder, fonts) would read as a failure to a script.
+void keepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool draws)
 {
+    qInstallMessageHandler(keepSeriousMessages);
     std::unique_ptr<QCoreApplication> application;
     if (draws) {
         // Pages are drawn with the fonts of a GUI application, on no screen.
