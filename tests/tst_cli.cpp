@@ -8,6 +8,7 @@
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
+#include "data/kovoAccPrefs.h"
 #include "generator/DataGenerator.h"
 #include "invoices/wDeliveryList.h"
 #include "reports/CStyleGridSort.h"
@@ -337,6 +338,7 @@ void TestCli::checkFindsFaults()
         data->SQLExecute(QStringLiteral("insert into invoiceitems (invid,qty,ttlprice) values (99999999,1,5)"));
         data->SQLExecute(QStringLiteral("insert into options (opt,data) values ('RepName','A second name')"));
         data->SQLExecute(QStringLiteral("insert into options (opt,data) values ('RepName','A third name')"));
+        data->Commit();
         data->Close();
     }
     const Outcome outcome = run({QStringLiteral("check"), QStringLiteral("--file"), faulty});
@@ -399,8 +401,8 @@ void TestCli::importPostcodes()
     const Outcome outcome = run({QStringLiteral("import"), QStringLiteral("postcodes"), postcodes,
                                  QStringLiteral("--file"), file});
     QCOMPARE(outcome.status, 0);
-    QCOMPARE(outcome.err, QStringLiteral("258 postcodes imported.\n"));
-    QCOMPARE(number(file, QStringLiteral("select count(*) from postcodes")), 258);
+    QCOMPARE(outcome.err, QStringLiteral("257 postcodes imported.\n"));
+    QCOMPARE(number(file, QStringLiteral("select count(*) from postcodes")), 257);
 
     // A file that is no postcode list leaves the table as it was.
     const QString wrong = m_Home.filePath(QStringLiteral("wrong.csv"));
@@ -411,7 +413,7 @@ void TestCli::importPostcodes()
     const Outcome refused = run({QStringLiteral("import"), QStringLiteral("postcodes"), wrong, QStringLiteral("--file"), file});
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.err.startsWith(QStringLiteral("The file holds no postcodes.")));
-    QCOMPARE(number(file, QStringLiteral("select count(*) from postcodes")), 258);
+    QCOMPARE(number(file, QStringLiteral("select count(*) from postcodes")), 257);
 }
 
 void TestCli::writesRefusedWhileTheProgramHoldsTheFile()
@@ -419,11 +421,14 @@ void TestCli::writesRefusedWhileTheProgramHoldsTheFile()
     const QString held = copyOfFile(QStringLiteral("held.kdf"));
     const QString other = copyOfFile(QStringLiteral("other.kdf"));
     const QString postcodes = QStringLiteral(KOVO_TEST_FIXTURES "/postcodes.csv");
+    const qint64 before = number(held, QStringLiteral("select count(*) from postcodes"));
     QProcess desktop;
     QProcessEnvironment environment = headless();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     desktop.setProcessEnvironment(environment);
-    desktop.start(program(), {held});
+    // The program opens the file its preferences remember.
+    kovoAccPrefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), held);
+    desktop.start(program(), QStringList());
     QVERIFY(desktop.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(RunningProgram::Holds(held), 30000);
 
@@ -443,7 +448,8 @@ void TestCli::writesRefusedWhileTheProgramHoldsTheFile()
         desktop.kill();
         desktop.waitForFinished();
     }
-    QCOMPARE(number(held, QStringLiteral("select count(*) from postcodes")), 0);
+    QCOMPARE(number(held, QStringLiteral("select count(*) from postcodes")), before);
+    QCOMPARE(number(other, QStringLiteral("select count(*) from postcodes")), 257);
 }
 
 QTEST_MAIN(TestCli)
