@@ -1,5 +1,6 @@
 #include "app/AppVersion.h"
 #include "app/Startup.h"
+#include "cli/CommandLine.h"
 
 #include <cstdio>
 
@@ -10,5 +11,7 @@ int main(int argc, char* argv[])
         std::printf("%s\n", AppVersion::VersionLine().toUtf8().constData());
         return 0;
     }
+    if (CommandLine::IsCommand(argc, argv))
+        return CommandLine::Run(argc, argv);
     return Startup::Run(argc, argv);
 }

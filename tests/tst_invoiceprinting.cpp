@@ -159,7 +159,7 @@ private slots:
         QVector<ItemLine> previous = lines(earlier);
         for (ItemLine& line : previous)
             line.description.prepend(QStringLiteral("Earlier "));
-        const auto result = InvoiceSheets::Paginate(lines(items), previous);
+        const auto result = InvoiceSheets::Paginate(lines(items), previous, kovoOptions::ProdcodeLength(*App::DataSource()));
         QCOMPARE(result.size(), sheets);
         QCOMPARE(result.first().number, 1);
         QVERIFY(result.first().rows.size() <= InvoiceSheets::kFirstSheetLines);

@@ -54,7 +54,7 @@ QStringList ItemCells(const ItemLine& line, int codeLength)
             NumberFormat::Money(line.total)};
 }
 
-QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier)
+QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier, int codeLength)
 {
     QVector<Sheet> sheets{Sheet{}};
     int lines = 0;
@@ -72,8 +72,6 @@ QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>&
         ++lines;
     };
 
-    // The option is read once per invoice, not once per line.
-    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
     for (const ItemLine& line : items)
         add(ItemCells(line, codeLength));
     if (!earlier.isEmpty()) {

@@ -52,6 +52,8 @@ QVector<ItemLine> ReadItems(RecordSet& items);
 QStringList ItemCells(const ItemLine& line);
 QStringList ItemCells(const ItemLine& line, int codeLength);
 
-QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier);
+// Codes are padded to codeLength digits (the ProdcodeLength option of the
+// copy's data file).
+QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier, int codeLength);
 
 } // namespace InvoiceSheets

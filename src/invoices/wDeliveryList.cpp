@@ -2,24 +2,15 @@
 
 #include "app/App.h"
 #include "data/NumberFormat.h"
-#include "data/RecordSet.h"
-#include "data/ZRDataSource.h"
 #include "data/kovoTexts.h"
-#include "invoices/InvoiceAmount.h"
+#include "invoices/DeliveryListRows.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/CStyleGridSort.h"
-#include "settings/DateText.h"
 
 using namespace InvoiceReportText;
 
 namespace {
 enum Column { ColName = 1, ColStNum, ColStName, ColPhone1, ColPhone2, ColAmount };
-
-RecordSet select(const QString& sql)
-{
-    ZRDataSource* data = App::DataSource();
-    return data ? data->SQLSelect(sql) : RecordSet();
-}
 } // namespace
 
 wDeliveryList::wDeliveryList(QWidget* parent)
@@ -31,8 +22,7 @@ wDeliveryList::wDeliveryList(QWidget* parent)
     lbDeliveryList->HandleColumnHeaderClicks = false;
     lbDeliveryList->HandleCornerButtonClicks = false;
     lbDeliveryList->SetRowHeaderWidth(0);
-    SetHeaders({kColNameHeader, kColstnumHeader, kColstnameHeader, kColPhone1Header, kColPhone2Header,
-                kColInvoiceTTLHeader});
+    SetHeaders(DeliveryListRows::Headers());
     lbDeliveryList->SetColumnAlignment(ColAmount, StyleGridKind::kAlignRight);
     lbDeliveryList->SetCellAlignment(0, ColAmount, StyleGridKind::kAlignRight);
     lbDeliveryList->OnDoPageBreak = [this](int row, int pageHeight, int y) {
@@ -65,15 +55,6 @@ bool wDeliveryList::ChooseCampaign()
     return ReportWindow::ChooseCampaign(true);
 }
 
-QString wDeliveryList::ListedInvoices(const QString& condition)
-{
-    return condition
-           + QStringLiteral(" and i.id in (select it.invid from invoiceitems it where"
-                            " (it.delivered is null or it.paid is null)"
-                            " and (it.stockorder='false' or it.stockorder is null)"
-                            " and (it.personalorder='false' or it.personalorder is null))");
-}
-
 void wDeliveryList::UpdateListBalance()
 {
     if (!BuildSetup())
@@ -81,56 +62,42 @@ void wDeliveryList::UpdateListBalance()
     setWindowTitle(kTitleDeliveryList);
     SetColWidths();
     UpdatingStart();
-    m_Balance = 0;
-    const QString c = QString::number(CampaignOrCurrent());
     // One order at most: what the chooser or the invoice list gave must be
     // one whole number, or nothing is listed.
+    DeliveryListRows rows;
     QString order;
-    QString condition;
-    if (OrderNumbers(&order) && !order.contains(QLatin1Char(',')))
-        condition = order.isEmpty()
-                        ? QStringLiteral(" where i.campaign<=%1").arg(c)
-                        : QStringLiteral(" where (i.campaign<%1 or (i.campaign=%1 and i.ordernumber<=%2))").arg(c, order);
-    if (!condition.isEmpty()) {
-        DisplayDetails(select(
-            QStringLiteral("select  i.id as id , c.name as name , c.stnum as stnum , c.stname as stname ,"
-                           " c.phone1 as phone1 , c.phone2 as phone2 , i.deliverynotes as delnotes ,"
-                           " i.deliverydue as delivery ,")
-            + QStringLiteral(" %1 - %2 as total").arg(InvoiceAmount::ListedSql(ServiceChargeSql()), InvoiceAmount::PaidSql())
-            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid")
-            + ListedInvoices(condition) + QStringLiteral(" order by c.name,c.stname,c.stnum")));
-    }
+    const bool listed = OrderNumbers(&order) && !order.contains(QLatin1Char(','));
+    if (listed)
+        rows = DeliveryListRows::Read(*App::DataSource(), CampaignOrCurrent(), order.toInt(), ServiceChargeSql());
+    DisplayDetails(rows);
+    m_Balance = rows.balance;
     DisplayBalance();
-    if (!condition.isEmpty())
-        ShowCustomerCount(condition);
+    if (listed)
+        ShowCustomerCount(rows.customers);
     UpdatingEnd();
 }
 
-void wDeliveryList::DisplayDetails(const RecordSet& invoices)
+void wDeliveryList::DisplayDetails(const DeliveryListRows& rows)
 {
-    if (!invoices || invoices.recordCount() == 0)
+    if (rows.invoices.isEmpty())
         return;
     lbDeliveryList->SetRowCount(0);
     StyleGridCellStyle notesStyle = lbDeliveryList->ColumnStyle(ColName);
     notesStyle.size -= 1;
-    for (RecordSet rs = invoices; !rs.atEnd(); rs.moveNext()) {
-        const double balance = rs.real(QStringLiteral("total"));
-        const int first = lbDeliveryList->AddRow(
-            {rs.text(QStringLiteral("name")), rs.text(QStringLiteral("stnum")), rs.text(QStringLiteral("stname")),
-             rs.text(QStringLiteral("phone1")), rs.text(QStringLiteral("phone2")), NumberFormat::Money(balance)});
+    for (const DeliveryListRows::Invoice& invoice : rows.invoices) {
+        const int first = lbDeliveryList->AddRow({invoice.name, invoice.streetNumber, invoice.streetName,
+                                                  invoice.phone1, invoice.phone2, NumberFormat::Money(invoice.balance)});
         lbDeliveryList->SetItemData(first, 2);
-        lbDeliveryList->SetCellTag(first, ColAmount, balance);
+        lbDeliveryList->SetCellTag(first, ColAmount, invoice.balance);
 
         const int second = lbDeliveryList->AddRow();
         lbDeliveryList->SetItemData(second, 0);
-        const QDate due = QDate::fromString(rs.text(QStringLiteral("delivery")).left(10), Qt::ISODate);
-        lbDeliveryList->SetCellText(second, ColName, due.isValid() ? DateText::Format(due) : QString());
+        lbDeliveryList->SetCellText(second, ColName, invoice.due);
         lbDeliveryList->SetCellBorders(second, ColName, StyleGridBorders::bottomOnly());
-        lbDeliveryList->SetCellText(second, ColStNum, DeliveryNotesCell(rs.text(QStringLiteral("delnotes"))));
+        lbDeliveryList->SetCellText(second, ColStNum, invoice.notes);
         lbDeliveryList->SetCellSpan(second, ColStNum, 5);
         lbDeliveryList->SetCellStyle(second, ColStNum, notesStyle);
         lbDeliveryList->SetCellBorders(second, ColStNum, StyleGridBorders::bottomOnly());
-        m_Balance += balance;
     }
 }
 
@@ -157,16 +124,15 @@ void wDeliveryList::DisplayBalance()
     lbDeliveryList->SetCellBorders(row, ColAmount, StyleGridBorders::bottomOnly());
 }
 
-void wDeliveryList::ShowCustomerCount(const QString& condition)
+void wDeliveryList::ShowCustomerCount(const QString& customers)
 {
     SetupBoldStyle();
-    RecordSet rs = select(QStringLiteral("select count(distinct custid) from invoices i") + ListedInvoices(condition));
-    if (!rs || rs.atEnd())
+    if (customers.isEmpty())
         return;
     const int row = lbDeliveryList->AddRow();
     lbDeliveryList->SetItemData(row, 0);
     lbDeliveryList->SetCellText(row, ColPhone2, kovoTexts::kCustomers);
-    lbDeliveryList->SetCellText(row, ColAmount, rs.text(0));
+    lbDeliveryList->SetCellText(row, ColAmount, customers);
     for (int column : {ColPhone2, ColAmount}) {
         lbDeliveryList->SetCellStyle(row, column, m_stBoldStyle);
         lbDeliveryList->SetCellAlignment(row, column, StyleGridKind::kAlignRight);

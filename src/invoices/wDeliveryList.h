@@ -3,7 +3,7 @@
 #include "reports/ReportWindow.h"
 
 class CStyleGridSort;
-class RecordSet;
+struct DeliveryListRows;
 
 // The delivery list: every customer invoice up to a campaign and order that
 // still has a customer line undelivered or unpaid, two rows per invoice
@@ -14,9 +14,6 @@ class wDeliveryList : public ReportWindow
 {
     Q_OBJECT
 public:
-    inline static const QString kColPhone1Header = QStringLiteral("Phone 1");
-    inline static const QString kColPhone2Header = QStringLiteral("Phone 2");
-
     explicit wDeliveryList(QWidget* parent = nullptr);
 
     CStyleGridSort* lbDeliveryList;
@@ -31,17 +28,12 @@ public:
     // The chooser with one order.
     bool ChooseCampaign();
     void UpdateListBalance();
-    void DisplayDetails(const RecordSet& invoices);
+    void DisplayDetails(const DeliveryListRows& rows);
     void DisplayBalance();
-    void ShowCustomerCount(const QString& condition);
+    void ShowCustomerCount(const QString& customers);
     void SetupBoldStyle();
 
     bool DoPageBreak(int row, int pageHeight, int y) const;
-
-    // The invoices the list selects (up to the campaign and order of the
-    // condition): customer invoices with a line neither personal nor stock
-    // that is undelivered or unpaid.
-    static QString ListedInvoices(const QString& condition);
 
 private:
     bool m_BoldStyleSet = false;

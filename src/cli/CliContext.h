@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+class ZRDataSource;
+
+// Exit statuses of every command.
+enum ExitStatus { kSuccess = 0, kRefused = 1, kUsage = 2 };
+
+// What a running command has at hand: its parsed arguments, the standard
+// streams and the data file it works on, opened on first use. Every failure
+// is said on one line of standard error and leaves its exit status in
+// status().
+class CliContext
+{
+public:
+    CliContext(const QCommandLineParser& parser, const QString& dataFilePath);
+    ~CliContext();
+
+    const QCommandLineParser& arguments() const { return m_Parser; }
+    QTextStream& out() { return m_Out; }
+    QString dataFilePath() const { return m_DataFilePath; }
+    int status() const { return m_Status; }
+
+    // The open data file; null when it is missing, damaged or does not open
+    // with the data-file key.
+    ZRDataSource* data();
+    // Closes the data file, so that it can be copied.
+    void closeData();
+
+    int refuse(const QString& reason);
+    int usage(const QString& reason);
+    // A line of result on standard error.
+    void note(const QString& text);
+    // Progress of a long job (value out of maximum), shown on standard error
+    // when it is a terminal and the job has run for a second.
+    std::function<void(int value, int maximum)> progress(const QString& what);
+
+    // Writes path through path.part (owner-only), renamed into place only
+    // when write succeeded; false when anything failed.
+    bool writeOutput(const QString& path,
+                     const std::function<bool(const QString& part, QString* error)>& write);
+
+    // The campaign of --campaign: 0 when it is not given, -1 when it is not
+    // a number or not a campaign of the file.
+    int campaignOption();
+
+private:
+    const QCommandLineParser& m_Parser;
+    QString m_DataFilePath;
+    QTextStream m_Out;
+    QTextStream m_Err;
+    std::unique_ptr<ZRDataSource> m_Data;
+    int m_Status = kSuccess;
+};
