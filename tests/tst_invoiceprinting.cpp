@@ -159,7 +159,7 @@ private slots:
         QVector<ItemLine> previous = lines(earlier);
         for (ItemLine& line : previous)
             line.description.prepend(QStringLiteral("Earlier "));
-        const auto result = InvoiceSheets::Paginate(lines(items), previous);
+        const auto result = InvoiceSheets::Paginate(lines(items), previous, 5);
         QCOMPARE(result.size(), sheets);
         QCOMPARE(result.first().number, 1);
         QVERIFY(result.first().rows.size() <= InvoiceSheets::kFirstSheetLines);
@@ -195,7 +195,7 @@ private slots:
         QFETCH(qint64, code);
         QFETCH(bool, product);
         const QStringList cells = InvoiceSheets::ItemCells(
-            ItemLine{QStringLiteral("12"), code, 3, QStringLiteral("Postage"), QStringLiteral("n/a"), 1234.5, 1234.5});
+            ItemLine{QStringLiteral("12"), code, 3, QStringLiteral("Postage"), QStringLiteral("n/a"), 1234.5, 1234.5}, 5);
         QCOMPARE(cells.size(), 7);
         QCOMPARE(cells[0].isEmpty(), !product);
         QCOMPARE(cells[1].isEmpty(), !product);

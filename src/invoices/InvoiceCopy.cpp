@@ -54,7 +54,8 @@ bool InvoiceCopy::Read(ZRDataSource& data, qint64 invoiceId, const InvoiceCopyOp
     read.amount = header.real(QStringLiteral("total"));
     read.options = options;
     read.sheets =
-        InvoiceSheets::Paginate(InvoiceSheets::ReadItems(items), InvoiceSheets::ReadItems(earlier));
+        InvoiceSheets::Paginate(InvoiceSheets::ReadItems(items), InvoiceSheets::ReadItems(earlier),
+                                kovoOptions::ProdcodeLength(data));
     copy = read;
     return true;
 }

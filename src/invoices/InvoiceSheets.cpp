@@ -1,10 +1,8 @@
 #include "invoices/InvoiceSheets.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"
-#include "data/kovoOptions.h"
 #include "invoices/InvoiceQueries.h"
 
 namespace InvoiceSheets {
@@ -35,11 +33,6 @@ QVector<ItemLine> ReadItems(RecordSet& items)
     return lines;
 }
 
-QStringList ItemCells(const ItemLine& line)
-{
-    return ItemCells(line, kovoOptions::ProdcodeLength(*App::DataSource()));
-}
-
 QStringList ItemCells(const ItemLine& line, int codeLength)
 {
     const bool product = line.prodcode >= 2;
@@ -54,7 +47,7 @@ QStringList ItemCells(const ItemLine& line, int codeLength)
             NumberFormat::Money(line.total)};
 }
 
-QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier)
+QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier, int codeLength)
 {
     QVector<Sheet> sheets{Sheet{}};
     int lines = 0;
@@ -72,8 +65,6 @@ QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>&
         ++lines;
     };
 
-    // The option is read once per invoice, not once per line.
-    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
     for (const ItemLine& line : items)
         add(ItemCells(line, codeLength));
     if (!earlier.isEmpty()) {
