@@ -8,6 +8,7 @@
 #include "data/FileEncryption.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
+#include "settings/HelpCommands.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
 #include "support/InvoiceFixtures.h"
@@ -514,7 +515,7 @@ private slots:
         app->_HelpWebSupport_Action();
         app->_HelpEmailSupport_Action();
         QCOMPARE(m_Env->warnings.size(), 2);
-        QVERIFY(m_Env->warnings.at(0).contains(app->SupportWebAddress().toString()));
+        QVERIFY(m_Env->warnings.at(0).contains(HelpCommands::SupportWebAddress(App::Prefs()).toString()));
         QVERIFY(m_Env->warnings.at(1).contains(QStringLiteral("support@kovoaccounts.com.au")));
     }
 

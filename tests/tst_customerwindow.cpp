@@ -2,6 +2,7 @@
 // and payments of a customer.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "customers/CustomerCommands.h"
 #include "customers/CustomerQueries.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
@@ -342,7 +343,7 @@ private slots:
             form->bSave->click();
             return form->result();
         });
-        m_File.app().NewCustomer();
+        CustomerCommands::NewCustomer(Commands::Frontmost());
         QCOMPARE(column(window->lbCustomers, 1), (QStringList{"Ann Smith", "Bob", "Cath"}));
     }
 

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "data/DataSourceWarnings.h"
 #include "data/EncryptionKeys.h"
 #include "data/FileEncryption.h"
 #include "data/SqlBatchInsert.h"
@@ -401,6 +402,15 @@ private slots:
         QCOMPARE(EncryptionKeys::DataFileKey(), QByteArray("from-the-environment"));
         qunsetenv("KOVO_DATA_KEY");
         QCOMPARE(EncryptionKeys::DataFileKey(), builtIn);
+    }
+
+    // The data layer shows no window: its warnings reach the user through
+    // whichever desktop seam is current.
+    void sourceWarningsReachTheCurrentEnvironment()
+    {
+        ScriptedEnvironment environment;
+        DataSourceWarnings::Warn(QStringLiteral("Problem Connecting to database"));
+        QCOMPARE(environment.warnings, QStringList{QStringLiteral("Problem Connecting to database")});
     }
 };
 

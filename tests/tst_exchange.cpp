@@ -5,10 +5,12 @@
 #include "app/ExchangeWindow.h"
 #include "campaigns/CampaignExchange.h"
 #include "campaigns/wCampaignExchange.h"
+#include "campaigns/wCampaignList.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
 #include "products/wProductExchange.h"
+#include "products/wProducts.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ScriptedEnvironment.h"
@@ -386,6 +388,30 @@ private slots:
         QCOMPARE(dump(kProducts), expected);
         QCOMPARE(dump(kSpecials), specials);
         QCOMPARE(dump(kItems), items);
+    }
+
+    // The open lists show what an import brought, without being asked.
+    void openListsShowTheImport()
+    {
+        addCampaign(200714, 1, QDate(2007, 9, 20), QDate(2007, 10, 2));
+        m_File.app().ShowCampaignList();
+        auto* campaigns = m_File.app().m_CampaignList->findChild<QTreeWidget*>(QStringLiteral("lbCampaign"));
+        QCOMPARE(campaigns->topLevelItemCount(), 1);
+        const QString calendar = path("calendar.kdc");
+        craftFile(calendar, EncryptionKeys::CampaignFileKey(),
+                  {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+                   "insert into campaignexport values (200715,1,'2007-10-11','2007-10-23')"});
+        importDocument<wCampaignExchange>(calendar);
+        QCOMPARE(campaigns->topLevelItemCount(), 2);
+
+        addProduct(1234, 202617, "KC", "Old Name", 12.95);
+        wProducts* products = m_File.app().ShowProducts();
+        QCOMPARE(products->mCampaign->findData(202618), -1);
+        const QString brochure = path("new.kdb");
+        craftFile(brochure, EncryptionKeys::BrochureFileKey(),
+                  brochureFile(1, {"1240,'KC',202618,8,'Added',null,2"}));
+        importDocument<wProductExchange>(brochure);
+        QCOMPARE(products->mCampaign->currentData().toInt(), 202618);
     }
 
     void importKeepsTheModifiedDateAndAddsProducts()

@@ -7,6 +7,7 @@
 #include "campaigns/wSelectCampaign.h"
 #include "data/NumberFormat.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceReportCommands.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/wInvoiceDetail.h"
 #include "platform/StyleGrid.h"
@@ -189,7 +190,7 @@ void TestInvoiceDetail::detailByCampaignAndOrders()
         chooser->accept();
         return int(QDialog::Accepted);
     });
-    App::instance()->PrintInvoiceDetail();
+    InvoiceReportCommands::PrintInvoiceDetail();
     auto* report = shownReport();
     QVERIFY(report);
     QCOMPARE(report->mOrderNumber, QStringLiteral("1,2,3"));
@@ -358,9 +359,9 @@ void TestInvoiceDetail::cancelledChoiceLeavesAnEmptyWindow()
             return int(QDialog::Rejected);
         });
         if (slips)
-            App::instance()->PrintPackingSlips();
+            InvoiceReportCommands::PrintPackingSlips();
         else
-            App::instance()->PrintInvoiceDetail();
+            InvoiceReportCommands::PrintInvoiceDetail();
         wInvoiceDetail* report = shownReport();
         QVERIFY(report);
         QVERIFY(report->mHasCancelled);

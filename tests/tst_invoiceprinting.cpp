@@ -195,7 +195,7 @@ private slots:
         QFETCH(qint64, code);
         QFETCH(bool, product);
         const QStringList cells = InvoiceSheets::ItemCells(
-            ItemLine{QStringLiteral("12"), code, 3, QStringLiteral("Postage"), QStringLiteral("n/a"), 1234.5, 1234.5});
+            ItemLine{QStringLiteral("12"), code, 3, QStringLiteral("Postage"), QStringLiteral("n/a"), 1234.5, 1234.5}, 5);
         QCOMPARE(cells.size(), 7);
         QCOMPARE(cells[0].isEmpty(), !product);
         QCOMPARE(cells[1].isEmpty(), !product);

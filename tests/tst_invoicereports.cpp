@@ -9,6 +9,7 @@
 #include "data/NumberFormat.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "invoices/InvoiceReportCommands.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/wDeliveryList.h"
@@ -192,7 +193,7 @@ void TestInvoiceReports::deliveryListUpToCampaignAndOrder()
         chooser->accept();
         return int(QDialog::Accepted);
     });
-    App::instance()->PrintDeliveryList();
+    InvoiceReportCommands::PrintDeliveryList();
     auto* report = shownReport<wDeliveryList>();
     QVERIFY(report);
     QCOMPARE(report->mCampaign, 200803);
@@ -296,7 +297,7 @@ void TestInvoiceReports::deliveryChooserCancelled()
 {
     addItem(addInvoice(addCustomer(QStringLiteral("Ann")), 200803), 1);
     m_Env->modalHandlers.enqueue(cancelChooser());
-    App::instance()->PrintDeliveryList();
+    InvoiceReportCommands::PrintDeliveryList();
     auto* report = shownReport<wDeliveryList>();
     QVERIFY(report);
     QVERIFY(report->mHasCancelled);
@@ -384,7 +385,7 @@ void TestInvoiceReports::tallyAfterACancelledChoiceNothingFills()
     addLine(addInvoice(addCustomer(QStringLiteral("Ann")), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource())),
             {.prodcode = 5, .quantity = 1, .total = 1});
     m_Env->modalHandlers.enqueue(cancelChooser());
-    App::instance()->PrintTallySheet();
+    InvoiceReportCommands::PrintTallySheet();
     auto* report = shownReport<wTallySheet>();
     QVERIFY(report);
     QVERIFY(report->mHasCancelled);

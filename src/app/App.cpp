@@ -1,21 +1,18 @@
 #include "app/App.h"
 
 #include "app/CommandDispatch.h"
+#include "app/DataFileCommands.h"
 #include "app/DataFileTypes.h"
+#include "app/EditCommands.h"
 #include "backups/AutoBackup.h"
 #include "backups/wRestoreBackup.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
-#include "customers/wCustomersList.h"
-#include "customers/wNewCustomer.h"
 #include "invoices/wNewInvoice.h"
-#include "customers/wCustomerOrderForms.h"
 #include "dashboard/wDashboard.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
-#include "data/FileEncryption.h"
-#include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -23,11 +20,6 @@
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wPartialDelivery.h"
-#include "invoices/wDeliveryList.h"
-#include "invoices/wInvoiceDetail.h"
-#include "invoices/wInvoiceSummary.h"
-#include "invoices/wTallySheet.h"
-#include "invoices/wInvoicePrinting.h"
 #include "platform/Environment.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
@@ -41,7 +33,6 @@
 #include "products/wProducts.h"
 #include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
-#include "settings/wAboutBox.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
@@ -51,14 +42,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMetaMethod>
 #include <QScopedValueRollback>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QWidget>
 
 namespace {
@@ -70,8 +57,6 @@ const QString kUnableToCreate = QStringLiteral("Unable to create datafile");
 const QString kProblemCreating = QStringLiteral("There was a problem creating a new data file.");
 const QString kProblemOpening = QStringLiteral("There was a problem opening the data file");
 const QString kUnableToOpenFile = QStringLiteral("unable to open file ");
-const QString kProblemBackingUp = QStringLiteral("There was a problem saving the backup copy of the data file.");
-const QString kBackupSaved = QStringLiteral("The backup copy was saved as %1.");
 const QString kCannotCreateInFolder =
     QStringLiteral("The data file could not be created in the folder %1. Please choose where to keep it.");
 const QString kDamagedDataFile =
@@ -82,57 +67,17 @@ const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
 const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
-const QString kConversionLeftovers =
-    QStringLiteral("A change of the data file's encryption was interrupted. These files were "
-                   "left beside the data file %1 and have not been touched:\n%2");
-const QString kUnfinishedCopyRemoved =
-    QStringLiteral("A change of the data file's encryption was interrupted. The data file %1 is "
-                   "intact and opens, so the unfinished copy %2 left beside it has been deleted.");
-const QString kPlainCopyOverwritten =
-    QStringLiteral("It was not encrypted, so it was overwritten before it was deleted.");
-const QString kUnfinishedCopyNotRemoved = QStringLiteral("The unfinished copy %1 could not be deleted.");
-const QString kOriginalLeftover =
-    QStringLiteral("The data file itself is missing; the file ending in \".original\" holds the data "
-                   "as it was before the change: rename it to %1 to use it again.");
-const QString kPlainLeftover =
-    QStringLiteral("%1 is not encrypted: anyone who can read it can read the data in it.");
 
-const QString kDataFileBaseName = QStringLiteral("KovoAccData");
-const QString kDataFileExtension = QStringLiteral(".kdf");
 
-const QString kDefaultSupportWeb = QStringLiteral("https://www.kovoaccounts.com.au/support");
-const QString kDefaultSupportEMail = QStringLiteral("support@kovoaccounts.com.au");
 
 void warn(QWidget* parent, const QString& text)
 {
     Environment::current().showMessage(parent, text, Environment::MessageKind::Warning);
 }
 
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(documents);
-    return documents;
-}
-
-// A name in folder that no file has yet: base + extension, or base + " 2"...
-QString unusedFileName(const QString& folder, const QString& base, const QString& extension)
-{
-    const QDir dir(folder);
-    QString name = dir.absoluteFilePath(base + extension);
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = dir.absoluteFilePath(QStringLiteral("%1 %2%3").arg(base).arg(n).arg(extension));
-    return name;
-}
-
 QWidget* dialogParent()
 {
     return Commands::Frontmost();
-}
-
-bool isMenu(const QWidget* widget)
-{
-    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
 }
 
 // The windows the desktop shows (not menus, tool tips or hidden leftovers).
@@ -145,7 +90,8 @@ bool isOpenWindow(QWidget* widget)
 }
 } // namespace
 
-App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFile(prefsFile)
+App::App(const QString& prefsFile, QObject* parent)
+    : QObject(parent), m_PrefsFile(prefsFile), m_EditCommands(new EditCommands(this))
 {
     theApp = this;
     // The generator runs the App under a plain QCoreApplication: qApp (a
@@ -153,12 +99,6 @@ App::App(const QString& prefsFile, QObject* parent) : QObject(parent), m_PrefsFi
     QCoreApplication* application = QCoreApplication::instance();
     if (application)
         connect(application, &QCoreApplication::aboutToQuit, this, &App::Close);
-    if (auto* widgets = qobject_cast<QApplication*>(application)) {
-        connect(widgets, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && !isMenu(now))
-                m_EditFocus = now;
-        });
-    }
     // The address forms find the lookup window in the registry.
     PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
     // The product list opens the specials form on a special.
@@ -353,7 +293,7 @@ QString App::rememberedDataFilePath()
 {
     QString path = prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath));
     if (path.isEmpty()) {
-        path = QDir(documentsFolder()).absoluteFilePath(kDataFileBaseName + kDataFileExtension);
+        path = DataFileCommands::DefaultDataFilePath();
         prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
     }
     return path;
@@ -386,7 +326,7 @@ bool App::SetmDataFile(const QString& file)
 
     CloseDataSource();
     m_RefusedFile.clear();
-    if (!reportConversionLeftovers(path))
+    if (!DataFileCommands::ReportConversionLeftovers(dialogParent(), path))
         return false;
     if (const QString refusal = DataFile::Refusal(path); !refusal.isEmpty()) {
         m_RefusedFile = path;
@@ -402,7 +342,7 @@ bool App::SetmDataFile(const QString& file)
         m_Data.reset();
         if (existed)
             m_UnopenableFile = path;
-        settleUnfinishedCopy(path, false);
+        DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, false);
         return false;
     } catch (const std::exception&) {
         m_Data.reset();
@@ -414,7 +354,7 @@ bool App::SetmDataFile(const QString& file)
 
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
-    if (!settleUnfinishedCopy(path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
+    if (!DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
         CloseDataSource();
         return false;
     }
@@ -432,68 +372,11 @@ void App::ShowStartWizard()
     Environment::current().runModal(&wizard);
 }
 
-bool App::reportConversionLeftovers(const QString& path)
-{
-    QStringList leftovers = FileEncryption::Leftovers(path);
-    const bool missing = !QFileInfo::exists(path);
-    // With the data file there, the unfinished copy waits for the file to
-    // open: then it is no longer needed (settleUnfinishedCopy).
-    if (!missing)
-        leftovers.removeAll(FileEncryption::UnfinishedCopy(path));
-    if (leftovers.isEmpty())
-        return true;
-    QStringList lines;
-    for (const QString& leftover : leftovers) {
-        lines << QDir::toNativeSeparators(leftover);
-        if (FileEncryption::IsPlainDatabase(leftover))
-            lines << kPlainLeftover.arg(QFileInfo(leftover).fileName());
-    }
-    QString text = kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n')));
-    if (missing)
-        text += QStringLiteral("\n\n") + kOriginalLeftover.arg(QFileInfo(path).fileName());
-    warn(dialogParent(), text);
-    // Never a new, empty file where the data may still be recovered.
-    return !missing;
-}
-
-bool App::settleUnfinishedCopy(const QString& path, bool intact)
-{
-    const QString copy = FileEncryption::UnfinishedCopy(path);
-    if (copy.isEmpty())
-        return true;
-    const bool plain = FileEncryption::IsPlainDatabase(copy);
-    if (!intact) {
-        QStringList lines{QDir::toNativeSeparators(copy)};
-        if (plain)
-            lines << kPlainLeftover.arg(QFileInfo(copy).fileName());
-        warn(dialogParent(), kConversionLeftovers.arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
-        return false;
-    }
-    QString text = kUnfinishedCopyRemoved.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy));
-    if (plain)
-        text += QLatin1Char(' ') + kPlainCopyOverwritten;
-    // The user is told before the file goes.
-    warn(dialogParent(), text);
-    if (!FileEncryption::RemoveLeftover(copy))
-        warn(dialogParent(), kUnfinishedCopyNotRemoved.arg(QDir::toNativeSeparators(copy)));
-    return true;
-}
-
 void App::DataFileNew()
 {
-    QString folder = documentsFolder();
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    // Choosing an existing file opens it, so the dialog does not ask to
-    // replace it; the name proposed is one that is free.
-    const QString proposed = unusedFileName(folder, kDataFileBaseName, kDataFileExtension);
-    QString chosen = Environment::current().newOrExistingFileName(
-        dialogParent(), QStringLiteral("New Data File"), proposed);
+    const QString chosen = DataFileCommands::ChooseNewDataFile(dialogParent());
     if (chosen.isEmpty())
         return;
-    // The extension tells the desktop what the file is.
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += kDataFileExtension;
     CloseDataSource();
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     if (!SetmDataFile(chosen) && m_RefusedFile.isEmpty())
@@ -517,33 +400,13 @@ void App::DataFileSelect()
 
 QString App::BackupFileName(const QDate& day)
 {
-    return kovoOptions::kDefaultBackupFilename + day.toString(QStringLiteral("yyyy-MM-dd"))
-           + kDataFileExtension;
+    return DataFileCommands::BackupFileName(day);
 }
 
 void App::DataFileBackup()
 {
-    if (!m_Data)
-        return;
-    const QFileInfo dataFile(m_Data->DatabaseName());
-    const QString proposed = dataFile.absoluteDir().filePath(BackupFileName(QDate::currentDate()));
-    const QString chosen = Environment::current().saveFileName(dialogParent(), QStringLiteral("Save Backup"),
-                                                               proposed);
-    if (chosen.isEmpty())
-        return;
-    const QFileInfo target(chosen);
-    if (target.absoluteFilePath() == dataFile.absoluteFilePath()) {
-        warn(dialogParent(), kProblemBackingUp);
-        return;
-    }
-    QString error;
-    if (!m_Data->BackupFileTo(chosen, &error)) {
-        warn(dialogParent(), kProblemBackingUp + QLatin1Char(' ') + SafeFile::FailureMessage(chosen, error));
-        return;
-    }
-    DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
-    Environment::current().showMessage(dialogParent(),
-                                       kBackupSaved.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    if (m_Data)
+        DataFileCommands::Backup(dialogParent(), *m_Data);
 }
 
 void App::DataFileRestore()
@@ -678,34 +541,36 @@ void App::ImportPostcodes(const QString& file)
 }
 
 namespace {
-// An exchange window for one run; closing it lets the App check its windows.
+// An exchange window for one run; closing it lets the App check its windows,
+// an import tells the lists of its kind through changed.
 template <class W>
-W* exchangeWindow(App* app)
+W* exchangeWindow(App* app, void (App::*changed)())
 {
     auto* window = new W;
     QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    QObject::connect(window, &ExchangeWindow::imported, app, changed);
     return window;
 }
 } // namespace
 
 void App::ImportCampaigns(const QString& file)
 {
-    exchangeWindow<wCampaignExchange>(this)->StartImport(file);
+    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartImport(file);
 }
 
 void App::ExportCampaigns()
 {
-    exchangeWindow<wCampaignExchange>(this)->StartExport();
+    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartExport();
 }
 
 void App::ImportProducts(const QString& file)
 {
-    exchangeWindow<wProductExchange>(this)->StartImport(file);
+    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartImport(file);
 }
 
 void App::ExportProducts()
 {
-    exchangeWindow<wProductExchange>(this)->StartExport();
+    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartExport();
 }
 
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
@@ -798,42 +663,12 @@ void App::CloseInvoicePayments()
     closeRegisteredWindow(m_InvoicePayments);
 }
 
-void App::PrintInvoiceCopies()
-{
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
-    if (window->UpdateList() && window)
-        window->bringToFront();
-}
-
-void App::PrintOrderForms()
-{
-    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
-    if (window->UpdateList() && window)
-        window->bringToFront();
-}
-
-void App::_ReportsInvoiceCopies_Action()
-{
-    PrintInvoiceCopies();
-}
-
-void App::_ReportsCustomerOrderForms_Action()
-{
-    PrintOrderForms();
-}
-
 void App::CheckOpenWindows()
 {
     emit openWindowsChanged();
 }
 
 // --- Customers
-
-void App::NewCustomer()
-{
-    wNewCustomer form(dialogParent());
-    form.Run();
-}
 
 void App::NewInvoice()
 {
@@ -851,73 +686,7 @@ void App::RefreshCustomerList()
     emit customerListChanged();
 }
 
-void App::PrintCustomersAll()
-{
-    wCustomersList::Open(wCustomersList::Kind::All, false);
-}
-
-void App::PrintCustomersActive()
-{
-    wCustomersList::Open(wCustomersList::Kind::Active, false);
-}
-
-void App::PrintCustomersOrdered()
-{
-    wCustomersList::Open(wCustomersList::Kind::Ordered, Environment::current().optionKeyDown());
-}
-
-void App::PrintCustomersNotOrdered()
-{
-    wCustomersList::Open(wCustomersList::Kind::NotOrdered, Environment::current().optionKeyDown());
-}
-
-void App::PrintCustomersNew()
-{
-    wCustomersList::Open(wCustomersList::Kind::New, Environment::current().optionKeyDown());
-}
-
-// --- Help
-
-QUrl App::SupportWebAddress()
-{
-    const QString configured = prefs().GetPref(QStringLiteral("SupportWeb")).trimmed();
-    return QUrl(configured.isEmpty() ? kDefaultSupportWeb : configured);
-}
-
-QUrl App::SupportMailMessage()
-{
-    QString address = prefs().GetPref(QStringLiteral("SupportEMail")).trimmed();
-    if (address.isEmpty())
-        address = kDefaultSupportEMail;
-    QUrl url(QStringLiteral("mailto:") + address);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Kovo Accounts Help"));
-    query.addQueryItem(QStringLiteral("body"), QStringLiteral("I need some help"));
-    url.setQuery(query);
-    return url;
-}
-
-// --- Menu commands
-
-void App::_FileNewDataFile_Action()
-{
-    DataFileNew();
-}
-
-void App::_FileOpenDataFile_Action()
-{
-    DataFileSelect();
-}
-
-void App::_FileSaveCopy_Action()
-{
-    DataFileBackup();
-}
-
-void App::_FileRestoreBackup_Action()
-{
-    DataFileRestore();
-}
+// --- Quit
 
 void App::_FileQuit_Action()
 {
@@ -928,298 +697,4 @@ void App::_FileQuit_Action()
             return;
     }
     QCoreApplication::quit();
-}
-
-QWidget* App::editTarget() const
-{
-    QWidget* window = Commands::Frontmost();
-    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
-    // A menu bar opened from the keyboard holds the focus while its menus are
-    // up; the edit commands are for the widget that had it before.
-    if ((!focus || isMenu(focus)) && m_EditFocus && (!window || m_EditFocus->window() == window))
-        focus = m_EditFocus;
-    return focus;
-}
-
-bool App::editCommandAvailable(const char* method, bool changesText)
-{
-    QWidget* focus = editTarget();
-    if (!focus || focus->metaObject()->indexOfMethod(method) < 0)
-        return false;
-    return !(changesText && focus->property("readOnly").toBool());
-}
-
-void App::runEditCommand(const char* method)
-{
-    QWidget* focus = editTarget();
-    if (!focus || isMenu(focus))
-        return;
-    const QByteArray name(method);
-    QMetaObject::invokeMethod(focus, name.left(name.indexOf('(')).constData());
-}
-
-void App::_EditUndo_Action()
-{
-    runEditCommand("undo()");
-}
-
-bool App::_EditUndo_Enabled()
-{
-    return editCommandAvailable("undo()", true);
-}
-
-void App::_EditCut_Action()
-{
-    runEditCommand("cut()");
-}
-
-bool App::_EditCut_Enabled()
-{
-    return editCommandAvailable("cut()", true);
-}
-
-void App::_EditCopy_Action()
-{
-    runEditCommand("copy()");
-}
-
-bool App::_EditCopy_Enabled()
-{
-    return editCommandAvailable("copy()", false);
-}
-
-void App::_EditPaste_Action()
-{
-    runEditCommand("paste()");
-}
-
-bool App::_EditPaste_Enabled()
-{
-    return editCommandAvailable("paste()", true);
-}
-
-void App::_EditSelectAll_Action()
-{
-    runEditCommand("selectAll()");
-}
-
-bool App::_EditSelectAll_Enabled()
-{
-    return editCommandAvailable("selectAll()", false);
-}
-
-void App::_EditPreferences_Action()
-{
-    Prefs().AdjustPrefs();
-}
-
-void App::_DataCampaignsList_Action()
-{
-    ShowCampaignList();
-}
-
-void App::_DataPostcodes_Action()
-{
-    ShowPostcodes();
-}
-
-void App::_DataInvoices_Action()
-{
-    ShowInvoices();
-}
-
-void App::_DataInvoicePayments_Action()
-{
-    ShowInvoicePayments(0);
-}
-
-void App::_DataLetterboxDrops_Action()
-{
-    ShowMaildrops();
-}
-
-void App::_ReportsMaildropWorksheet_Action()
-{
-    PrintMaildropWorksheet();
-}
-
-void App::_FileImportPostcodes_Action()
-{
-    ImportPostcodes();
-}
-
-void App::_DataProducts_Action()
-{
-    ShowProducts();
-}
-
-void App::_EntryProductsList_Action()
-{
-    ShowProducts();
-}
-
-void App::_DataProductsEntry_Action()
-{
-    ProductEntry();
-}
-
-void App::_DataProductsEntryBulk_Action()
-{
-    ProductEntryBulk();
-}
-
-void App::_DataProductsEntrySpecials_Action()
-{
-    ProductEntrySpecials();
-}
-
-void App::_FileNewInvoice_Action()
-{
-    NewInvoice();
-}
-
-void App::_FileNewCustomer_Action()
-{
-    NewCustomer();
-}
-
-void App::_DataCustomers_Action()
-{
-    ShowCustomer();
-}
-
-void App::_ReportsCustomerAllList_Action()
-{
-    PrintCustomersAll();
-}
-
-void App::_ReportsCustomerActiveList_Action()
-{
-    PrintCustomersActive();
-}
-
-void App::_ReportsCustomersOrdered_Action()
-{
-    PrintCustomersOrdered();
-}
-
-void App::_ReportsCustomersNotOrdered_Action()
-{
-    PrintCustomersNotOrdered();
-}
-
-void App::_ReportsCustomersNew_Action()
-{
-    PrintCustomersNew();
-}
-
-void App::_FileImportCampaigns_Action()
-{
-    ImportCampaigns();
-}
-
-void App::_FileExportCampaigns_Action()
-{
-    ExportCampaigns();
-}
-
-void App::_FileImportProducts_Action()
-{
-    ImportProducts();
-}
-
-void App::_FileExportProducts_Action()
-{
-    ExportProducts();
-}
-
-void App::_HelpAboutKOVOAccounts_Action()
-{
-    wAboutBox about(dialogParent());
-    Environment::current().runModal(&about);
-}
-
-void App::_HelpManual_Action()
-{
-    ShowManual();
-}
-
-void App::_HelpWebSupport_Action()
-{
-    Environment::current().openUrlOrShowAddress(dialogParent(), SupportWebAddress());
-}
-
-void App::_HelpEmailSupport_Action()
-{
-    Environment::current().openUrlOrShowAddress(dialogParent(), SupportMailMessage());
-}
-
-// --- Invoice reports
-
-void App::PrintInvoiceDetail()
-{
-    auto* report = new wInvoiceDetail;
-    report->show();
-    if (report->ChooseCampaign(false))
-        report->UpdateList();
-}
-
-void App::PrintPackingSlips()
-{
-    auto* report = new wInvoiceDetail;
-    report->show();
-    if (report->ChooseCampaign(false))
-        report->UpdatePackingSlips();
-}
-
-void App::PrintDeliveryList()
-{
-    auto* report = new wDeliveryList;
-    report->show();
-    if (report->ChooseCampaign())
-        report->UpdateListBalance();
-}
-
-void App::PrintTallySheet()
-{
-    auto* report = new wTallySheet;
-    report->show();
-    report->ChooseCampaign();
-}
-
-void App::PrintInvoiceSummary()
-{
-    auto* report = new wInvoiceSummary;
-    report->show();
-    report->ChooseCampaign();
-}
-
-void App::_ReportsInvoicesDetail_Action()
-{
-    PrintInvoiceDetail();
-}
-
-void App::_ReportsPackingSlips_Action()
-{
-    PrintPackingSlips();
-}
-
-void App::_ReportsDeliveryList_Action()
-{
-    PrintDeliveryList();
-}
-
-void App::_ReportsTallySheet_Action()
-{
-    PrintTallySheet();
-}
-
-void App::_ReportsInvoicesSummary_Action()
-{
-    PrintInvoiceSummary();
-}
-
-void App::_ReportsDashboard_Action()
-{
-    wDashboard::ShowDashboard();
 }

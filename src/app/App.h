@@ -6,11 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <exception>
 #include <memory>
 
 class AutoBackup;
+class EditCommands;
 class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
@@ -103,19 +103,6 @@ public:
     // when there is no saved setup yet. False when the dialog was cancelled.
     static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
                                  bool showDialog);
-    // A new invoice-printing window with every invoice not yet recorded as
-    // printed; several may be open.
-    void PrintInvoiceCopies();
-    // A new order-forms window with the active customers.
-    void PrintOrderForms();
-
-    // The invoice reports of the Reports menu: a new window, the campaign
-    // chooser, then the report unless the choice was cancelled.
-    void PrintInvoiceDetail();
-    void PrintPackingSlips();
-    void PrintDeliveryList();
-    void PrintTallySheet();
-    void PrintInvoiceSummary();
 
     // --- The data file
 
@@ -179,19 +166,10 @@ public:
 
     // --- Customers
 
-    // The customer form for a new customer, shown modally.
-    void NewCustomer();
     // A new invoice: the editor, with the customer chooser at once.
     void NewInvoice();
     // Customers were added: the customer lists that are open refresh.
     void RefreshCustomerList();
-    // The customer reports, each in a new window; with the Option key held
-    // the three campaign-bound ones first ask for the campaign.
-    void PrintCustomersAll();
-    void PrintCustomersActive();
-    void PrintCustomersOrdered();
-    void PrintCustomersNotOrdered();
-    void PrintCustomersNew();
 
     QPointer<wCampaignList> m_CampaignList;
     QPointer<wManualViewer> m_ManualWindow;
@@ -214,13 +192,6 @@ public:
     void ExportCampaigns();
     Q_INVOKABLE void ImportProducts(const QString& file = QString());
     void ExportProducts();
-
-    // --- Help
-
-    // The support web page and a new support e-mail, from the preferences
-    // "SupportWeb" and "SupportEMail" when set.
-    QUrl SupportWebAddress();
-    QUrl SupportMailMessage();
 
 public slots:
     // --- Menu commands
@@ -282,6 +253,9 @@ signals:
     void openWindowsChanged();
     // Customers were added (RefreshCustomerList).
     void customerListChanged();
+    // Products or campaigns were imported: the lists showing them refresh.
+    void productsChanged();
+    void campaignsChanged();
     // Another data file is open (its name is in the window titles).
     void dataFileChanged();
 
@@ -323,20 +297,7 @@ private:
     bool invokeImporter(const char* importer, const QString& file);
     // "First Steps", modal until it is closed.
     void ShowStartWizard();
-    // Reports the files an interrupted encryption change left beside the
-    // data file; false when the data file itself is missing and must not be
-    // created anew.
-    bool reportConversionLeftovers(const QString& path);
-    // The unfinished copy of an interrupted encryption change: deleted, after
-    // telling the user, when the data file beside it opened with its data
-    // (intact); otherwise reported and kept for recovery, and false: the
-    // data file is not to be used.
-    bool settleUnfinishedCopy(const QString& path, bool intact);
     void requestQuit();
-    // The text-editing command on the frontmost window's focus widget.
-    QWidget* editTarget() const;
-    bool editCommandAvailable(const char* method, bool changesText);
-    void runEditCommand(const char* method);
 
     QString m_PrefsFile;
     std::unique_ptr<kovoAccPrefs> m_Prefs;
@@ -354,6 +315,5 @@ private:
     QString m_UnopenableFile;
     // The file that the last SetmDataFile refused, having told the user why.
     QString m_RefusedFile;
-    // The last widget outside the menus that had the focus.
-    QPointer<QWidget> m_EditFocus;
+    EditCommands* m_EditCommands;
 };

@@ -384,7 +384,7 @@ bool ExchangeWindow::ImportData()
     }
     switch (result) {
     case Result::Done:
-        AfterImport();
+        emit imported();
         if (!note.isEmpty())
             Environment::current().showMessage(this, note);
         close();

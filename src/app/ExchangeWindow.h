@@ -97,6 +97,11 @@ public:
 public slots:
     bool _FileQuit_Enabled() const { return false; }
 
+signals:
+    // A file was imported (before the window closes); the lists showing its
+    // kind of data refresh.
+    void imported();
+
 protected:
     ExchangeWindow(const QString& positionKey, const Texts& texts, QWidget* parent = nullptr);
 
@@ -110,8 +115,6 @@ protected:
     virtual Result PreviewFile(const QString& file, QStringList* lines, QString* refusal) = 0;
     // note says what was imported, or which row refused the file and why.
     virtual Result ReadFile(const QString& file, const ExchangeFile::Progress& progress, QString* note) = 0;
-    // Runs after a finished import, before the window closes.
-    virtual void AfterImport() {}
 
     // An unticked row of lbeCampaigns showing text, carrying data.
     void AddCampaignRow(const QString& text, const QVariant& data);

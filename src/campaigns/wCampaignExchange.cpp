@@ -85,9 +85,3 @@ ExchangeWindow::Result wCampaignExchange::ReadFile(const QString& file, const Ex
     ZRDataSource* data = App::DataSource();
     return data ? CampaignExchange::ImportFile(*data, file, progress, note) : Result::Failed;
 }
-
-void wCampaignExchange::AfterImport()
-{
-    if (App* app = App::instance(); app && app->m_CampaignList)
-        app->m_CampaignList->UpdateCampaignList();
-}

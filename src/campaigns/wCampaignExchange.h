@@ -21,6 +21,4 @@ protected:
                      const ExchangeFile::Progress& progress) override;
     Result PreviewFile(const QString& file, QStringList* lines, QString* refusal) override;
     Result ReadFile(const QString& file, const ExchangeFile::Progress& progress, QString* note) override;
-    // The campaign list, when open, shows the new dates.
-    void AfterImport() override;
 };

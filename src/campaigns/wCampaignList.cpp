@@ -163,6 +163,9 @@ wCampaignList::wCampaignList(QWidget* parent)
     UpdateCampaignList();
     ClearDetails();
     CheckForSavable();
+
+    if (App* app = App::instance())
+        connect(app, &App::campaignsChanged, this, &wCampaignList::UpdateCampaignList);
 }
 
 QString wCampaignList::BuildCampaignID(int year, int number, int month)

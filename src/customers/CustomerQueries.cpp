@@ -1,5 +1,6 @@
 #include "customers/CustomerQueries.h"
 
+#include "data/ZRDataSource.h"
 #include "data/funcs.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoTexts.h"
@@ -29,6 +30,32 @@ QString InactiveCount()
 QString CustomerDetails(qint64 customer)
 {
     return QStringLiteral("select * from customers where id=%1").arg(customer);
+}
+
+QString CustomerName(qint64 customer)
+{
+    return QStringLiteral("select id,name from customers  where id=%1").arg(customer);
+}
+
+QString SetDefaultOrder(qint64 customer, int order)
+{
+    return QStringLiteral("update customers set defaultorder=%1 where id=%2").arg(order).arg(customer);
+}
+
+QString SetActive(qint64 customer, const QString& active)
+{
+    return QStringLiteral("update customers set active='%1' where id=%2").arg(active).arg(customer);
+}
+
+QString Notes(qint64 customer, const QString& column)
+{
+    return QStringLiteral("select %1 from customers where id=%2").arg(column).arg(customer);
+}
+
+QString SaveNotes(qint64 customer, const QString& column, const QString& text)
+{
+    return QStringLiteral("update customers set %1='").arg(column) + ZRDataSource::EscapeString(text, true)
+           + QStringLiteral("' where id=") + QString::number(customer);
 }
 
 namespace {
@@ -92,6 +119,50 @@ QString DropOfCampaign(qint64 customer, int campaign)
                           " and mh.campaign=%2")
         .arg(customer)
         .arg(campaign);
+}
+
+QString DropId(qint64 customer, int campaign)
+{
+    return QStringLiteral("select id from maildrophistory where cid=%1 and campaign=%2").arg(customer).arg(campaign);
+}
+
+QString InsertDrop(qint64 customer, int campaign, const QString& today)
+{
+    return QStringLiteral("insert into maildrophistory (cid,campaign,dropdate) values (%1,%2,'%3')")
+        .arg(customer)
+        .arg(campaign)
+        .arg(today);
+}
+
+QString DropCollectDate(qint64 customer, int campaign)
+{
+    return QStringLiteral("select id,colldate from maildrophistory where cid=%1 and campaign=%2")
+        .arg(customer)
+        .arg(campaign);
+}
+
+QString SetCollectDate(qint64 drop, const QString& today)
+{
+    return QStringLiteral("update maildrophistory set colldate='%1' where id=%2").arg(today).arg(drop);
+}
+
+QString DropOrderMarks(qint64 customer, int campaign)
+{
+    return QStringLiteral("select id,colldate,withorder from maildrophistory where cid=%1 and campaign=%2")
+        .arg(customer)
+        .arg(campaign);
+}
+
+QString SetCollectedWithOrder(qint64 drop, const QString& today)
+{
+    return QStringLiteral("update maildrophistory set  colldate='%1', withorder='true' where id=%2")
+        .arg(today)
+        .arg(drop);
+}
+
+QString SetWithOrder(qint64 drop)
+{
+    return QStringLiteral("update maildrophistory set  withorder='true' where id=%1").arg(drop);
 }
 
 QString InvoiceList(qint64 customer)

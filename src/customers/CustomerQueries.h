@@ -17,6 +17,13 @@ QString ActiveCount();
 QString InactiveCount();
 
 QString CustomerDetails(qint64 customer);
+QString CustomerName(qint64 customer);
+QString SetDefaultOrder(qint64 customer, int order);
+// active: "true" or "false".
+QString SetActive(qint64 customer, const QString& active);
+// column: "notes" or "delnotes"; the text is escaped here.
+QString Notes(qint64 customer, const QString& column);
+QString SaveNotes(qint64 customer, const QString& column, const QString& text);
 // All items plus one service charge per invoice; 0 without invoices.
 QString TotalSales(qint64 customer, const QString& charge);
 // What the customer still owes; an invoice without items still owes its charge.
@@ -26,6 +33,14 @@ QString LastSale(qint64 customer);
 QString BrochureList(qint64 customer);
 QString NewestDropCampaigns(qint64 customer);
 QString DropOfCampaign(qint64 customer, int campaign);
+// The brochure marks; today is the SQL date.
+QString DropId(qint64 customer, int campaign);
+QString InsertDrop(qint64 customer, int campaign, const QString& today);
+QString DropCollectDate(qint64 customer, int campaign);
+QString SetCollectDate(qint64 drop, const QString& today);
+QString DropOrderMarks(qint64 customer, int campaign);
+QString SetCollectedWithOrder(qint64 drop, const QString& today);
+QString SetWithOrder(qint64 drop);
 
 QString InvoiceList(qint64 customer);
 QString ProductList(qint64 customer);

@@ -1,22 +1,17 @@
 #include "customers/wCustomer.h"
 
 #include "app/App.h"
+#include "customers/CustomerListRows.h"
 #include "customers/CustomerOrderNumbers.h"
 #include "customers/CustomerQueries.h"
 #include "customers/wNewCustomer.h"
 #include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
-#include "invoices/InvoiceMail.h"
-#include "invoices/InvoiceMenus.h"
 #include "invoices/kovoAccCommonSQL.h"
-#include "invoices/wInvoiceDetail.h"
-#include "invoices/wInvoicePrinting.h"
-#include "invoices/wNewInvoice.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -25,12 +20,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -48,81 +40,12 @@ const QString wCustomer::kErrorAddingDrop = QStringLiteral("There was an error a
 const QString wCustomer::kErrorAddingCollect = QStringLiteral("There was an error adding the collect date");
 const QString wCustomer::kErrorAddingOrdered = QStringLiteral("There was an error adding ordered");
 
+using namespace CustomerListRows;
+
 namespace {
 
-enum CustomerColumn { CustID, CustName, CustActive };
-enum BrochureColumn { BroID, BroCampaign, BroDrop, BroCollect, BroOrder };
-enum InvoiceColumn { InvID, InvCamp, InvItems, InvValue, InvPaid, InvDelivered };
-enum ProductColumn { ProdCamp, ProdCode, ProdQty, ProdDescription, ProdShade };
-enum PaymentColumn { PayID, PayDate, PayDebit, PayCredit };
-
 const QColor kInactiveRow(255, 209, 213);
-const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
-// An invoice's paid or delivered state: shown as Yes or No, kept as a flag.
-constexpr int kFlagRole = Qt::UserRole + 1;
-
-void setInvoiceFlag(QTreeWidgetItem* row, int column, bool set)
-{
-    row->setText(column, set ? QStringLiteral("Yes") : QStringLiteral("No"));
-    row->setData(column, kFlagRole, set);
-}
-
-bool invoiceFlag(const QTreeWidgetItem* row, int column)
-{
-    return row->data(column, kFlagRole).toBool();
-}
-// The role that holds a cell's sort key when it does not sort as text.
-constexpr int kSortKeyRole = Qt::UserRole + 1;
-
-// A list row that sorts its columns by their keys (numbers, money, dates)
-// where it has them and by text otherwise.
-class SortableRow : public QTreeWidgetItem
-{
-public:
-    explicit SortableRow(const QStringList& texts) : QTreeWidgetItem(texts) {}
-
-    void setKey(int column, const QVariant& key) { setData(column, kSortKeyRole, key); }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        const QVariant mine = data(column, kSortKeyRole);
-        const QVariant theirs = other.data(column, kSortKeyRole);
-        if (mine.isValid() && theirs.isValid())
-            return QVariant::compare(mine, theirs) == QPartialOrdering::Less;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
-
-QTreeWidget* makeList(QWidget* parent, const char* name, const QStringList& headings,
-                      const QList<int>& hidden, const QList<int>& rightAligned)
-{
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setColumnCount(headings.size());
-    list->setHeaderLabels(headings);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->header()->ensurePolished();
-    for (int column : hidden)
-        list->setColumnHidden(column, true);
-    for (int column : rightAligned)
-        list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    return list;
-}
-
-QString sqlToday()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
-}
-
-QString shortDate(const QString& sqlDate)
-{
-    const QDate date = QDate::fromString(sqlDate.left(10), Qt::ISODate);
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : sqlDate;
-}
 
 QString serviceCharge()
 {
@@ -573,7 +496,7 @@ void wCustomer::UpdateCustomerName()
     ZRDataSource* data = App::DataSource();
     if (customer <= 0 || !data)
         return;
-    RecordSet rs = data->SQLSelect(QStringLiteral("select id,name from customers  where id=%1").arg(customer));
+    RecordSet rs = data->SQLSelect(CustomerQueries::CustomerName(customer));
     if (rs && !rs.atEnd())
         lbCustomers->selectedItems().first()->setText(CustName, rs.text(QStringLiteral("name")));
 }
@@ -596,8 +519,7 @@ void wCustomer::defaultOrderChosen(int index)
     const int chosen = CustomerOrderNumbers::Selected(mDefaultOrder);
     if (chosen == m_StoredDefaultOrder)
         return;
-    if (write({QStringLiteral("update customers set defaultorder=%1 where id=%2").arg(chosen).arg(customer)},
-              kErrorMakingChanges))
+    if (write({CustomerQueries::SetDefaultOrder(customer, chosen)}, kErrorMakingChanges))
         m_StoredDefaultOrder = chosen;
     else
         UpdateDefaultOrderOptions(m_StoredDefaultOrder);
@@ -609,8 +531,7 @@ void wCustomer::activeClicked(bool checked)
     if (customer <= 0)
         return;
     const QString flag = checked ? kTrue : kFalse;
-    if (!write({QStringLiteral("update customers set active='%1' where id=%2").arg(flag).arg(customer)},
-               kErrorMakingChanges)) {
+    if (!write({CustomerQueries::SetActive(customer, flag)}, kErrorMakingChanges)) {
         cbActive->setChecked(!checked);
         return;
     }
@@ -700,7 +621,7 @@ void wCustomer::revertNotes(const QString& column, QPlainTextEdit* field, QPushB
     const qint64 customer = currentCustomer();
     if (!data || customer <= 0)
         return;
-    RecordSet rs = data->SQLSelect(QStringLiteral("select %1 from customers where id=%2").arg(column).arg(customer));
+    RecordSet rs = data->SQLSelect(CustomerQueries::Notes(customer, column));
     if (!rs || rs.atEnd())
         return;
     {
@@ -715,10 +636,7 @@ bool wCustomer::saveNotes(const QString& column, QPlainTextEdit* field, QPushBut
     const qint64 customer = currentCustomer();
     if (customer <= 0)
         return false;
-    const QString sql = QStringLiteral("update customers set %1='").arg(column)
-                        + ZRDataSource::EscapeString(field->toPlainText(), true)
-                        + QStringLiteral("' where id=") + QString::number(customer);
-    if (!write({sql}, kErrorSavingNotes))
+    if (!write({CustomerQueries::SaveNotes(customer, column, field->toPlainText())}, kErrorSavingNotes))
         return false;
     save->setEnabled(false);
     return true;
@@ -732,413 +650,6 @@ bool wCustomer::SaveNotes()
 bool wCustomer::SaveDeliveryNotes()
 {
     return saveNotes(QStringLiteral("delnotes"), eDelNotes, bSaveDelNotes);
-}
-
-// --- Brochures
-
-void wCustomer::ShowBrochureList()
-{
-    lbBrochures->clear();
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    if (customer <= 0 || !data)
-        return;
-    QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::BrochureList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
-        auto* row = new QTreeWidgetItem(QStringList{
-            rs.text(QStringLiteral("id")),
-            kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(QStringLiteral("campaign"))), 0),
-            rs.text(QStringLiteral("dropdate")), rs.text(QStringLiteral("colldate")),
-            rs.text(QStringLiteral("withorder"))});
-        row->setData(BroCampaign, Qt::UserRole, rs.integer(QStringLiteral("campaign")));
-        rows << row;
-    }
-    lbBrochures->addTopLevelItems(rows);
-}
-
-QMenu* wCustomer::BrochureContextMenu()
-{
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("BrochureMenu"));
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return menu;
-    QList<int> newest;
-    if (customer > 0) {
-        for (RecordSet rs = data->SQLSelect(CustomerQueries::NewestDropCampaigns(customer)); rs && !rs.atEnd();
-             rs.moveNext())
-            newest << static_cast<int>(rs.integer(QStringLiteral("campaign")));
-    }
-    const int current = kovoCommonSQL::GetCampaignIDCurrent(*data);
-    const QList<int> candidates = {kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, -1), current,
-                                   kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, 1)};
-    BrochureMenu::SelectedDrop drop;
-    bool haveDrop = false;
-    const QList<QTreeWidgetItem*> selected = lbBrochures->selectedItems();
-    if (customer > 0 && !selected.isEmpty()) {
-        const int campaign = selected.first()->data(BroCampaign, Qt::UserRole).toInt();
-        RecordSet rs = data->SQLSelect(CustomerQueries::DropOfCampaign(customer, campaign));
-        if (rs && !rs.atEnd()) {
-            haveDrop = true;
-            drop.campaign = campaign;
-            drop.collected = rs.text(QStringLiteral("colldate")) != QLatin1String("1905-01-01");
-            drop.withOrder = rs.text(QStringLiteral("withorder")) == kTrue;
-        }
-    }
-    const QStringList entries = BrochureMenu::Entries(newest, candidates, haveDrop ? &drop : nullptr);
-    for (const QString& entry : entries) {
-        QAction* action = menu->addAction(entry);
-        int campaign = 0;
-        action->setEnabled(BrochureMenu::ActionOf(entry, &campaign) != BrochureMenu::Action::None);
-    }
-    return menu;
-}
-
-void wCustomer::BrochureMenuChosen(const QString& entry)
-{
-    int campaign = 0;
-    const BrochureMenu::Action action = BrochureMenu::ActionOf(entry, &campaign);
-    if (campaign <= 0)
-        return;
-    const QString id = QString::number(campaign);
-    switch (action) {
-    case BrochureMenu::Action::Drop:
-        AddBrochureDrop(id);
-        break;
-    case BrochureMenu::Action::Collect:
-        AddBrochureCollect(id);
-        break;
-    case BrochureMenu::Action::OrderWith:
-        AddBrochureInvoice(id);
-        ShowBrochureList();
-        // The order is taken at once (also when the mark was not stored).
-        AddNewInvoice();
-        return;
-    case BrochureMenu::Action::None:
-        return;
-    }
-    ShowBrochureList();
-}
-
-bool wCustomer::AddBrochureDrop(const QString& campaign)
-{
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    const int id = campaign.toInt();
-    if (customer <= 0 || !data || id <= 0)
-        return false;
-    RecordSet rs = data->SQLSelect(
-        QStringLiteral("select id from maildrophistory where cid=%1 and campaign=%2").arg(customer).arg(id));
-    if (rs && !rs.atEnd())
-        return true;
-    return write({QStringLiteral("insert into maildrophistory (cid,campaign,dropdate) values (%1,%2,'%3')")
-                      .arg(customer)
-                      .arg(id)
-                      .arg(sqlToday())},
-                 kErrorAddingDrop);
-}
-
-bool wCustomer::AddBrochureCollect(const QString& campaign)
-{
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    const int id = campaign.toInt();
-    if (customer <= 0 || !data || id <= 0)
-        return false;
-    RecordSet rs = data->SQLSelect(QStringLiteral("select id,colldate from maildrophistory where cid=%1 and campaign=%2")
-                                       .arg(customer)
-                                       .arg(id));
-    if (!rs || rs.atEnd() || !rs.text(QStringLiteral("colldate")).isEmpty())
-        return true;
-    return write({QStringLiteral("update maildrophistory set colldate='%1' where id=%2")
-                      .arg(sqlToday())
-                      .arg(rs.integer(QStringLiteral("id")))},
-                 kErrorAddingCollect);
-}
-
-bool wCustomer::AddBrochureInvoice(const QString& campaign)
-{
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    const int id = campaign.toInt();
-    if (customer <= 0 || !data || id <= 0)
-        return false;
-    RecordSet rs = data->SQLSelect(
-        QStringLiteral("select id,colldate,withorder from maildrophistory where cid=%1 and campaign=%2")
-            .arg(customer)
-            .arg(id));
-    if (!rs || rs.atEnd())
-        return true;
-    const qint64 row = rs.integer(QStringLiteral("id"));
-    if (rs.text(QStringLiteral("colldate")).isEmpty())
-        return write({QStringLiteral("update maildrophistory set  colldate='%1', withorder='true' where id=%2")
-                          .arg(sqlToday())
-                          .arg(row)},
-                     kErrorAddingOrdered);
-    if (rs.text(QStringLiteral("withorder")) != kTrue)
-        return write({QStringLiteral("update maildrophistory set  withorder='true' where id=%1").arg(row)},
-                     kErrorAddingOrdered);
-    return true;
-}
-
-// --- Invoices
-
-void wCustomer::ShowInvoiceList()
-{
-    lbInvoices->clear();
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    if (customer <= 0 || !data)
-        return;
-    const double charge = kovoOptions::ServiceCharge(*data);
-    QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::InvoiceList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
-        const int campaign = static_cast<int>(rs.integer(QStringLiteral("campaign")));
-        const int order = static_cast<int>(rs.integer(QStringLiteral("ordernumber")));
-        const qint64 items = rs.integer(QStringLiteral("items"));
-        const double value = rs.real(QStringLiteral("total")) + charge;
-        auto* row = new SortableRow(QStringList{
-            rs.text(QStringLiteral("id")), kovoCommonSQL::FormatCampaignID(campaign, 0) + QLatin1Char('-')
-                                               + QString::number(order),
-            QString::number(items), NumberFormat::Money(value)});
-        setInvoiceFlag(row, InvPaid, rs.text(QStringLiteral("paid")) == kTrue);
-        setInvoiceFlag(row, InvDelivered, rs.text(QStringLiteral("delivered")) == kTrue);
-        row->setKey(InvCamp, qint64(campaign) * 1000 + order);
-        row->setKey(InvItems, items);
-        row->setKey(InvValue, value);
-        row->setTextAlignment(InvItems, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(InvValue, Qt::AlignRight | Qt::AlignVCenter);
-        rows << row;
-    }
-    // Newest first, as the query gives them, until the user sorts.
-    lbInvoices->setSortingEnabled(false);
-    lbInvoices->addTopLevelItems(rows);
-    lbInvoices->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    lbInvoices->setSortingEnabled(true);
-    enableInvoiceReports();
-}
-
-void wCustomer::enableInvoiceReports()
-{
-    const bool listed = lbInvoices->topLevelItemCount() > 0 && !CurrentCustomerID().isEmpty();
-    bInvoiceDetail->setEnabled(listed);
-    bInvoiceDetail1->setEnabled(listed);
-}
-
-QList<qint64> wCustomer::invoiceIds(bool onlySelected) const
-{
-    QList<qint64> ids;
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = lbInvoices->topLevelItem(i);
-        if (!onlySelected || row->isSelected())
-            ids << row->text(InvID).toLongLong();
-    }
-    return ids;
-}
-
-void wCustomer::AddNewInvoice()
-{
-    const qint64 customer = currentCustomer();
-    if (customer <= 0)
-        return;
-    {
-        wNewInvoice editor(this);
-        editor.mCustID = static_cast<qint32>(customer);
-        editor.UpdateCustomerDetails();
-        Environment::current().runModal(&editor);
-    }
-    UpdateInfo();
-}
-
-void wCustomer::EditInvoice(qint32 invoiceId)
-{
-    if (invoiceId <= 0)
-        return;
-    {
-        wNewInvoice editor(this);
-        if (editor.EditInvoice(invoiceId))
-            Environment::current().runModal(&editor);
-    }
-    UpdateInfo();
-}
-
-void wCustomer::ShowInvoiceDetail()
-{
-    const qint64 customer = currentCustomer();
-    if (customer <= 0 || lbInvoices->topLevelItemCount() == 0)
-        return;
-    wInvoiceDetail::ShowInvoiceDetail(customer, invoiceIds(true));
-}
-
-void wCustomer::ShowInvoicePrinting()
-{
-    if (currentCustomer() <= 0 || lbInvoices->topLevelItemCount() == 0)
-        return;
-    QList<qint64> ids = invoiceIds(true);
-    if (ids.isEmpty())
-        ids = invoiceIds(false);
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
-    const bool listed = ids.size() == 1 ? window->UpdateList(ids.first()) : window->UpdateList(ids);
-    if (listed && window)
-        window->bringToFront();
-}
-
-QTreeWidgetItem* wCustomer::selectedInvoice() const
-{
-    const QList<QTreeWidgetItem*> selected = lbInvoices->selectedItems();
-    return selected.isEmpty() ? nullptr : lbInvoices->currentItem() && lbInvoices->currentItem()->isSelected()
-                                              ? lbInvoices->currentItem()
-                                              : selected.first();
-}
-
-QMenu* wCustomer::InvoiceContextMenu()
-{
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("InvoiceMenu"));
-    QTreeWidgetItem* row = selectedInvoice();
-    if (!row)
-        return menu;
-    const bool paid = invoiceFlag(row, InvPaid);
-    const bool delivered = invoiceFlag(row, InvDelivered);
-    bool any = false;
-    if (!paid && !delivered) {
-        menu->addAction(kovoTexts::kMenuPayFullDeliver);
-        any = true;
-    }
-    if (!paid) {
-        menu->addAction(kovoTexts::kMenuPayFull);
-        any = true;
-    }
-    if (!delivered) {
-        menu->addAction(kovoTexts::kMenuDeliver);
-        any = true;
-    }
-    if (!paid) {
-        // Offered only while a partial-delivery window is registered.
-        menu->addAction(kovoTexts::kMenuPartialPayDeliver)->setEnabled(kovoAccCommonSQL::HasPartialDeliveryWindow());
-        any = true;
-    }
-    if (any)
-        menu->addSeparator();
-    menu->addAction(kovoTexts::kMenuDetailReport);
-    menu->addAction(kovoTexts::kMenuPrintInvoice);
-    menu->addAction(InvoiceMenus::kMenuEmailInvoice);
-    return menu;
-}
-
-void wCustomer::InvoiceMenuChosen(const QString& entry)
-{
-    if (entry == kovoTexts::kMenuPayFullDeliver)
-        payAndDeliver(true, true);
-    else if (entry == kovoTexts::kMenuPayFull)
-        payAndDeliver(true, false);
-    else if (entry == kovoTexts::kMenuDeliver)
-        payAndDeliver(false, true);
-    else if (entry == kovoTexts::kMenuPartialPayDeliver)
-        partialDelivery();
-    else if (entry == kovoTexts::kMenuDetailReport)
-        ShowInvoiceDetail();
-    else if (entry == kovoTexts::kMenuPrintInvoice)
-        ShowInvoicePrinting();
-    else if (entry == InvoiceMenus::kMenuEmailInvoice && selectedInvoice())
-        InvoiceMail::Send(this, selectedInvoice()->text(InvID).toLongLong());
-}
-
-void wCustomer::partialDelivery()
-{
-    QTreeWidgetItem* row = selectedInvoice();
-    if (!row || !kovoAccCommonSQL::HasPartialDeliveryWindow())
-        return;
-    const QString invoice = row->text(InvID);
-    kovoAccCommonSQL::InvoicePartialDeliver(invoice.toInt());
-    // Paid and delivered may both have changed, item by item.
-    ShowInvoiceList();
-    for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
-        if (lbInvoices->topLevelItem(i)->text(InvID) == invoice)
-            lbInvoices->setCurrentItem(lbInvoices->topLevelItem(i));
-    }
-}
-
-void wCustomer::payAndDeliver(bool pay, bool deliver)
-{
-    QTreeWidgetItem* row = selectedInvoice();
-    if (!row)
-        return;
-    const qint32 invoice = row->text(InvID).toInt();
-    bool failed = false;
-    if (pay && !invoiceFlag(row, InvPaid)) {
-        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), invoice, 0))
-            setInvoiceFlag(row, InvPaid, true);
-        else
-            failed = true;
-    }
-    if (deliver && !invoiceFlag(row, InvDelivered)) {
-        if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), invoice))
-            setInvoiceFlag(row, InvDelivered, true);
-        else
-            failed = true;
-    }
-    if (failed)
-        Environment::current().showMessage(this, kErrorMakingChanges, Environment::MessageKind::Warning);
-}
-
-// --- Products and payments
-
-void wCustomer::ShowProductList()
-{
-    lbProducts->clear();
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    if (customer <= 0 || !data)
-        return;
-    const int codeLength = kovoOptions::ProdcodeLength(*data);
-    QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
-        const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
-        const qint64 code = rs.integer(QStringLiteral("code"));
-        const qint64 qty = rs.integer(QStringLiteral("qty"));
-        auto* row = new SortableRow(QStringList{campaign, kovoCommonFunctions::ProdcodeForDisplay(code, codeLength),
-                                                QString::number(qty), rs.text(QStringLiteral("description")),
-                                                rs.text(QStringLiteral("shade"))});
-        row->setKey(ProdCamp, campaign.toLongLong());
-        row->setKey(ProdCode, code);
-        row->setKey(ProdQty, qty);
-        row->setTextAlignment(ProdQty, Qt::AlignRight | Qt::AlignVCenter);
-        rows << row;
-    }
-    lbProducts->setSortingEnabled(false);
-    lbProducts->addTopLevelItems(rows);
-    lbProducts->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    lbProducts->setSortingEnabled(true);
-}
-
-void wCustomer::ShowPaymentList()
-{
-    lbPayments->clear();
-    const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
-    if (customer <= 0 || !data)
-        return;
-    const auto amount = [](double value) { return value == 0 ? QString() : NumberFormat::Money(value); };
-    QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::PaymentList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
-        const QString received = rs.text(QStringLiteral("rcvd"));
-        const double debit = rs.real(QStringLiteral("debit"));
-        const double credit = rs.real(QStringLiteral("credit"));
-        auto* row = new SortableRow(
-            QStringList{rs.text(QStringLiteral("id")), shortDate(received), amount(debit), amount(credit)});
-        row->setKey(PayDate, received);
-        row->setKey(PayDebit, debit);
-        row->setKey(PayCredit, credit);
-        row->setTextAlignment(PayDebit, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(PayCredit, Qt::AlignRight | Qt::AlignVCenter);
-        rows << row;
-    }
-    lbPayments->setSortingEnabled(false);
-    lbPayments->addTopLevelItems(rows);
-    lbPayments->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    lbPayments->setSortingEnabled(true);
 }
 
 // --- Customers

@@ -14,7 +14,7 @@ class ccReportPage;
 // the day deliveries are expected, an empty ruled item table, a message and
 // delivery notes (printed only, never stored). Lists the active customers,
 // all of them or those who did or did not order in the campaign before the
-// chosen one. Opened by App::PrintOrderForms; several may be open.
+// chosen one. Opened by CustomerCommands::PrintOrderForms; several may be open.
 class wCustomerOrderForms : public wFormPrinting
 {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "data/ZRDataSource.h"
 
+#include "data/DataSourceWarnings.h"
 #include "data/SafeFile.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
 #include "data/kovoAccPrefs.h"
-#include "platform/Environment.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -334,11 +334,11 @@ void ZRDataSource::setDatabaseName(const QString& name)
     Operation operation(*this);
     if (mSourceType == ServerSource) {
         if (name.compare(QLatin1String("template0"), Qt::CaseInsensitive) == 0) {
-            Environment::current().showMessage(nullptr, QStringLiteral("You can't connect to Template0"), Environment::MessageKind::Warning);
+            DataSourceWarnings::Warn(QStringLiteral("You can't connect to Template0"));
             return;
         }
         if (!mServerSource) {
-            Environment::current().showMessage(nullptr, QStringLiteral("Problem Connecting to database"), Environment::MessageKind::Warning);
+            DataSourceWarnings::Warn(QStringLiteral("Problem Connecting to database"));
             return;
         }
         auto server = std::make_unique<ZRServerDB>();

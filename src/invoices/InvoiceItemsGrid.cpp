@@ -1,5 +1,7 @@
 #include "invoices/InvoiceItemsGrid.h"
 
+#include "app/App.h"
+
 #include "data/NumberFormat.h"
 #include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceQueries.h"
@@ -100,7 +102,7 @@ void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
         if (line.isSpecial())
             SetSpecialCode(row, line.code);
         else
-            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(line.code));
+            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(*App::DataSource(), line.code));
         SetText(row, ColumnQty, QString::number(line.qty));
         SetText(row, ColumnDescription, line.description);
         SetText(row, ColumnShade, line.shade);
@@ -376,7 +378,7 @@ int InvoiceItemsGrid::PlaceCode(int row, qint64 code, int campaignNumber)
     if (code >= InvoiceQueries::kFirstSpecialCode)
         SetSpecialCode(row, code);
     else
-        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(code));
+        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(*App::DataSource(), code));
     SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
     return row;
 }

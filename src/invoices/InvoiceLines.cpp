@@ -1,6 +1,5 @@
 #include "invoices/InvoiceLines.h"
 
-#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/kovoCommonFunctions.h"
 #include "invoices/InvoiceQueries.h"
@@ -34,11 +33,11 @@ QString PageForDisplay(qint64 page, bool isNull)
     return isNull || page == kNoPage ? QString() : QString::number(page);
 }
 
-QString ProdcodeForDisplay(qint64 code)
+QString ProdcodeForDisplay(ZRDataSource& data, qint64 code)
 {
     if (code >= InvoiceQueries::kFirstSpecialCode)
         return QString::number(code);
-    return kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code);
+    return kovoCommonFunctions::ProdcodeForDisplay(data, code);
 }
 
 std::optional<qint64> ParseDigits(const QString& text)

@@ -7,6 +7,8 @@ class QValidator;
 #include <QtGlobal>
 #include <optional>
 
+class ZRDataSource;
+
 // How the lines of an invoice are stored and shown: an empty brochure is
 // stored as "bb", an empty campaign as 0, page 999 means no page; the grid
 // shows the last two digits of a campaign. Typed codes, quantities and
@@ -23,7 +25,7 @@ QString CampaignForDisplay(qint64 campaign);
 QString PageForDisplay(qint64 page, bool isNull = false);
 // A product code as shown: padded to the product-code length; a special's
 // id as it is.
-QString ProdcodeForDisplay(qint64 code);
+QString ProdcodeForDisplay(ZRDataSource& data, qint64 code);
 
 // A typed product code or quantity: digits only (blanks around allowed).
 std::optional<qint64> ParseDigits(const QString& text);

@@ -1,10 +1,8 @@
 #include "invoices/InvoiceSheets.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/RecordSet.h"
 #include "data/kovoCommonFunctions.h"
-#include "data/kovoOptions.h"
 #include "invoices/InvoiceQueries.h"
 
 namespace InvoiceSheets {
@@ -33,11 +31,6 @@ QVector<ItemLine> ReadItems(RecordSet& items)
         lines.append(line);
     }
     return lines;
-}
-
-QStringList ItemCells(const ItemLine& line)
-{
-    return ItemCells(line, kovoOptions::ProdcodeLength(*App::DataSource()));
 }
 
 QStringList ItemCells(const ItemLine& line, int codeLength)

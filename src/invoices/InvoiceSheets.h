@@ -48,12 +48,9 @@ QVector<ItemLine> ReadItems(RecordSet& items);
 
 // The seven cells of an item row: codes 0 and 1 (charges, not products)
 // print without page, code and quantity. Codes are padded to codeLength
-// digits (the ProdcodeLength option when not given).
-QStringList ItemCells(const ItemLine& line);
+// digits (the ProdcodeLength option).
 QStringList ItemCells(const ItemLine& line, int codeLength);
 
-// Codes are padded to codeLength digits (the ProdcodeLength option of the
-// copy's data file).
 QVector<Sheet> Paginate(const QVector<ItemLine>& items, const QVector<ItemLine>& earlier, int codeLength);
 
 } // namespace InvoiceSheets

@@ -230,7 +230,7 @@ void wNewInvoice::SelectProduct()
     const int row = selectedLine();
     if (row >= 0 && !lbItems->IsBlank(row)) {
         if (const std::optional<qint64> code = lbItems->Code(row)) {
-            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(*code));
+            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(*App::DataSource(), *code));
         } else {
             search.eBrochure->setText(lbItems->Text(row, Column::ColumnBrochure));
             search.ePage->setText(lbItems->Text(row, Column::ColumnPage));

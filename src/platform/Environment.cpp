@@ -1,5 +1,7 @@
 #include "platform/Environment.h"
 
+#include "data/DataSourceWarnings.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -31,6 +33,14 @@ QString inDocumentsFolder(const QString& proposedName)
         return proposedName;
     return QDir(documentsFolder()).filePath(proposedName);
 }
+
+// The data source's warnings are shown by whichever environment is current.
+const bool dataSourceWarningsShown = [] {
+    DataSourceWarnings::SetSink([](const QString& text) {
+        Environment::current().showMessage(nullptr, text, Environment::MessageKind::Warning);
+    });
+    return true;
+}();
 
 DesktopEnvironment& desktopEnvironment()
 {

@@ -88,11 +88,3 @@ ExchangeWindow::Result wProductExchange::ReadFile(const QString& file, const Exc
     ZRDataSource* data = App::DataSource();
     return data ? BrochureExchange::ImportFile(*data, file, progress, note) : Result::Failed;
 }
-
-void wProductExchange::AfterImport()
-{
-    if (App* app = App::instance(); app && app->m_Products) {
-        app->m_Products->BuildCampaignMenu();
-        app->m_Products->UpdateProductList();
-    }
-}

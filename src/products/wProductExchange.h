@@ -28,6 +28,4 @@ protected:
                      const ExchangeFile::Progress& progress) override;
     Result PreviewFile(const QString& file, QStringList* lines, QString* refusal) override;
     Result ReadFile(const QString& file, const ExchangeFile::Progress& progress, QString* note) override;
-    // The product list, when open, shows the imported products.
-    void AfterImport() override;
 };

@@ -202,6 +202,14 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(nextTab, &QShortcut::activated, this,
             [this] { tpInfoFind->setCurrentIndex((tpInfoFind->currentIndex() + 1) % tpInfoFind->count()); });
+
+    // Imported brochures may bring new campaigns as well as products.
+    if (App* app = App::instance()) {
+        connect(app, &App::productsChanged, this, [this] {
+            BuildCampaignMenu();
+            UpdateProductList();
+        });
+    }
 }
 
 void wProducts::showEvent(QShowEvent* event)
