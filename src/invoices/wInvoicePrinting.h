@@ -18,7 +18,7 @@ class StyleGrid;
 // printed, or e-mail them (which records nothing). Several may be open at
 // once.
 //
-// Opened by App::PrintInvoiceCopies (unprinted invoices), by the invoice list
+// Opened by InvoiceReportCommands::PrintInvoiceCopies (unprinted invoices), by the invoice list
 // (its ticked invoices, or one invoice) and by the customer window (the
 // invoices selected there):
 //
