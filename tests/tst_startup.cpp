@@ -3,6 +3,7 @@
 // to the one already running.
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,10 +122,17 @@ private slots:
         QVERIFY(m_Running.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(rememberedDataFile(), dataFile(), 30000);
         // The schema is written once the file is there and remembered.
-        QTRY_VERIFY_WITH_TIMEOUT(sqlcipher(dataFile(), kDataKey,
-                                           QStringLiteral("select data from options where opt='schemav';"))
-                                     == QStringLiteral("7"),
-                                 30000);
+        // Each look derives the key anew, so the wait is bounded by the clock
+        // rather than by a count of looks; the last answer shows what failed.
+        QElapsedTimer waited;
+        waited.start();
+        QString version;
+        while ((version = sqlcipher(dataFile(), kDataKey,
+                                    QStringLiteral("select data from options where opt='schemav';")))
+                   != QStringLiteral("7")
+               && waited.elapsed() < 60000)
+            QTest::qWait(100);
+        QCOMPARE(version, QStringLiteral("7"));
         QCOMPARE(m_Running.state(), QProcess::Running);
 
         // Encrypted: without the key the file is not a database.
