@@ -1,6 +1,6 @@
 #include "platform/StyleGridModel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBrush>
 #include <algorithm>
 
@@ -18,7 +18,7 @@ QFont StyleGridCellStyle::toFont(const QString& defaultFamily) const
 
 StyleGridModel::StyleGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
-    m_DefaultFamily = QApplication::font().family();
+    m_DefaultFamily = QGuiApplication::font().family();
     StyleIndex(StyleGridCellStyle()); // pool entry 0: the plain default style
     m_DefaultBorders = BordersIndex(StyleGridBorders());
 }
