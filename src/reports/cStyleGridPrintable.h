@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StyleGrid.h"
+#include "reports/GridPagePrinter.h"
 
 #include <QColor>
 #include <functional>
@@ -10,10 +11,9 @@ class QPainter;
 class QPrinter;
 class ReportPageSetup;
 
-// A style grid that prints itself page after page: the header row at the
-// top of every page, columns that do not fit the page width on following
-// sheets (bands), page ranges and copies from the print dialog, and page
-// breaks that the owner asks for to keep groups of rows together.
+// A style grid that prints itself page after page through a GridPagePrinter
+// (the header row at the top of every page, column bands, page breaks that
+// the owner asks for), with page ranges and copies from the print dialog.
 //
 // Screen sizes count as pixels of a 72-dpi page; PixelScale turns them into
 // printer pixels at the printer's resolution.
@@ -49,14 +49,6 @@ public:
     int FontSizeCell(int column, int row) const;
     int FontSizeHeader(int column) const;
 
-    // Pagination and cell drawing on the current print job's painter.
-    void GridCellLoop();
-    void DrawCell(int row, int column, int index, int firstRow, int firstColumn);
-    void DrawStyleGridCheckbox(int row, int column, int x, int y);
-    void DrawStyleGridCheckboxSmall(int row, int column, int x, int y);
-    void DrawStyleGridMarker(int row, int column, int x, int y, bool verticalGrid);
-    void DrawStyleGridProgress(int row, int column, int x, int y);
-
     // Page range of the print job: both 0 prints every page.
     int FirstPage() const { return m_FirstPage; }
     int LastPage() const { return m_LastPage; }
@@ -65,23 +57,12 @@ public:
     void PrintOn(QPainter* painter, int firstPage, int lastPage,
                  const std::function<void()>& newPage, int resolution);
 
-private:
-    // The family a cell style names, or the grid's default when it names none.
-    QString fontFamily(const StyleGridCellStyle& style) const;
-    void nextSheet();
-    int rowY(int row, int firstRow);
-    void drawCheckGroup(int row, int column, int x, int y, bool small);
+    // The printer of this grid's rows, with the grid's look and page breaks.
+    GridPagePrinter PagePrinter();
 
-    QPainter* m_Painter = nullptr;
-    std::function<void()> m_NewPage;
+private:
     int m_Resolution = 72;
     int m_FirstPage = 0;
     int m_LastPage = 0;
     bool m_SheetUsed = false;
-    // Running y of the rows of the page being drawn.
-    int m_CacheFirstRow = -1;
-    int m_CacheRow = -1;
-    int m_CacheY = 0;
-    int m_CellWidth = 0;
-    int m_CellHeight = 0;
 };
