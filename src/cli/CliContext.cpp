@@ -103,14 +103,27 @@ std::function<void(int value, int maximum)> CliContext::progress(const QString& 
     };
 }
 
-bool CliContext::writeOutput(const QString& path,
-                             const std::function<bool(const QString& part, QString* error)>& write)
+QString CliContext::outputTarget(const QString& path)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
     if (target == QFileInfo(m_DataFilePath).absoluteFilePath()) {
-        refuse(kNotWritten.arg(native(target), QStringLiteral("it is the data file")));
-        return false;
+        notWritten(target, QStringLiteral("it is the data file"));
+        return {};
     }
+    return target;
+}
+
+int CliContext::notWritten(const QString& target, const QString& error)
+{
+    return refuse(kNotWritten.arg(native(target), error));
+}
+
+bool CliContext::writeOutput(const QString& path,
+                             const std::function<bool(const QString& part, QString* error)>& write)
+{
+    const QString target = outputTarget(path);
+    if (target.isEmpty())
+        return false;
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     QString error;

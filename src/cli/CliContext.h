@@ -40,8 +40,16 @@ public:
     // when it is a terminal and the job has run for a second.
     std::function<void(int value, int maximum)> progress(const QString& what);
 
+    // The absolute path of an output file; empty (refused) when it names
+    // the data file.
+    QString outputTarget(const QString& path);
+    // Refuses with the reason an output file could not be written.
+    int notWritten(const QString& target, const QString& error);
+
     // Writes path through path.part (owner-only), renamed into place only
-    // when write succeeded; false when anything failed.
+    // when write succeeded; false when anything failed. For a copy that is
+    // checked before it takes its name; files written whole through a safe
+    // file go straight to outputTarget.
     bool writeOutput(const QString& path,
                      const std::function<bool(const QString& part, QString* error)>& write);
 

@@ -28,10 +28,14 @@ int invoice(CliContext& context)
     InvoiceCopy copy;
     if (!InvoiceCopy::Read(*data, id, InvoiceCopyOptions::FromOptions(*data, false), copy))
         return context.refuse(QStringLiteral("There is no invoice %1 in the data file.").arg(id));
-    const bool written = context.writeOutput(out, [&copy](const QString& part, QString* error) {
-        return InvoiceMailMessage::WritePdf(part, {copy}, error);
-    });
-    return written ? kSuccess : context.status();
+    const QString target = context.outputTarget(out);
+    if (target.isEmpty())
+        return context.status();
+    // Written whole beside the target and renamed by the safe file.
+    QString error;
+    if (!InvoiceMailMessage::WritePdf(target, {copy}, &error))
+        return context.refuse(error);
+    return kSuccess;
 }
 
 } // namespace

@@ -2,31 +2,22 @@
 
 #include "app/App.h"
 #include "campaigns/wSelectCampaign.h"
-#include "customers/CustomerQueries.h"
+#include "customers/CustomerReportRows.h"
 #include "data/ZRDataSource.h"
-#include "data/funcs.h"
 #include "data/kovoCommonSQL.h"
-#include "data/kovoTexts.h"
 #include "platform/Environment.h"
 #include "reports/CStyleGridSort.h"
 
-const QString wCustomersList::kTitleAllCustomers = QStringLiteral("Customers List");
-const QString wCustomersList::kTitleActiveCustomers = QStringLiteral("Active Customers List");
-const QString wCustomersList::kTitleOrderCustomers = QStringLiteral("Ordered Customers List");
-const QString wCustomersList::kTitleNoOrderCustomers = QStringLiteral("No Order Customers List");
-const QString wCustomersList::kTitleNewCustomers = QStringLiteral("New Customers List");
-const QString wCustomersList::kColNameHeader = QStringLiteral("Name");
-const QString wCustomersList::kColAddressHeader = QStringLiteral("Address");
-const QString wCustomersList::kColPhone1Header = QStringLiteral("Phone 1");
-const QString wCustomersList::kColPhone2Header = QStringLiteral("Phone 2");
-const QString wCustomersList::kColLastOrderHeader = QStringLiteral("Last Order");
+const QString wCustomersList::kTitleAllCustomers = CustomerReportRows::Title(Kind::All);
+const QString wCustomersList::kTitleActiveCustomers = CustomerReportRows::Title(Kind::Active);
+const QString wCustomersList::kTitleOrderCustomers = CustomerReportRows::Title(Kind::Ordered);
+const QString wCustomersList::kTitleNoOrderCustomers = CustomerReportRows::Title(Kind::NotOrdered);
+const QString wCustomersList::kTitleNewCustomers = CustomerReportRows::Title(Kind::New);
+
+using namespace CustomerReportRows;
 
 namespace {
-enum Column { ColName = 1, ColAddress, ColPhone1, ColPhone2, ColLastOrder };
 constexpr int kColumns = 5;
-// The four fixed columns and a little room: what the address column leaves.
-constexpr int kOtherColumns = 402;
-constexpr int kAddressFallback = 150;
 const QString kErrorGettingData = QStringLiteral("Error getting data");
 } // namespace
 
@@ -36,15 +27,14 @@ wCustomersList::wCustomersList(QWidget* parent)
 {
     lbCustomerList->setObjectName(QStringLiteral("lbCustomerList"));
     setWindowTitle(QStringLiteral("Customer List"));
-    SetHeaders({kColNameHeader, kColAddressHeader, kColPhone1Header, kColPhone2Header, kColLastOrderHeader});
+    SetHeaders(Headers());
 }
 
 wCustomersList* wCustomersList::Open(Kind kind, bool askCampaign)
 {
     auto* window = new wCustomersList;
     window->bringToFront();
-    const bool campaignBound = kind == Kind::Ordered || kind == Kind::NotOrdered || kind == Kind::New;
-    if (campaignBound && askCampaign) {
+    if (CampaignBound(kind) && askCampaign) {
         wSelectCampaign chooser(true, window);
         Environment::current().runModal(&chooser);
         // The campaign showing in the chooser, whichever way it was left.
@@ -84,44 +74,48 @@ int wCustomersList::reportCampaign()
 
 void wCustomersList::UpdateListAll()
 {
-    run(kTitleAllCustomers, CustomerQueries::ReportAll(), false);
+    run(Kind::All);
 }
 
 void wCustomersList::UpdateListActive()
 {
-    run(kTitleActiveCustomers, CustomerQueries::ReportActive(), false);
+    run(Kind::Active);
 }
 
 void wCustomersList::UpdateListOrder()
 {
-    run(kTitleOrderCustomers, CustomerQueries::ReportOrdered(reportCampaign()), true);
+    run(Kind::Ordered);
 }
 
 void wCustomersList::UpdateListNoOrder()
 {
-    run(kTitleNoOrderCustomers, CustomerQueries::ReportNotOrdered(reportCampaign()), true);
+    run(Kind::NotOrdered);
 }
 
 void wCustomersList::UpdateListNewOrder()
 {
-    run(kTitleNewCustomers, CustomerQueries::ReportNew(reportCampaign()), false);
+    run(Kind::New);
 }
 
-void wCustomersList::run(const QString& title, const QString& sql, bool grouped)
+void wCustomersList::run(Kind kind)
 {
-    setWindowTitle(title);
+    setWindowTitle(CustomerReportRows::Title(kind));
     if (!BuildSetup()) // the page setup was cancelled: the window has closed
         return;
     ZRDataSource* data = App::DataSource();
     RecordSet records;
     if (data) {
-        records = data->SQLSelect(sql);
+        records = data->SQLSelect(CustomerReportRows::Sql(kind, CustomerReportRows::CampaignBound(kind) ? reportCampaign() : 0));
         if (data->Error()) {
             records = RecordSet();
             Environment::current().showMessage(this, kErrorGettingData, Environment::MessageKind::Warning);
         }
     }
-    ShowRecords(records, grouped);
+    UpdatingStart();
+    SetColWidths();
+    ReportGridWriter grid(*lbCustomerList->Model());
+    CustomerReportRows::Fill(grid, records, kind);
+    UpdatingEnd();
 }
 
 void wCustomersList::SetColWidths()
@@ -130,67 +124,11 @@ void wCustomersList::SetColWidths()
     grid->SetColumnCount(kColumns);
     for (int column = 1; column <= kColumns; ++column)
         grid->SetColumnKind(column, StyleGridKind::kTextBordered);
-    SetHeaders({kColNameHeader, kColAddressHeader, kColPhone1Header, kColPhone2Header, kColLastOrderHeader});
-    grid->SetColumnWidth(ColName, 120);
-    // The address takes what the paper leaves (the frame never goes below
-    // its floor); on paper too narrow for the other columns it gets a
-    // column of its own width.
-    const int printable = PageColumnWidth(0, kOtherColumns + kAddressFallback);
-    const int address = printable - kOtherColumns;
-    grid->SetColumnWidth(ColAddress, address > 0 ? address : kAddressFallback);
-    grid->SetColumnWidth(ColPhone1, 100);
-    grid->SetColumnWidth(ColPhone2, 100);
-    grid->SetColumnWidth(ColLastOrder, 80);
+    SetHeaders(CustomerReportRows::Headers());
+    const QVector<int> widths = CustomerReportRows::ColumnWidths(
+        [this](int less, int fallback, bool needsWidePage) { return PageColumnWidth(less, fallback, needsWidePage); });
+    for (int column = 1; column <= widths.size(); ++column)
+        grid->SetColumnWidth(column, widths.at(column - 1));
     grid->SetColumnAlignment(ColLastOrder, StyleGridKind::kAlignRight);
     grid->SetDefaultBorders(StyleGridBorders::none());
-}
-
-void wCustomersList::ShowRecords(RecordSet records, bool grouped)
-{
-    CStyleGridSort* grid = lbCustomerList;
-    UpdatingStart();
-    grid->RemoveAllRows();
-    SetColWidths();
-    QString street;
-    int groupStart = 0;
-    const StyleGridBorders ruled = StyleGridBorders::bottomOnly();
-    for (; records && !records.atEnd(); records.moveNext()) {
-        const QString stnum = records.text(QStringLiteral("stnum"));
-        const QString stname = records.text(QStringLiteral("stname"));
-        const QString lastOrder = records.text(QStringLiteral("lastorder"));
-        const int row = grid->AddRow(
-            {records.text(QStringLiteral("name")), stnum + QLatin1Char(' ') + stname,
-             records.text(QStringLiteral("phone1")), records.text(QStringLiteral("phone2")),
-             lastOrder.isEmpty() ? QStringLiteral(" ")
-                                 : kovoCommonSQL::FormatCampaignID(static_cast<int>(lastOrder.toLongLong()), 0)});
-        for (int column = 1; column <= kColumns; ++column)
-            grid->SetCellBorders(row, column, ruled);
-        if (!grouped)
-            continue;
-        grid->SetItemData(row, stnum);
-        const QString key = funcs::LeftWords(stname, 1);
-        if (street.isEmpty()) {
-            street = key;
-            groupStart = row;
-        } else if (key.compare(street, Qt::CaseInsensitive) != 0) {
-            if (groupStart < row - 1)
-                grid->SortAddressAsRowData(groupStart, row - 1);
-            street = key;
-            groupStart = row;
-        }
-    }
-    const int customers = grid->RowCount();
-    if (grouped && !street.isEmpty() && groupStart < customers)
-        grid->SortAddressAsRowData(groupStart, customers);
-
-    const int total = grid->AddRow();
-    StyleGridCellStyle bold = grid->ColumnStyle(ColPhone1);
-    bold.bold = true;
-    grid->SetCellText(total, ColPhone1, kovoTexts::kCustomers);
-    grid->SetCellSpan(total, ColPhone1, 2);
-    grid->SetCellAlignment(total, ColPhone1, StyleGridKind::kAlignRight);
-    grid->SetCellStyle(total, ColPhone1, bold);
-    grid->SetCellText(total, ColLastOrder, QString::number(customers));
-    grid->SetCellBorders(total, ColLastOrder, ruled);
-    UpdatingEnd();
 }

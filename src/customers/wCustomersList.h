@@ -1,11 +1,11 @@
 #pragma once
 
+#include "customers/CustomerReportRows.h"
 #include "reports/ReportWindow.h"
 
 #include <QString>
 
 class CStyleGridSort;
-class RecordSet;
 
 // The customer reports: name, address, phones and the campaign of the last
 // order, in five kinds (all, active, ordered in a campaign, active but not
@@ -17,18 +17,13 @@ class wCustomersList : public ReportWindow
 {
     Q_OBJECT
 public:
-    enum class Kind { All, Active, Ordered, NotOrdered, New };
+    using Kind = CustomerReportRows::Kind;
 
     static const QString kTitleAllCustomers;
     static const QString kTitleActiveCustomers;
     static const QString kTitleOrderCustomers;
     static const QString kTitleNoOrderCustomers;
     static const QString kTitleNewCustomers;
-    static const QString kColNameHeader;
-    static const QString kColAddressHeader;
-    static const QString kColPhone1Header;
-    static const QString kColPhone2Header;
-    static const QString kColLastOrderHeader;
 
     explicit wCustomersList(QWidget* parent = nullptr);
 
@@ -43,15 +38,12 @@ public:
     void UpdateListNoOrder();
     void UpdateListNewOrder();
     void Update(Kind kind);
-    // The rows of the report, customers of one street in house-number order
-    // when grouped, and the "Customers" total row.
-    void ShowRecords(RecordSet records, bool grouped);
     void SetColWidths() override;
 
     CStyleGridSort* lbCustomerList;
 
 private:
-    void run(const QString& title, const QString& sql, bool grouped);
+    void run(Kind kind);
     // The campaign of a campaign-bound kind: mCampaign, the current one when 0.
     int reportCampaign();
 };

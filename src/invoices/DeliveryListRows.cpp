@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoTexts.h"
+#include "platform/StyleGridModel.h"
 #include "invoices/InvoiceAmount.h"
 #include "invoices/InvoiceReportText.h"
 #include "settings/DateText.h"
@@ -61,17 +62,55 @@ DeliveryListRows DeliveryListRows::Read(ZRDataSource& data, qint32 campaign, int
     return rows;
 }
 
-QVector<QStringList> DeliveryListRows::Cells() const
+QVector<int> DeliveryListRows::ColumnWidths(const PageColumnWidthFn& pageColumnWidth)
 {
-    QVector<QStringList> cells;
+    return {100, 40, pageColumnWidth(402, 150, true), 90, 90, 80};
+}
+
+void DeliveryListRows::Fill(ReportGridWriter& grid) const
+{
+    grid.RemoveAllRows();
+    StyleGridCellStyle notesStyle = grid.ColumnStyle(ColName);
+    notesStyle.size -= 1;
     for (const Invoice& invoice : invoices) {
-        cells << QStringList{invoice.name,   invoice.streetNumber, invoice.streetName,
-                             invoice.phone1, invoice.phone2,       NumberFormat::Money(invoice.balance)};
-        cells << QStringList{invoice.due, invoice.notes, QString(), QString(), QString(), QString()};
+        const int first = grid.AddRow({invoice.name, invoice.streetNumber, invoice.streetName, invoice.phone1,
+                                       invoice.phone2, NumberFormat::Money(invoice.balance)});
+        grid.SetItemData(first, 2);
+        grid.SetTag(first, ColAmount, invoice.balance);
+
+        const int second = grid.AddRow();
+        grid.SetItemData(second, 0);
+        grid.SetText(second, ColName, invoice.due);
+        grid.SetBorders(second, ColName, StyleGridBorders::bottomOnly());
+        grid.SetText(second, ColStNum, invoice.notes);
+        grid.SetSpan(second, ColStNum, 5);
+        grid.SetStyle(second, ColStNum, notesStyle);
+        grid.SetBorders(second, ColStNum, StyleGridBorders::bottomOnly());
     }
-    cells << QStringList{QString(), QString(), QString(), QString(), InvoiceReportText::kTotalText,
-                         NumberFormat::Money(balance)};
+    const StyleGridCellStyle bold = grid.BoldStyle();
+    auto summaryRow = [&](const QString& label, const QString& value) {
+        const int row = grid.AddRow();
+        grid.SetItemData(row, 0);
+        grid.SetText(row, ColPhone2, label);
+        grid.SetText(row, ColAmount, value);
+        for (int column : {ColPhone2, ColAmount}) {
+            grid.SetStyle(row, column, bold);
+            grid.SetAlignment(row, column, StyleGridKind::kAlignRight);
+        }
+        grid.SetBorders(row, ColAmount, StyleGridBorders::bottomOnly());
+        return row;
+    };
+    grid.SetTag(summaryRow(InvoiceReportText::kTotalText, NumberFormat::Money(balance)), ColAmount, balance);
     if (!customers.isEmpty())
-        cells << QStringList{QString(), QString(), QString(), QString(), kovoTexts::kCustomers, customers};
-    return cells;
+        summaryRow(kovoTexts::kCustomers, customers);
+}
+
+bool DeliveryListRows::PageBreak(const GridPagePrinter& printer, int row, int pageHeight, int y)
+{
+    const StyleGridModel& model = printer.Model();
+    if (row <= 0 || row >= model.RowCount())
+        return false;
+    // Before a block's first row: do both its rows still fit?
+    const int h = model.RowAt(row + 1).itemData.toInt() * (printer.RowHeight(row + 1) + 1);
+    return h > 0 && printer.PixelScale(h) + y > pageHeight;
 }

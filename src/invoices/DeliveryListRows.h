@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportGrid.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,8 +34,11 @@ struct DeliveryListRows
     double balance = 0;
     QString customers; // the number of customers, empty when none was counted
 
-    // The column headers of the list.
+    enum Column { ColName = 1, ColStNum, ColStName, ColPhone1, ColPhone2, ColAmount };
+
+    // The column headers of the list, and the widths of its columns.
     static QStringList Headers();
+    static QVector<int> ColumnWidths(const PageColumnWidthFn& pageColumnWidth);
 
     // The invoices the list selects (up to the campaign and order of the
     // condition): customer invoices with a line neither personal nor stock
@@ -44,8 +49,9 @@ struct DeliveryListRows
     // service charge as SQL text.
     static DeliveryListRows Read(ZRDataSource& data, qint32 campaign, int order, const QString& serviceChargeSql);
 
-    // The list's cells row by row as the window shows them: two rows per
-    // invoice (customer, address, phones and balance; due date and delivery
-    // notes), then the total and the number of customers.
-    QVector<QStringList> Cells() const;
+    // Replaces the writer's rows with the list: the two rows of every
+    // invoice, the total and (when counted) the number of customers.
+    void Fill(ReportGridWriter& grid) const;
+    // Ends the page before an invoice whose two rows no longer fit on it.
+    static bool PageBreak(const GridPagePrinter& printer, int row, int pageHeight, int y);
 };

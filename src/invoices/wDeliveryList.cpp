@@ -1,8 +1,6 @@
 #include "invoices/wDeliveryList.h"
 
 #include "app/App.h"
-#include "data/NumberFormat.h"
-#include "data/kovoTexts.h"
 #include "invoices/DeliveryListRows.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/CStyleGridSort.h"
@@ -10,7 +8,7 @@
 using namespace InvoiceReportText;
 
 namespace {
-enum Column { ColName = 1, ColStNum, ColStName, ColPhone1, ColPhone2, ColAmount };
+constexpr int ColAmount = DeliveryListRows::ColAmount;
 } // namespace
 
 wDeliveryList::wDeliveryList(QWidget* parent)
@@ -33,12 +31,10 @@ wDeliveryList::wDeliveryList(QWidget* parent)
 
 void wDeliveryList::SetColWidths()
 {
-    lbDeliveryList->SetColumnWidth(ColName, 100);
-    lbDeliveryList->SetColumnWidth(ColStNum, 40);
-    lbDeliveryList->SetColumnWidth(ColStName, PageColumnWidth(402, 150));
-    lbDeliveryList->SetColumnWidth(ColPhone1, 90);
-    lbDeliveryList->SetColumnWidth(ColPhone2, 90);
-    lbDeliveryList->SetColumnWidth(ColAmount, 80);
+    const QVector<int> widths = DeliveryListRows::ColumnWidths(
+        [this](int less, int fallback, bool needsWidePage) { return PageColumnWidth(less, fallback, needsWidePage); });
+    for (int column = 1; column <= widths.size(); ++column)
+        lbDeliveryList->SetColumnWidth(column, widths.at(column - 1));
 }
 
 wDeliveryList* wDeliveryList::ShowForCampaign(qint32 campaign)
@@ -69,82 +65,12 @@ void wDeliveryList::UpdateListBalance()
     const bool listed = OrderNumbers(&order) && !order.contains(QLatin1Char(','));
     if (listed)
         rows = DeliveryListRows::Read(*App::DataSource(), CampaignOrCurrent(), order.toInt(), ServiceChargeSql());
-    DisplayDetails(rows);
-    m_Balance = rows.balance;
-    DisplayBalance();
-    if (listed)
-        ShowCustomerCount(rows.customers);
+    ReportGridWriter grid(*lbDeliveryList->Model());
+    rows.Fill(grid);
     UpdatingEnd();
 }
 
-void wDeliveryList::DisplayDetails(const DeliveryListRows& rows)
+bool wDeliveryList::DoPageBreak(int row, int pageHeight, int y)
 {
-    if (rows.invoices.isEmpty())
-        return;
-    lbDeliveryList->SetRowCount(0);
-    StyleGridCellStyle notesStyle = lbDeliveryList->ColumnStyle(ColName);
-    notesStyle.size -= 1;
-    for (const DeliveryListRows::Invoice& invoice : rows.invoices) {
-        const int first = lbDeliveryList->AddRow({invoice.name, invoice.streetNumber, invoice.streetName,
-                                                  invoice.phone1, invoice.phone2, NumberFormat::Money(invoice.balance)});
-        lbDeliveryList->SetItemData(first, 2);
-        lbDeliveryList->SetCellTag(first, ColAmount, invoice.balance);
-
-        const int second = lbDeliveryList->AddRow();
-        lbDeliveryList->SetItemData(second, 0);
-        lbDeliveryList->SetCellText(second, ColName, invoice.due);
-        lbDeliveryList->SetCellBorders(second, ColName, StyleGridBorders::bottomOnly());
-        lbDeliveryList->SetCellText(second, ColStNum, invoice.notes);
-        lbDeliveryList->SetCellSpan(second, ColStNum, 5);
-        lbDeliveryList->SetCellStyle(second, ColStNum, notesStyle);
-        lbDeliveryList->SetCellBorders(second, ColStNum, StyleGridBorders::bottomOnly());
-    }
-}
-
-void wDeliveryList::SetupBoldStyle()
-{
-    if (m_BoldStyleSet)
-        return;
-    m_stBoldStyle = BoldStyle();
-    m_BoldStyleSet = true;
-}
-
-void wDeliveryList::DisplayBalance()
-{
-    SetupBoldStyle();
-    const int row = lbDeliveryList->AddRow();
-    lbDeliveryList->SetItemData(row, 0);
-    lbDeliveryList->SetCellText(row, ColPhone2, kTotalText);
-    lbDeliveryList->SetCellText(row, ColAmount, NumberFormat::Money(m_Balance));
-    lbDeliveryList->SetCellTag(row, ColAmount, m_Balance);
-    for (int column : {ColPhone2, ColAmount}) {
-        lbDeliveryList->SetCellStyle(row, column, m_stBoldStyle);
-        lbDeliveryList->SetCellAlignment(row, column, StyleGridKind::kAlignRight);
-    }
-    lbDeliveryList->SetCellBorders(row, ColAmount, StyleGridBorders::bottomOnly());
-}
-
-void wDeliveryList::ShowCustomerCount(const QString& customers)
-{
-    SetupBoldStyle();
-    if (customers.isEmpty())
-        return;
-    const int row = lbDeliveryList->AddRow();
-    lbDeliveryList->SetItemData(row, 0);
-    lbDeliveryList->SetCellText(row, ColPhone2, kovoTexts::kCustomers);
-    lbDeliveryList->SetCellText(row, ColAmount, customers);
-    for (int column : {ColPhone2, ColAmount}) {
-        lbDeliveryList->SetCellStyle(row, column, m_stBoldStyle);
-        lbDeliveryList->SetCellAlignment(row, column, StyleGridKind::kAlignRight);
-    }
-    lbDeliveryList->SetCellBorders(row, ColAmount, StyleGridBorders::bottomOnly());
-}
-
-bool wDeliveryList::DoPageBreak(int row, int pageHeight, int y) const
-{
-    if (row <= 0 || row >= lbDeliveryList->RowCount())
-        return false;
-    // Before a block's first row: do both its rows still fit?
-    const int h = lbDeliveryList->ItemData(row + 1).toInt() * (lbDeliveryList->RowHeight(row + 1) + 1);
-    return h > 0 && lbDeliveryList->PixelScale(h) + y > pageHeight;
+    return DeliveryListRows::PageBreak(lbDeliveryList->PagePrinter(), row, pageHeight, y);
 }

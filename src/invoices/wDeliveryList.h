@@ -17,8 +17,6 @@ public:
     explicit wDeliveryList(QWidget* parent = nullptr);
 
     CStyleGridSort* lbDeliveryList;
-    StyleGridCellStyle m_stBoldStyle;
-    double m_Balance = 0;
 
     // The invoice list's "Delivery List": up to its campaign, every order;
     // null when the window closed instead (page setup cancelled).
@@ -28,13 +26,7 @@ public:
     // The chooser with one order.
     bool ChooseCampaign();
     void UpdateListBalance();
-    void DisplayDetails(const DeliveryListRows& rows);
-    void DisplayBalance();
-    void ShowCustomerCount(const QString& customers);
-    void SetupBoldStyle();
 
-    bool DoPageBreak(int row, int pageHeight, int y) const;
-
-private:
-    bool m_BoldStyleSet = false;
+    // Ends the page before an invoice whose two rows no longer fit on it.
+    bool DoPageBreak(int row, int pageHeight, int y);
 };

@@ -2,11 +2,11 @@
 
 #include "reports/ReportWindow.h"
 
-#include <QHash>
+#include "invoices/InvoiceDetailRows.h"
+
 #include <QList>
 #include <QtGlobal>
 
-class RecordSet;
 class cStyleGridResizable;
 
 // The invoice detail report and the packing slips: one block of rows per
@@ -48,45 +48,14 @@ public:
     void UpdatePackingSlips();
     void UpdatePackingSlips(const QList<qint64>& tickedInvoices);
 
-    // The columns of an invoice record.
-    static QString qryBasicColumnList();
-    // The blocks of the invoice records (ids, customer, amount "total").
-    void ListInvoicesInvid(const RecordSet& invoices, bool packingSlips);
-
     // Ends the page before a block that no longer fits on it.
-    bool DoPageBreak(int row, int pageHeight, int y) const;
+    bool DoPageBreak(int row, int pageHeight, int y);
 
 private:
-    struct ItemLine
-    {
-        qint64 invoiceId = 0;
-        qint64 quantity = 0;
-        qint64 prodcode = 0;
-        QString description;
-        QString shade;
-        double total = 0;
-    };
-    using ItemsByKey = QHash<qint64, QList<ItemLine>>;
-
     void buildDetail(const QString& selection);
-    void buildPackingSlips(const QString& join, const QString& selection);
-    // The invoices' lines (only undelivered ones for packing slips), by invoice.
-    static ItemsByKey itemsOf(const QString& invoiceIds, bool undeliveredOnly);
-    // The customers' undelivered lines on invoices not listed, of campaigns
-    // before the customer's latest listed one, by customer.
-    static ItemsByKey earlierLinesOf(const QHash<qint64, qint32>& latestCampaignOf,
-                                     const QString& listedIds);
-    // Appends the item rows; the lines of other invoices add to the amount.
-    void ListInvoiceDetails(const QList<ItemLine>& items, qint64 invoiceId, double* amount,
-                            int codeLength);
-    void appendHeader(const RecordSet& invoice);
-    void appendNotes(const RecordSet& invoice);
-    // Widens the name and phone columns to their longest text, so what the
-    // packer needs is never cut; the address gives up the room.
-    void fitCustomerColumns();
+    // Replaces the rows with the blocks of the invoices sql selects (none
+    // for an empty sql) under the title.
+    void build(const QString& title, const QString& sql, bool packingSlips);
 
-    QList<int> m_HeaderRows;
-    int m_NameWidth = 100;
-    int m_Phone1Width = 80;
-    int m_Phone2Width = 80;
+    InvoiceDetailRows::CustomerWidths m_CustomerWidths;
 };

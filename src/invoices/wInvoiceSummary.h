@@ -3,7 +3,6 @@
 #include "reports/ReportWindow.h"
 
 class CStyleGridSort;
-class RecordSet;
 
 // The invoice summary: one row per invoice (customer, address, amount),
 // then the total, the commission level with the estimated profit, and the
@@ -30,18 +29,10 @@ public:
     // The invoices ticked in a list (no page-setup step).
     void UpdateList(const QList<qint64>& tickedInvoices);
 
-    static QString qryBasicColumnList();
-    void DisplayList(const RecordSet& invoices);
-    void ShowInvoiceTotal(const QString& orders);
-    void ShowInvoiceTotalFrom(const QString& invoiceIds);
-
     // The number of invoice rows (the summary rows follow them).
     int InvoiceRowCount() const { return m_InvoiceRows; }
 
 private:
-    // The total row, and with a customer count the profit and customers rows.
-    void appendSummary(double total, double level, double profit, qint64 customers, bool withProfit);
-    void appendSummaryRow(const QString& label, const QString& value, const QVariant& tag);
     bool sortInvoiceRows(int column, bool reverse);
 
     int m_InvoiceRows = 0;

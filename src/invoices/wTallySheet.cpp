@@ -1,14 +1,8 @@
 #include "invoices/wTallySheet.h"
 
 #include "app/App.h"
-#include "data/RecordSet.h"
-#include "data/ZRDataSource.h"
-#include "data/kovoCommonFunctions.h"
-#include "data/kovoCommonSQL.h"
-#include "data/kovoOptions.h"
-#include "data/kovoTexts.h"
-#include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceReportText.h"
+#include "invoices/TallySheetRows.h"
 #include "reports/CStyleGridSort.h"
 
 #include <QComboBox>
@@ -16,16 +10,6 @@
 #include <QLabel>
 
 using namespace InvoiceReportText;
-
-namespace {
-enum Column { ColCode = 1, ColQty, ColDescription };
-
-RecordSet select(const QString& sql)
-{
-    ZRDataSource* data = App::DataSource();
-    return data ? data->SQLSelect(sql) : RecordSet();
-}
-} // namespace
 
 wTallySheet::wTallySheet(QWidget* parent)
     : ReportWindow(QStringLiteral("wTallySheet"), new CStyleGridSort, parent)
@@ -36,7 +20,7 @@ wTallySheet::wTallySheet(QWidget* parent)
     lbTallySheet->HandleColumnHeaderClicks = false;
     lbTallySheet->HandleCornerButtonClicks = false;
     lbTallySheet->SetRowHeaderWidth(0);
-    SetHeaders({kColProdCodeHeader, kColQtyHeader, kColDescriptionHeader});
+    SetHeaders(TallySheetRows::Headers());
     lbTallySheet->SetExtendedCells();
 
     stExplanation = new QLabel(kTallyExplanation, this);
@@ -62,9 +46,10 @@ void wTallySheet::SetupSortMenu()
 
 void wTallySheet::SetColWidths()
 {
-    lbTallySheet->SetColumnWidth(ColCode, 70);
-    lbTallySheet->SetColumnWidth(ColQty, 40);
-    lbTallySheet->SetColumnWidth(ColDescription, PageColumnWidth(112, 440, false));
+    const QVector<int> widths = TallySheetRows::ColumnWidths(
+        [this](int less, int fallback, bool needsWidePage) { return PageColumnWidth(less, fallback, needsWidePage); });
+    for (int column = 1; column <= widths.size(); ++column)
+        lbTallySheet->SetColumnWidth(column, widths.at(column - 1));
 }
 
 wTallySheet* wTallySheet::ShowForCampaign(qint32 campaign, int order)
@@ -98,80 +83,14 @@ void wTallySheet::UpdateList()
     SetColWidths();
     QString orders;
     const bool valid = OrderNumbers(&orders);
-    const QString c = QString::number(CampaignOrCurrent());
-    const QString ordersClause = orders.isEmpty() ? QString()
-                                                  : QStringLiteral(" and invordernumber in (%1)").arg(orders);
-    const QString choice = mSortChoice->currentText();
-    const bool withCampaign = choice != kSortChoiceDescriptionNoCampaign;
-    QString sql;
-    if (withCampaign) {
-        sql = QStringLiteral("select campaign,prodcode,description,shade,sum(qty) as qty from vtallysheet "
-                             " where invcampaign=%1%2 group by 1,2,3,4")
-                  .arg(c, ordersClause)
-              + (choice == kSortChoiceDescription ? QStringLiteral(" order by campaign,description,shade")
-                                                  : QStringLiteral(" order by campaign,prodcode"));
-        mSortUsed = choice == kSortChoiceDescription ? kSortChoiceDescription : kSortChoiceProdcode;
-    } else {
-        sql = QStringLiteral("select prodcode,description,shade,sum(qty) as qty from vtallysheet "
-                             " where invcampaign=%1%2 group by 1,2,3 order by description,shade")
-                  .arg(c, ordersClause);
-        mSortUsed = kSortChoiceDescriptionNoCampaign;
-    }
+    const TallySheetRows::Sort sort = TallySheetRows::SortOfChoice(mSortChoice->currentText());
+    mSortUsed = sort == TallySheetRows::Sort::ByDescription                  ? kSortChoiceDescription
+                : sort == TallySheetRows::Sort::ByDescriptionWithoutCampaign ? kSortChoiceDescriptionNoCampaign
+                                                                             : kSortChoiceProdcode;
     UpdatingStart();
-    lbTallySheet->SetRowCount(0);
-    if (valid) {
-        ShowDetail(select(sql), withCampaign);
-        appendCustomerRow(orders);
-    }
+    ReportGridWriter grid(*lbTallySheet->Model());
+    grid.RemoveAllRows();
+    if (valid)
+        TallySheetRows::Fill(grid, *App::DataSource(), CampaignOrCurrent(), orders, sort);
     UpdatingEnd();
-}
-
-void wTallySheet::ShowDetail(const RecordSet& products, bool withCampaign)
-{
-    lbTallySheet->SetRowCount(0);
-    if (!products || products.recordCount() == 0)
-        return;
-    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
-    StyleGridBorders line = StyleGridBorders::bottomOnly();
-    auto heading = [this](qint64 campaign) {
-        const int row = lbTallySheet->AddRow();
-        // The campaign as the user knows it (2026-18), not its stored id.
-        lbTallySheet->SetCellText(row, ColCode,
-                                  kHeadingBrochure + QLatin1Char(' ')
-                                      + kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), 0));
-        lbTallySheet->SetCellSpan(row, ColCode, 3); // wider than the code column
-    };
-    RecordSet rs = products;
-    qint64 campaign = withCampaign ? rs.integer(QStringLiteral("campaign")) : 0;
-    if (withCampaign)
-        heading(campaign);
-    for (; !rs.atEnd(); rs.moveNext()) {
-        if (withCampaign && rs.integer(QStringLiteral("campaign")) != campaign) {
-            campaign = rs.integer(QStringLiteral("campaign"));
-            lbTallySheet->AddRow(); // separator
-            heading(campaign);
-        }
-        // A special is named by its description; it has no product code to show.
-        const qint64 code = rs.integer(QStringLiteral("prodcode"));
-        const int row = lbTallySheet->AddRow(
-            {code >= InvoiceQueries::kFirstSpecialCode ? QString()
-                                                       : kovoCommonFunctions::ProdcodeForDisplay(code, codeLength),
-             rs.text(QStringLiteral("qty")),
-             DescriptionWithShade(rs.text(QStringLiteral("description")), rs.text(QStringLiteral("shade")))});
-        for (int column = ColCode; column <= ColDescription; ++column)
-            lbTallySheet->SetCellBorders(row, column, line);
-    }
-    lbTallySheet->AddRow(); // the empty row before the customer row
-}
-
-void wTallySheet::appendCustomerRow(const QString& orders)
-{
-    RecordSet rs = select(QStringLiteral("select count(distinct(custid)) from invoices where campaign=%1")
-                              .arg(CampaignOrCurrent())
-                          + (orders.isEmpty() ? QString() : QStringLiteral(" and ordernumber in (%1)").arg(orders)));
-    if (!rs || rs.atEnd())
-        return;
-    const int row = lbTallySheet->AddRow();
-    lbTallySheet->SetCellText(row, ColQty, rs.text(0));
-    lbTallySheet->SetCellText(row, ColDescription, kovoTexts::kCustomers);
 }

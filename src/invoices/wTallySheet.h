@@ -5,7 +5,6 @@
 class CStyleGridSort;
 class QComboBox;
 class QLabel;
-class RecordSet;
 
 // The tally sheet: what to order from the brand for a campaign's invoices,
 // the total quantity of every product, grouped by brochure campaign (sorted
@@ -32,10 +31,8 @@ public:
     // The chooser with several orders; on OK the sheet is filled.
     bool ChooseCampaign();
     void UpdateList();
-    void ShowDetail(const RecordSet& products, bool withCampaign);
     void SetupSortMenu();
 
 private:
     void sortChoiceChanged();
-    void appendCustomerRow(const QString& orders);
 };

@@ -67,6 +67,7 @@ GridPagePrinter cStyleGridPrintable::PagePrinter()
     look.progressBorderSize = mProgressBorderSize;
     look.progressFillColour = mProgressFillColour;
     GridPagePrinter printer(*Model(), look);
+    printer.SetResolution(m_Resolution);
     printer.pageBreak = [this](int row, int pageHeight, int y) { return DoPageBreak(row, pageHeight, y); };
     return printer;
 }
