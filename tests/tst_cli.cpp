@@ -4,13 +4,18 @@
 // the check, the backup, an import, the exit statuses of refused input, and
 // a file held by a running program.
 #include "app/App.h"
+#include "app/CommandDispatch.h"
 #include "cli/RunningProgram.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "generator/DataGenerator.h"
+#include "customers/wCustomersList.h"
 #include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wTallySheet.h"
 #include "reports/CStyleGridSort.h"
 #include "support/PdfReader.h"
 #include "support/ReportFixtures.h"
@@ -103,6 +108,8 @@ private slots:
     void helpForEveryCommand_data();
     void helpForEveryCommand();
     void deliveryListEqualsTheWindow();
+    void reportEqualsTheWindow_data();
+    void reportEqualsTheWindow();
     void invoiceAsPdf();
     void checkSoundFile();
     void checkFindsFaults();
@@ -223,6 +230,20 @@ void TestCli::refusals_data()
                                                << 2 << "--campaign";
     QTest::newRow("unknown report") << QStringList{"report", "stock-take", "--campaign", "1", "--out", "x.csv"}
                                     << true << 2 << "delivery-list";
+    QTest::newRow("report of a campaign that is no number")
+        << QStringList{"report", "tally-sheet", "--campaign", "abc", "--out", "x.pdf"} << true << 2
+        << "--campaign takes";
+    QTest::newRow("report of an unknown campaign as PDF")
+        << QStringList{"report", "packing-slips", "--campaign", "199901", "--out", "x.pdf"} << true << 1
+        << "There is no campaign 199901";
+    QTest::newRow("unknown customers kind")
+        << QStringList{"report", "customers", "--kind", "lapsed", "--out", "x.csv"} << true << 2 << "--kind takes";
+    QTest::newRow("kind of another report")
+        << QStringList{"report", "tally-sheet", "--kind", "all", "--campaign", "1", "--out", "x.csv"} << true << 2
+        << "--kind is for the customers report";
+    QTest::newRow("report to neither PDF nor CSV")
+        << QStringList{"report", "invoice-summary", "--campaign", "1", "--out", "x.txt"} << true << 2
+        << "--out FILE.pdf or --out FILE.csv";
     QTest::newRow("invoice without --out") << QStringList{"invoice", "1"} << true << 2 << "--out FILE.pdf";
     QTest::newRow("no such invoice") << QStringList{"invoice", "99999999", "--out", "x.pdf"} << true << 1
                                      << "There is no invoice 99999999";
@@ -294,6 +315,112 @@ void TestCli::deliveryListEqualsTheWindow()
     window.UpdateListBalance();
     QCOMPARE(rows.first(), ReportFixtures::rowTexts(*window.lbDeliveryList, 0));
     QCOMPARE(rows.mid(1), ReportFixtures::allRows(*window.lbDeliveryList));
+}
+
+namespace {
+
+// The report window of a command's report, filled for the campaign as the
+// command fills it.
+std::unique_ptr<ReportWindow> reportWindow(const QString& report, const QString& kind, int campaign)
+{
+    if (report == QLatin1String("tally-sheet")) {
+        auto window = std::make_unique<wTallySheet>();
+        window->mCampaign = campaign;
+        window->UpdateList();
+        return window;
+    }
+    if (report == QLatin1String("invoice-summary")) {
+        auto window = std::make_unique<wInvoiceSummary>();
+        window->mCampaign = campaign;
+        window->UpdateList();
+        return window;
+    }
+    if (report == QLatin1String("customers")) {
+        auto window = std::make_unique<wCustomersList>();
+        window->mCampaign = campaign;
+        CustomerReportRows::Kind chosen = CustomerReportRows::Kind::All;
+        CustomerReportRows::KindOfName(kind, &chosen);
+        window->Update(chosen);
+        return window;
+    }
+    if (report == QLatin1String("delivery-list")) {
+        auto window = std::make_unique<wDeliveryList>();
+        window->mCampaign = campaign;
+        window->UpdateListBalance();
+        return window;
+    }
+    auto window = std::make_unique<wInvoiceDetail>();
+    window->mCampaign = campaign;
+    if (report == QLatin1String("packing-slips"))
+        window->UpdatePackingSlips();
+    else
+        window->UpdateList();
+    return window;
+}
+
+} // namespace
+
+void TestCli::reportEqualsTheWindow_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("word"); // on the first page of both PDFs
+    QTest::newRow("delivery list") << "delivery-list" << QString() << "Del. Notes";
+    QTest::newRow("packing slips") << "packing-slips" << QString() << "Del. Notes";
+    QTest::newRow("tally sheet") << "tally-sheet" << QString() << "Brochure";
+    QTest::newRow("invoice summary") << "invoice-summary" << QString() << "Customers";
+    QTest::newRow("invoice detail") << "invoice-detail" << QString() << "Del. Notes";
+    QTest::newRow("all customers") << "customers" << QString() << "Customers";
+    QTest::newRow("active customers") << "customers" << "active" << "Customers";
+    QTest::newRow("customers who ordered") << "customers" << "ordered" << "Customers";
+    QTest::newRow("customers who did not order") << "customers" << "not-ordered" << "Customers";
+    QTest::newRow("new customers") << "customers" << "new" << "Customers";
+}
+
+// The command's rows and pages are the window's: its CSV holds the grid's
+// rows under the column headers, and its PDF reads as the window's print.
+void TestCli::reportEqualsTheWindow()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, kind);
+    QFETCH(QString, word);
+    ScriptedEnvironment environment;
+    std::unique_ptr<App> app = makeTestApp(m_Home, QStringLiteral("small.kdf"));
+    ReportFixtures::keepReportPaper(595, 842, 18);
+    // The command reads the paper from the program's own preferences.
+    const QString paper = QString::fromLatin1(kovoAccPrefs::kReportPageSetup);
+    kovoAccPrefs().SetPref(paper, App::Prefs().GetPref(paper));
+
+    const QString name = report + (kind.isEmpty() ? QString() : QLatin1Char('-') + kind);
+    const QString csv = m_Home.filePath(name + QStringLiteral(".csv"));
+    const QString pdf = PdfReader::outputPdf(QStringLiteral("cli-%1.pdf").arg(name));
+    QStringList arguments{QStringLiteral("report"), report, QStringLiteral("--campaign"), QString::number(m_Campaign),
+                          QStringLiteral("--file"), m_File};
+    if (!kind.isEmpty())
+        arguments << QStringLiteral("--kind") << kind;
+    arguments << QStringLiteral("--out");
+    for (const QString& out : {csv, pdf}) {
+        const Outcome outcome = run(QStringList(arguments) << out);
+        QVERIFY2(outcome.status == 0, qPrintable(outcome.err));
+        QVERIFY(ownerOnly(out));
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral(".part")));
+    }
+
+    std::unique_ptr<ReportWindow> window = reportWindow(report, kind, m_Campaign);
+    const QList<QStringList> rows = ReportFixtures::readCsv(csv);
+    QVERIFY(rows.size() > 1);
+    QCOMPARE(rows.first(), ReportFixtures::rowTexts(*window->Grid(), 0));
+    QCOMPARE(rows.mid(1), ReportFixtures::allRows(*window->Grid()));
+
+    const QString printed = PdfReader::outputPdf(QStringLiteral("window-%1.pdf").arg(name));
+    environment.printHandlers.enqueue(ScriptedEnvironment::printToPdf(printed));
+    QVERIFY(Commands::Run(window.get(), QStringLiteral("FilePrint")));
+    const int pages = PdfReader::pageCount(printed);
+    QVERIFY(pages >= 1);
+    QCOMPARE(PdfReader::pageCount(pdf), pages);
+    for (int page = 1; page <= pages; ++page)
+        QCOMPARE(PdfReader::pageText(pdf, page), PdfReader::pageText(printed, page));
+    QVERIFY2(PdfReader::pageText(pdf, 1).contains(word), qPrintable(PdfReader::pageText(pdf, 1)));
 }
 
 void TestCli::invoiceAsPdf()
