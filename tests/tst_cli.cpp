@@ -111,6 +111,8 @@ private slots:
     void reportEqualsTheWindow_data();
     void reportEqualsTheWindow();
     void invoiceAsPdf();
+    void outputBesideItsNameIsKept_data();
+    void outputBesideItsNameIsKept();
     void checkSoundFile();
     void checkFindsFaults();
     void backupIsACheckedCopy();
@@ -445,6 +447,41 @@ void TestCli::invoiceAsPdf()
     if (!phone.isEmpty())
         QVERIFY2(page.contains(phone), qPrintable(page));
     QVERIFY(page.contains(QStringLiteral("-%1").arg(invoice)));
+}
+
+void TestCli::outputBesideItsNameIsKept_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("report as CSV") << QStringList{"report", "tally-sheet", "--campaign"} << "tally.csv";
+    QTest::newRow("report as PDF") << QStringList{"report", "invoice-summary", "--campaign"} << "summary.pdf";
+    QTest::newRow("invoice") << QStringList{"invoice"} << "invoice.pdf";
+}
+
+// A report or an invoice is written whole through a safe file straight to
+// its name: a file of the user's that happens to bear the name with ".part"
+// added is neither used nor removed.
+void TestCli::outputBesideItsNameIsKept()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    const QString target = m_Home.filePath(out);
+    const QString neighbour = target + QStringLiteral(".part");
+    QFile::remove(target);
+    QFile file(neighbour);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the user's own notes");
+    file.close();
+    if (arguments.first() == QLatin1String("invoice"))
+        arguments << QString::number(number(m_File, QStringLiteral("select min(id) from invoices")));
+    else
+        arguments << QString::number(m_Campaign);
+    const Outcome outcome = run(arguments << QStringLiteral("--out") << target << QStringLiteral("--file") << m_File);
+    QVERIFY2(outcome.status == 0, qPrintable(outcome.err));
+    QVERIFY(ownerOnly(target));
+    QVERIFY(QFileInfo(target).size() > 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own notes"));
 }
 
 void TestCli::checkSoundFile()
