@@ -1,6 +1,7 @@
 // The commands of the command line, run as the built program on a small
 // generated data file without a display: lists read back as CSV and JSON,
-// the delivery list against its window, an invoice read back from its PDF,
+// every report against its window (its CSV against the grid's rows, its PDF
+// against the window's print), an invoice read back from its PDF,
 // the check, the backup, an import, the exit statuses of refused input, and
 // a file held by a running program.
 #include "app/App.h"
