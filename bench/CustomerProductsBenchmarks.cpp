@@ -1,0 +1,121 @@
+// The customer window's Products tab read from the table of customers'
+// products and, as before the table, grouped from the lines: the statement
+// alone (the raw engine) and the tab; the customer with the most invoices
+// and a typical one. A data file made before the table (a version 7 file
+// without it) gets it built when it is opened, in one transaction.
+#include "BenchSupport.h"
+
+#include "app/App.h"
+#include "customers/CustomerQueries.h"
+#include "customers/wCustomer.h"
+#include "data/CustomerProducts.h"
+#include "data/ZRDataSource.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The copy of the data file, opened; with the table dropped for arg 0, so
+// that the tab groups the lines as it did before the table.
+std::unique_ptr<App> productsApp(benchmark::State& state, bool summary)
+{
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("customer-products.kdf"));
+    std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    if (!app)
+        return app;
+    ZRDataSource& data = *App::DataSource();
+    if (!summary && !data.ExecuteInTransaction(CustomerProducts::RemoveStatements()))
+        state.SkipWithError("The table was not dropped.");
+    else if (summary && !CustomerProducts::Present(data) && !CustomerProducts::Rebuild(data))
+        state.SkipWithError("The table was not built.");
+    return app;
+}
+
+// The active customer with the most invoices, or a typical one (the median).
+qint64 customerWithInvoices(bool most)
+{
+    const QString sql = most ? QStringLiteral("select custid from invoices i join customers c on c.id=i.custid "
+                                              "where c.active='true' group by custid order by count(*) desc limit 1")
+                             : QStringLiteral("select custid from (select custid, count(*) as n from invoices i "
+                                              "join customers c on c.id=i.custid where c.active='true' group by "
+                                              "custid order by n) limit 1 offset (select count(distinct custid) "
+                                              "from invoices)/2");
+    RecordSet rs = App::DataSource()->SQLSelect(sql);
+    return rs && !rs.atEnd() ? rs.integer(0) : 0;
+}
+
+// The tab's statement, every row stepped through (args: summary, most).
+void BM_CustomerProductsStatement(benchmark::State& state)
+{
+    const bool summary = state.range(0) == 1;
+    const std::unique_ptr<App> app = productsApp(state, summary);
+    if (!app)
+        return;
+    const qint64 customer = customerWithInvoices(state.range(1) == 1);
+    const QString sql = CustomerQueries::ProductList(customer, summary);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CustomerProductsStatement)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"summary", "most"})
+    ->Unit(benchmark::kMillisecond);
+
+// Selecting the customer with the Products tab shown (args: summary, most).
+void BM_CustomerProductsTab(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productsApp(state, state.range(0) == 1);
+    if (!app)
+        return;
+    const qint64 customer = customerWithInvoices(state.range(1) == 1);
+    wCustomer window;
+    window.Open();
+    window.mCustFilter->setCurrentText(wCustomer::kCustFilter1);
+    window.tDetail->setCurrentIndex(wCustomer::TabProducts);
+    for (auto _ : state) {
+        window.lbCustomers->clearSelection();
+        window.SelectCustomer(customer);
+    }
+    state.counters["rows"] = window.lbProducts->topLevelItemCount();
+}
+BENCHMARK(BM_CustomerProductsTab)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"summary", "most"})
+    ->Unit(benchmark::kMillisecond);
+
+// A copy of the data file as a program without the table left it.
+QString copyWithoutTable()
+{
+    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("without-customer-products.kdf"));
+    if (copy.isEmpty())
+        return copy;
+    std::unique_ptr<App> app = KovoBench::openApp(copy);
+    if (!app || !App::DataSource()->ExecuteInTransaction(CustomerProducts::RemoveStatements()))
+        return QString();
+    return copy;
+}
+
+void BM_OpenBuildsCustomerProducts(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString copy = copyWithoutTable();
+        state.ResumeTiming();
+        std::unique_ptr<App> app = copy.isEmpty() ? nullptr : KovoBench::openApp(copy);
+        if (!app || !CustomerProducts::Present(*App::DataSource())) {
+            state.SkipWithError("The data file did not open with the table.");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenBuildsCustomerProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
