@@ -10,20 +10,22 @@
 #include "customers/wCustomer.h"
 #include "data/CustomerProducts.h"
 #include "data/ZRDataSource.h"
+#include "products/BrochureExchange.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The copy of the data file, opened; with the table dropped for arg 0, so
-// that the tab groups the lines as it did before the table.
-std::unique_ptr<App> productsApp(benchmark::State& state, bool summary)
+// The copy of the data file that only reads, opened; with the table dropped
+// unless summary, so that the tab groups the lines as it did before the table.
+std::unique_ptr<App> productsApp(benchmark::State& state, bool summary, const QString& copy = QString())
 {
-    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("customer-products.kdf"));
-    std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
+    static const QString readCopy = KovoBench::copyOfDataFile(QStringLiteral("customer-products.kdf"));
+    std::unique_ptr<App> app = KovoBench::openCopy(state, copy.isEmpty() ? readCopy : copy);
     if (!app)
         return app;
     ZRDataSource& data = *App::DataSource();
@@ -89,6 +91,53 @@ void BM_CustomerProductsTab(benchmark::State& state)
 BENCHMARK(BM_CustomerProductsTab)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"summary", "most"})
+    ->Unit(benchmark::kMillisecond);
+
+// What the triggers add to writes (arg 1 with them, 0 with the table
+// dropped): 0 the brochures of the two newest campaigns imported again,
+// 1 a new invoice of 60 lines of the busiest customer, 2 the quantity of
+// those 60 lines changed.
+void BM_CustomerProductsWrites(benchmark::State& state)
+{
+    // The writes go to a copy of their own.
+    static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("customer-products-writes.kdf"));
+    const std::unique_ptr<App> app = productsApp(state, state.range(1) == 1, copy);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    RecordSet newest = data.SQLSelect(QStringLiteral("select id from campaigns order by id desc limit 2"));
+    QList<int> campaigns;
+    for (; newest && !newest.atEnd(); newest.moveNext())
+        campaigns << static_cast<int>(newest.integer(0));
+    const qint64 customer = customerWithInvoices(true);
+    const QString file = QDir(KovoBench::workFolder()).filePath(QStringLiteral("customer-products.kdb"));
+    if (state.range(0) == 0)
+        BrochureExchange::ExportFile(data, file, campaigns, QString());
+    const QString invoice = QStringLiteral("insert into invoices (custid,campaign,ordernumber) values (%1,%2,9)")
+                                .arg(customer)
+                                .arg(campaigns.value(0));
+    const QString lines = QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice)"
+                                         " select (select max(id) from invoices),brochure,campaign,2,prodcode,price,"
+                                         "2*price from products where campaign=%1 order by prodcode limit 60")
+                              .arg(campaigns.value(0));
+    if (state.range(0) == 2 && !data.ExecuteInTransaction({invoice, lines}))
+        state.SkipWithError("The invoice was not added.");
+    for (auto _ : state) {
+        bool done = true;
+        if (state.range(0) == 0)
+            done = BrochureExchange::ImportFile(data, file) == ExchangeFile::Result::Done;
+        else if (state.range(0) == 1)
+            done = data.ExecuteInTransaction({invoice, lines});
+        else
+            done = data.ExecuteInTransaction({QStringLiteral(
+                "update invoiceitems set qty=qty+1 where invid=(select max(id) from invoices)")});
+        if (!done)
+            state.SkipWithError("The write failed.");
+    }
+}
+BENCHMARK(BM_CustomerProductsWrites)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"write", "triggers"})
     ->Unit(benchmark::kMillisecond);
 
 // A copy of the data file as a program without the table left it.

@@ -96,6 +96,7 @@ class CustomerProductsTest : public QObject
             QCOMPARE(dump(CustomerProducts::TableSql(customer)), dump(CustomerProducts::PlainSql(customer)));
         }
         QVERIFY(scalar(QStringLiteral("select count(*) from customerproducts")).toInt() > 0);
+        QVERIFY(CustomerProducts::Disagreeing(*App::DataSource(), 10).isEmpty());
         QCOMPARE(scalar(QStringLiteral("select count(*) from customerproducts_changed")).toInt(), 0);
     }
 
@@ -200,6 +201,19 @@ private slots:
                  QStringList({"202404|1234|6|Lip Gloss|Rose", "202404|555|2|Mascara|Black"}));
         QCOMPARE(scalar("select shade from customerproducts where code=77").toString(), QStringLiteral("Soft"));
         verifyAgrees();
+    }
+
+    // The check of the whole table names the customers whose rows are wrong.
+    void namesTheCustomersInDisagreement()
+    {
+        sellSome();
+        const qint64 ann = customerNamed("Ann");
+        const qint64 bob = customerNamed("Bob");
+        execute(QStringLiteral("update customerproducts set qty=qty+1 where custid=%1 and code=1234").arg(bob));
+        QCOMPARE(CustomerProducts::Disagreeing(*App::DataSource(), 10), QList<qint64>{bob});
+        execute(QStringLiteral("delete from customerproducts where custid=%1 and code=77").arg(ann));
+        QCOMPARE(CustomerProducts::Disagreeing(*App::DataSource(), 10), (QList<qint64>{ann, bob}));
+        QCOMPARE(CustomerProducts::Disagreeing(*App::DataSource(), 1), QList<qint64>{ann});
     }
 
     void openingBuildsAMissingOrWrongTable_data()

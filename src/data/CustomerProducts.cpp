@@ -103,6 +103,22 @@ bool Agrees(ZRDataSource& data, qint64 customer)
     return rows(data, TableSql(customer)) == rows(data, PlainSql(customer));
 }
 
+QList<qint64> Disagreeing(ZRDataSource& data, int limit)
+{
+    const QString table = QStringLiteral("select custid , code , campaign , qty , description , shade from %1")
+                              .arg(kTable);
+    const QString grouped = grouping(0);
+    QList<qint64> customers;
+    for (RecordSet rs = data.SQLSelect(
+             QStringLiteral("select custid from (%1 except %2) union select custid from (%2 except %1)"
+                            " order by 1 limit %3")
+                 .arg(table, grouped)
+                 .arg(limit));
+         rs && !rs.atEnd(); rs.moveNext())
+        customers << rs.integer(0);
+    return customers;
+}
+
 QStringList RemoveStatements()
 {
     QStringList statements;

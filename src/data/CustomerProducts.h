@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -29,6 +30,11 @@ bool Present(ZRDataSource& data);
 
 // The table's rows of the customer are the ones the lines give.
 bool Agrees(ZRDataSource& data, qint64 customer);
+
+// The customers whose rows in the table differ from what their lines give
+// (at most limit of them, lowest ids first), over the whole table: for a
+// check of the file. Empty when the table agrees.
+QList<qint64> Disagreeing(ZRDataSource& data, int limit);
 
 // Builds the table and its triggers anew and fills it, in one transaction.
 bool Rebuild(ZRDataSource& data);
