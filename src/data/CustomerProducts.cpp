@@ -73,7 +73,7 @@ qint64 newestLineCustomer(ZRDataSource& data)
 
 QString PlainSql(qint64 customer)
 {
-    return QStringLiteral("select campaign , code , qty , description , shade from (%1) order by 4,5,2")
+    return QStringLiteral("select campaign , code , qty , description , shade from (%1) as f order by 4,5,2")
         .arg(grouping(customer));
 }
 
