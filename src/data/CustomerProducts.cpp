@@ -4,6 +4,9 @@
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QVariant>
 #include <QVector>
@@ -150,7 +153,15 @@ bool Ensure(ZRDataSource& data)
     QMutexLocker lock(&data.Mutex());
     if (Present(data) && Agrees(data, newestLineCustomer(data)))
         return true;
-    return Rebuild(data);
+    // Filling the table for a whole history takes seconds: the program shows
+    // it is busy (a command line has no cursor).
+    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool built = Rebuild(data);
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return built;
 }
 
 } // namespace CustomerProducts

@@ -40,8 +40,8 @@ QList<qint64> Disagreeing(ZRDataSource& data, int limit);
 bool Rebuild(ZRDataSource& data);
 
 // Rebuilds when the table or a trigger is missing, or when the rows of the
-// customer of the newest line disagree with the lines. True when the table
-// can be read afterwards.
+// customer of the newest line disagree with the lines, with the wait cursor
+// shown in the windowed program. True when the table can be read afterwards.
 bool Ensure(ZRDataSource& data);
 
 // Drops the tables and their triggers: for a bulk fill, which runs
