@@ -2,6 +2,7 @@
 // current campaign, the internal consistency of what it writes, and the
 // command-line tool.
 #include "app/App.h"
+#include "data/CustomerProducts.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
@@ -335,6 +336,17 @@ void tst_Generator::dataHangsTogether()
     QVERIFY(!sold.isEmpty());
     QCOMPARE(sold, rows(m_File, SoldSummary::PlainSql()));
     QVERIFY(SoldSummary::Present(*m_App->openDataSource()));
+
+    // So are the customers' products: the busiest customer's rows are the
+    // ones the lines give.
+    const qint64 busiest =
+        rows(m_File, QStringLiteral("select custid from invoices group by custid order by count(*) desc limit 1"))
+            .first()
+            .toLongLong();
+    const QStringList products = rows(m_File, CustomerProducts::TableSql(busiest));
+    QVERIFY(!products.isEmpty());
+    QCOMPARE(products, rows(m_File, CustomerProducts::PlainSql(busiest)));
+    QVERIFY(CustomerProducts::Present(*m_App->openDataSource()));
 }
 
 void tst_Generator::refusesToOverwrite()

@@ -1,5 +1,6 @@
 #include "customers/CustomerQueries.h"
 
+#include "data/CustomerProducts.h"
 #include "data/ZRDataSource.h"
 #include "data/funcs.h"
 #include "data/kovoCommonSQL.h"
@@ -179,28 +180,9 @@ QString InvoiceList(qint64 customer)
         .arg(customer);
 }
 
-QString ProductList(qint64 customer)
+QString ProductList(qint64 customer, bool summary)
 {
-    // The lines are summed per product first (code, campaign, brochure);
-    // each product is then described once: the line's own brochure ("bb"
-    // lines have none, so any brochure of the campaign), or the special
-    // the code stands for.
-    const QString product = QStringLiteral(
-        "(select p.%1 from products p where p.prodcode=g.code and p.campaign=g.pcampaign"
-        " and (p.brochure=g.brochure or g.brochure='bb') order by p.brochure limit 1)");
-    const QString special = QStringLiteral("(select s.%1 from specials s where s.id=g.code and g.code>999999)");
-    const auto column = [&](const char* name) {
-        const QString field = QString::fromLatin1(name);
-        return QStringLiteral("coalesce(%1,%2)").arg(product.arg(field), special.arg(field));
-    };
-    return QStringLiteral("select * from (select max(g.campaign) as campaign , g.code as code , sum(g.qty) as qty ,"
-                          " %2 as description , %3 as shade from (select max(i.campaign) as campaign ,"
-                          " it.prodcode as code , it.campaign as pcampaign , it.brochure as brochure ,"
-                          " sum(it.qty) as qty from invoices i join invoiceitems it on it.invid=i.id"
-                          " where i.custid=%1 group by it.prodcode,it.campaign,it.brochure) g"
-                          " group by g.code,description,shade) as f order by 4,5,2")
-        .arg(customer)
-        .arg(column("description"), column("shade"));
+    return summary ? CustomerProducts::TableSql(customer) : CustomerProducts::PlainSql(customer);
 }
 
 QString PaymentList(qint64 customer)

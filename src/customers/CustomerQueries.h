@@ -43,7 +43,10 @@ QString SetCollectedWithOrder(qint64 drop, const QString& today);
 QString SetWithOrder(qint64 drop);
 
 QString InvoiceList(qint64 customer);
-QString ProductList(qint64 customer);
+// The Products tab: campaign, code, qty, description, shade; read from the
+// data file's table of customers' products when it keeps one
+// (CustomerProducts), else grouped from the lines.
+QString ProductList(qint64 customer, bool summary);
 QString PaymentList(qint64 customer);
 
 // The five customer reports. `campaign` is the campaign identifier the

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "customers/CustomerListRows.h"
 #include "customers/CustomerQueries.h"
+#include "data/CustomerProducts.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonFunctions.h"
@@ -378,8 +379,9 @@ void wCustomer::ShowProductList()
     if (customer <= 0 || !data)
         return;
     const int codeLength = kovoOptions::ProdcodeLength(*data);
+    const bool summary = CustomerProducts::Supported(*data) && CustomerProducts::Present(*data);
     QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer)); rs && !rs.atEnd(); rs.moveNext()) {
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer, summary)); rs && !rs.atEnd(); rs.moveNext()) {
         const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
         const qint64 code = rs.integer(QStringLiteral("code"));
         const qint64 qty = rs.integer(QStringLiteral("qty"));

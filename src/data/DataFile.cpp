@@ -1,5 +1,6 @@
 #include "data/DataFile.h"
 
+#include "data/CustomerProducts.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
 #include "data/SoldSummary.h"
@@ -72,6 +73,7 @@ bool Prepare(ZRDataSource& data)
     }
     data.Rollback();
     SoldSummary::Ensure(data);
+    CustomerProducts::Ensure(data);
     return true;
 }
 

@@ -78,6 +78,11 @@ QString SchemaScripts::soldSummary()
     return script(QStringLiteral("soldsummary"), {QStringLiteral("soldsummary")});
 }
 
+QString SchemaScripts::customerProducts()
+{
+    return script(QStringLiteral("customerproducts"), {QStringLiteral("customerproducts")});
+}
+
 QString SchemaScripts::ProdExpstruct()
 {
     return script(QStringLiteral("ProdExpstruct"), {QStringLiteral("ProdExpstruct")});

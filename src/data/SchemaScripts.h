@@ -18,4 +18,7 @@ QString indexes();
 // The product list's table of quantities sold and the triggers that keep it
 // (file engine only); created empty.
 QString soldSummary();
+// The customers' products and the triggers that keep them (file engine
+// only); created empty.
+QString customerProducts();
 } // namespace SchemaScripts

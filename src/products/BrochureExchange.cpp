@@ -7,6 +7,7 @@
 #include "data/kovoCommonSQL.h"
 #include "products/ProductInput.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -270,6 +271,15 @@ QString productKey(qint64 prodcode, qint64 campaign, const QString& brochure)
     return QString::number(prodcode) + QLatin1Char('/') + QString::number(campaign) + QLatin1Char('/') + brochure;
 }
 
+// A product's page, description, shade and price as the SQL that writes them.
+QString productValues(const QVariant& page, const QVariant& description, const QVariant& shade,
+                      const QVariant& price)
+{
+    return QStringList{ExchangeFile::SqlValue(page), ExchangeFile::SqlValue(description),
+                       ExchangeFile::SqlValue(shade), ExchangeFile::SqlValue(price)}
+        .join(QLatin1Char(','));
+}
+
 bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& counter)
 {
     QSet<qint64> campaigns;
@@ -278,14 +288,20 @@ bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& co
     QStringList campaignList;
     for (qint64 campaign : campaigns)
         campaignList << QString::number(campaign);
-    QSet<QString> existing;
+    // The products of the file's campaigns, each with its values as SQL text:
+    // a row the file brings unchanged is not written again (every write of a
+    // product runs the triggers of the tables that summarise it).
+    QHash<QString, QString> existing;
     if (!campaignList.isEmpty()) {
-        RecordSet rs = data.SQLSelect(QStringLiteral("select prodcode,campaign,brochure from products where campaign in (")
-                                      + campaignList.join(QLatin1Char(',')) + QLatin1Char(')'));
+        RecordSet rs = data.SQLSelect(
+            QStringLiteral("select prodcode,campaign,brochure,page,description,shade,price from products"
+                           " where campaign in (")
+            + campaignList.join(QLatin1Char(',')) + QLatin1Char(')'));
         if (!rs || data.Error())
             return false;
         for (; !rs.atEnd(); rs.moveNext())
-            existing.insert(productKey(rs.integer(0), rs.integer(1), rs.text(2)));
+            existing.insert(productKey(rs.integer(0), rs.integer(1), rs.text(2)),
+                            productValues(rs.value(3), rs.value(4), rs.value(5), rs.value(6)));
     }
 
     QString error;
@@ -294,7 +310,11 @@ bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& co
     QSet<QString> waiting; // inserted, perhaps not yet sent
     for (const ProductRow& row : rows) {
         const QString key = productKey(row.prodcode, row.campaign, row.brochure);
-        if (existing.contains(key)) {
+        const QString values = productValues(row.page, row.description, row.shade, row.price);
+        const auto stored = existing.constFind(key);
+        if (stored != existing.constEnd() && stored.value() == values) {
+            // Unchanged.
+        } else if (stored != existing.constEnd()) {
             // Another row of the file with the same key changes the first.
             if (waiting.contains(key)) {
                 insert.flush();
@@ -310,6 +330,7 @@ bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& co
                                 .arg(ExchangeFile::SqlValue(row.brochure)));
             if (data.Error())
                 return false;
+            existing.insert(key, values);
         } else {
             insert.row().num(row.prodcode).num(row.campaign).text(row.brochure);
             for (const QVariant& value : {row.page, row.description, row.shade, row.price})
@@ -317,7 +338,7 @@ bool ImportDatav1(ZRDataSource& data, const QList<ProductRow>& rows, Counter& co
             insert.end();
             if (insert.failed())
                 return false;
-            existing.insert(key);
+            existing.insert(key, values);
             waiting.insert(key);
         }
         counter.step();

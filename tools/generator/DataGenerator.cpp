@@ -3,6 +3,7 @@
 #include "generator/GeneratorRandom.h"
 #include "generator/GeneratorWords.h"
 
+#include "data/CustomerProducts.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/SoldSummary.h"
@@ -1315,9 +1316,9 @@ bool Generator::run(QString* error)
     m_Data.SQLExecute(QStringLiteral("pragma cache_size=-131072"));
     m_Data.Begin();
 
-    // The sold-quantities table is filled once at the end rather than by its
-    // triggers line by line.
-    for (const QString& sql : SoldSummary::RemoveStatements())
+    // The sold-quantities table and the customers' products are filled once
+    // at the end rather than by their triggers line by line.
+    for (const QString& sql : SoldSummary::RemoveStatements() + CustomerProducts::RemoveStatements())
         exec(sql);
 
     // Filling the tables first and building the indexes afterwards is faster
@@ -1345,7 +1346,7 @@ bool Generator::run(QString* error)
     }
     for (const QString& sql : indexes)
         exec(sql);
-    for (const QString& sql : SoldSummary::BuildStatements())
+    for (const QString& sql : SoldSummary::BuildStatements() + CustomerProducts::BuildStatements())
         exec(sql);
 
     if (failed()) {

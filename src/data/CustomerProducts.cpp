@@ -1,0 +1,167 @@
+#include "data/CustomerProducts.h"
+
+#include "data/RecordSet.h"
+#include "data/SchemaScripts.h"
+#include "data/ZRDataSource.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QVariant>
+#include <QVector>
+
+namespace CustomerProducts {
+
+namespace {
+
+const QString kTable = QStringLiteral("customerproducts");
+const QStringList kTables = {kTable, QStringLiteral("customerproducts_changed")};
+const QStringList kTriggers = {
+    QStringLiteral("customerproducts_count"),          QStringLiteral("customerproducts_line_insert"),
+    QStringLiteral("customerproducts_line_delete"),    QStringLiteral("customerproducts_line_update"),
+    QStringLiteral("customerproducts_invoice_insert"), QStringLiteral("customerproducts_invoice_delete"),
+    QStringLiteral("customerproducts_invoice_update"), QStringLiteral("customerproducts_product_insert"),
+    QStringLiteral("customerproducts_product_delete"), QStringLiteral("customerproducts_product_update"),
+    QStringLiteral("customerproducts_special_insert"), QStringLiteral("customerproducts_special_delete"),
+    QStringLiteral("customerproducts_special_update")};
+
+QVector<QVector<QVariant>> rows(ZRDataSource& data, const QString& sql)
+{
+    QVector<QVector<QVariant>> result;
+    for (RecordSet rs = data.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext()) {
+        QVector<QVariant> row;
+        for (int column = 0; column < rs.columnCount(); ++column)
+            row << rs.value(column);
+        result << row;
+    }
+    return result;
+}
+
+// The lines summed per customer and product (code, campaign, brochure)
+// first; each product is then described once: by the line's own brochure
+// ("bb" lines have none, so any brochure of the campaign), or by the special
+// the code stands for. Unordered; for one customer or, with 0, for all.
+// Columns custid, code, campaign, qty, description, shade.
+QString grouping(qint64 customer)
+{
+    const QString product = QStringLiteral(
+        "(select p.%1 from products p where p.prodcode=g.code and p.campaign=g.pcampaign"
+        " and (p.brochure=g.brochure or g.brochure='bb') order by p.brochure limit 1)");
+    const QString special = QStringLiteral("(select s.%1 from specials s where s.id=g.code and g.code>999999)");
+    const auto column = [&](const char* name) {
+        const QString field = QString::fromLatin1(name);
+        return QStringLiteral("coalesce(%1,%2)").arg(product.arg(field), special.arg(field));
+    };
+    const QString customerCondition = customer == 0 ? QString() : QStringLiteral(" and i.custid=%1").arg(customer);
+    return QStringLiteral("select g.custid as custid , g.code as code , max(g.campaign) as campaign ,"
+                          " sum(g.qty) as qty , %1 as description , %2 as shade from (select i.custid as custid ,"
+                          " max(i.campaign) as campaign , it.prodcode as code , it.campaign as pcampaign ,"
+                          " it.brochure as brochure , sum(it.qty) as qty from invoices i"
+                          " join invoiceitems it on it.invid=i.id where it.prodcode is not null%3"
+                          " group by i.custid,it.prodcode,it.campaign,it.brochure) g"
+                          " group by g.custid,g.code,description,shade")
+        .arg(column("description"), column("shade"), customerCondition);
+}
+
+// The customer of the newest invoice line; 0 without one.
+qint64 newestLineCustomer(ZRDataSource& data)
+{
+    RecordSet rs = data.SQLSelect(QStringLiteral(
+        "select i.custid from invoiceitems it join invoices i on i.id=it.invid order by it.id desc limit 1"));
+    return rs && !rs.atEnd() ? rs.integer(0) : 0;
+}
+
+} // namespace
+
+QString PlainSql(qint64 customer)
+{
+    return QStringLiteral("select campaign , code , qty , description , shade from (%1) as f order by 4,5,2")
+        .arg(grouping(customer));
+}
+
+QString TableSql(qint64 customer)
+{
+    return QStringLiteral("select campaign , code , qty , description , shade from customerproducts"
+                          " where custid=%1 order by 4,5,2")
+        .arg(customer);
+}
+
+bool Supported(const ZRDataSource& data)
+{
+    return data.SourceType() == ZRDataSource::FileSource || data.SourceType() == ZRDataSource::MemorySource;
+}
+
+bool Present(ZRDataSource& data)
+{
+    QStringList names = kTables;
+    names << kTable + QStringLiteral("_code") << kTriggers;
+    RecordSet rs = data.SQLSelect(QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
+                                      .arg(names.join(QStringLiteral("','"))));
+    return rs && !rs.atEnd() && rs.integer(0) == names.size();
+}
+
+bool Agrees(ZRDataSource& data, qint64 customer)
+{
+    return rows(data, TableSql(customer)) == rows(data, PlainSql(customer));
+}
+
+QList<qint64> Disagreeing(ZRDataSource& data, int limit)
+{
+    const QString table = QStringLiteral("select custid , code , campaign , qty , description , shade from %1")
+                              .arg(kTable);
+    const QString grouped = grouping(0);
+    QList<qint64> customers;
+    for (RecordSet rs = data.SQLSelect(
+             QStringLiteral("select custid from (%1 except %2) union select custid from (%2 except %1)"
+                            " order by 1 limit %3")
+                 .arg(table, grouped)
+                 .arg(limit));
+         rs && !rs.atEnd(); rs.moveNext())
+        customers << rs.integer(0);
+    return customers;
+}
+
+QStringList RemoveStatements()
+{
+    QStringList statements;
+    for (const QString& trigger : kTriggers)
+        statements << QStringLiteral("drop trigger if exists ") + trigger;
+    for (const QString& table : kTables)
+        statements << QStringLiteral("drop table if exists ") + table;
+    return statements;
+}
+
+QStringList BuildStatements()
+{
+    QStringList statements = RemoveStatements();
+    statements << SchemaScripts::customerProducts()
+               << QStringLiteral("insert into customerproducts (custid, code, campaign, qty, description, shade) ")
+                      + grouping(0);
+    return statements;
+}
+
+bool Rebuild(ZRDataSource& data)
+{
+    return data.ExecuteInTransaction(BuildStatements());
+}
+
+bool Ensure(ZRDataSource& data)
+{
+    if (!Supported(data))
+        return false;
+    QMutexLocker lock(&data.Mutex());
+    if (Present(data) && Agrees(data, newestLineCustomer(data)))
+        return true;
+    // Filling the table for a whole history takes seconds: the program shows
+    // it is busy (a command line has no cursor).
+    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool built = Rebuild(data);
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return built;
+}
+
+} // namespace CustomerProducts
