@@ -65,6 +65,18 @@ int openingKey(const QString& path, const QList<QByteArray>& keys)
     return -1;
 }
 
+// Types text key by key; letters beyond ASCII come as the keyboard sends
+// them, as a key with its text.
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Answers the password window by typing, as the user would, then Return.
 ScriptedEnvironment::DialogHandler typeInto(const QString& current, const QString& passphrase)
 {
@@ -253,8 +265,8 @@ private slots:
         wPassword window(wPassword::Purpose::Set);
         window.show();
         QVERIFY(!window.tfCurrent);
-        QTest::keyClicks(window.NewPassphrase->tfPassphrase, typed);
-        QTest::keyClicks(window.NewPassphrase->tfConfirm, again);
+        typeText(window.NewPassphrase->tfPassphrase, typed);
+        typeText(window.NewPassphrase->tfConfirm, again);
         QCOMPARE(window.NewPassphrase->lbStrength->text(), hint);
         QCOMPARE(window.bOK->isEnabled(), accepted);
         QVERIFY(window.NewPassphrase->lbWarning->text().contains(QStringLiteral("cannot be recovered")));
@@ -359,13 +371,15 @@ private slots:
                          {Qt::Key_Return},   // the message that it did not open
                          {Qt::Key_Escape}}); // New Data File: cancelled
         keys.onShown = [&asked](QWidget* window) {
+            // As a window manager does: the new window gets the keyboard.
+            QApplication::setActiveWindow(window);
             if (auto* question = qobject_cast<QInputDialog*>(window)) {
                 QCOMPARE(question->textEchoMode(), QLineEdit::Password);
                 asked << question->labelText();
             }
         };
         m_App->Open();
-        QTRY_VERIFY_WITH_TIMEOUT(keys.done(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(keys.done(), qPrintable(keys.texts.join(QLatin1Char('|'))), 20000);
         QCOMPARE(keys.unanswered, QStringList());
         QVERIFY(!m_App->openDataSource());
         QCOMPARE(asked.size(), 3);
@@ -379,6 +393,7 @@ private slots:
         // The right one on the second try opens it.
         DialogKeys again({{Qt::Key_Return, QStringLiteral("wrong guess")},
                           {Qt::Key_Return, QString::fromUtf8(kFirst)}});
+        again.onShown = [](QWidget* window) { QApplication::setActiveWindow(window); };
         QVERIFY(m_App->SetmDataFile(m_File));
         QVERIFY(again.done());
         QCOMPARE(markerInOpenFile(), kMarker);

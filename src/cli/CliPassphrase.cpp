@@ -17,8 +17,9 @@ const QString kFileOpenToOthers =
                    "(chmod 600) and keep it out of shared folders.");
 const QString kFileNotOwn = QStringLiteral("The passphrase file %1 belongs to another user.");
 const QString kNoTerminal =
-    QStringLiteral("The data file %1 is encrypted with a passphrase: set KOVO_DATA_PASSPHRASE_FILE to a file "
-                   "holding it, or run the command on a terminal.");
+    QStringLiteral("%1 is not a Kovo Accounts data file, or it is damaged or encrypted with another key or "
+                   "passphrase; to give a passphrase without a terminal, name a file holding it in "
+                   "KOVO_DATA_PASSPHRASE_FILE.");
 const QString kPrompt = QStringLiteral("Passphrase for %1: ");
 const QString kPromptAgain = QStringLiteral("That passphrase does not open it. Passphrase for %1: ");
 

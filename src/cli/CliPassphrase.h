@@ -12,7 +12,7 @@ namespace CliPassphrase {
 
 // The question for DataFile::ConnectUnlocked about the data file at path.
 // When the passphrase file is refused, or there is no terminal to ask on,
-// it gives up with the one-line reason in refusal.
+// it gives up with the one-line reason for the refusal in refusal.
 DataFile::PassphraseQuestion Question(const QString& path, QString* refusal);
 
 } // namespace CliPassphrase

@@ -22,6 +22,17 @@ const QString kNotAnOrdinaryFile =
 const QString kReadOnlyDataFile =
     QStringLiteral("The data file %1 is read-only: changes to it could not be saved, so it has not "
                    "been opened. Make the file and its folder writable, or open a copy of it.");
+
+// Whether the file could be a database encrypted with a key: an encrypted
+// file is whole pages of random-looking bytes, and no page is smaller than
+// 512 bytes.
+bool mayBeEncrypted(const QString& path)
+{
+    constexpr qint64 kSmallestPage = 512;
+    const QFileInfo file(path);
+    return file.isFile() && file.size() >= kSmallestPage && file.size() % kSmallestPage == 0
+           && !FileEncryption::IsPlainDatabase(path);
+}
 } // namespace
 
 namespace DataFile {
@@ -73,7 +84,7 @@ std::unique_ptr<ZRDataSource> ConnectUnlocked(const QString& path, const Passphr
         return data;
     } catch (const ZRExceptionConnectionError&) {
         // A plain database, or a file that is not one, has no passphrase to ask.
-        if (!ask || !QFileInfo(path).isFile() || FileEncryption::IsPlainDatabase(path))
+        if (!ask || !mayBeEncrypted(path))
             throw;
     }
     for (int tryNumber = 1; tryNumber <= kPassphraseTries; ++tryNumber) {

@@ -33,7 +33,6 @@ const QList<Entry>& Table()
         {"wPostcodeList", {}, QStringLiteral("postcodes.html#list")},
         {"wCampaignExchange", {}, QStringLiteral("exchange-files.html#campaigns")},
         {"wProductExchange", {}, QStringLiteral("exchange-files.html#products")},
-        {"wPassword", {}, QStringLiteral("password.html#setting")},
     };
     return entries;
 }

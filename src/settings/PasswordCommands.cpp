@@ -21,9 +21,11 @@ const QString kNotChanged =
     QStringLiteral("The encryption of the data file could not be changed. The data file is unchanged and "
                    "opens as before.");
 
+// The open data file, if any (asking never opens one).
 ZRDataSource* openFileSource()
 {
-    ZRDataSource* data = App::DataSource();
+    App* app = App::instance();
+    ZRDataSource* data = app ? app->openDataSource() : nullptr;
     return data && data->SourceType() == ZRDataSource::FileSource ? data : nullptr;
 }
 
