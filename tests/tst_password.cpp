@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "backups/BackupCheck.h"
+#include "backups/BackupFolder.h"
 #include "backups/Backups.h"
 #include "data/DataFile.h"
 #include "data/DataFilePassphrase.h"
@@ -16,6 +17,7 @@
 #include "data/kovoAccPrefs.h"
 #include "settings/ccPassphraseEntry.h"
 #include "settings/wPassword.h"
+#include "settings/wStartWizard.h"
 #include "support/DialogKeys.h"
 #include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
@@ -423,6 +425,72 @@ private slots:
         m_Env->saveFileNames << saved;
         QVERIFY(Commands::Run(nullptr, QStringLiteral("FileSaveCopy")));
         QCOMPARE(openingKey(saved, {builtIn(), kFirst}), 1);
+    }
+
+    // A backup from before the passphrase opens with the built-in key; the
+    // file it replaces is backed up first with its own passphrase.
+    void restoringABackupFromBeforeThePassphrase()
+    {
+        openNewFile(QStringLiteral("Restored.kdf"));
+        const BackupOutcome before = MakeBackup(*m_App->openDataSource(), EncryptionKeys::DataFileKey(),
+                                                BackupSettings(), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        QVERIFY(before.made);
+        setPassphrase(kFirst);
+        m_Env.reset(); // the desktop's own dialogs from here on
+
+        // The window's Return asks whether to restore, and the restore then
+        // speaks: those come while the first answer is being given, so
+        // another hand gives them.
+        std::unique_ptr<DialogKeys> inner;
+        DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Return}});
+        keys.onShown = [&inner](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            inner = std::make_unique<DialogKeys>(QList<DialogKeys::Answer>{{Qt::Key_Return}, {Qt::Key_Return}});
+            inner->onShown = [](QWidget* shown) { QApplication::setActiveWindow(shown); };
+        };
+        QVERIFY(Commands::Run(nullptr, QStringLiteral("FileRestoreBackup")));
+        QVERIFY(keys.done());
+        QVERIFY(inner && inner->done());
+        QCOMPARE(keys.unanswered + inner->unanswered, QStringList());
+        QVERIFY2(inner->texts.first().startsWith(QStringLiteral("Restore the backup made ")), qPrintable(inner->texts.first()));
+        QCOMPARE(inner->texts.last(), QStringLiteral("The backup was made before the data file had a passphrase, so "
+                                                   "the restored data file opens without it. Set it again with "
+                                                   "File > Set Password…."));
+        QCOMPARE(openingKey(m_File, {builtIn(), kFirst}), 0);
+        QVERIFY(!DataFilePassphrase::IsHeld());
+        QCOMPARE(markerInOpenFile(), kMarker);
+        // The file as it was, with its passphrase, is among the backups.
+        const QList<BackupEntry> backups =
+            BackupFolder::list(BackupSettings::defaultFolder(m_File), m_File);
+        QCOMPARE(backups.size(), 2);
+        QSet<int> keysOfBackups;
+        for (const BackupEntry& backup : backups)
+            keysOfBackups << openingKey(backup.path, {builtIn(), kFirst});
+        QCOMPARE(keysOfBackups, (QSet<int>{0, 1}));
+    }
+
+    void theStartWizardSetsOne()
+    {
+        openNewFile(QStringLiteral("Wizard.kdf"));
+        wStartWizard wizard;
+        wizard.Open();
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        wizard.showPage(wStartWizard::kPassphrasePage);
+        QVERIFY(!wizard.bSetPassword->isEnabled());
+        // Skippable: Next goes on while nothing is typed.
+        QVERIFY(wizard.bNext->isDefault());
+        typeText(wizard.PassphraseEntry->tfPassphrase, QString::fromUtf8(kSecond));
+        typeText(wizard.PassphraseEntry->tfConfirm, QString::fromUtf8(kSecond));
+        QVERIFY(wizard.bSetPassword->isEnabled());
+        QTest::keyClick(wizard.PassphraseEntry->tfConfirm, Qt::Key_Return);
+        QCOMPARE(openingKey(m_File, {builtIn(), kSecond}), 1);
+        QCOMPARE(wizard.page(), int(wStartWizard::kPassphrasePage));
+        QVERIFY(!wizard.PassphraseEntry->isEnabled());
+        QVERIFY(wizard.lbPasswordSet->isVisibleTo(&wizard));
+        QVERIFY(wizard.PassphraseEntry->tfPassphrase->text().isEmpty());
+        QVERIFY(wizard.bNext->isDefault());
+        wizard.close();
     }
 
     void aKillDuringAChangeLeavesAFileThatOpens()

@@ -64,24 +64,27 @@ bool ccPassphraseEntry::isAcceptable() const
 
 QByteArray ccPassphraseEntry::takePassphrase()
 {
-    QString text = tfPassphrase->text();
-    QByteArray passphrase = DataFilePassphrase::FromText(text);
-    DataFilePassphrase::Wipe(text);
+    QByteArray passphrase = DataFilePassphrase::FromText(tfPassphrase->text());
     clear();
     return passphrase;
 }
 
 void ccPassphraseEntry::clear()
 {
-    tfPassphrase->clear();
-    tfConfirm->clear();
+    for (QLineEdit* field : {tfPassphrase, tfConfirm}) {
+        // The field lets go of its text, which is then overwritten here.
+        QString text = field->text();
+        field->clear();
+        DataFilePassphrase::Wipe(text);
+    }
 }
 
 void ccPassphraseEntry::showHint()
 {
     const QString typed = tfPassphrase->text();
     const QString confirm = tfConfirm->text();
-    if (!confirm.isEmpty() && DataFilePassphrase::IsLongEnough(typed) && confirm != typed)
+    // Said once the second differs from the first, not while it is typed.
+    if (!confirm.isEmpty() && DataFilePassphrase::IsLongEnough(typed) && !typed.startsWith(confirm))
         lbStrength->setText(kNotTheSame);
     else
         lbStrength->setText(DataFilePassphrase::StrengthHint(typed));

@@ -97,8 +97,17 @@ wPassword::wPassword(Purpose purpose, QWidget* parent) : QDialog(parent), m_Purp
 
 wPassword::~wPassword()
 {
-    if (tfCurrent)
-        tfCurrent->clear();
+    clearCurrent();
+}
+
+void wPassword::clearCurrent()
+{
+    if (!tfCurrent)
+        return;
+    // The field lets go of its text, which is then overwritten here.
+    QString text = tfCurrent->text();
+    tfCurrent->clear();
+    DataFilePassphrase::Wipe(text);
 }
 
 void wPassword::enableOK()
@@ -113,18 +122,15 @@ void wPassword::accept()
     if (!bOK->isEnabled())
         return;
     if (tfCurrent) {
-        QString typed = tfCurrent->text();
-        QByteArray current = DataFilePassphrase::FromText(typed);
+        QByteArray current = DataFilePassphrase::FromText(tfCurrent->text());
         const bool matches = DataFilePassphrase::Matches(current);
         DataFilePassphrase::Wipe(current);
-        typed.clear();
+        clearCurrent();
         if (!matches) {
             Environment::current().showMessage(this, kWrongCurrent, Environment::MessageKind::Warning);
-            tfCurrent->clear();
             tfCurrent->setFocus();
             return;
         }
-        tfCurrent->clear();
     }
     QDialog::accept();
 }

@@ -35,6 +35,7 @@ public slots:
 
 private:
     void enableOK();
+    void clearCurrent();
 
     Purpose m_Purpose;
 };
