@@ -43,7 +43,7 @@ bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& t
         if (copied && progress) {
             // How far the copy has got: its size against the original's.
             const qint64 total = std::max<qint64>(QFileInfo(path).size(), 1);
-            db.setProgress([&] {
+            db.setProgress([&converted, &progress, total] {
                 const qint64 done = QFileInfo(converted).size();
                 return progress(static_cast<int>(std::min<qint64>(done * 100 / total, 100)));
             });
