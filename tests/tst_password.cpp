@@ -493,6 +493,39 @@ private slots:
         wizard.close();
     }
 
+    void theChangeShowsHowFarItHasGot()
+    {
+        m_App.reset();
+        DataFilePassphrase::Forget();
+        const QString path = m_Home.filePath(QStringLiteral("Progress.kdf"));
+        {
+            ZRDataSource source(ZRDataSource::FileSource, builtIn(), path);
+            QStringList statements{QStringLiteral("create table filler (text text)")};
+            for (int n = 0; n < 20000; ++n)
+                statements << QStringLiteral("insert into filler values ('%1')").arg(QString(300, QLatin1Char('a' + n % 26)));
+            QVERIFY(source.ExecuteInTransaction(statements));
+        }
+        QList<int> shown;
+        QVERIFY(FileEncryption::ChangeKey(path, builtIn(), kFirst, [&shown](int percent) {
+            shown << percent;
+            return true;
+        }));
+        QVERIFY2(shown.size() > 3, qPrintable(QString::number(shown.size())));
+        QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+        QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [](int percent) { return percent > 0 && percent < 100; }));
+        QCOMPARE(shown.last(), 100);
+
+        // Stopped half-way: the file stays as it was, and nothing is left beside it.
+        QVERIFY(!FileEncryption::ChangeKey(path, kFirst, kSecond, [](int percent) { return percent < 30; }));
+        QVERIFY(FileEncryption::Leftovers(path).isEmpty());
+        try {
+            ZRDataSource source(ZRDataSource::FileSource, kFirst, path);
+            QCOMPARE(source.SQLSelect(QStringLiteral("select count(*) from filler")).integer(0), 20000);
+        } catch (const ZRExceptionConnectionError&) {
+            QFAIL("the file no longer opens with its passphrase");
+        }
+    }
+
     void aKillDuringAChangeLeavesAFileThatOpens()
     {
         m_App.reset();
