@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 
 namespace {
+constexpr int kProgressAfterMs = 400;
 const QString kReencrypting = QStringLiteral("Encrypting the data file…");
 const QString kPassphraseSet =
     QStringLiteral("The data file is now encrypted with your passphrase. Backups made from now on are too.");
@@ -54,7 +55,8 @@ bool PasswordCommands::Apply(QWidget* parent, const QByteArray& passphrase)
     QProgressDialog progress(kReencrypting, QString(), 0, 100, parent);
     progress.setObjectName(QStringLiteral("passwordProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
+    // Shown once the rewrite takes a while, as it does on a large file.
+    progress.setMinimumDuration(kProgressAfterMs);
     progress.setValue(0);
     const bool changed = DataFile::ChangePassphrase(*data, passphrase, [&progress](int percent) {
         progress.setValue(percent);
