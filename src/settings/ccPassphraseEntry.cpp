@@ -34,13 +34,13 @@ ccPassphraseEntry::ccPassphraseEntry(QWidget* parent) : QWidget(parent)
     lbWarning->setObjectName(QStringLiteral("lbWarning"));
     lbWarning->setWordWrap(true);
 
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("P&assphrase:"), tfPassphrase);
-    fields->addRow(QStringLiteral("&Type it again:"), tfConfirm);
-    fields->addRow(QString(), lbStrength);
+    m_Fields = new QFormLayout;
+    m_Fields->addRow(QStringLiteral("P&assphrase:"), tfPassphrase);
+    m_Fields->addRow(QStringLiteral("&Type it again:"), tfConfirm);
+    m_Fields->addRow(QString(), lbStrength);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(fields);
+    layout->addLayout(m_Fields);
     layout->addWidget(lbWarning);
 
     for (QLineEdit* field : {tfPassphrase, tfConfirm}) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +24,9 @@ public:
     QByteArray takePassphrase();
     // Empties both fields.
     void clear();
+    // The labelled fields, for a window that lines up a field of its own
+    // with them.
+    QFormLayout* fields() const { return m_Fields; }
 
     QLineEdit* tfPassphrase;
     QLineEdit* tfConfirm;
@@ -34,4 +38,6 @@ signals:
 
 private:
     void showHint();
+
+    QFormLayout* m_Fields;
 };

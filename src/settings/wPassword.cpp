@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kSetText =
     QStringLiteral("The data file and its backups will be encrypted with this passphrase instead of the "
@@ -61,11 +63,12 @@ wPassword::wPassword(Purpose purpose, QWidget* parent) : QDialog(parent), m_Purp
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbText);
 
+    QFormLayout* current = nullptr;
     if (purpose != Purpose::Set) {
         tfCurrent = new QLineEdit(this);
         tfCurrent->setObjectName(QStringLiteral("tfCurrent"));
         tfCurrent->setEchoMode(QLineEdit::Password);
-        auto* current = new QFormLayout;
+        current = new QFormLayout;
         current->addRow(QStringLiteral("C&urrent passphrase:"), tfCurrent);
         layout->addLayout(current);
         connect(tfCurrent, &QLineEdit::textChanged, this, &wPassword::enableOK);
@@ -75,6 +78,22 @@ wPassword::wPassword(Purpose purpose, QWidget* parent) : QDialog(parent), m_Purp
         NewPassphrase->setObjectName(QStringLiteral("NewPassphrase"));
         layout->addWidget(NewPassphrase);
         connect(NewPassphrase, &ccPassphraseEntry::changed, this, &wPassword::enableOK);
+    }
+    if (current && NewPassphrase) {
+        // One column of labels: the passphrase in use above the new one.
+        QFormLayout* fields = NewPassphrase->fields();
+        auto* first = qobject_cast<QLabel*>(fields->labelForField(NewPassphrase->tfPassphrase));
+        if (first)
+            first->setText(QStringLiteral("New p&assphrase:"));
+        QList<QWidget*> labels{current->labelForField(tfCurrent), first,
+                               fields->labelForField(NewPassphrase->tfConfirm),
+                               fields->labelForField(NewPassphrase->lbStrength)};
+        labels.removeAll(nullptr);
+        int width = 0;
+        for (QWidget* label : labels)
+            width = std::max(width, label->sizeHint().width());
+        for (QWidget* label : labels)
+            label->setMinimumWidth(width);
     }
     layout->addStretch(1);
 
