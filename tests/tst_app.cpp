@@ -262,13 +262,19 @@ private slots:
         const QString broken = writeTextFile(documentsFile(), content);
         App* app = newApp();
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), broken);
+        // Whole pages that are not a plain database may be encrypted with a
+        // passphrase: it is asked for (and cancelled here).
+        const bool asks = content.size() % 512 == 0 && !content.startsWith("SQLite format 3");
+        if (asks)
+            m_Env->passphrases << QByteArray();
         app->Open();
         QCoreApplication::processEvents();
         QVERIFY(!app->openDataSource());
         QCOMPARE(m_Env->warnings,
-                 QStringList{QStringLiteral("The data file %1 could not be opened: it is damaged or was "
-                                            "encrypted with another key.")
+                 QStringList{QStringLiteral("The data file %1 could not be opened: it is damaged, or it is "
+                                            "encrypted with another key or with a passphrase that was not given.")
                                  .arg(QDir::toNativeSeparators(broken))});
+        QCOMPARE(m_Env->passphraseQuestions.size(), asks ? 1 : 0);
         // New Data File is offered under another name, once.
         QCOMPARE(m_Env->proposedSaveNames,
                  QStringList{m_Home.filePath(QStringLiteral("Documents/KovoAccData 2.kdf"))});

@@ -154,7 +154,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "FileMenu" << "&File"
-                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileRestoreBackup", "FileSep1",
+                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileRestoreBackup",
+                                             "FileSetPassword", "FileChangePassword", "FileRemovePassword", "FileSep1",
                                              "FileClose", "UntitledSeparator3", "FileNewInvoice",
                                              "FileNewCustomer", "UntitledSeparator6", "FileImport",
                                              "FileExport", "UntitledSeparator5", "FilePageSetup", "FilePrint",
@@ -216,6 +217,9 @@ private slots:
         QTest::newRow("New Data File") << "FileNewDataFile" << "New Data File" << QKeySequence();
         QTest::newRow("Save Backup") << "FileSaveCopy" << "Save Backup" << QKeySequence();
         QTest::newRow("Restore from Backup") << "FileRestoreBackup" << "Restore from Backup…" << QKeySequence();
+        QTest::newRow("Set Password") << "FileSetPassword" << "Set Password…" << QKeySequence();
+        QTest::newRow("Change Password") << "FileChangePassword" << "Change Password…" << QKeySequence();
+        QTest::newRow("Remove Password") << "FileRemovePassword" << "Remove Password…" << QKeySequence();
         QTest::newRow("Close") << "FileClose" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_W);
         QTest::newRow("New Invoice") << "FileNewInvoice" << "New Invoice" << QKeySequence(Qt::CTRL | Qt::Key_N);
         QTest::newRow("Print") << "FilePrint" << "Print" << QKeySequence(Qt::CTRL | Qt::Key_P);
@@ -352,6 +356,10 @@ private slots:
         for (const char* name :
              {"FileExportReport", "FilePageSetup", "FilePrint", "EditSelectProduct"})
             QTest::newRow(name) << name << false;
+        // A file without a passphrase can get one; there is none to change or remove.
+        QTest::newRow("FileSetPassword") << "FileSetPassword" << true;
+        QTest::newRow("FileChangePassword") << "FileChangePassword" << false;
+        QTest::newRow("FileRemovePassword") << "FileRemovePassword" << false;
     }
 
     void itemsEnabledWhereAHandlerExists()

@@ -148,7 +148,7 @@ private slots:
     {
         auto wizard = shownWizard();
         QCOMPARE(wizard->windowTitle(), QStringLiteral("First Steps"));
-        QCOMPARE(wizard->pSteps->count(), 8);
+        QCOMPARE(wizard->pSteps->count(), 9);
         QCOMPARE(wizard->page(), 0);
         QVERIFY(!wizard->bPrevious->isEnabled());
         QVERIFY(wizard->bNext->isEnabled());
@@ -160,15 +160,15 @@ private slots:
         QVERIFY(pageText(*wizard, 1).endsWith(QStringLiteral("you may skip this step. ")));
         QVERIFY(wizard->findChild<QMenuBar*>(QStringLiteral("Minimal")));
 
-        for (int page = 1; page < 8; ++page) {
+        for (int page = 1; page < 9; ++page) {
             wizard->bNext->click();
             QCOMPARE(wizard->page(), page);
             QVERIFY(wizard->bPrevious->isEnabled());
-            QCOMPARE(wizard->bNext->isEnabled(), page < 7);
+            QCOMPARE(wizard->bNext->isEnabled(), page < 8);
         }
         wizard->bNext->click();
-        QCOMPARE(wizard->page(), 7);
-        for (int page = 6; page >= 0; --page) {
+        QCOMPARE(wizard->page(), 8);
+        for (int page = 7; page >= 0; --page) {
             wizard->bPrevious->click();
             QCOMPARE(wizard->page(), page);
         }
@@ -177,8 +177,9 @@ private slots:
         const std::pair<const char*, int> placed[] = {{"RepDetails", 1}, {"ProdcodeCampaignOptions", 2},
                                                        {"ComissionEntry", 3}, {"eInvoiceNote", 4},
                                                        {"Canvas1", 4}, {"bOpenCampaigns", 5},
-                                                       {"bImportProducts", 6}, {"bShowCustomers", 7},
-                                                       {"bShowInvoices", 7}};
+                                                       {"bImportProducts", 6}, {"PassphraseEntry", 7},
+                                                       {"bSetPassword", 7}, {"bShowCustomers", 8},
+                                                       {"bShowInvoices", 8}};
         for (const auto& [name, page] : placed) {
             QWidget* control = wizard->findChild<QWidget*>(QString::fromLatin1(name));
             QVERIFY2(control, name);

@@ -5,6 +5,7 @@
 #include "app/DataFileTypes.h"
 #include "app/EditCommands.h"
 #include "backups/AutoBackup.h"
+#include "backups/BackupCheck.h"
 #include "backups/wRestoreBackup.h"
 #include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
@@ -12,6 +13,7 @@
 #include "invoices/wNewInvoice.h"
 #include "dashboard/wDashboard.h"
 #include "data/DataFile.h"
+#include "data/DataFilePassphrase.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -33,6 +35,7 @@
 #include "products/wProducts.h"
 #include "products/wProductExchange.h"
 #include "reports/ReportPageSetup.h"
+#include "settings/PasswordCommands.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
@@ -60,12 +63,16 @@ const QString kUnableToOpenFile = QStringLiteral("unable to open file ");
 const QString kCannotCreateInFolder =
     QStringLiteral("The data file could not be created in the folder %1. Please choose where to keep it.");
 const QString kDamagedDataFile =
-    QStringLiteral("The data file %1 could not be opened: it is damaged or was encrypted with another key.");
+    QStringLiteral("The data file %1 could not be opened: it is damaged, or it is encrypted with another "
+                   "key or with a passphrase that was not given.");
 const QString kMissingDocument =
     QStringLiteral("The data file %1 does not exist. Do you want to create a new data file there?");
 const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
+const QString kRestoredWithoutPassphrase =
+    QStringLiteral("The backup was made before the data file had a passphrase, so the restored data file "
+                   "opens without it. Set it again with File > Set Password….");
 const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
 
 
@@ -94,6 +101,7 @@ App::App(const QString& prefsFile, QObject* parent)
     : QObject(parent), m_PrefsFile(prefsFile), m_EditCommands(new EditCommands(this))
 {
     theApp = this;
+    new PasswordCommands(this);
     // The generator runs the App under a plain QCoreApplication: qApp (a
     // QApplication cast) must not be used before the kind is known.
     QCoreApplication* application = QCoreApplication::instance();
@@ -335,10 +343,12 @@ bool App::SetmDataFile(const QString& file)
     }
     const bool existed = QFileInfo::exists(path);
     try {
-        m_Data = DataFile::Connect(path, EncryptionKeys::DataFileKey());
+        m_Data = DataFile::ConnectUnlocked(path, [path](int tryNumber) {
+            return DataFileCommands::AskPassphrase(dialogParent(), path, tryNumber);
+        });
     } catch (const ZRExceptionConnectionError&) {
-        // Not a database, or not one that opens with the data-file key; the
-        // caller says so in its own words.
+        // Not a database, or not one that opens with the data-file key or a
+        // passphrase given; the caller says so in its own words.
         m_Data.reset();
         if (existed)
             m_UnopenableFile = path;
@@ -418,7 +428,11 @@ void App::DataFileRestore()
     wRestoreBackup chooser(settings, dataFile, dialogParent());
     if (Environment::current().runModal(&chooser) != QDialog::Accepted || chooser.chosenBackup().isEmpty())
         return;
-    BackupRestore restore(chooser.chosenBackup(), dataFile, EncryptionKeys::DataFileKey());
+    // A backup made before the passphrase was set opens with the built-in key.
+    QByteArray key = BackupCheck::KeyOf(chooser.chosenBackup());
+    const bool dropsPassphrase = DataFilePassphrase::IsHeld() && key == EncryptionKeys::BuiltInDataFileKey();
+    BackupRestore restore(chooser.chosenBackup(), dataFile, key.isEmpty() ? EncryptionKeys::DataFileKey() : key);
+    DataFilePassphrase::Wipe(key);
     if (!restore.prepare(*m_Data, settings, QDateTime::currentDateTime())) {
         warn(dialogParent(), restore.failure());
         return;
@@ -426,9 +440,12 @@ void App::DataFileRestore()
     // Closed without another backup: prepare has just made one.
     m_Data->Close();
     m_Data.reset();
-    if (!restore.commit())
+    const bool restored = restore.commit();
+    if (!restored)
         warn(dialogParent(), restore.failure());
     SetmDataFile(dataFile); // upgrades a backup of an older schema
+    if (restored && dropsPassphrase)
+        warn(dialogParent(), kRestoredWithoutPassphrase);
 }
 
 void App::RefreshFromNewDataFile()

@@ -59,8 +59,11 @@ QList<QObject*> handlerChain(QWidget* frontmost)
     QList<QObject*> chain;
     if (frontmost)
         chain << frontmost->window();
-    if (App::instance())
+    if (App::instance()) {
         chain << App::instance();
+        // Helpers that carry a group of the App's commands.
+        chain << App::instance()->findChildren<QObject*>(QStringLiteral("AppCommands"), Qt::FindDirectChildrenOnly);
+    }
     return chain;
 }
 

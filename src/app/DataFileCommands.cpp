@@ -1,6 +1,7 @@
 #include "app/DataFileCommands.h"
 
 #include "app/DataFileTypes.h"
+#include "data/DataFile.h"
 #include "data/FileEncryption.h"
 #include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
@@ -31,6 +32,11 @@ const QString kOriginalLeftover =
                    "as it was before the change: rename it to %1 to use it again.");
 const QString kPlainLeftover =
     QStringLiteral("%1 is not encrypted: anyone who can read it can read the data in it.");
+
+const QString kPassphraseWanted =
+    QStringLiteral("The data file %1 is encrypted with a passphrase. Type the passphrase to open it:");
+const QString kPassphraseAgain =
+    QStringLiteral("That passphrase does not open the data file %1. Try again (try %2 of %3):");
 
 const QString kDataFileBaseName = QStringLiteral("KovoAccData");
 const QString kDataFileExtension = QStringLiteral(".kdf");
@@ -106,6 +112,14 @@ void Backup(QWidget* parent, ZRDataSource& data)
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     Environment::current().showMessage(parent,
                                        kBackupSaved.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+}
+
+QByteArray AskPassphrase(QWidget* parent, const QString& path, int tryNumber)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString text = tryNumber <= 1 ? kPassphraseWanted.arg(file)
+                                        : kPassphraseAgain.arg(file).arg(tryNumber).arg(DataFile::kPassphraseTries);
+    return Environment::current().askPassphrase(parent, text);
 }
 
 bool ReportConversionLeftovers(QWidget* parent, const QString& path)

@@ -25,6 +25,10 @@ QString BackupFileName(const QDate& day);
 // it went or what failed.
 void Backup(QWidget* parent, ZRDataSource& data);
 
+// Asks for the passphrase of the data file at path, which opened with no
+// key known to this run; tryNumber counts the tries. Empty when cancelled.
+QByteArray AskPassphrase(QWidget* parent, const QString& path, int tryNumber);
+
 // Reports the files an interrupted encryption change left beside the data
 // file; false when the data file itself is missing and must not be created
 // anew.

@@ -1,5 +1,6 @@
 #include "backups/BackupCheck.h"
 
+#include "data/EncryptionKeys.h"
 #include "platform/VectorState.h"
 
 #include <QFile>
@@ -97,6 +98,15 @@ bool Verify(const QString& file, const QByteArray& key, const Progress& progress
     if (verdict != QLatin1String("ok"))
         return failWith(error, verdict.isEmpty() ? db.engineError() : verdict);
     return true;
+}
+
+QByteArray KeyOf(const QString& file)
+{
+    for (const QByteArray& key : {EncryptionKeys::DataFileKey(), EncryptionKeys::BuiltInDataFileKey()}) {
+        if (Connection(file, key, false).isOpen())
+            return key;
+    }
+    return {};
 }
 
 Contents ReadContents(const QString& file, const QByteArray& key)

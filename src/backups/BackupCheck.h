@@ -21,6 +21,11 @@ using Progress = std::function<bool()>;
 bool Verify(const QString& file, const QByteArray& key, const Progress& progress = {},
             QString* error = nullptr);
 
+// The key that opens a backup: the data file's (its passphrase, when one is
+// held), else, for a backup made before the passphrase was set, the
+// built-in one. Empty when neither opens it.
+QByteArray KeyOf(const QString& file);
+
 // What a backup holds, read from the file itself.
 struct Contents
 {

@@ -2,6 +2,7 @@
 
 #include "backups/BackupFolder.h"
 #include "backups/BackupRotation.h"
+#include "data/EncryptionKeys.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
@@ -129,7 +130,9 @@ bool BackupRestore::prepare(ZRDataSource& current, const BackupSettings& setting
         m_Failure = kBackupDamaged.arg(native(m_Backup), error);
         return false;
     }
-    const BackupOutcome safety = MakeBackup(current, m_Key, settings, now);
+    // The current file keeps its own key, which a backup made before its
+    // passphrase was set does not share.
+    const BackupOutcome safety = MakeBackup(current, EncryptionKeys::DataFileKey(), settings, now);
     if (!safety.made) {
         abandon();
         m_Failure = kCurrentNotBackedUp.arg(safety.failure);

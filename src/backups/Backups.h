@@ -41,6 +41,7 @@ BackupOutcome MakeBackup(ZRDataSource& source, const QByteArray& key, const Back
 class BackupRestore
 {
 public:
+    // key opens the backup; the current file is backed up with its own.
     BackupRestore(QString backup, QString dataFile, QByteArray key);
 
     bool prepare(ZRDataSource& current, const BackupSettings& settings, const QDateTime& now);

@@ -2,7 +2,6 @@
 
 #include "backups/BackupCheck.h"
 #include "backups/BackupFolder.h"
-#include "data/EncryptionKeys.h"
 #include "platform/Environment.h"
 
 #include <QDialogButtonBox>
@@ -124,8 +123,8 @@ void wRestoreBackup::readNextContents()
         return;
     }
     QTreeWidgetItem* item = lbBackups->topLevelItem(m_NextContents++);
-    const BackupCheck::Contents contents =
-        BackupCheck::ReadContents(item->data(ColMade, Qt::UserRole).toString(), EncryptionKeys::DataFileKey());
+    const QString file = item->data(ColMade, Qt::UserRole).toString();
+    const BackupCheck::Contents contents = BackupCheck::ReadContents(file, BackupCheck::KeyOf(file));
     const QLocale locale;
     if (!contents.read) {
         item->setText(ColCustomers, kUnreadable);

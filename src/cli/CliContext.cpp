@@ -1,7 +1,7 @@
 #include "cli/CliContext.h"
 
+#include "cli/CliPassphrase.h"
 #include "data/DataFile.h"
-#include "data/EncryptionKeys.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/ZRDataSource.h"
 
@@ -17,7 +17,7 @@
 namespace {
 const QString kNoDataFile = QStringLiteral("There is no data file at %1.");
 const QString kUnreadable =
-    QStringLiteral("%1 is not a Kovo Accounts data file, or it is damaged or encrypted with another key.");
+    QStringLiteral("%1 is not a Kovo Accounts data file, or it is damaged or encrypted with another key or passphrase.");
 const QString kNotWritten = QStringLiteral("%1 could not be written: %2");
 const QString kNoCampaign = QStringLiteral("There is no campaign %1 in the data file.");
 const QString kBadCampaign = QStringLiteral("--campaign takes a campaign number such as 202603, not \"%1\".");
@@ -45,8 +45,10 @@ ZRDataSource* CliContext::data()
         refuse(kNoDataFile.arg(native(m_DataFilePath)));
         return nullptr;
     }
+    QString passphraseRefusal;
     try {
-        std::unique_ptr<ZRDataSource> data = DataFile::Connect(m_DataFilePath, EncryptionKeys::DataFileKey());
+        std::unique_ptr<ZRDataSource> data =
+            DataFile::ConnectUnlocked(m_DataFilePath, CliPassphrase::Question(m_DataFilePath, &passphraseRefusal));
         // The key is only tried on the first read.
         const RecordSet tables = data->SQLSelect(QStringLiteral("select count(*) from sqlite_master"));
         if (!tables || tables.integer(0) == 0) {
@@ -55,7 +57,7 @@ ZRDataSource* CliContext::data()
         }
         m_Data = std::move(data);
     } catch (const std::exception&) {
-        refuse(kUnreadable.arg(native(m_DataFilePath)));
+        refuse(passphraseRefusal.isEmpty() ? kUnreadable.arg(native(m_DataFilePath)) : passphraseRefusal);
         return nullptr;
     }
     return m_Data.get();

@@ -1,6 +1,9 @@
 #include "data/DataFile.h"
 
 #include "data/CustomerProducts.h"
+#include "data/DataFilePassphrase.h"
+#include "data/EncryptionKeys.h"
+#include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
 #include "data/SoldSummary.h"
@@ -20,6 +23,17 @@ const QString kNotAnOrdinaryFile =
 const QString kReadOnlyDataFile =
     QStringLiteral("The data file %1 is read-only: changes to it could not be saved, so it has not "
                    "been opened. Make the file and its folder writable, or open a copy of it.");
+
+// Whether the file could be a database encrypted with a key: an encrypted
+// file is whole pages of random-looking bytes, and no page is smaller than
+// 512 bytes.
+bool mayBeEncrypted(const QString& path)
+{
+    constexpr qint64 kSmallestPage = 512;
+    const QFileInfo file(path);
+    return file.isFile() && file.size() >= kSmallestPage && file.size() % kSmallestPage == 0
+           && !FileEncryption::IsPlainDatabase(path);
+}
 } // namespace
 
 namespace DataFile {
@@ -50,6 +64,69 @@ std::unique_ptr<ZRDataSource> Connect(const QString& path, const QByteArray& key
     // users of this computer out.
     OwnerOnlyFiles::Restrict(path);
     return data;
+}
+
+std::unique_ptr<ZRDataSource> ConnectUnlocked(const QString& path, const PassphraseQuestion& ask)
+{
+    // A new file starts with the built-in key, whatever the file before had.
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0)
+        DataFilePassphrase::Forget();
+    if (DataFilePassphrase::IsHeld()) {
+        try {
+            return Connect(path, EncryptionKeys::DataFileKey());
+        } catch (const ZRExceptionConnectionError&) {
+            // Another file, or one whose passphrase was removed.
+        }
+    }
+    try {
+        auto data = Connect(path, EncryptionKeys::BuiltInDataFileKey());
+        DataFilePassphrase::Forget();
+        return data;
+    } catch (const ZRExceptionConnectionError&) {
+        // A plain database, or a file that is not one, has no passphrase to ask.
+        if (!ask || !mayBeEncrypted(path))
+            throw;
+    }
+    for (int tryNumber = 1; tryNumber <= kPassphraseTries; ++tryNumber) {
+        QByteArray passphrase = ask(tryNumber);
+        if (passphrase.isEmpty())
+            break;
+        try {
+            auto data = Connect(path, passphrase);
+            DataFilePassphrase::Hold(passphrase);
+            DataFilePassphrase::Wipe(passphrase);
+            return data;
+        } catch (const ZRExceptionConnectionError&) {
+            DataFilePassphrase::Wipe(passphrase);
+        }
+    }
+    DataFilePassphrase::Forget();
+    throw ZRExceptionConnectionError(QStringLiteral("file is not a database"));
+}
+
+bool ChangePassphrase(ZRDataSource& data, const QByteArray& passphrase,
+                      const std::function<bool(int percent)>& progress)
+{
+    // A transaction under way would be lost with the connection.
+    if (data.SourceType() != ZRDataSource::FileSource || data.InTransaction())
+        return false;
+    const QString path = data.DatabaseName();
+    QByteArray from = EncryptionKeys::DataFileKey();
+    QByteArray to = passphrase.isEmpty() ? EncryptionKeys::BuiltInDataFileKey() : passphrase;
+    data.Close();
+    const bool changed = FileEncryption::ChangeKey(path, from, to, progress);
+    if (changed) {
+        if (passphrase.isEmpty())
+            DataFilePassphrase::Forget();
+        else
+            DataFilePassphrase::Hold(passphrase);
+        data.setEncryptionKey(to);
+    }
+    DataFilePassphrase::Wipe(from);
+    DataFilePassphrase::Wipe(to);
+    data.Connect();
+    return changed;
 }
 
 bool HasTables(ZRDataSource& data)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ZRDataSource;
@@ -19,6 +20,27 @@ QString Refusal(const QString& path);
 // and made owner-only. Throws ZRExceptionConnectionError when the file is
 // not a database that opens with key, as ZRDataSource does.
 std::unique_ptr<ZRDataSource> Connect(const QString& path, const QByteArray& key);
+
+// Asks for the passphrase of a file that opens with no key known to the run;
+// tryNumber counts from 1. An empty answer gives up.
+using PassphraseQuestion = std::function<QByteArray(int tryNumber)>;
+// How often a wrong passphrase is asked again.
+constexpr int kPassphraseTries = 3;
+
+// Connect with the data file's key: the passphrase held for the run, else
+// the built-in key, else a passphrase that ask gives (three tries). What
+// opened the file is then held for the run (DataFilePassphrase), so backups
+// and later openings follow it. Throws as Connect when nothing opens it.
+std::unique_ptr<ZRDataSource> ConnectUnlocked(const QString& path, const PassphraseQuestion& ask);
+
+// Re-encrypts the open data file of data with passphrase (empty: back to
+// the built-in key): its connection is closed, the file rewritten beside
+// and put in place with one rename (a kill leaves the old file or the new
+// one), and data connected again with the key that opens the file then,
+// which is held for the run. progress as for FileEncryption::ChangeKey.
+// False when the file was not changed (it is still open with the old key).
+bool ChangePassphrase(ZRDataSource& data, const QByteArray& passphrase,
+                      const std::function<bool(int percent)>& progress = {});
 
 // Whether the file holds any table: a file without one is new.
 bool HasTables(ZRDataSource& data);

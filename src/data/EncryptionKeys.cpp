@@ -1,5 +1,7 @@
 #include "data/EncryptionKeys.h"
 
+#include "data/DataFilePassphrase.h"
+
 #include <QCryptographicHash>
 #include <QtGlobal>
 
@@ -23,6 +25,11 @@ QByteArray keyFromEnvironment(const char* variable, const char* purpose)
 } // namespace
 
 QByteArray EncryptionKeys::DataFileKey()
+{
+    return DataFilePassphrase::IsHeld() ? DataFilePassphrase::Held() : BuiltInDataFileKey();
+}
+
+QByteArray EncryptionKeys::BuiltInDataFileKey()
 {
     return keyFromEnvironment("KOVO_DATA_KEY", "data-file");
 }

@@ -18,7 +18,8 @@ bool stopBeforeReplace = false;
 
 // Copies the database at path, opened with fromKey, into a new file encrypted
 // with toKey (empty: plain), then renames the new file onto path.
-bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& toKey)
+bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& toKey,
+             const FileEncryption::Progress& progress = {})
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -39,6 +40,14 @@ bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& t
         RecordSet version = db.SQLSelect(QStringLiteral("pragma user_version"));
         const qint64 userVersion = version && !version.atEnd() ? version.integer(0) : 0;
         bool copied = db.AttachDatabase(converted, kAlias, toKey);
+        if (copied && progress) {
+            // How far the copy has got: its size against the original's.
+            const qint64 total = std::max<qint64>(QFileInfo(path).size(), 1);
+            db.setProgress([&converted, &progress, total] {
+                const qint64 done = QFileInfo(converted).size();
+                return progress(static_cast<int>(std::min<qint64>(done * 100 / total, 100)));
+            });
+        }
         if (copied) {
             // sqlcipher_export copies schema and rows but not the user version.
             db.SQLSelect(QStringLiteral("select sqlcipher_export('%1')").arg(kAlias));
@@ -47,6 +56,7 @@ bool rewrite(const QString& path, const QByteArray& fromKey, const QByteArray& t
                 db.SQLExecute(QStringLiteral("pragma %1.user_version=%2").arg(kAlias).arg(userVersion));
                 copied = !db.Error();
             }
+            db.setProgress({});
             db.DetachDatabase(kAlias);
         }
         db.Close();
@@ -78,6 +88,16 @@ bool FileEncryption::EncryptInPlace(const QString& path, const QByteArray& key)
 bool FileEncryption::DecryptInPlace(const QString& path, const QByteArray& key)
 {
     return !key.isEmpty() && rewrite(path, key, QByteArray());
+}
+
+bool FileEncryption::ChangeKey(const QString& path, const QByteArray& fromKey, const QByteArray& toKey,
+                               const Progress& progress)
+{
+    if (fromKey.isEmpty() || toKey.isEmpty() || !rewrite(path, fromKey, toKey, progress))
+        return false;
+    if (progress)
+        progress(100);
+    return true;
 }
 
 QStringList FileEncryption::Leftovers(const QString& path)

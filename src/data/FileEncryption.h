@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Turns a plain database file into an encrypted one and back, in place. The
 // file is rewritten into a new owner-only file beside it (".converting"),
@@ -14,6 +15,14 @@ namespace FileEncryption {
 bool EncryptInPlace(const QString& path, const QByteArray& key);
 // The file must be encrypted with key.
 bool DecryptInPlace(const QString& path, const QByteArray& key);
+
+// Called now and then while a file is rewritten, with how far it has got
+// (0 to 100); returning false stops the rewrite (the file stays as it was).
+using Progress = std::function<bool(int percent)>;
+// Encrypts the file, which opens with fromKey, with toKey instead: the
+// passphrase set, changed or removed. Neither key may be empty.
+bool ChangeKey(const QString& path, const QByteArray& fromKey, const QByteArray& toKey,
+               const Progress& progress = {});
 
 // The files that an interrupted conversion of path left beside it: the new
 // copy (".converting") and, from earlier versions of the program, the

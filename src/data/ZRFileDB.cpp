@@ -1,5 +1,6 @@
 #include "data/ZRFileDB.h"
 
+#include "data/DataFilePassphrase.h"
 #include "data/OwnerOnlyFiles.h"
 #include "platform/VectorState.h"
 
@@ -47,11 +48,29 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// Engine steps between two calls of a connection's progress.
+constexpr int kStepsPerProgress = 20000;
+
+int callProgress(void* progress)
+{
+    return (*static_cast<const std::function<bool()>*>(progress))() ? 0 : 1;
+}
+
 } // namespace
 
 ZRFileDB::~ZRFileDB()
 {
     Close();
+    // The key may be the representative's passphrase.
+    DataFilePassphrase::Wipe(m_Key);
+}
+
+void ZRFileDB::setProgress(std::function<bool()> progress)
+{
+    m_Progress = std::move(progress);
+    if (m_Db)
+        sqlite3_progress_handler(m_Db, m_Progress ? kStepsPerProgress : 0,
+                                 m_Progress ? callProgress : nullptr, &m_Progress);
 }
 
 bool ZRFileDB::Connect()

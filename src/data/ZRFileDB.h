@@ -3,6 +3,7 @@
 #include "data/ZRDatabase.h"
 
 #include <QByteArray>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +19,10 @@ public:
     ZRFileDB& operator=(const ZRFileDB&) = delete;
 
     void setEncryptionKey(const QByteArray& key) { m_Key = key; }
+
+    // Called every few thousand engine steps while a statement of the open
+    // connection runs; returning false interrupts the statement.
+    void setProgress(std::function<bool()> progress);
 
     // Opens the file (creating it when missing) and reads it once, so that a
     // wrong key or a file that is not a database fails here and not later.
@@ -45,4 +50,5 @@ private:
 
     sqlite3* m_Db = nullptr;
     QByteArray m_Key;
+    std::function<bool()> m_Progress;
 };

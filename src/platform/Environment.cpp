@@ -1,5 +1,6 @@
 #include "platform/Environment.h"
 
+#include "data/DataFilePassphrase.h"
 #include "data/DataSourceWarnings.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -146,6 +148,28 @@ QString Environment::newOrExistingFileName(QWidget* parent, const QString& capti
                                            const QString& proposedName, const QString& filter)
 {
     return saveFileName(parent, caption, proposedName, filter);
+}
+
+QByteArray Environment::askPassphrase(QWidget*, const QString&)
+{
+    return {};
+}
+
+QByteArray DesktopEnvironment::askPassphrase(QWidget* parent, const QString& text)
+{
+    QInputDialog question(parent);
+    question.setObjectName(QStringLiteral("passphraseQuestion"));
+    question.setWindowTitle(QApplication::applicationDisplayName());
+    question.setInputMode(QInputDialog::TextInput);
+    question.setTextEchoMode(QLineEdit::Password);
+    question.setLabelText(text);
+    if (question.exec() != QDialog::Accepted)
+        return {};
+    QString typed = question.textValue();
+    question.setTextValue(QString());
+    QByteArray passphrase = DataFilePassphrase::FromText(typed);
+    DataFilePassphrase::Wipe(typed);
+    return passphrase;
 }
 
 QString DesktopEnvironment::openFileName(QWidget* parent, const QString& caption,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -47,6 +48,11 @@ public:
     virtual QString newOrExistingFileName(QWidget* parent, const QString& caption,
                                           const QString& proposedName, const QString& filter = {});
 
+    // A passphrase typed into a field that does not show it (UTF-8); empty
+    // when the user cancels, and from an environment nobody answers. The
+    // caller wipes it (DataFilePassphrase::Wipe) once used.
+    virtual QByteArray askPassphrase(QWidget* parent, const QString& text);
+
     // True when the user accepted; the printer holds the choices.
     virtual bool pageSetup(QWidget* parent, QPrinter* printer) = 0;
     virtual bool printDialog(QWidget* parent, QPrinter* printer) = 0;
@@ -84,6 +90,7 @@ public:
                            const QString& filter) override;
     QString newOrExistingFileName(QWidget* parent, const QString& caption,
                                   const QString& proposedName, const QString& filter) override;
+    QByteArray askPassphrase(QWidget* parent, const QString& text) override;
     bool pageSetup(QWidget* parent, QPrinter* printer) override;
     bool printDialog(QWidget* parent, QPrinter* printer) override;
     int runModal(QDialog* dialog) override;

@@ -3,10 +3,13 @@
 #include "app/App.h"
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
+#include "data/DataFilePassphrase.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "platform/Environment.h"
 #include "settings/InvoiceNotePicture.h"
+#include "settings/PasswordCommands.h"
+#include "settings/ccPassphraseEntry.h"
 #include "settings/ccComissionRatesEntry.h"
 #include "settings/ccProdcodeCampaignOptions.h"
 #include "settings/ccRepDetails.h"
@@ -115,6 +118,21 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
     bImportProducts = button(QStringLiteral("&Import Products"), "bImportProducts", step->parentWidget());
     step->addWidget(bImportProducts, 0, Qt::AlignLeft);
 
+    step = newPage({QStringLiteral("You may protect the data file with a passphrase of your own."), QString(),
+                    QStringLiteral("Without one, the data file is encrypted with a key built into the program: "
+                                   "anyone who has the program and the file can read your customers' details. "
+                                   "With one, only someone who knows the passphrase can open it."),
+                    QString(),
+                    QStringLiteral("You may skip this step and set a passphrase later with File > Set Password…")});
+    PassphraseEntry = new ccPassphraseEntry(step->parentWidget());
+    PassphraseEntry->setObjectName(QStringLiteral("PassphraseEntry"));
+    bSetPassword = button(QStringLiteral("&Set Password"), "bSetPassword", step->parentWidget());
+    lbPasswordSet = new QLabel(QStringLiteral("The data file is encrypted with your passphrase."), step->parentWidget());
+    lbPasswordSet->setObjectName(QStringLiteral("lbPasswordSet"));
+    step->addWidget(PassphraseEntry);
+    step->addWidget(bSetPassword, 0, Qt::AlignLeft);
+    step->addWidget(lbPasswordSet);
+
     step = newPage({QStringLiteral("Now you are ready to start entering your data."), QString(),
                     QStringLiteral("You can either start by entering some customer details or you can start with "
                                    "entering invoices."),
@@ -154,6 +172,8 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
         if (App* app = App::instance())
             app->ShowCampaignList();
     });
+    connect(PassphraseEntry, &ccPassphraseEntry::changed, this, &wStartWizard::enablePassphrase);
+    connect(bSetPassword, &QPushButton::clicked, this, &wStartWizard::setPassphrase);
     connect(bImportProducts, &QPushButton::clicked, this, [] {
         if (App* app = App::instance())
             app->ImportProducts();
@@ -218,6 +238,30 @@ void wStartWizard::EnableButtons()
 {
     bPrevious->setEnabled(page() > 0);
     bNext->setEnabled(page() < kLastPage);
+    enablePassphrase();
+}
+
+void wStartWizard::enablePassphrase()
+{
+    // A file with a passphrase already gets it changed from the File menu.
+    const bool held = DataFilePassphrase::IsHeld();
+    PassphraseEntry->setEnabled(!held);
+    lbPasswordSet->setVisible(held);
+    bSetPassword->setEnabled(!held && PassphraseEntry->isAcceptable());
+    // Return sets the passphrase once it is typed twice; otherwise it goes on.
+    const bool setOnReturn = page() == kPassphrasePage && bSetPassword->isEnabled();
+    bSetPassword->setDefault(setOnReturn);
+    bNext->setDefault(!setOnReturn);
+}
+
+void wStartWizard::setPassphrase()
+{
+    if (!bSetPassword->isEnabled())
+        return;
+    QByteArray passphrase = PassphraseEntry->takePassphrase();
+    PasswordCommands::Apply(this, passphrase);
+    DataFilePassphrase::Wipe(passphrase);
+    enablePassphrase();
 }
 
 void wStartWizard::PopulateCurrentSettings()

@@ -4,18 +4,21 @@
 #include <QString>
 
 class InvoiceNotePicture;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class ccComissionRatesEntry;
+class ccPassphraseEntry;
 class ccProdcodeCampaignOptions;
 class ccRepDetails;
 
-// "First Steps": shown when a data file without any data is opened. Eight
+// "First Steps": shown when a data file without any data is opened. Nine
 // pages lead a new user through her details, the product-code and campaign
 // options, the commission table and the invoice note, then to the campaign
-// list, the product import and the first customers or invoices.
+// list, the product import, a passphrase of her own for the data file (a
+// page she may skip) and the first customers or invoices.
 //
 // Start-up waits for it, but it blocks no other window: the campaign list,
 // the product import and the manual that it opens take input while it is
@@ -24,7 +27,8 @@ class wStartWizard : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kLastPage = 7;
+    static constexpr int kLastPage = 8;
+    static constexpr int kPassphrasePage = 7;
 
     explicit wStartWizard(QWidget* parent = nullptr);
 
@@ -49,6 +53,9 @@ public:
     InvoiceNotePicture* Canvas1;
     QPushButton* bOpenCampaigns;
     QPushButton* bImportProducts;
+    ccPassphraseEntry* PassphraseEntry;
+    QPushButton* bSetPassword;
+    QLabel* lbPasswordSet;
     QPushButton* bShowCustomers;
     QPushButton* bShowInvoices;
 
@@ -62,6 +69,8 @@ private:
     // Refused input keeps the wizard open on the page of the field.
     bool validate();
     bool saveOnClose();
+    void enablePassphrase();
+    void setPassphrase();
 
     QString m_DataFile;
     bool m_Closed = false;

@@ -45,6 +45,16 @@ Environment::Answer ScriptedEnvironment::askYesNoCancel(QWidget*, const QString&
     return yesNoCancelAnswers.dequeue();
 }
 
+QByteArray ScriptedEnvironment::askPassphrase(QWidget*, const QString& text)
+{
+    passphraseQuestions << text;
+    if (passphrases.isEmpty()) {
+        unexpected << QStringLiteral("askPassphrase: ") + text;
+        return {};
+    }
+    return passphrases.dequeue();
+}
+
 QString ScriptedEnvironment::openFileName(QWidget*, const QString& caption, const QString&)
 {
     if (openFileNames.isEmpty()) {

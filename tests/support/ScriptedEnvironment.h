@@ -30,6 +30,8 @@ public:
     QQueue<Answer> yesNoCancelAnswers;
     QQueue<QString> openFileNames;
     QQueue<QString> saveFileNames;
+    QQueue<QByteArray> passphrases; // an empty one cancels
+    QStringList passphraseQuestions;
     QStringList proposedSaveNames; // the names the program proposed
     QQueue<PrinterHandler> pageSetupHandlers;
     QQueue<PrinterHandler> printHandlers;
@@ -44,6 +46,7 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedName,
                          const QString& filter) override;
+    QByteArray askPassphrase(QWidget* parent, const QString& text) override;
     bool pageSetup(QWidget* parent, QPrinter* printer) override;
     bool printDialog(QWidget* parent, QPrinter* printer) override;
     int runModal(QDialog* dialog) override;
