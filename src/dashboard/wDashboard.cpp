@@ -195,7 +195,7 @@ wDashboard* wDashboard::ShowDashboard()
     return s_Dashboard.data();
 }
 
-bool wDashboard::RefreshForNewDataFile()
+void wDashboard::RefreshForNewDataFile()
 {
     {
         // The other file's campaigns go; its current campaign is chosen anew.
@@ -204,7 +204,6 @@ bool wDashboard::RefreshForNewDataFile()
     }
     UpdateCampaignMenu();
     UpdateFigures();
-    return true;
 }
 
 void wDashboard::showEvent(QShowEvent* event)

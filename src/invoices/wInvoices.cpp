@@ -676,10 +676,9 @@ void wInvoices::PrintInvoices(qint32 invoiceId)
         window->bringToFront();
 }
 
-bool wInvoices::RefreshForNewDataFile()
+void wInvoices::RefreshForNewDataFile()
 {
     m_CampaignsRead = false;
     UpdateCampaignMenu();
     UpdateInvoices();
-    return true;
 }
