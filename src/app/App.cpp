@@ -100,15 +100,18 @@ App::App(const QString& prefsFile, QObject* parent)
     if (application)
         connect(application, &QCoreApplication::aboutToQuit, this, &App::Close);
     // The address forms find the lookup window in the registry.
-    PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    PostcodeCommands::SetLookupWindowSource([this](ZRDataSource& data) { return SelectPostcode(data); });
     // The product list opens the specials form on a special.
     wProducts::SetSpecialEditor([](qint64 id) {
         if (App* app = App::instance())
             app->EditSpecial(id);
     });
     kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
-    kovoAccPrefs::SetSettingsWindow([] {
-        wSettings settings(dialogParent());
+    kovoAccPrefs::SetSettingsWindow([this] {
+        ZRDataSource* data = DataSource();
+        if (!data)
+            return;
+        wSettings settings(*data, prefs(), dialogParent());
         settings.PopulateCurrentSettings();
         Environment::current().runModal(&settings);
     });
@@ -174,7 +177,15 @@ void App::openRememberedOrNewDataFile()
     DataFileNew();
 }
 
-void App::CloseDataSource()
+bool App::CloseDataSource()
+{
+    if (m_Data && !closeWindowsOnData())
+        return false;
+    closeData();
+    return true;
+}
+
+void App::closeData()
 {
     if (m_Data) {
         if (m_AutoBackup)
@@ -182,6 +193,28 @@ void App::CloseDataSource()
         m_Data->Close();
         m_Data.reset();
     }
+}
+
+bool App::closeWindowsOnData()
+{
+    // The lookup window waits hidden between lookups.
+    CloseSelectPostcode();
+    QList<QPointer<QWidget>> toClose;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!isOpenWindow(widget))
+            continue;
+        auto* document = qobject_cast<DocumentWindow*>(widget);
+        if (document && (document->isClosing() || document->FollowsDataFile()))
+            continue;
+        toClose << widget;
+    }
+    bool closed = true;
+    for (const QPointer<QWidget>& widget : toClose) {
+        if (widget && !widget->close())
+            closed = false; // it refused (unsaved work the user kept)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return closed;
 }
 
 // --- Start and quit
@@ -221,7 +254,10 @@ void App::OpenStartWindow()
 
 void App::Close()
 {
-    CloseDataSource();
+    // The windows holding the data source go first; at the end of the run
+    // the source closes even when one of them stays.
+    closeWindowsOnData();
+    closeData();
     // The main windows, each through its close operation.
     CloseCampaignList();
     CloseCustomer();
@@ -324,8 +360,13 @@ bool App::SetmDataFile(const QString& file)
     }
     path = QFileInfo(path).absoluteFilePath();
 
-    CloseDataSource();
     m_RefusedFile.clear();
+    if (!CloseDataSource()) {
+        // A window kept its unsaved work open on the old file; the user has
+        // just chosen that, so nothing more is said.
+        m_RefusedFile = path;
+        return false;
+    }
     if (!DataFileCommands::ReportConversionLeftovers(dialogParent(), path))
         return false;
     if (const QString refusal = DataFile::Refusal(path); !refusal.isEmpty()) {
@@ -355,7 +396,7 @@ bool App::SetmDataFile(const QString& file)
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
     if (!DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
-        CloseDataSource();
+        closeData();
         return false;
     }
     RefreshFromNewDataFile();
@@ -367,7 +408,7 @@ bool App::SetmDataFile(const QString& file)
 
 void App::ShowStartWizard()
 {
-    wStartWizard wizard;
+    wStartWizard wizard(*m_Data);
     wizard.Open();
     Environment::current().runModal(&wizard);
 }
@@ -375,9 +416,8 @@ void App::ShowStartWizard()
 void App::DataFileNew()
 {
     const QString chosen = DataFileCommands::ChooseNewDataFile(dialogParent());
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !CloseDataSource())
         return;
-    CloseDataSource();
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     if (!SetmDataFile(chosen) && m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemCreating);
@@ -387,9 +427,8 @@ void App::DataFileSelect()
 {
     const QString chosen =
         Environment::current().openFileName(dialogParent(), QStringLiteral("Open Data File"));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !CloseDataSource())
         return;
-    CloseDataSource();
     // Opening is never a way to create: a name that is not there is an error.
     const QFileInfo info(chosen);
     if ((info.exists() || info.isSymLink()) && SetmDataFile(chosen))
@@ -418,6 +457,8 @@ void App::DataFileRestore()
     wRestoreBackup chooser(settings, dataFile, dialogParent());
     if (Environment::current().runModal(&chooser) != QDialog::Accepted || chooser.chosenBackup().isEmpty())
         return;
+    if (!closeWindowsOnData())
+        return;
     BackupRestore restore(chooser.chosenBackup(), dataFile, EncryptionKeys::DataFileKey());
     if (!restore.prepare(*m_Data, settings, QDateTime::currentDateTime())) {
         warn(dialogParent(), restore.failure());
@@ -433,14 +474,19 @@ void App::DataFileRestore()
 
 void App::RefreshFromNewDataFile()
 {
+    // The windows holding the old file's data closed with it; a window opened
+    // while no data file was open closes now.
     QList<QPointer<QWidget>> toClose;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!isOpenWindow(widget))
             continue;
         auto* document = qobject_cast<DocumentWindow*>(widget);
-        if (document && (document->isClosing() || document->RefreshForNewDataFile()))
+        if (document && document->isClosing())
             continue;
-        toClose << widget;
+        if (document && document->FollowsDataFile())
+            document->RefreshForNewDataFile();
+        else
+            toClose << widget;
     }
     for (const QPointer<QWidget>& widget : toClose) {
         if (widget)
@@ -480,7 +526,10 @@ void App::CloseManual()
 
 wPostcodeList* App::ShowPostcodes()
 {
-    wPostcodeList* list = registeredWindow(m_PostcodeList, &App::ClosePostcodes);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wPostcodeList* list = registeredWindow(m_PostcodeList, &App::ClosePostcodes, *data);
     list->bringToFront();
     list->UpdateList();
     return list;
@@ -493,7 +542,10 @@ void App::ClosePostcodes()
 
 wMailDropTracker* App::ShowMaildrops()
 {
-    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops, *data);
     tracker->bringToFront();
     return tracker;
 }
@@ -512,15 +564,18 @@ void App::PrintMaildropWorksheet()
 
 void App::PrintMaildropStats()
 {
-    auto* stats = new wMailDropStats;
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return;
+    auto* stats = new wMailDropStats(*data);
     stats->show();
     stats->SetupReportDetails();
 }
 
-wSelectPostcode* App::SelectPostcode()
+wSelectPostcode* App::SelectPostcode(ZRDataSource& data)
 {
     const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
-    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch);
+    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch, data);
     // However the lookup window closes, its slot empties at once.
     if (created)
         connect(lookup, &wSelectPostcode::closing, this, &App::CloseSelectPostcode);
@@ -537,16 +592,21 @@ void App::CloseSelectPostcode()
 
 void App::ImportPostcodes(const QString& file)
 {
-    PostcodeCommands::ImportPostcodes(file);
+    if (ZRDataSource* data = DataSource())
+        PostcodeCommands::ImportPostcodes(*data, file);
 }
 
 namespace {
-// An exchange window for one run; closing it lets the App check its windows,
-// an import tells the lists of its kind through changed.
+// An exchange window for one run on the open data file (none when the user
+// declined to open one); closing it lets the App check its windows, an import
+// tells the lists of its kind through changed.
 template <class W>
 W* exchangeWindow(App* app, void (App::*changed)())
 {
-    auto* window = new W;
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return nullptr;
+    auto* window = new W(*data);
     QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
     QObject::connect(window, &ExchangeWindow::imported, app, changed);
     return window;
@@ -555,22 +615,26 @@ W* exchangeWindow(App* app, void (App::*changed)())
 
 void App::ImportCampaigns(const QString& file)
 {
-    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartImport(file);
+    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
+        window->StartImport(file);
 }
 
 void App::ExportCampaigns()
 {
-    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartExport();
+    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
+        window->StartExport();
 }
 
 void App::ImportProducts(const QString& file)
 {
-    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartImport(file);
+    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
+        window->StartImport(file);
 }
 
 void App::ExportProducts()
 {
-    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartExport();
+    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
+        window->StartExport();
 }
 
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
@@ -598,26 +662,42 @@ void App::CloseProducts()
     closeRegisteredWindow(m_Products);
 }
 
+namespace {
+// A new entry form on the open data file (none when the user declined to open
+// one); closing it lets the App check its windows.
+template <class W>
+W* entryForm(App* app)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return nullptr;
+    auto* form = new W(*data);
+    QObject::connect(form, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    return form;
+}
+} // namespace
+
 wProductEntry* App::ProductEntry()
 {
-    auto* form = new wProductEntry();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntry>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 
 wProductEntrySpecials* App::ProductEntrySpecials()
 {
-    auto* form = new wProductEntrySpecials();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntrySpecials>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 
 wProductEntrySpecials* App::EditSpecial(qint64 id)
 {
-    QPointer<wProductEntrySpecials> form = new wProductEntrySpecials();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    QPointer<wProductEntrySpecials> form = entryForm<wProductEntrySpecials>(this);
+    if (!form)
+        return nullptr;
     form->SpecialEdit(id);
     if (!form || form->isClosing())
         return nullptr;
@@ -627,9 +707,9 @@ wProductEntrySpecials* App::EditSpecial(qint64 id)
 
 wProductEntryBulk* App::ProductEntryBulk()
 {
-    auto* form = new wProductEntryBulk();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntryBulk>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 

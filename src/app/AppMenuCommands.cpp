@@ -19,7 +19,8 @@ void App::_ReportsInvoiceCopies_Action()
 
 void App::_ReportsCustomerOrderForms_Action()
 {
-    CustomerCommands::PrintOrderForms();
+    if (ZRDataSource* data = DataSource())
+        CustomerCommands::PrintOrderForms(*data);
 }
 
 void App::_FileNewDataFile_Action()
@@ -164,7 +165,8 @@ void App::_FileNewInvoice_Action()
 
 void App::_FileNewCustomer_Action()
 {
-    CustomerCommands::NewCustomer(Commands::Frontmost());
+    if (ZRDataSource* data = DataSource())
+        CustomerCommands::NewCustomer(*data, Commands::Frontmost());
 }
 
 void App::_DataCustomers_Action()
