@@ -18,8 +18,9 @@
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -552,7 +553,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
 
         // The address forms' lookup window is the registry's.
-        wSelectPostcode* lookup = PostcodeCommands::LookupWindow();
+        wSelectPostcode* lookup = PostcodeCommands::LookupWindow(*m_App->openDataSource());
         QCOMPARE(m_App->m_PostcodeSearch.data(), lookup);
         QVERIFY(!lookup->isVisible());
         m_App->CloseSelectPostcode();
