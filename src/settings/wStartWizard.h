@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class ZRDataSource;
 class ccComissionRatesEntry;
 class ccProdcodeCampaignOptions;
 class ccRepDetails;
@@ -26,7 +27,7 @@ class wStartWizard : public QDialog
 public:
     static constexpr int kLastPage = 7;
 
-    explicit wStartWizard(QWidget* parent = nullptr);
+    explicit wStartWizard(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Page 0, the buttons, and the current settings.
     void Open();
@@ -63,6 +64,6 @@ private:
     bool validate();
     bool saveOnClose();
 
-    QString m_DataFile;
+    ZRDataSource& m_Data;
     bool m_Closed = false;
 };
