@@ -45,7 +45,7 @@ wCustomersList* wCustomersList::Open(Kind kind, bool askCampaign)
     window->bringToFront();
     const bool campaignBound = kind == Kind::Ordered || kind == Kind::NotOrdered || kind == Kind::New;
     if (campaignBound && askCampaign) {
-        wSelectCampaign chooser(true, window);
+        wSelectCampaign chooser(*App::DataSource(), true, window);
         Environment::current().runModal(&chooser);
         // The campaign showing in the chooser, whichever way it was left.
         window->mCampaign = chooser.CampaignID();

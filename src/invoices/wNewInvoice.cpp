@@ -203,7 +203,7 @@ void wNewInvoice::orderChosen()
 
 void wNewInvoice::SelectCustomer()
 {
-    wSelectCustomer chooser(this);
+    wSelectCustomer chooser(*App::DataSource(), this);
     chooser.Run();
     if (chooser.SelectedRow() < 0)
         return;
