@@ -15,7 +15,8 @@
 #include "invoices/wSaveInvoice.h"
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>

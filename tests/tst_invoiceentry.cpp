@@ -18,6 +18,7 @@
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -14,11 +14,12 @@
 #include "invoices/wInvoicePrinting.h"
 #include "invoices/wInvoices.h"
 #include "reports/CStyleGridSort.h"
-#include "support/DialogKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>

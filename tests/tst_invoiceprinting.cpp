@@ -18,8 +18,9 @@
 #include "reports/StyledText.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include "reports/cStyleGridResizable.h"
 
