@@ -1,5 +1,6 @@
 // Opening and saving a 60-line invoice on the large data file: through the
 // invoice editor as the user does, and through the invoice store alone.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"

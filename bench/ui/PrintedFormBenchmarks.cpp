@@ -2,6 +2,7 @@
 // without the earlier undelivered items, the earlier-items query per invoice,
 // and 200 invoices or 200 order forms printed to PDF through the real print
 // path.
+#include "AppBench.h"
 #include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
@@ -113,7 +114,7 @@ void BM_Print200OrderForms(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wCustomerOrderForms window;
+    wCustomerOrderForms window(*App::DataSource());
     window.UpdateList();
     tickFirst(window, 200);
     for (auto _ : state)

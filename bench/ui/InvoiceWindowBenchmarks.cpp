@@ -1,6 +1,7 @@
 // The screen queries of the invoice list, the payments window and the
 // invoice lines, and the invoice editor's loading, lookup and saving, on the
 // large data file.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
