@@ -91,11 +91,11 @@ private slots:
         QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea(*App::DataSource()); });
         QTest::newRow("wDeliveryList") << std::function<QWidget*()>([] { return new wDeliveryList; });
         QTest::newRow("wInvoiceDetail") << std::function<QWidget*()>([] { return new wInvoiceDetail; });
-        QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment; });
-        QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting; });
+        QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment(*App::DataSource()); });
+        QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting(*App::DataSource()); });
         QTest::newRow("wInvoiceSummary") << std::function<QWidget*()>([] { return new wInvoiceSummary; });
         QTest::newRow("wInvoices") << std::function<QWidget*()>([] { return new wInvoices; });
-        QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice; });
+        QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice(*App::DataSource()); });
         QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery; });
         QTest::newRow("wSaveInvoice") << std::function<QWidget*()>([] { return new wSaveInvoice; });
         QTest::newRow("wTallySheet") << std::function<QWidget*()>([] { return new wTallySheet; });

@@ -80,7 +80,7 @@ int sheetOf(const QVector<InvoiceSheets::Sheet>& sheets, const QString& descript
 class Window
 {
 public:
-    Window() : m_Window(new wInvoicePrinting()) {}
+    Window() : m_Window(new wInvoicePrinting(*App::DataSource())) {}
     ~Window()
     {
         if (m_Window)

@@ -640,7 +640,7 @@ private slots:
 
     void invoiceEditorAnswersSelectProduct()
     {
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(Commands::IsEnabled(&editor, "EditSelectProduct"));
         QVERIFY(!Commands::IsEnabled(&editor, "FileQuit"));
         QVERIFY(Commands::IsEnabled(&editor, "FileClose"));

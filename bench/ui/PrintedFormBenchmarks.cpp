@@ -62,7 +62,7 @@ void BM_InvoicePrintingList(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     for (auto _ : state)
         window.UpdateList();
@@ -85,7 +85,7 @@ void BM_HasPreviousUndeliveredItems(benchmark::State& state)
         return;
     }
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(window.HasPreviousUndeliveredItems(ids[i++ % ids.size()]).recordCount());
@@ -98,7 +98,7 @@ void BM_Print200Invoices(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     window.UpdateList();
     tickFirst(window, 200);

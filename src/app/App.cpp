@@ -732,7 +732,10 @@ void App::CloseInvoices()
 
 wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
 {
-    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments, *data);
     payments->UpdateList(campaign);
     payments->bringToFront();
     return payments;
@@ -753,9 +756,10 @@ void App::CheckOpenWindows()
 void App::NewInvoice()
 {
     // An invoice is made in a data file: none when the user declined to choose one.
-    if (!DataSource())
+    ZRDataSource* data = DataSource();
+    if (!data)
         return;
-    wNewInvoice editor(dialogParent());
+    wNewInvoice editor(*data, dialogParent());
     editor.show();
     editor.SelectCustomer();
     Environment::current().runModal(&editor);

@@ -158,7 +158,7 @@ public:
     wInvoices* ShowInvoices();
     void CloseInvoices();
     // The payments window listing the open invoices up to the campaign (0:
-    // every campaign).
+    // every campaign); null when no data file is open.
     wInvoicePayment* ShowInvoicePayments(qint32 campaign);
     void CloseInvoicePayments();
     // The letterbox-drop tracker, shown; null when no data file is open.

@@ -14,7 +14,8 @@
 
 void App::_ReportsInvoiceCopies_Action()
 {
-    InvoiceReportCommands::PrintInvoiceCopies();
+    if (ZRDataSource* data = DataSource())
+        InvoiceReportCommands::PrintInvoiceCopies(*data);
 }
 
 void App::_ReportsCustomerOrderForms_Action()

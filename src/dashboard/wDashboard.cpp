@@ -302,7 +302,7 @@ void wDashboard::OpenAttentionRow(QTreeWidgetItem* row)
     const qint64 customerId = row->data(0, kCustomerRole).toLongLong();
     if (invoiceId != 0) {
         {
-            wNewInvoice editor(this);
+            wNewInvoice editor(*App::DataSource(), this);
             if (editor.EditInvoice(invoiceId))
                 Environment::current().runModal(&editor);
         }

@@ -610,7 +610,7 @@ void wMailDropTracker::NewCustomerWithInvoice()
     if (customer <= 0)
         return;
     App::instance()->RefreshCustomerList();
-    auto* editor = new wNewInvoice;
+    auto* editor = new wNewInvoice(m_Data);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->mCustID = static_cast<qint32>(customer);
     editor->UpdateCustomerDetails();
