@@ -99,7 +99,7 @@ private slots:
         QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery; });
         QTest::newRow("wSaveInvoice") << std::function<QWidget*()>([] { return new wSaveInvoice; });
         QTest::newRow("wTallySheet") << std::function<QWidget*()>([] { return new wTallySheet; });
-        QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport; });
+        QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport(*App::DataSource()); });
         QTest::newRow("wPostcodeInfo") << std::function<QWidget*()>([] { return new wPostcodeInfo; });
         QTest::newRow("wPostcodeList") << std::function<QWidget*()>([] { return new wPostcodeList(*App::DataSource()); });
         QTest::newRow("wSelectPostcode") << std::function<QWidget*()>([] { return new wSelectPostcode(*App::DataSource()); });
