@@ -48,6 +48,7 @@ package: configure
 
 bench: build
 	./$(BUILD_DIR)/bench/kovo-bench
+	./$(BUILD_DIR)/bench/kovo-bench-ui
 
 # The pictures of the user manual, taken from the program on a virtual display.
 manual-shots: configure

@@ -3,7 +3,6 @@
 // one before it as the window does.
 #include "BenchSupport.h"
 
-#include "app/App.h"
 #include "dashboard/DashboardFigures.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -15,48 +14,48 @@
 
 namespace {
 
-std::unique_ptr<App> dashboardApp(benchmark::State& state)
+std::unique_ptr<ZRDataSource> dashboardFile(benchmark::State& state)
 {
     static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("dashboard.kdf"));
-    return KovoBench::openCopy(state, copy);
+    return KovoBench::openDataCopy(state, copy);
 }
 
 // The newest campaign with invoices: what the window shows first, and the
 // one with the most history before it.
-qint32 latestCampaign()
+qint32 latestCampaign(ZRDataSource& data)
 {
-    RecordSet rs = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from invoices"));
+    RecordSet rs = data.SQLSelect(QStringLiteral("select max(campaign) from invoices"));
     return rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
 }
 
-Dashboard::Inputs inputs(qint32 campaign)
+Dashboard::Inputs inputs(ZRDataSource& data, qint32 campaign)
 {
     Dashboard::Inputs in;
     in.campaign = campaign;
     in.today = QDate::currentDate();
-    in.unpaidDays = Dashboard::UnpaidDays(*App::DataSource());
-    in.serviceCharge = kovoOptions::ServiceCharge(*App::DataSource());
+    in.unpaidDays = Dashboard::UnpaidDays(data);
+    in.serviceCharge = kovoOptions::ServiceCharge(data);
     return in;
 }
 
 void BM_DashboardCampaignMenu(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Dashboard::Campaigns(*App::DataSource()).size());
+        benchmark::DoNotOptimize(Dashboard::Campaigns(*file).size());
 }
 BENCHMARK(BM_DashboardCampaignMenu)->Unit(benchmark::kMillisecond);
 
 void BM_DashboardSalesPerCampaign(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    ZRDataSource& data = *App::DataSource();
-    const QList<qint32> recent = Dashboard::RecentCampaigns(data, latestCampaign(), Dashboard::kCampaignsShown);
-    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
+    ZRDataSource& data = *file;
+    const QList<qint32> recent = Dashboard::RecentCampaigns(data, latestCampaign(*file), Dashboard::kCampaignsShown);
+    const double charge = kovoOptions::ServiceCharge(*file);
     for (auto _ : state)
         benchmark::DoNotOptimize(Dashboard::SalesPerCampaign(data, recent, charge).size());
 }
@@ -64,42 +63,42 @@ BENCHMARK(BM_DashboardSalesPerCampaign)->Unit(benchmark::kMillisecond);
 
 void BM_DashboardThisCampaign(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    const qint32 campaign = latestCampaign();
-    const double charge = kovoOptions::ServiceCharge(*App::DataSource());
+    const qint32 campaign = latestCampaign(*file);
+    const double charge = kovoOptions::ServiceCharge(*file);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Dashboard::ThisCampaign(*App::DataSource(), campaign, charge).totalSales);
+        benchmark::DoNotOptimize(Dashboard::ThisCampaign(*file, campaign, charge).totalSales);
 }
 BENCHMARK(BM_DashboardThisCampaign)->Unit(benchmark::kMillisecond);
 
 void BM_DashboardTopProducts(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    const qint32 campaign = latestCampaign();
+    const qint32 campaign = latestCampaign(*file);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            Dashboard::TopProducts(*App::DataSource(), campaign, Dashboard::ProductOrder::ByQuantity).size());
+            Dashboard::TopProducts(*file, campaign, Dashboard::ProductOrder::ByQuantity).size());
         benchmark::DoNotOptimize(
-            Dashboard::TopProducts(*App::DataSource(), campaign, Dashboard::ProductOrder::ByAmount).size());
+            Dashboard::TopProducts(*file, campaign, Dashboard::ProductOrder::ByAmount).size());
     }
 }
 BENCHMARK(BM_DashboardTopProducts)->Unit(benchmark::kMillisecond);
 
 void BM_DashboardNeedsAttention(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    ZRDataSource& data = *App::DataSource();
-    const qint32 campaign = latestCampaign();
+    ZRDataSource& data = *file;
+    const qint32 campaign = latestCampaign(*file);
     QList<qint32> previous = Dashboard::RecentCampaigns(data, campaign, 4);
     previous.removeAll(campaign);
     std::reverse(previous.begin(), previous.end());
-    const Dashboard::Inputs in = inputs(campaign);
+    const Dashboard::Inputs in = inputs(*file, campaign);
     qsizetype rows = 0;
     for (auto _ : state) {
         rows = Dashboard::NeedsAttention(data, in, previous).size();
@@ -112,14 +111,14 @@ BENCHMARK(BM_DashboardNeedsAttention)->Unit(benchmark::kMillisecond);
 // Everything the window reads when it opens (limit 150 ms).
 void BM_DashboardWhole(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    const qint32 campaign = latestCampaign();
+    const qint32 campaign = latestCampaign(*file);
     for (auto _ : state) {
-        const QList<qint32> campaigns = Dashboard::Campaigns(*App::DataSource());
+        const QList<qint32> campaigns = Dashboard::Campaigns(*file);
         benchmark::DoNotOptimize(campaigns.size());
-        benchmark::DoNotOptimize(Dashboard::Read(*App::DataSource(), inputs(campaign)).attention.size());
+        benchmark::DoNotOptimize(Dashboard::Read(*file, inputs(*file, campaign)).attention.size());
     }
 }
 BENCHMARK(BM_DashboardWhole)->Unit(benchmark::kMillisecond);
@@ -127,12 +126,12 @@ BENCHMARK(BM_DashboardWhole)->Unit(benchmark::kMillisecond);
 // Choosing another campaign in the window (limit 100 ms).
 void BM_DashboardCampaignSwitch(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = dashboardApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = dashboardFile(state);
+    if (!file)
         return;
-    const qint32 campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), latestCampaign(), -1);
+    const qint32 campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(*file, latestCampaign(*file), -1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Dashboard::Read(*App::DataSource(), inputs(campaign)).attention.size());
+        benchmark::DoNotOptimize(Dashboard::Read(*file, inputs(*file, campaign)).attention.size());
 }
 BENCHMARK(BM_DashboardCampaignSwitch)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 // customers, each as its own PDF (everything but starting the mail program).
 #include "BenchSupport.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "invoices/InvoiceCopy.h"
 #include "invoices/InvoiceMailMessage.h"
@@ -13,28 +12,28 @@
 
 namespace {
 
-std::unique_ptr<App> mailApp(benchmark::State& state)
+std::unique_ptr<ZRDataSource> mailFile(benchmark::State& state)
 {
     static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("mail.kdf"));
-    return KovoBench::openCopy(state, copy);
+    return KovoBench::openDataCopy(state, copy);
 }
 
-QList<qint64> ids(const QString& sql)
+QList<qint64> ids(ZRDataSource& data, const QString& sql)
 {
     QList<qint64> list;
-    for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+    for (RecordSet rs = data.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
         list.append(rs.integer(0));
     return list;
 }
 
 // Reads and writes the copies as one message would; the number of lines.
-int mailCopies(const QList<qint64>& invoiceIds, const QString& folder)
+int mailCopies(ZRDataSource& data, const QList<qint64>& invoiceIds, const QString& folder)
 {
-    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(*App::DataSource(), false);
+    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(data, false);
     int lines = 0;
     for (qint64 id : invoiceIds) {
         InvoiceCopy copy;
-        if (!InvoiceCopy::Read(*App::DataSource(), id, options, copy))
+        if (!InvoiceCopy::Read(data, id, options, copy))
             return -1;
         InvoiceMailMessage message;
         QString error;
@@ -49,15 +48,15 @@ int mailCopies(const QList<qint64>& invoiceIds, const QString& folder)
 // The invoice with the most lines: the slowest single copy.
 void BM_InvoiceMailOnePdf(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = mailApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = mailFile(state);
+    if (!file)
         return;
-    const QList<qint64> largest = ids(QStringLiteral(
+    const QList<qint64> largest = ids(*file, QStringLiteral(
         "select invid from invoiceitems group by invid order by count(*) desc limit 1"));
     const QString folder = QDir(KovoBench::workFolder()).filePath(QStringLiteral("mail-one"));
     int lines = 0;
     for (auto _ : state) {
-        lines = mailCopies(largest, folder);
+        lines = mailCopies(*file, largest, folder);
         state.PauseTiming();
         QDir(folder).removeRecursively();
         state.ResumeTiming();
@@ -68,15 +67,15 @@ BENCHMARK(BM_InvoiceMailOnePdf)->Unit(benchmark::kMillisecond);
 
 void BM_InvoiceMailFiftyCustomers(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = mailApp(state);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = mailFile(state);
+    if (!file)
         return;
-    const QList<qint64> invoices = ids(QStringLiteral(
+    const QList<qint64> invoices = ids(*file, QStringLiteral(
         "select max(id) from invoices group by custid order by custid limit 50"));
     const QString folder = QDir(KovoBench::workFolder()).filePath(QStringLiteral("mail-fifty"));
     int lines = 0;
     for (auto _ : state) {
-        lines = mailCopies(invoices, folder);
+        lines = mailCopies(*file, invoices, folder);
         state.PauseTiming();
         QDir(folder).removeRecursively();
         state.ResumeTiming();

@@ -4,7 +4,6 @@
 // with the build within a second.
 #include "BenchSupport.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/SoldSummary.h"
 
@@ -18,8 +17,8 @@ QString copyWithoutSummary()
     const QString copy = KovoBench::copyOfDataFile(QStringLiteral("without-summary.kdf"));
     if (copy.isEmpty())
         return copy;
-    std::unique_ptr<App> app = KovoBench::openApp(copy);
-    if (!app || !App::DataSource()->ExecuteInTransaction(SoldSummary::RemoveStatements()))
+    std::unique_ptr<ZRDataSource> file = KovoBench::openData(copy);
+    if (!file || !file->ExecuteInTransaction(SoldSummary::RemoveStatements()))
         return QString();
     return copy;
 }
@@ -30,8 +29,8 @@ void BM_OpenBuildsSoldSummary(benchmark::State& state)
         state.PauseTiming();
         const QString copy = copyWithoutSummary();
         state.ResumeTiming();
-        std::unique_ptr<App> app = copy.isEmpty() ? nullptr : KovoBench::openApp(copy);
-        if (!app || !SoldSummary::Present(*App::DataSource())) {
+        std::unique_ptr<ZRDataSource> file = copy.isEmpty() ? nullptr : KovoBench::openData(copy);
+        if (!file || !SoldSummary::Present(*file)) {
             state.SkipWithError("The data file did not open with the table.");
             break;
         }
@@ -43,11 +42,11 @@ BENCHMARK(BM_OpenBuildsSoldSummary)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_SoldSummaryRebuild(benchmark::State& state)
 {
     static const QString copy = KovoBench::copyOfDataFile(QStringLiteral("summary-rebuild.kdf"));
-    const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
-    if (!app)
+    const std::unique_ptr<ZRDataSource> file = KovoBench::openDataCopy(state, copy);
+    if (!file)
         return;
     for (auto _ : state)
-        if (!SoldSummary::Rebuild(*App::DataSource()))
+        if (!SoldSummary::Rebuild(*file))
             state.SkipWithError("The table was not rebuilt.");
 }
 BENCHMARK(BM_SoldSummaryRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,8 +3,9 @@
 #include "app/AppVersion.h"
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QDir>
 #include <QLabel>

@@ -44,8 +44,9 @@
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
 #include "settings/wStartWizard.h"
-#include "support/AccessKeys.h"
 #include "support/TestData.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -73,39 +74,39 @@ private slots:
     void everyButtonHasItsOwnKey_data()
     {
         QTest::addColumn<std::function<QWidget*()>>("make");
-        QTest::newRow("wCampaignExchange") << std::function<QWidget*()>([] { return new wCampaignExchange; });
+        QTest::newRow("wCampaignExchange") << std::function<QWidget*()>([] { return new wCampaignExchange(*App::DataSource()); });
         QTest::newRow("wCampaignList") << std::function<QWidget*()>([] { return new wCampaignList; });
-        QTest::newRow("wSelectCampaign") << std::function<QWidget*()>([] { return new wSelectCampaign; });
+        QTest::newRow("wSelectCampaign") << std::function<QWidget*()>([] { return new wSelectCampaign(*App::DataSource()); });
         QTest::newRow("wCustomer") << std::function<QWidget*()>([] { return new wCustomer; });
-        QTest::newRow("wCustomerOrderForms") << std::function<QWidget*()>([] { return new wCustomerOrderForms; });
+        QTest::newRow("wCustomerOrderForms") << std::function<QWidget*()>([] { return new wCustomerOrderForms(*App::DataSource()); });
         QTest::newRow("wCustomersList") << std::function<QWidget*()>([] { return new wCustomersList; });
-        QTest::newRow("wNewCustomer") << std::function<QWidget*()>([] { return new wNewCustomer; });
-        QTest::newRow("wSelectCustomer") << std::function<QWidget*()>([] { return new wSelectCustomer; });
+        QTest::newRow("wNewCustomer") << std::function<QWidget*()>([] { return new wNewCustomer(*App::DataSource()); });
+        QTest::newRow("wSelectCustomer") << std::function<QWidget*()>([] { return new wSelectCustomer(*App::DataSource()); });
         QTest::newRow("wDashboard") << std::function<QWidget*()>([] { return new wDashboard; });
         QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
-        QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats; });
-        QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker; });
+        QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats(*App::DataSource()); });
+        QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker(*App::DataSource()); });
         QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet; });
         QTest::newRow("wNewAreaNumber") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
-        QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea; });
+        QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea(*App::DataSource()); });
         QTest::newRow("wDeliveryList") << std::function<QWidget*()>([] { return new wDeliveryList; });
         QTest::newRow("wInvoiceDetail") << std::function<QWidget*()>([] { return new wInvoiceDetail; });
-        QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment; });
-        QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting; });
+        QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment(*App::DataSource()); });
+        QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting(*App::DataSource()); });
         QTest::newRow("wInvoiceSummary") << std::function<QWidget*()>([] { return new wInvoiceSummary; });
         QTest::newRow("wInvoices") << std::function<QWidget*()>([] { return new wInvoices; });
-        QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice; });
+        QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice(*App::DataSource()); });
         QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery; });
         QTest::newRow("wSaveInvoice") << std::function<QWidget*()>([] { return new wSaveInvoice; });
         QTest::newRow("wTallySheet") << std::function<QWidget*()>([] { return new wTallySheet; });
-        QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport; });
+        QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport(*App::DataSource()); });
         QTest::newRow("wPostcodeInfo") << std::function<QWidget*()>([] { return new wPostcodeInfo; });
-        QTest::newRow("wPostcodeList") << std::function<QWidget*()>([] { return new wPostcodeList; });
-        QTest::newRow("wSelectPostcode") << std::function<QWidget*()>([] { return new wSelectPostcode; });
-        QTest::newRow("wProductEntry") << std::function<QWidget*()>([] { return new wProductEntry; });
-        QTest::newRow("wProductEntryBulk") << std::function<QWidget*()>([] { return new wProductEntryBulk; });
-        QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials; });
-        QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange; });
+        QTest::newRow("wPostcodeList") << std::function<QWidget*()>([] { return new wPostcodeList(*App::DataSource()); });
+        QTest::newRow("wSelectPostcode") << std::function<QWidget*()>([] { return new wSelectPostcode(*App::DataSource()); });
+        QTest::newRow("wProductEntry") << std::function<QWidget*()>([] { return new wProductEntry(*App::DataSource()); });
+        QTest::newRow("wProductEntryBulk") << std::function<QWidget*()>([] { return new wProductEntryBulk(*App::DataSource()); });
+        QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials(*App::DataSource()); });
+        QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange(*App::DataSource()); });
         QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory; });
         QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
         QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct; });
@@ -113,8 +114,8 @@ private slots:
         QTest::newRow("wAboutBox") << std::function<QWidget*()>([] { return new wAboutBox; });
         QTest::newRow("wFileEncOptions") << std::function<QWidget*()>([] { return new wFileEncOptions; });
         QTest::newRow("wManualViewer") << std::function<QWidget*()>([] { return new wManualViewer; });
-        QTest::newRow("wSettings") << std::function<QWidget*()>([] { return new wSettings; });
-        QTest::newRow("wStartWizard") << std::function<QWidget*()>([] { return new wStartWizard; });
+        QTest::newRow("wSettings") << std::function<QWidget*()>([] { return new wSettings(*App::DataSource(), App::Prefs()); });
+        QTest::newRow("wStartWizard") << std::function<QWidget*()>([] { return new wStartWizard(*App::DataSource()); });
     }
 
     void everyButtonHasItsOwnKey()
@@ -128,7 +129,7 @@ private slots:
     // A key pressed with Alt presses its button, as a click does.
     void accessKeyPressesTheButton()
     {
-        auto* window = new wPostcodeImport;
+        auto* window = new wPostcodeImport(*App::DataSource());
         window->SetImportFile(QStringLiteral(KOVO_TEST_FIXTURES "/postcodes.csv"));
         QVERIFY(QTest::qWaitForWindowActive(window));
         QPointer<wPostcodeImport> guard = window;

@@ -8,7 +8,8 @@
 #include "drops/wMailDropTracker.h"
 #include "data/funcs.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -78,7 +79,7 @@ private slots:
     {
         ScriptedEnvironment environment;
         addAddresses();
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tracker));
         QCOMPARE(tracker.mArea->currentText(), QStringLiteral("All"));
@@ -101,7 +102,7 @@ private slots:
     {
         ScriptedEnvironment environment;
         addAddresses();
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tracker));
         const QStringList expected = expectedRows();
@@ -121,7 +122,7 @@ private slots:
     {
         ScriptedEnvironment environment;
         addAddresses();
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tracker));
         QAbstractItemModel* model = tracker.lbMailDrops->model();
@@ -164,7 +165,7 @@ private slots:
         ScriptedEnvironment environment;
         execute(QStringLiteral("insert into maildrops (area,stnum,stname,status) values ('1','5','Elm St','%1')")
                     .arg(ZRDataSource::EscapeString(QStringLiteral("Call back\nafter 5"))));
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tracker));
         const int choice = tracker.ComboBox1->findText(QStringLiteral("Call back\nafter 5"));

@@ -12,9 +12,10 @@
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/ScriptedEnvironment.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTreeWidget>
@@ -40,6 +41,39 @@ public:
     Q_INVOKABLE void ImportCampaigns(const QString& file) { imported << QStringLiteral("campaigns:") + file; }
     Q_INVOKABLE void ImportProducts(const QString& file) { imported << QStringLiteral("products:") + file; }
     Q_INVOKABLE void ImportPostcodes(const QString& file) { imported << QStringLiteral("postcodes:") + file; }
+};
+
+// A window given the data source, as every window that does not follow the
+// data file is: on closing it still reads the source (as a window keeping
+// its state would), and it may keep unsaved work that the user does not let go.
+class DataWindow : public DocumentWindow
+{
+public:
+    explicit DataWindow(ZRDataSource& data)
+        : DocumentWindow(QStringLiteral("wProbeData")), m_Data(data)
+    {
+    }
+
+    bool keepsUnsavedWork = false;
+    // Whether the source was still the App's open one when the window closed.
+    bool closedOnItsOwnSource = false;
+    QString campaignsAtClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (keepsUnsavedWork) {
+            event->ignore();
+            return;
+        }
+        closedOnItsOwnSource = App::instance()->openDataSource() == &m_Data;
+        RecordSet rs = m_Data.SQLSelect(QStringLiteral("select count(*) from Campaigns"));
+        campaignsAtClose = rs && !rs.atEnd() ? rs.text(0) : QString();
+        DocumentWindow::closeEvent(event);
+    }
+
+private:
+    ZRDataSource& m_Data;
 };
 
 QString value(const QString& sql)
@@ -748,6 +782,70 @@ private slots:
         app->DataFileSelect();
         QCOMPARE(m_Env->messages.size(), 2);
         QVERIFY(!QFile::exists(m_Home.filePath(QStringLiteral("no-such.kdf"))));
+    }
+
+    // The data source a window was given is never closed under it: the window
+    // closes first, or the other file is not opened while it stays.
+    void windowsHoldingTheDataCloseBeforeIt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("new") << "new";
+        QTest::newRow("quit") << "quit";
+    }
+
+    void windowsHoldingTheDataCloseBeforeIt()
+    {
+        QFETCH(QString, command);
+        App* app = newApp();
+        const QString first = m_Home.filePath(QStringLiteral("held-first-%1.kdf").arg(command));
+        const QString second = m_Home.filePath(QStringLiteral("held-second-%1.kdf").arg(command));
+        QVERIFY(app->SetmDataFile(second));
+        QVERIFY(app->SetmDataFile(first));
+        InvoiceFixtures::addCampaign(200805, 1, QDate(2008, 3, 1), QDate(2008, 3, 20));
+        auto* window = new DataWindow(*app->openDataSource());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<DataWindow> owner(window);
+        window->show();
+
+        if (command == QLatin1String("open")) {
+            m_Env->openFileNames << second;
+            app->DataFileSelect();
+        } else if (command == QLatin1String("new")) {
+            m_Env->saveFileNames << m_Home.filePath(QStringLiteral("held-new-%1.kdf").arg(command));
+            app->DataFileNew();
+        } else {
+            app->Close();
+        }
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->closedOnItsOwnSource);
+        QCOMPARE(window->campaignsAtClose, QStringLiteral("1"));
+    }
+
+    void windowKeepingItsWorkKeepsTheDataFileOpen()
+    {
+        App* app = newApp();
+        const QString first = m_Home.filePath(QStringLiteral("kept-first.kdf"));
+        const QString second = m_Home.filePath(QStringLiteral("kept-second.kdf"));
+        QVERIFY(app->SetmDataFile(second));
+        QVERIFY(app->SetmDataFile(first));
+        ZRDataSource* source = app->openDataSource();
+        auto* window = new DataWindow(*source);
+        window->keepsUnsavedWork = true;
+        window->show();
+
+        m_Env->openFileNames << second;
+        app->DataFileSelect();
+        QVERIFY(window->isVisible());
+        QCOMPARE(app->openDataSource(), source);
+        QCOMPARE(QFileInfo(source->DatabaseName()).fileName(), QStringLiteral("kept-first.kdf"));
+        QCOMPARE(m_Env->messages, QStringList());
+
+        window->keepsUnsavedWork = false;
+        m_Env->openFileNames << second;
+        app->DataFileSelect();
+        QCOMPARE(QFileInfo(app->openDataSource()->DatabaseName()).fileName(),
+                 QStringLiteral("kept-second.kdf"));
     }
 
     void documentsAreDispatchedByKind_data()

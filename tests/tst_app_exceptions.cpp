@@ -5,8 +5,9 @@
 #include "app/DocumentWindow.h"
 #include "app/KovoApplication.h"
 #include "data/ZRExceptions.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QTimer>
 #include <QtTest>

@@ -11,8 +11,8 @@
 #include "data/ZRDataSource.h"
 #include "support/TestData.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -157,7 +157,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     if (const QString file = qEnvironmentVariable(kBackupLoop); !file.isEmpty())
         return backUpUntilKilled(file);
     if (const QStringList files = qEnvironmentVariable(kRestoreLoop).split(QLatin1Char('|')); files.size() == 3)

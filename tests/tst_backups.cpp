@@ -15,8 +15,9 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "support/FullDisk.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDir>

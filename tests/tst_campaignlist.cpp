@@ -7,8 +7,9 @@
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -377,7 +378,7 @@ private slots:
 
     void chooserWithoutInvoicesOffersTheCurrentCampaign()
     {
-        wSelectCampaign chooser;
+        wSelectCampaign chooser(*m_App->openDataSource());
         auto* menu = chooser.findChild<QComboBox*>("mCampaign");
         QCOMPARE(menu->count(), 1);
         const QString current = kovoCommonSQL::FormatCampaignID(QDate::currentDate().year() * 100 + 1, 0);
@@ -398,7 +399,7 @@ private slots:
         execute("insert into invoices (id,custid,campaign,ordernumber) values (2,1,200803,1)");
         execute("insert into invoices (id,custid,campaign,ordernumber) values (3,2,200803,2)");
 
-        wSelectCampaign chooser(true);
+        wSelectCampaign chooser(*m_App->openDataSource(), true);
         auto* menu = chooser.findChild<QComboBox*>("mCampaign");
         QCOMPARE(menu->count(), 2);
         QCOMPARE(menu->itemText(0), QStringLiteral("2008-03"));
@@ -429,7 +430,7 @@ private slots:
         for (int order : {1, 2})
             addCampaign(200805, order, QDate(2008, 3, order), QDate(2008, 3, 20));
         execute("insert into invoices (id,custid,campaign,ordernumber) values (1,1,200805,1)");
-        wSelectCampaign chooser(false);
+        wSelectCampaign chooser(*m_App->openDataSource(), false);
         chooser.show();
         QCOMPARE(chooser.OrderNumberList(), QStringLiteral("1,2"));
         orderRow(chooser, "1")->setCheckState(0, Qt::Unchecked);
@@ -447,7 +448,7 @@ private slots:
 
     void chooserOKAndCancel()
     {
-        wSelectCampaign chooser;
+        wSelectCampaign chooser(*m_App->openDataSource());
         chooser.show();
         QTest::mouseClick(chooser.findChild<QPushButton*>("bCancel"), Qt::LeftButton);
         QVERIFY(chooser.mHasCanceled);

@@ -1,10 +1,10 @@
 // Commission level, commission amounts and the profit estimate, on a real
 // encrypted data file.
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "support/InvoiceFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -49,7 +49,7 @@ class CommissionTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("commission.kdf")};
+    TestDataFile m_File{QStringLiteral("commission.kdf")};
 
 private slots:
     void initTestCase()
@@ -101,9 +101,9 @@ private slots:
         add(QStringLiteral("WB"), wb);
         addItem(addInvoice(1, kCampaign + 1), 5000.0); // another campaign
 
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QString(), true), level);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QStringLiteral("1,2"), true), level);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, ids.join(QLatin1Char(',')), false), level);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QString(), true), level);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QStringLiteral("1,2"), true), level);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, ids.join(QLatin1Char(',')), false), level);
     }
 
     void levelOfASelection()
@@ -112,15 +112,15 @@ private slots:
         addItem(first, 100.0);
         const qint64 second = addInvoice(1, kCampaign, 2);
         addItem(second, 100.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QStringLiteral("1"), true), 0.15);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QStringLiteral("1,2"), true), 0.25);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QStringLiteral("3"), true), 0.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QString::number(second), false), 0.15);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QStringLiteral("%1,%2").arg(first).arg(second), false), 0.25);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QString(), false), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QStringLiteral("1"), true), 0.15);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QStringLiteral("1,2"), true), 0.25);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QStringLiteral("3"), true), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QString::number(second), false), 0.15);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QStringLiteral("%1,%2").arg(first).arg(second), false), 0.25);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QString(), false), 0.0);
         // A list with anything but ids in it runs no SQL.
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QStringLiteral("1) or (1=1"), true), 0.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QStringLiteral("%1;%2").arg(first).arg(second), false), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QStringLiteral("1) or (1=1"), true), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QStringLiteral("%1;%2").arg(first).arg(second), false), 0.0);
     }
 
     void levelWithTiedRows()
@@ -132,14 +132,14 @@ private slots:
         execute(QStringLiteral("insert into commissions (brochure,low,high,rate) values ('KC',0,0,40)"));
         execute(QStringLiteral("insert into commissions (brochure,low,high,rate) values ('CL',100,0,50)"));
         addItem(addInvoice(1, kCampaign), 50.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QString(), true), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QString(), true), 0.0);
         addItem(addInvoice(1, kCampaign), 100.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QString(), true), 0.15);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QString(), true), 0.15);
 
         execute(QStringLiteral("delete from commissions where brochure='KC' and rate=0"));
         execute(QStringLiteral("insert into commissions (brochure,low,high,rate) values ('KC',0,74.99,0)"));
         execute(QStringLiteral("delete from invoiceitems where ttlprice=100"));
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), kCampaign, QString(), true), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), kCampaign, QString(), true), 0.0);
     }
 
     void amount_data()
@@ -185,12 +185,12 @@ private slots:
         addItem(ids[2], 80.0);
 
         if (invoices.isEmpty()) {
-            QCOMPARE(GetCommissionAmount(*App::DataSource(), brochure, kCampaign, orders), amount);
+            QCOMPARE(GetCommissionAmount(InvoiceFixtures::data(), brochure, kCampaign, orders), amount);
         } else {
             QStringList list;
             for (const QString& index : invoices.split(QLatin1Char(',')))
                 list << QString::number(ids[index.toInt()]);
-            QCOMPARE(GetCommissionAmountForInvoices(*App::DataSource(), brochure, list.join(QLatin1Char(','))), amount);
+            QCOMPARE(GetCommissionAmountForInvoices(InvoiceFixtures::data(), brochure, list.join(QLatin1Char(','))), amount);
         }
         QVERIFY(!data().Error());
     }
@@ -227,7 +227,7 @@ private slots:
                     const double expected = referenceAmount(
                         brochure, QStringLiteral(" where i.campaign=%1").arg(campaign)
                                       + (orders.isEmpty() ? QString() : QStringLiteral(" and i.ordernumber in (%1)").arg(orders)));
-                    const double actual = GetCommissionAmount(*App::DataSource(), brochure, campaign, orders);
+                    const double actual = GetCommissionAmount(InvoiceFixtures::data(), brochure, campaign, orders);
                     QVERIFY2(near(actual, expected), qPrintable(QStringLiteral("%1 %2 [%3]: %4, expected %5")
                                                                     .arg(brochure).arg(campaign).arg(orders).arg(actual).arg(expected)));
                 }
@@ -241,7 +241,7 @@ private slots:
                     continue;
                 const QString ids = list.join(QLatin1Char(','));
                 const double expected = referenceAmount(brochure, QStringLiteral(" where i.id in (%1)").arg(ids));
-                const double actual = GetCommissionAmountForInvoices(*App::DataSource(), brochure, ids);
+                const double actual = GetCommissionAmountForInvoices(InvoiceFixtures::data(), brochure, ids);
                 QVERIFY2(near(actual, expected), qPrintable(QStringLiteral("%1 [%2]: %3, expected %4")
                                                                 .arg(brochure, ids).arg(actual).arg(expected)));
             }
@@ -253,16 +253,16 @@ private slots:
         // Combined 42.50 (KC 150 at 25 %, CL 50 at 10 %), CL 5.00 again on
         // its own, WB 15.00, and half the 0.50 charge for each of 3 customers.
         execute(QStringLiteral("update commissions set rate=10 where brochure='CL'"));
-        kovoOptions::ServiceCharge(*App::DataSource(), 0.5);
+        kovoOptions::ServiceCharge(InvoiceFixtures::data(), 0.5);
         const qint64 first = addInvoice(1, kCampaign, 1);
         addItem(first, 150.0);
         addItem(first, 50.0, QStringLiteral("CL"));
         const qint64 second = addInvoice(2, kCampaign, 2);
         addItem(second, 100.0, QStringLiteral("WB"));
-        QCOMPARE(GetProfitEstimate(*App::DataSource(), kCampaign, QString(), 3), 42.50 + 5.00 + 15.00 + 0.75);
-        QCOMPARE(GetProfitEstimateForInvoices(*App::DataSource(), QStringLiteral("%1,%2").arg(first).arg(second), 3),
+        QCOMPARE(GetProfitEstimate(InvoiceFixtures::data(), kCampaign, QString(), 3), 42.50 + 5.00 + 15.00 + 0.75);
+        QCOMPARE(GetProfitEstimateForInvoices(InvoiceFixtures::data(), QStringLiteral("%1,%2").arg(first).arg(second), 3),
                  42.50 + 5.00 + 15.00 + 0.75);
-        QCOMPARE(GetProfitEstimate(*App::DataSource(), kCampaign, QStringLiteral("2"), 1), 15.00 + 0.25);
+        QCOMPARE(GetProfitEstimate(InvoiceFixtures::data(), kCampaign, QStringLiteral("2"), 1), 15.00 + 0.25);
     }
 
     void listArguments_data()

@@ -6,6 +6,7 @@
 #include "invoices/kovoAccCommonSQL.h"
 #include "invoices/tCommLevel.h"
 #include "support/InvoiceFixtures.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QAtomicInt>
 #include <QLabel>

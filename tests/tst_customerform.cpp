@@ -9,7 +9,8 @@
 #include "invoices/wNewInvoice.h"
 #include "postcodes/wSelectPostcode.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -120,7 +121,7 @@ private slots:
         addCustomer(QStringLiteral("Already There"));
         QSignalSpy refreshed(&m_File.app(), &App::customerListChanged);
 
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForNew();
         form.eName->setText(name);
         form.eStNum->setText(QStringLiteral("12"));
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(text("select delnotes" + where), stored);
 
         // Read back by the edit form exactly as typed.
-        wNewCustomer edit;
+        wNewCustomer edit(*App::DataSource());
         edit.SetForEdit(id);
         QCOMPARE(edit.windowTitle(), QStringLiteral("Edit Customer"));
         QCOMPARE(edit.eName->text(), name);
@@ -164,7 +165,7 @@ private slots:
     void editUpdatesTheSameCustomer()
     {
         const qint64 id = addCustomer(QStringLiteral("Ann"));
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForEdit(id);
         form.eName->setText(QStringLiteral("Ann Smith"));
         form.ePhone1->setText(QStringLiteral("8391 0000"));
@@ -177,7 +178,7 @@ private slots:
 
     void editOfAMissingCustomerSavesNothing()
     {
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForEdit(4711);
         QCOMPARE(form.mCustID, 4711);
         QVERIFY(!form.bSave->isEnabled());
@@ -191,7 +192,7 @@ private slots:
     {
         execute(QStringLiteral("create trigger refuse before insert on customers "
                                "begin select raise(abort,'refused'); end"));
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForNew();
         form.eName->setText(QStringLiteral("Ann"));
         QVERIFY(!form.SaveCustomer());
@@ -225,7 +226,7 @@ private slots:
         addCampaign(200001, 9, QDate(2000, 1, 10)); // long past: never offered
         const qint64 id = insert(
             QStringLiteral("insert into customers (name,active,defaultorder) values ('Ann','true',%1)").arg(stored));
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForEdit(id);
         QCOMPARE(menuEntries(form.mDefaultOrder), entries);
         QCOMPARE(form.mDefaultOrder->currentText(), selected);
@@ -237,7 +238,7 @@ private slots:
     {
         addPostcode("5251", "Mount Barker", "SA");
         addPostcode("5166", "O'Sullivan Beach", "SA");
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForNew();
         form.eSuburb->setText(QStringLiteral("mount bark"));
         form.FindPcode();
@@ -259,7 +260,7 @@ private slots:
     {
         addPostcode("5251", "Mount Barker", "SA");
         addPostcode("6324", "Mount Barker", "WA");
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.SetForNew();
         form.show();
         form.eSuburb->setText(QStringLiteral("Mount Barker"));
@@ -291,7 +292,7 @@ private slots:
     void runAndClose()
     {
         QFETCH(QString, how);
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         m_Env->modalHandlers.enqueue([how](QDialog* dialog) {
             auto* form = static_cast<wNewCustomer*>(dialog);
             form->show();
@@ -314,7 +315,7 @@ private slots:
 
     void formHasTheShortBarAndItsTitle()
     {
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         m_Env->modalHandlers.enqueue([](QDialog* dialog) {
             auto* form = static_cast<wNewCustomer*>(dialog);
             // Opening set it up for a new customer.
@@ -354,7 +355,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         App::Prefs().WinSetPref("wSelectCustomer", "cwfo", stored);
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         chooser.UpdateFilterList();
         QCOMPARE(menuEntries(chooser.pFilterList), (QStringList{"Active", "Inactive", "All"}));
         QCOMPARE(chooser.pFilterList->currentText(), shown);
@@ -367,7 +368,7 @@ private slots:
         addCustomer(QStringLiteral("Carol"), "'false'");
         addCustomer(QStringLiteral("Dan"), "null");
         App::Prefs().WinSetPref("wSelectCustomer", "cwfo", "0");
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         QStringList seen;
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             seen << listedNames(chooser).join(',');
@@ -388,7 +389,7 @@ private slots:
     {
         addCustomer(QStringLiteral("Alice"));
         const qint64 bob = addCustomer(QStringLiteral("Bob"));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         bool enabledBefore = true;
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             enabledBefore = chooser.bChoose->isEnabled();
@@ -407,7 +408,7 @@ private slots:
     // A pasted page stops at the field's end, where the user sees it.
     void aLongPasteIsCutWhereTheUserSeesIt()
     {
-        wNewCustomer form;
+        wNewCustomer form(*App::DataSource());
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -422,7 +423,7 @@ private slots:
     {
         addCustomer(QStringLiteral("Alice"));
         const qint64 bob = addCustomer(QStringLiteral("Bob"));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             chooser.show();
             chooser.lbCustomers->setFocus();
@@ -437,7 +438,7 @@ private slots:
     void chooserCancelChoosesNothing()
     {
         addCustomer(QStringLiteral("Alice"));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             chooser.show();
             chooser.lbCustomers->setCurrentItem(chooser.lbCustomers->topLevelItem(0));
@@ -452,7 +453,7 @@ private slots:
     void chooserGetsTheLastOfTwoSavedCustomers()
     {
         addCustomer(QStringLiteral("Alice"));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             chooser.lbCustomers->setCurrentItem(chooser.lbCustomers->topLevelItem(0));
             chooser.bNewCustomer->click();
@@ -479,7 +480,7 @@ private slots:
         addCustomer(QStringLiteral("Alice"));
         // A row of another table was inserted last: it must not pass for a customer.
         addInvoice(1, 200801);
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         int rowsAfterForm = -1;
         bool chooserDone = true;
         m_Env->modalHandlers.enqueue([&](QDialog*) {
@@ -502,7 +503,7 @@ private slots:
 
     void chooserSavedOnceWithSave()
     {
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         m_Env->modalHandlers.enqueue([&](QDialog*) {
             QTest::keyClick(chooser.lbCustomers, Qt::Key_N, Qt::ControlModifier);
             return chooser.result();
@@ -547,7 +548,7 @@ private slots:
     {
         for (const char* name : {"Anna Best", "Mary Jones", "Sarah Lee", "Smith Joan", "Tom Ward"})
             addCustomer(QString::fromLatin1(name));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         chooser.UpdateFilterList();
         chooser.UpdateCustomerList();
         chooser.lbCustomers->setFocus();
@@ -587,7 +588,7 @@ private slots:
     void chooserKeepsItsRowsWhenTheQueryFails()
     {
         addCustomer(QStringLiteral("Alice"));
-        wSelectCustomer chooser;
+        wSelectCustomer chooser(*App::DataSource());
         chooser.UpdateFilterList();
         chooser.UpdateCustomerList();
         execute(QStringLiteral("alter table customers rename to customers_gone"));

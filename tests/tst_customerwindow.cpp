@@ -19,9 +19,10 @@
 #include "reports/ReportPageSetup.h"
 #include "reports/cStyleGridResizable.h"
 #include "support/InvoiceFixtures.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,7 +344,7 @@ private slots:
             form->bSave->click();
             return form->result();
         });
-        CustomerCommands::NewCustomer(Commands::Frontmost());
+        CustomerCommands::NewCustomer(*App::DataSource(), Commands::Frontmost());
         QCOMPARE(column(window->lbCustomers, 1), (QStringList{"Ann Smith", "Bob", "Cath"}));
     }
 

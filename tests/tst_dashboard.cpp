@@ -23,11 +23,12 @@
 #include "invoices/wNewInvoice.h"
 #include "reports/CStyleGridSort.h"
 #include "settings/wSettings.h"
-#include "support/DialogKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -600,7 +601,7 @@ void TestDashboard::settingsStoreDaysAndStartWindow()
     QFETCH(QString, locale);
     const QLocale before;
     QLocale::setDefault(QLocale(locale));
-    wSettings settings;
+    wSettings settings(*App::DataSource(), App::Prefs());
     settings.PopulateCurrentSettings();
     settings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settings));

@@ -4,8 +4,9 @@
 #include "data/FileEncryption.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QFile>

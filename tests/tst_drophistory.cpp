@@ -3,7 +3,8 @@
 #include "app/App.h"
 #include "drops/wMailDropTracker.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -45,7 +46,7 @@ private slots:
                                "values (%1,202605,'2026-03-07','2026-03-21')")
                     .arg(address));
 
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         const int area = tracker.mArea->findText("1");
         QVERIFY(area >= 0);

@@ -13,7 +13,8 @@
 #include "products/wProducts.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>

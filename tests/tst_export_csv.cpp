@@ -6,9 +6,9 @@
 #include "platform/StyleGrid.h"
 #include "reports/ReportCommands.h"
 #include "reports/wExportProgress.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QLabel>
 #include <QProgressBar>

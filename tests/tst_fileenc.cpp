@@ -5,8 +5,9 @@
 #include "data/FileEncryption.h"
 #include "data/ZRDataSource.h"
 #include "settings/wFileEncOptions.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QFile>

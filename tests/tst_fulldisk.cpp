@@ -13,8 +13,9 @@
 #include "support/FullDisk.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QDir>
 #include <QFile>

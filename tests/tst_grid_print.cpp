@@ -8,8 +8,9 @@
 #include "reports/ReportCommands.h"
 #include "reports/ReportPageSetup.h"
 #include "support/PdfReader.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QImage>
 #include <QPainter>

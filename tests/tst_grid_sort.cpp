@@ -4,8 +4,9 @@
 
 #include "app/App.h"
 #include "reports/CStyleGridSort.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,4 +1,3 @@
-#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/funcs.h"
@@ -6,6 +5,7 @@
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "support/InvoiceFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -29,7 +29,7 @@ class HelpersTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("helpers.kdf")};
+    TestDataFile m_File{QStringLiteral("helpers.kdf")};
 
 private slots:
     void initTestCase()
@@ -44,11 +44,11 @@ private slots:
 
     void emptyCalendarFallsBackToThisYear()
     {
-        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), thisYearsFirst());
-        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource()), 1);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 1), thisYearsFirst());
-        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(*App::DataSource(), 200799, 1), QDate::currentDate().addDays(7));
-        QCOMPARE(kovoCommonSQL::GetCampaignOrder(*App::DataSource(), 200799, 1), QDate::currentDate().addDays(7));
+        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(InvoiceFixtures::data()), thisYearsFirst());
+        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(InvoiceFixtures::data()), 1);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 200711, 1), thisYearsFirst());
+        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(InvoiceFixtures::data(), 200799, 1), QDate::currentDate().addDays(7));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrder(InvoiceFixtures::data(), 200799, 1), QDate::currentDate().addDays(7));
     }
 
     void currentCampaignAndOffsets()
@@ -57,24 +57,24 @@ private slots:
         addCampaign(200711, 1, 7);
         addCampaign(200711, 2, 14);
         addCampaign(200712, 1, 21);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 200711);
-        QCOMPARE(kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()), QStringLiteral("200711"));
-        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(*App::DataSource()), 1);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDCurrent(InvoiceFixtures::data()), 200711);
+        QCOMPARE(kovoCommonFunctions::GetCampaignIDCurrentStr(InvoiceFixtures::data()), QStringLiteral("200711"));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrderNumberCurrent(InvoiceFixtures::data()), 1);
 
         // Two orders of one campaign count once in the walk.
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 1), 200712);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, -1), 200710);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 0), 200711);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 0, 1), 200712);
-        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), 200711, 5), thisYearsFirst());
-        QCOMPARE(kovoCommonFunctions::GetCampaignIDOffsetFromStr(*App::DataSource(), 200711, -1), QStringLiteral("200710"));
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 200711, 1), 200712);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 200711, -1), 200710);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 200711, 0), 200711);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 0, 1), 200712);
+        QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(InvoiceFixtures::data(), 200711, 5), thisYearsFirst());
+        QCOMPARE(kovoCommonFunctions::GetCampaignIDOffsetFromStr(InvoiceFixtures::data(), 200711, -1), QStringLiteral("200710"));
 
-        QCOMPARE(kovoCommonSQL::GetCampaignOrder(*App::DataSource(), 200711, 2), QDate::currentDate().addDays(14));
-        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(*App::DataSource(), 200711, 2), QDate::currentDate().addDays(28));
+        QCOMPARE(kovoCommonSQL::GetCampaignOrder(InvoiceFixtures::data(), 200711, 2), QDate::currentDate().addDays(14));
+        QCOMPARE(kovoCommonSQL::GetCampaignDelivery(InvoiceFixtures::data(), 200711, 2), QDate::currentDate().addDays(28));
 
-        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), 200711, false);
+        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(InvoiceFixtures::data(), 200711, false);
         QCOMPARE(orders.recordCount(), 2);
-        RecordSet future = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), 0, true);
+        RecordSet future = kovoCommonSQL::GetCampaignOrderNumberList(InvoiceFixtures::data(), 0, true);
         QCOMPARE(future.recordCount(), 2); // order numbers 1 and 2, each once
     }
 
@@ -106,10 +106,10 @@ private slots:
 
     void productCodes()
     {
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), 7), QStringLiteral("00007"));
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), 1234567), QStringLiteral("34567"));
-        kovoOptions::ProdcodeLength(*App::DataSource(), 7);
-        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), QStringLiteral("123")), QStringLiteral("0000123"));
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(InvoiceFixtures::data(), 7), QStringLiteral("00007"));
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(InvoiceFixtures::data(), 1234567), QStringLiteral("34567"));
+        kovoOptions::ProdcodeLength(InvoiceFixtures::data(), 7);
+        QCOMPARE(kovoCommonFunctions::ProdcodeForDisplay(InvoiceFixtures::data(), QStringLiteral("123")), QStringLiteral("0000123"));
     }
 
     void words_data()

@@ -1,12 +1,12 @@
 // An import vacuums the data file only when that gives space back: a vacuum
 // rewrites (and re-encrypts) every page, seconds on a file of years.
-#include "app/App.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QtTest>
 
@@ -17,7 +17,7 @@ class ImportVacuumTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("vacuum.kdf")};
+    TestDataFile m_File{QStringLiteral("vacuum.kdf")};
 
 private slots:
     void init() { QVERIFY(m_File.renew()); }
@@ -44,13 +44,13 @@ private slots:
         const qint64 free = scalar("pragma freelist_count").toLongLong();
         QVERIFY(free > 0);
 
-        const QString file = QDir(QFileInfo(App::DataSource()->DatabaseName()).path()).filePath("one.kdb");
+        const QString file = QDir(QFileInfo(m_File.path()).path()).filePath("one.kdb");
         QString structure = SchemaScripts::ProdExpstruct();
         structure.remove(QStringLiteral("expfile."));
         ExchangeFixtures::craftFile(file, EncryptionKeys::BrochureFileKey(),
                                     {structure, "pragma user_version=1",
                                      "insert into productsexport values (1234,'KC',202601,4,'Lipstick','Ruby',9.95)"});
-        QCOMPARE(BrochureExchange::ImportFile(*App::DataSource(), file), ExchangeFile::Result::Done);
+        QCOMPARE(BrochureExchange::ImportFile(InvoiceFixtures::data(), file), ExchangeFile::Result::Done);
         QCOMPARE(scalar("select count(*) from products").toInt(), 1);
         QCOMPARE(scalar("pragma freelist_count").toLongLong() == 0, vacuumed);
     }

@@ -4,7 +4,7 @@
 
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
-#include "support/DialogKeys.h"
+#include "support/ui/DialogKeys.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,8 +14,9 @@
 #include "reports/cStyleGridResizable.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QPointer>
 #include <QTreeWidget>

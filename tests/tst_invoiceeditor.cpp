@@ -15,7 +15,8 @@
 #include "invoices/wSaveInvoice.h"
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -83,7 +84,7 @@ class InvoiceEditorTest : public QObject
     // A new invoice for the customer in the current campaign (2008-01).
     std::unique_ptr<wNewInvoice> newEditor()
     {
-        auto editor = std::make_unique<wNewInvoice>();
+        auto editor = std::make_unique<wNewInvoice>(*App::DataSource());
         editor->mCustID = static_cast<qint32>(m_Customer);
         editor->UpdateCustomerDetails();
         return editor;
@@ -209,7 +210,7 @@ private slots:
 
     void noCustomerStoresNothing()
     {
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         typeLine(editor, 0, QStringLiteral("1234"), QStringLiteral("1"));
         // Save asks for the customer first; the chooser is left without one.
         m_Env->modalHandlers << [](QDialog* dialog) {
@@ -275,7 +276,7 @@ private slots:
         QVERIFY(editor->Save());
         QCOMPARE(scalar(QStringLiteral("select prodcode from invoiceitems")).toLongLong(), 10000005);
 
-        wNewInvoice reopened;
+        wNewInvoice reopened(*App::DataSource());
         QVERIFY(reopened.EditInvoice(editor->m_InvoiceID));
         // A special shows no product code; it rides in the cell.
         QCOMPARE(reopened.lbItems->Text(0, Column::ColumnProdcode), QString());
@@ -296,7 +297,7 @@ private slots:
                                                     "price,ttlprice) values (%1,'CL',200801,1,777,1234.5,1234.5)")
                                          .arg(invoice));
         QVERIFY(kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), static_cast<qint32>(invoice)));
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Edit Invoice"));
         QCOMPARE(editor.bSave->text(), QStringLiteral("&Update"));
@@ -324,7 +325,7 @@ private slots:
         addItem(invoice, 5.0);
         addItem(invoice, 6.0);
         {
-            wNewInvoice editor;
+            wNewInvoice editor(*App::DataSource());
             QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
             editor.lbItems->selectRow(0);
             editor.DeleteItem();
@@ -343,7 +344,7 @@ private slots:
         insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) values "
                               "(%1,'WB',200801,1,1234,3,3)")
                    .arg(invoice));
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(editor.lbItems->rowCount(), 2);
         QCOMPARE(editor.lbItems->Text(0, Column::ColumnDescription), QStringLiteral("Lip balm"));
@@ -370,7 +371,7 @@ private slots:
             addItem(invoice, 5.0);
         if (delivered)
             QVERIFY(kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), static_cast<qint32>(invoice)));
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         const bool expected = delivered ? false : editable;
         QCOMPARE(editor.m_Editable, expected);
@@ -456,7 +457,7 @@ private slots:
                                                   "price,ttlprice) values (%1,'KC',200801,2,1234,12.5,25)")
                                        .arg(invoice));
         addItem(invoice, 3.0);
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         editor.lbItems->selectRow(0);
         QVERIFY(editor.MoveItemToNextCampaign());
@@ -477,7 +478,7 @@ private slots:
         insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice) values "
                               "(%1,'KC',200718,1,888,4,4)")
                    .arg(invoice));
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         editor.lbItems->selectRow(0);
         QVERIFY(!editor.MoveItemToNextCampaign());
@@ -502,7 +503,7 @@ private slots:
         const qint64 invoice = addInvoice(m_Customer, 200801);
         const qint64 item = addItem(invoice, 5.0);
         addItem(invoice, 6.0);
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         editor.lbItems->selectRow(0);
         QVERIFY(editor.DeliverItem());

@@ -18,6 +18,7 @@
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -113,7 +114,7 @@ class InvoiceEntryTest : public QObject
     // A new invoice for the customer, shown and active as the user has it.
     std::unique_ptr<wNewInvoice> newEditor()
     {
-        auto editor = std::make_unique<wNewInvoice>();
+        auto editor = std::make_unique<wNewInvoice>(*App::DataSource());
         editor->mCustID = static_cast<qint32>(m_Customer);
         editor->UpdateCustomerDetails();
         editor->show();
@@ -234,7 +235,7 @@ private slots:
         const qint64 invoice = addInvoice(m_Customer, 209918);
         const qint64 item = addItem(invoice, 12.5);
         addItem(invoice, 3.0);
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));

@@ -19,9 +19,10 @@
 #include "invoices/wTallySheet.h"
 #include "reports/CStyleGridSort.h"
 #include "support/InvoiceFixtures.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QHeaderView>

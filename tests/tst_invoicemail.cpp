@@ -14,11 +14,12 @@
 #include "invoices/wInvoicePrinting.h"
 #include "invoices/wInvoices.h"
 #include "reports/CStyleGridSort.h"
-#include "support/DialogKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -218,7 +219,7 @@ private slots:
         QFETCH(int, pages);
         const qint64 invoice = customerWithInvoice(QStringLiteral("Alice Smith"), QStringLiteral(" alice@example.com "), lines);
         MailProgramStub stub;
-        QVERIFY(InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
 
         const QList<QStringList> calls = stub.calls();
         QCOMPARE(calls.size(), 1);
@@ -263,8 +264,8 @@ private slots:
     {
         const qint64 invoice = customerWithInvoice(QStringLiteral("Alice/Smith"), QStringLiteral("alice@example.com"), 2);
         MailProgramStub stub;
-        QVERIFY(InvoiceMail::Send(nullptr, invoice));
-        QVERIFY(InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
+        QVERIFY(InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QCOMPARE(sentFiles(), (QStringList{QStringLiteral("Invoice 2008-03 Alice_Smith 2.pdf"),
                                            QStringLiteral("Invoice 2008-03 Alice_Smith.pdf")}));
     }
@@ -283,7 +284,7 @@ private slots:
         QFETCH(int, exitCode);
         const qint64 invoice = customerWithInvoice(QStringLiteral("Alice Smith"), QStringLiteral("alice@example.com"), 3);
         MailProgramStub stub(exitCode, present);
-        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(!InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QCOMPARE(m_Env->warnings.size(), 1);
         QVERIFY(m_Env->warnings.first().contains(QDir::toNativeSeparators(sentFolder())));
         QVERIFY(m_Env->warnings.first().contains(QStringLiteral("Alice Smith <alice@example.com>")));
@@ -295,7 +296,7 @@ private slots:
     {
         const qint64 invoice = customerWithInvoice(QStringLiteral("Alice Smith"), QStringLiteral("alice at example.com"), 1);
         MailProgramStub stub;
-        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(!InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QCOMPARE(m_Env->warnings, QStringList{InvoiceMail::kBadAddress.arg(QStringLiteral("alice at example.com"),
                                                                          QStringLiteral("Alice Smith"))});
         QVERIFY(stub.calls().isEmpty());
@@ -310,7 +311,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would go
         blocker.close();
         MailProgramStub stub;
-        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(!InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QCOMPARE(m_Env->warnings.size(), 1);
         QVERIFY2(m_Env->warnings.first().startsWith(QStringLiteral("The folder ")), qPrintable(m_Env->warnings.first()));
         QVERIFY(stub.calls().isEmpty());
@@ -330,7 +331,7 @@ private slots:
         const qint64 invoice = customerWithInvoice(QStringLiteral("Bob"), QString(), 1);
         MailProgramStub stub;
         m_Env->yesNoAnswers.enqueue(save);
-        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(!InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QCOMPARE(m_Env->questions, QStringList{InvoiceMail::kNoAddress.arg(QStringLiteral("Bob"))});
         QVERIFY(stub.calls().isEmpty());
         QCOMPARE(sentFiles().size(), save ? 1 : 0);
@@ -345,7 +346,7 @@ private slots:
         // "Yes" by its key on the question, then Return on the message that
         // tells where the PDF went.
         DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Y}, {Qt::Key_Return}});
-        QVERIFY(!InvoiceMail::Send(nullptr, invoice));
+        QVERIFY(!InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
         QVERIFY(keys.done());
         QCOMPARE(keys.unanswered, QStringList());
         QCOMPARE(keys.texts.value(0), InvoiceMail::kNoAddress.arg(QStringLiteral("Bob")));
@@ -363,7 +364,7 @@ private slots:
         const qint64 bob = customerWithInvoice(QStringLiteral("Bob"), QStringLiteral("bob@example.com"), 1);
         MailProgramStub stub;
 
-        auto* window = new wInvoicePrinting();
+        auto* window = new wInvoicePrinting(*App::DataSource());
         QVERIFY(window->UpdateList(QList<qint64>{alice, aliceLater, bob}));
         QCOMPARE(window->RowCount(), 3);
         window->show();

@@ -1,10 +1,10 @@
 // The invoice state operations and the small shared queries, on a real
 // encrypted data file.
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "support/InvoiceFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -44,7 +44,7 @@ namespace {
 // An operation on the open data file.
 Operation onOpenFile(bool (*operation)(ZRDataSource&, qint32))
 {
-    return [operation](qint32 id) { return operation(*App::DataSource(), id); };
+    return [operation](qint32 id) { return operation(InvoiceFixtures::data(), id); };
 }
 } // namespace
 
@@ -52,7 +52,7 @@ class InvoiceOperationsTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("invoices.kdf")};
+    TestDataFile m_File{QStringLiteral("invoices.kdf")};
 
 private slots:
     void initTestCase()
@@ -102,7 +102,7 @@ private slots:
         QFETCH(double, recorded);
         QFETCH(bool, itemsPaid);
 
-        kovoOptions::ServiceCharge(*App::DataSource(), serviceCharge);
+        kovoOptions::ServiceCharge(InvoiceFixtures::data(), serviceCharge);
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
         for (double total : items)
             addItem(invoice, total);
@@ -112,7 +112,7 @@ private slots:
         // A locale that writes a decimal comma must not reach the SQL.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const QDateTime before = QDateTime::currentDateTime();
-        const bool paid = InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), amount);
+        const bool paid = InvoicePay(InvoiceFixtures::data(), static_cast<qint32>(invoice), amount);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
         QVERIFY(paid);
 
@@ -142,7 +142,7 @@ private slots:
         // The balance of an invoice without items is unknown (no line total),
         // so the payment row carries no amount; nothing else changes.
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
-        QVERIFY(InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), 0));
+        QVERIFY(InvoicePay(InvoiceFixtures::data(), static_cast<qint32>(invoice), 0));
         QCOMPARE(scalar(QStringLiteral("select count(*) from payments where invid=%1 and credit is null").arg(invoice)).toInt(), 1);
     }
 
@@ -150,8 +150,8 @@ private slots:
     {
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Ann")), 200801);
         addItem(invoice, 10.0);
-        QVERIFY(!InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), std::numeric_limits<double>::quiet_NaN()));
-        QVERIFY(!InvoicePay(*App::DataSource(), static_cast<qint32>(invoice), std::numeric_limits<double>::infinity()));
+        QVERIFY(!InvoicePay(InvoiceFixtures::data(), static_cast<qint32>(invoice), std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!InvoicePay(InvoiceFixtures::data(), static_cast<qint32>(invoice), std::numeric_limits<double>::infinity()));
         QCOMPARE(scalar(QStringLiteral("select count(*) from payments")).toInt(), 0);
         QVERIFY(scalar(QStringLiteral("select paid from invoiceitems where invid=%1").arg(invoice)).isNull());
     }
@@ -170,13 +170,13 @@ private slots:
                 .toString();
         };
 
-        QVERIFY(InvoicePersonal(*App::DataSource(), id));
+        QVERIFY(InvoicePersonal(InvoiceFixtures::data(), id));
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("true/null"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("true/null"));
-        QVERIFY(InvoiceStock(*App::DataSource(), id)); // the personal flag stays
+        QVERIFY(InvoiceStock(InvoiceFixtures::data(), id)); // the personal flag stays
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("true/true"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("true/true"));
-        QVERIFY(InvoiceToCustomer(*App::DataSource(), id));
+        QVERIFY(InvoiceToCustomer(InvoiceFixtures::data(), id));
         QCOMPARE(flags(QStringLiteral("invoices"), QStringLiteral("id"), invoice), QStringLiteral("false/false"));
         QCOMPARE(flags(QStringLiteral("invoiceitems"), QStringLiteral("invid"), invoice), QStringLiteral("false/false"));
         // The other invoice is untouched throughout.
@@ -197,14 +197,14 @@ private slots:
         // Delivering the whole invoice stamps every item with now, also the
         // one delivered yesterday.
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(InvoiceDeliver(*App::DataSource(), static_cast<qint32>(invoice)));
+        QVERIFY(InvoiceDeliver(InvoiceFixtures::data(), static_cast<qint32>(invoice)));
         QVERIFY2(isStampOfNow(delivered(early), before), qPrintable(delivered(early)));
         QVERIFY2(isStampOfNow(delivered(late), before), qPrintable(delivered(late)));
 
-        QVERIFY(InvoiceItemDeliverUndo(*App::DataSource(), static_cast<qint32>(late)));
+        QVERIFY(InvoiceItemDeliverUndo(InvoiceFixtures::data(), static_cast<qint32>(late)));
         QVERIFY(scalar(QStringLiteral("select delivered from invoiceitems where id=%1").arg(late)).isNull());
         QVERIFY(isStampOfNow(delivered(early), before));
-        QVERIFY(InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(late)));
+        QVERIFY(InvoiceItemDeliver(InvoiceFixtures::data(), static_cast<qint32>(late)));
         QVERIFY(isStampOfNow(delivered(late), before));
     }
 
@@ -214,8 +214,8 @@ private slots:
         QTest::newRow("InvoicePersonal") << onOpenFile(InvoicePersonal);
         QTest::newRow("InvoiceStock") << onOpenFile(InvoiceStock);
         QTest::newRow("InvoiceToCustomer") << onOpenFile(InvoiceToCustomer);
-        QTest::newRow("InvoicePay in full") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); });
-        QTest::newRow("InvoicePay in part") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 5); });
+        QTest::newRow("InvoicePay in full") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 0); });
+        QTest::newRow("InvoicePay in part") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 5); });
         QTest::newRow("InvoiceDeliver") << onOpenFile(InvoiceDeliver);
         QTest::newRow("InvoiceItemDeliver") << onOpenFile(InvoiceItemDeliver);
         QTest::newRow("InvoiceItemDeliverUndo") << onOpenFile(InvoiceItemDeliverUndo);
@@ -253,9 +253,9 @@ private slots:
         QTest::newRow("personal: items refuse") << onOpenFile(InvoicePersonal) << QStringLiteral("invoiceitems");
         QTest::newRow("stock: items refuse") << onOpenFile(InvoiceStock) << QStringLiteral("invoiceitems");
         QTest::newRow("to customer: items refuse") << onOpenFile(InvoiceToCustomer) << QStringLiteral("invoiceitems");
-        QTest::newRow("pay in full: items refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); }) << QStringLiteral("invoiceitems");
-        QTest::newRow("pay in full: payments refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 0); }) << QStringLiteral("payments");
-        QTest::newRow("part payment: payments refuse") << Operation([](qint32 id) { return InvoicePay(*App::DataSource(), id, 4); }) << QStringLiteral("payments");
+        QTest::newRow("pay in full: items refuse") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 0); }) << QStringLiteral("invoiceitems");
+        QTest::newRow("pay in full: payments refuse") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 0); }) << QStringLiteral("payments");
+        QTest::newRow("part payment: payments refuse") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 4); }) << QStringLiteral("payments");
         QTest::newRow("deliver: items refuse") << onOpenFile(InvoiceDeliver) << QStringLiteral("invoiceitems");
     }
 
@@ -349,7 +349,7 @@ private slots:
         QFETCH(bool, available);
         if (!insert.isEmpty())
             execute(insert);
-        QCOMPARE(IsAnyDataAvailable(*App::DataSource()), available);
+        QCOMPARE(IsAnyDataAvailable(InvoiceFixtures::data()), available);
     }
 
     void noOrderCustomers()
@@ -378,7 +378,7 @@ private slots:
         // hide everybody else.
         execute(QStringLiteral("insert into invoices (custid,campaign,ordernumber) values (null,%1,1)").arg(current));
 
-        RecordSet rs = NoOrderCustomers(*App::DataSource());
+        RecordSet rs = NoOrderCustomers(InvoiceFixtures::data());
         QVERIFY(rs.isValid());
         QCOMPARE(rs.columnName(0), QStringLiteral("id"));
         QCOMPARE(rs.columnName(1), QStringLiteral("name"));
@@ -393,17 +393,17 @@ private slots:
 
     void emptyFile()
     {
-        QVERIFY(!IsAnyDataAvailable(*App::DataSource()));
-        RecordSet rs = NoOrderCustomers(*App::DataSource());
+        QVERIFY(!IsAnyDataAvailable(InvoiceFixtures::data()));
+        RecordSet rs = NoOrderCustomers(InvoiceFixtures::data());
         QVERIFY(rs.isValid());
         QCOMPARE(rs.recordCount(), 0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QString(), true), 0.0);
-        QCOMPARE(GetCommissionLevel(*App::DataSource(), 0, QStringLiteral("1,2"), false), 0.0);
-        QCOMPARE(GetCommissionAmount(*App::DataSource(), QStringLiteral("KC"), 0, QString()), 0.0);
-        QCOMPARE(GetCommissionAmountForInvoices(*App::DataSource(), QString(), QStringLiteral("1")), 0.0);
-        QCOMPARE(GetProfitEstimate(*App::DataSource(), 0, QString(), 0), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QString(), true), 0.0);
+        QCOMPARE(GetCommissionLevel(InvoiceFixtures::data(), 0, QStringLiteral("1,2"), false), 0.0);
+        QCOMPARE(GetCommissionAmount(InvoiceFixtures::data(), QStringLiteral("KC"), 0, QString()), 0.0);
+        QCOMPARE(GetCommissionAmountForInvoices(InvoiceFixtures::data(), QString(), QStringLiteral("1")), 0.0);
+        QCOMPARE(GetProfitEstimate(InvoiceFixtures::data(), 0, QString(), 0), 0.0);
         // An id that matches no invoice changes nothing and still commits.
-        QVERIFY(InvoiceDeliver(*App::DataSource(), 42));
+        QVERIFY(InvoiceDeliver(InvoiceFixtures::data(), 42));
     }
 };
 

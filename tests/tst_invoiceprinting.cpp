@@ -18,8 +18,9 @@
 #include "reports/StyledText.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include "reports/cStyleGridResizable.h"
 
@@ -79,7 +80,7 @@ int sheetOf(const QVector<InvoiceSheets::Sheet>& sheets, const QString& descript
 class Window
 {
 public:
-    Window() : m_Window(new wInvoicePrinting()) {}
+    Window() : m_Window(new wInvoicePrinting(*App::DataSource())) {}
     ~Window()
     {
         if (m_Window)

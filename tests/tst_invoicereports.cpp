@@ -20,8 +20,9 @@
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
 #include "support/ProductFixtures.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QHeaderView>

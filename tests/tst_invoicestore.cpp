@@ -9,6 +9,7 @@
 #include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "support/InvoiceFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -92,7 +93,7 @@ class InvoiceStoreTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("store.kdf")};
+    TestDataFile m_File{QStringLiteral("store.kdf")};
 
 private slots:
     void initTestCase()

@@ -17,7 +17,8 @@
 #include "reports/ReportPageSetup.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,7 +204,7 @@ private slots:
                         .arg(m_Current)
                         .arg(literal(values[0]), literal(values[1]), literal(values[2])));
         }
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         choose(tracker.mArea, "1");
         selectAddress(tracker, "5");
@@ -225,7 +226,7 @@ private slots:
         const qint64 address = addAddress("1", "5", "Elm St");
         addHistory(address, previous);
         addHistory(address, m_Current, "2008-01-05");
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         selectAddress(tracker, "5");
         const auto shown = [](int campaign) { return kovoCommonSQL::FormatCampaignID(campaign, 0); };
@@ -253,7 +254,7 @@ private slots:
 
     void noAreasYet()
     {
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QCOMPARE(popupTexts(tracker.mArea), (QStringList{"-", "All", "New..."}));
         QCOMPARE(tracker.mArea->currentText(), QStringLiteral("New..."));
@@ -278,7 +279,7 @@ private slots:
     void newAreaAddressesAndAutoDrop()
     {
         addAddress("12", "1", "Other St");
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QCOMPARE(popupTexts(tracker.mArea), (QStringList{"12", "-", "All", "New..."}));
         QCOMPARE(tracker.mArea->currentText(), QStringLiteral("All"));
@@ -338,7 +339,7 @@ private slots:
     {
         addAddress("1", "1", "Elm St");
         execute("create trigger refuse_drops before insert on maildrophistory begin select raise(abort,'refused'); end");
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         choose(tracker.mArea, "1");
         tracker.cbAutoDrop->setChecked(true);
@@ -355,7 +356,7 @@ private slots:
     {
         const qint64 address = addAddress("1", "5", "Elm St");
         addAddress("1", "7", "Elm St");
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         choose(tracker.mArea, "1");
         selectAddress(tracker, "5");
@@ -411,7 +412,7 @@ private slots:
         QFETCH(QString, leave);
         const qint64 address = addAddress("1", "3/15", "O'Connell Street");
         addHistory(address, m_Current);
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         selectAddress(tracker, "3/15");
         QString number, street;
@@ -460,7 +461,7 @@ private slots:
         const qint64 other = addAddress("1", "7", "Elm St");
         addHistory(other, m_Current);
         addAddress("2", "9", "Oak St", "O'Brien's");
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         QCOMPARE(tracker.ComboBox1->count(), 5); // the four statuses and "O'Brien's"
 
@@ -613,7 +614,7 @@ private slots:
         QFETCH(QStringList, areas);
         for (const QString& area : areas)
             addAddress(area, "1", "Elm St");
-        QPointer<wMailDropStats> stats = new wMailDropStats;
+        QPointer<wMailDropStats> stats = new wMailDropStats(*App::DataSource());
         stats->show();
         stats->SetupReportDetails();
         const StyleGrid* grid = stats->lbStats;

@@ -6,7 +6,8 @@
 #include "settings/HelpPages.h"
 #include "settings/wManualViewer.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>

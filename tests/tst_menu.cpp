@@ -18,8 +18,9 @@
 #include "settings/wAboutBox.h"
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -560,7 +561,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
 
         // The address forms' lookup window is the registry's.
-        wSelectPostcode* lookup = PostcodeCommands::LookupWindow();
+        wSelectPostcode* lookup = PostcodeCommands::LookupWindow(*m_App->openDataSource());
         QCOMPARE(m_App->m_PostcodeSearch.data(), lookup);
         QVERIFY(!lookup->isVisible());
         m_App->CloseSelectPostcode();
@@ -647,7 +648,7 @@ private slots:
 
     void invoiceEditorAnswersSelectProduct()
     {
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         QVERIFY(Commands::IsEnabled(&editor, "EditSelectProduct"));
         QVERIFY(!Commands::IsEnabled(&editor, "FileQuit"));
         QVERIFY(Commands::IsEnabled(&editor, "FileClose"));

@@ -2,8 +2,9 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
-#include "data/mWindowExtras.h"
+#include "platform/mWindowExtras.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QFile>
 #include <QWidget>

@@ -13,8 +13,9 @@
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/PrintedFormFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -30,7 +31,7 @@ namespace {
 class Window
 {
 public:
-    Window() : m_Window(new wCustomerOrderForms()) {}
+    Window() : m_Window(new wCustomerOrderForms(*App::DataSource())) {}
     ~Window()
     {
         if (m_Window)

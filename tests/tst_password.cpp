@@ -18,8 +18,8 @@
 #include "settings/ccPassphraseEntry.h"
 #include "settings/wPassword.h"
 #include "settings/wStartWizard.h"
-#include "support/DialogKeys.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/DialogKeys.h"
+#include "support/ui/ScriptedEnvironment.h"
 #include "support/TestData.h"
 
 #include <QDirIterator>

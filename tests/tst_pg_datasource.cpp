@@ -2,8 +2,9 @@
 #include "data/SchemaScripts.h"
 #include "data/kovoAccPrefs.h"
 #include "data/ZRDataSource.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QFile>
 #include <QtTest>

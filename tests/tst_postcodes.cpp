@@ -15,9 +15,10 @@
 #include "postcodes/wPostcodeInfo.h"
 #include "postcodes/wPostcodeList.h"
 #include "postcodes/wSelectPostcode.h"
-#include "support/DialogKeys.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,7 +147,7 @@ struct AddressForm
         auto* layout = new QVBoxLayout(&window);
         for (QLineEdit* field : {suburb, state, postcode, other})
             layout->addWidget(field);
-        lookup = new PostcodeLookup(suburb, state, postcode);
+        lookup = new PostcodeLookup(*App::DataSource(), suburb, state, postcode);
     }
     void fill(const QString& s, const QString& st, const QString& pc = QString())
     {
@@ -372,7 +373,7 @@ void TestPostcodes::progressMaximumIsTheRecordCount()
     QCOMPARE(postcodeRows(), records);
 
     // The window's bar follows it to the end.
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     QList<int> shown;
     connect(window->pbImport, &QProgressBar::valueChanged, window,
@@ -405,7 +406,7 @@ void TestPostcodes::failingInsertRollsBackToTheOldTable()
     execute(QStringLiteral("create trigger refuse_glenelg before insert on postcodes "
                            "when new.pcode='5045' begin select raise(abort,'refused'); end"));
 
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(fixture());
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     QVERIFY(window);
     QSignalSpy imported(window, &wPostcodeImport::imported);
     window->biImport->click();
@@ -443,7 +444,7 @@ void TestPostcodes::fileWithoutPostcodesLeavesTheTable()
     importFixture();
     const QString path = writeFile(m_Home.filePath(QStringLiteral("bad.csv")), bytes);
 
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     window->biImport->click();
     QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NoPostcodesMessage()});
@@ -456,7 +457,7 @@ void TestPostcodes::missingFileIsReportedAsMissing()
 {
     importFixture();
     const QString path = m_Home.filePath(QStringLiteral("nothing-here.csv"));
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     QCOMPARE(m_Env->messages, QStringList{wPostcodeImport::NotFoundMessage(path)});
     QCOMPARE(window->stiInfo->text(), wPostcodeImport::NotFoundMessage(path));
@@ -513,7 +514,7 @@ void TestPostcodes::partialImport()
     importFixture();
     const QString path = writeFile(m_Home.filePath(QStringLiteral("partial.csv")), lines);
 
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     QPointer<wPostcodeImport> guard = window;
     const bool asked = !report.contains(QLatin1String("Imported 0 "));
@@ -558,7 +559,7 @@ void TestPostcodes::questionDuringTheImportIsAnswered()
                                    "\"5001\",\"ADELAIDE\",\"SA\",\"GPO\",\"Boxes\"\r\n"
                                    "\"5002\",\"ADELAIDE\",\"SA\",\"\"\r\n");
     m_Env.reset(); // the desktop's own dialogs
-    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(path);
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -625,7 +626,7 @@ void TestPostcodes::valuesThatAreNotPostcodesKeepTheList()
     QFETCH(QString, message);
     importFixture();
     const QString path = writeFile(m_Home.filePath(QStringLiteral("moved.csv")), lines);
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(path);
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     QSignalSpy imported(window, &wPostcodeImport::imported);
     QTest::keyClick(window, Qt::Key_Return); // Import is the default button
@@ -643,7 +644,7 @@ void TestPostcodes::cancelStopsTheImport()
     for (int i = 0; i < 5000; ++i)
         bytes += "\"" + QByteArray::number(1000 + i) + "\",\"SUBURB\",\"NSW\",\"\"\r\n";
     const QString path = writeFile(m_Home.filePath(QStringLiteral("long.csv")), bytes);
-    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(path);
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(*App::DataSource(), path);
     QVERIFY(window);
     bool otherInputHeard = false;
     QPushButton other;
@@ -669,7 +670,7 @@ void TestPostcodes::cancelledFileDialogLeavesTheTable()
 {
     importFixture();
     m_Env->openFileNames.enqueue(QString()); // the user cancels
-    QCOMPARE(PostcodeCommands::ImportPostcodes(), nullptr);
+    QCOMPARE(PostcodeCommands::ImportPostcodes(*App::DataSource()), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(visibleWindows<wPostcodeImport>().isEmpty());
     QVERIFY(m_Env->messages.isEmpty());
@@ -678,7 +679,7 @@ void TestPostcodes::cancelledFileDialogLeavesTheTable()
 
 void TestPostcodes::importWindowWithAFile()
 {
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(fixture());
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Postcode Import"));
@@ -700,7 +701,7 @@ void TestPostcodes::importWindowWithAFile()
 void TestPostcodes::importWindowAsksForTheFile()
 {
     m_Env->openFileNames.enqueue(fixture());
-    wPostcodeImport* window = PostcodeCommands::ImportPostcodes();
+    wPostcodeImport* window = PostcodeCommands::ImportPostcodes(*App::DataSource());
     QVERIFY(window);
     QCOMPARE(window->stiFileName->text(), QStringLiteral("postcodes.csv"));
 
@@ -715,7 +716,7 @@ void TestPostcodes::importWindowAsksForTheFile()
     window->close();
 
     // A fresh window that was never given a file asks when Import is pressed.
-    auto* fresh = new wPostcodeImport;
+    auto* fresh = new wPostcodeImport(*App::DataSource());
     fresh->show();
     m_Env->openFileNames.enqueue(fixture());
     QVERIFY(fresh->ImportData());
@@ -724,7 +725,7 @@ void TestPostcodes::importWindowAsksForTheFile()
 
 void TestPostcodes::importWindowMenus()
 {
-    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(fixture());
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     QVERIFY(window);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -770,14 +771,14 @@ void TestPostcodes::handedOverFileBringsTheImportForward()
 void TestPostcodes::importWindowStaysOpenWhileImporting()
 {
     // Escape is Cancel: the window goes.
-    QPointer<wPostcodeImport> cancelled = PostcodeCommands::ImportPostcodes(fixture());
+    QPointer<wPostcodeImport> cancelled = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     QVERIFY(cancelled);
     QTest::keyClick(cancelled, Qt::Key_Escape);
     QVERIFY(!cancelled || !cancelled->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!cancelled);
 
-    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(fixture());
+    QPointer<wPostcodeImport> window = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     QVERIFY(window);
     // Every way of closing it, tried half-way through the import.
     QList<bool> closed;
@@ -862,7 +863,7 @@ void TestPostcodes::search()
     QFETCH(bool, canceled);
 
     importFixture();
-    wSelectPostcode window;
+    wSelectPostcode window(*App::DataSource());
     window.Search(suburb, state);
     QCOMPARE(rows(window.lbPostcodes, {0, 1, 2}), expected);
     QCOMPARE(window.mPcode, pcode);
@@ -875,7 +876,7 @@ void TestPostcodes::search()
 void TestPostcodes::searchForgetsTheEarlierResult()
 {
     importFixture();
-    wSelectPostcode window;
+    wSelectPostcode window(*App::DataSource());
     window.Search(QStringLiteral("hahndorf"), QString());
     QCOMPARE(window.mPcode, QStringLiteral("5245"));
     window.Search(QStringLiteral("nowhere"), QString());
@@ -887,7 +888,7 @@ void TestPostcodes::searchForgetsTheEarlierResult()
 void TestPostcodes::lookupWindowTyping()
 {
     importFixture();
-    wSelectPostcode window;
+    wSelectPostcode window(*App::DataSource());
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Select Postcode"));
 
@@ -912,7 +913,7 @@ void TestPostcodes::lookupWindowTyping()
 void TestPostcodes::lookupWindowSelectRules()
 {
     importFixture();
-    wSelectPostcode window;
+    wSelectPostcode window(*App::DataSource());
     window.Search(QStringLiteral("kensington"), QString());
     window.show();
     QVERIFY(!window.mHasCanceled);
@@ -944,7 +945,7 @@ void TestPostcodes::lookupWindowSelectRules()
 void TestPostcodes::lookupWindowDoubleClickAndCancel()
 {
     importFixture();
-    wSelectPostcode window;
+    wSelectPostcode window(*App::DataSource());
     window.Search(QStringLiteral("springfield"), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -973,7 +974,7 @@ void TestPostcodes::lookupWindowDoubleClickAndCancel()
     QVERIFY(window.mHasCanceled);
 
     // The close box: a cancel, and the window goes.
-    QPointer<wSelectPostcode> closed = new wSelectPostcode;
+    QPointer<wSelectPostcode> closed = new wSelectPostcode(*App::DataSource());
     closed->Search(QStringLiteral("springfield"), QString());
     closed->show();
     QSignalSpy closing(closed.data(), &wSelectPostcode::closing);
@@ -1062,7 +1063,7 @@ void TestPostcodes::listRefreshesAfterAnImport()
 
     // Importing again keeps the state the user chose.
     list->mStateSelect->setCurrentText(QStringLiteral("NT"));
-    PostcodeCommands::ImportPostcodes(fixture())->biImport->click();
+    PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture())->biImport->click();
     QCOMPARE(list->mStateSelect->currentText(), QStringLiteral("NT"));
     QCOMPARE(list->shownRows()->rowCount(), 8);
 }
@@ -1122,12 +1123,12 @@ void TestPostcodes::listIsASingleWindow()
     QTRY_VERIFY(visibleWindows<wPostcodeList>().isEmpty());
 
     // The lookup window: one, created hidden.
-    wSelectPostcode* lookup = m_App->SelectPostcode();
+    wSelectPostcode* lookup = m_App->SelectPostcode(*App::DataSource());
     QVERIFY(!lookup->isVisible());
-    QCOMPARE(m_App->SelectPostcode(), lookup);
+    QCOMPARE(m_App->SelectPostcode(*App::DataSource()), lookup);
     m_App->CloseSelectPostcode();
     QVERIFY(!m_App->m_PostcodeSearch);
-    QVERIFY(m_App->SelectPostcode() != nullptr);
+    QVERIFY(m_App->SelectPostcode(*App::DataSource()) != nullptr);
 }
 
 void TestPostcodes::listLeavesTheRegistryWhenClosed_data()
@@ -1189,7 +1190,7 @@ void TestPostcodes::windowsKeepTheirPlace()
     const auto open = [&]() -> QWidget* {
         if (key == QLatin1String("wPostcodes"))
             return m_App->ShowPostcodes();
-        return PostcodeCommands::ImportPostcodes(fixture());
+        return PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     };
     kovoAccPrefs& prefs = App::Prefs();
     prefs.WinSetPref(key, QStringLiteral("pwt"), QStringLiteral("130"));
@@ -1231,9 +1232,9 @@ void TestPostcodes::dialogsHaveTheShortBar()
     QFETCH(bool, closeAnswered);
     QDialog* dialog = nullptr;
     if (window == QLatin1String("import"))
-        dialog = PostcodeCommands::ImportPostcodes(fixture());
+        dialog = PostcodeCommands::ImportPostcodes(*App::DataSource(), fixture());
     else if (window == QLatin1String("lookup"))
-        dialog = m_App->SelectPostcode();
+        dialog = m_App->SelectPostcode(*App::DataSource());
     else
         dialog = new wPostcodeInfo;
     QVERIFY(dialog);
@@ -1314,11 +1315,11 @@ void TestPostcodes::lookupSeveralMatchesCancelled()
         dialog->close();
         return int(QDialog::Rejected);
     });
-    QPointer<wSelectPostcode> first = PostcodeCommands::LookupWindow();
+    QPointer<wSelectPostcode> first = PostcodeCommands::LookupWindow(*App::DataSource());
     QVERIFY(!form.lookup->FindPcode());
     QCOMPARE(form.fields(), QStringLiteral("Clarendon||"));
     QTRY_VERIFY(first.isNull());
-    QVERIFY(PostcodeCommands::LookupWindow());
+    QVERIFY(PostcodeCommands::LookupWindow(*App::DataSource()));
 }
 
 void TestPostcodes::lookupNoMatchLeavesTheForm()
@@ -1331,7 +1332,7 @@ void TestPostcodes::lookupNoMatchLeavesTheForm()
     QCOMPARE(form.fields(), QStringLiteral("Hahndorf|SA|5245"));
 
     form.fill(QStringLiteral("Nowhereville"), QStringLiteral("SA"));
-    QPointer<wSelectPostcode> lookup = PostcodeCommands::LookupWindow();
+    QPointer<wSelectPostcode> lookup = PostcodeCommands::LookupWindow(*App::DataSource());
     QVERIFY(!form.lookup->FindPcode());
     QCOMPARE(form.fields(), QStringLiteral("Nowhereville|SA|"));
     QTRY_VERIFY(lookup.isNull()); // the lookup window was closed

@@ -11,7 +11,8 @@
 #include "reports/ReportPageSetup.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QDir>
 #include <QFile>

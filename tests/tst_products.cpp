@@ -13,10 +13,11 @@
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
-#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -271,7 +272,7 @@ private slots:
         const QList<int> calendar = addCalendar(200801, 16);
         const int form = calendar.at(15);
         addProduct(4321, calendar.at(15 - back), "KC", 3, "Rose balm", "Pink", 1234.5);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText(QString::number(form / 100));
         entry.eCampaign->setText(QString::number(form % 100));
@@ -286,7 +287,7 @@ private slots:
     void autoFillOffStillMarksThisCampaign()
     {
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&entry));
@@ -305,7 +306,7 @@ private slots:
     void savingUpdatesOrInserts()
     {
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText("2008");
         entry.eCampaign->setText("5");
@@ -334,7 +335,7 @@ private slots:
     {
         // The engine refuses the write: the user is told and keeps what she typed.
         InvoiceFixtures::execute("create trigger refuse before insert on products begin select raise(abort,'full'); end");
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText("2008");
         entry.eCampaign->setText("5");
@@ -395,7 +396,7 @@ private slots:
         QVERIFY(current != calendar.last());
         if (products)
             addProduct(4321, calendar.last(), "KC", 3, "Rose balm", "Pink", 2);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         QCOMPARE(entry.eYear->text(), QString::number(current / 100));
         QCOMPARE(entry.eCampaign->text(), QString::number(current % 100));
@@ -429,7 +430,7 @@ private slots:
         QFETCH(double, price);
         QLocale::setDefault(QLocale(locale));
         auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); });
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&entry));
@@ -456,7 +457,7 @@ private slots:
     // message box, and saves nothing.
     void returnNamesTheMissingPrice()
     {
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&entry));
@@ -502,7 +503,7 @@ private slots:
         auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia)); });
         addProduct(501, 200804, "KC", 3, "Tee", "Red", 2);
         addProduct(502, 200804, "KC", 3, "Tee", "Blue", 2);
-        wProductEntryBulk bulk;
+        wProductEntryBulk bulk(*App::DataSource());
         bulk.setAttribute(Qt::WA_DeleteOnClose, false);
         bulk.show();
         bulk.eYear->setText("2008");
@@ -520,7 +521,7 @@ private slots:
 
     void aLongPasteIsCutWhereTheUserSeesIt()
     {
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&entry));
@@ -533,8 +534,8 @@ private slots:
 
     void everyButtonHasItsOwnAccessKey()
     {
-        wProductEntry entry;
-        wProductEntryBulk bulk;
+        wProductEntry entry(*App::DataSource());
+        wProductEntryBulk bulk(*App::DataSource());
         wSelectProduct search;
         for (QWidget* window : std::initializer_list<QWidget*>{&entry, &bulk, &search})
             QVERIFY2(AccessKeys::Faults(window).isEmpty(), qPrintable(AccessKeys::Faults(window).join(QStringLiteral("; "))));
@@ -555,7 +556,7 @@ private slots:
     void similarTicksKeepTheSharedText()
     {
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText("2008");
         entry.eCampaign->setText("5");
@@ -600,7 +601,7 @@ private slots:
         QFETCH(QString, fieldName);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText("2008");
         entry.eCampaign->setText("5");
@@ -640,7 +641,7 @@ private slots:
         // A year-old WB catalogue that a wrong fallback would copy.
         for (int i = 0; i < 12; ++i)
             addProduct(600 + i, 200801, "WB", 2, QStringLiteral("Old %1").arg(i));
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         const int form = inCalendar ? calendar.at(2) : 200815;
         entry.eYear->setText(QString::number(form / 100));
@@ -693,7 +694,7 @@ private slots:
         addCalendar(200801, 3);
         const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
         addProduct(4321, 200802, "KC", 3, "Rose balm", "Pink", 2);
-        wProductEntry entry;
+        wProductEntry entry(*App::DataSource());
         entry.show();
         entry.eYear->setText(QString::number(current / 100));
         entry.eCampaign->setText(QString::number(current % 100));
@@ -719,7 +720,7 @@ private slots:
 
     void bulkWithoutMatchTypesTheList()
     {
-        wProductEntryBulk bulk;
+        wProductEntryBulk bulk(*App::DataSource());
         bulk.show();
         bulk.eYear->setText("2008");
         bulk.eCampaign->setText("5");
@@ -748,7 +749,7 @@ private slots:
 
     void bulkTabWrapsThroughTheRows()
     {
-        wProductEntryBulk bulk;
+        wProductEntryBulk bulk(*App::DataSource());
         bulk.show();
         bulk.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&bulk));
@@ -770,7 +771,7 @@ private slots:
         addProduct(502, 200804, "KC", 2, "Tee", "Blue", 10);
         InvoiceFixtures::execute("create trigger refuse before insert on products when new.prodcode=501 "
                                  "begin select raise(abort,'full'); end");
-        wProductEntryBulk bulk;
+        wProductEntryBulk bulk(*App::DataSource());
         bulk.show();
         bulk.eYear->setText("2008");
         bulk.eCampaign->setText("5");
@@ -796,7 +797,7 @@ private slots:
         addProduct(503, 200804, "KC", 2, name, "Green", 10);
         addProduct(509, 200804, "KC", 2, "Kid's 100X cotton tee", "Grey", 10); // % matches only itself
         addProduct(502, 200805, "KC", 1, name, "Old blue", 8);                // already in this campaign
-        wProductEntryBulk bulk;
+        wProductEntryBulk bulk(*App::DataSource());
         bulk.show();
         bulk.eYear->setText("2008");
         bulk.eCampaign->setText("5");

@@ -9,10 +9,11 @@
 #include "products/ProductTexts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
-#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QLineEdit>
 #include <QPushButton>

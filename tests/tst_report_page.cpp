@@ -12,8 +12,9 @@
 #include "reports/StyledText.h"
 #include "reports/ccReportPage.h"
 #include "support/PdfReader.h"
-#include "support/ScriptedEnvironment.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 #include "tst_report_probe.h"
 
 #include <QGroupBox>

@@ -10,8 +10,9 @@
 #include "reports/ReportWindow.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
-#include "support/ReportFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ReportFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>

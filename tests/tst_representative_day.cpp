@@ -13,9 +13,9 @@
 #include "platform/StyleGrid.h"
 #include "settings/DateText.h"
 #include "settings/cShowCalandarButton.h"
-#include "support/DesktopDriver.h"
 #include "support/PdfReader.h"
 #include "support/TestData.h"
+#include "support/ui/DesktopDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

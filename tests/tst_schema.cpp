@@ -3,6 +3,7 @@
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QFile>
 #include <QSet>

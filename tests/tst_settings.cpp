@@ -12,9 +12,10 @@
 #include "settings/ccProdcodeCampaignOptions.h"
 #include "settings/ccRepDetails.h"
 #include "settings/wSettings.h"
-#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -125,7 +126,7 @@ class SettingsTest : public QObject
 
     std::unique_ptr<wSettings> openSettings()
     {
-        auto w = std::make_unique<wSettings>();
+        auto w = std::make_unique<wSettings>(*App::DataSource(), App::Prefs());
         w->PopulateCurrentSettings();
         return w;
     }

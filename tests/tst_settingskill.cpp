@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "data/kovoOptions.h"
 #include "support/TestData.h"
+#include "support/ui/AppFixtures.h"
 
 #include <QApplication>
 #include <QDir>

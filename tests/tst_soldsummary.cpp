@@ -2,7 +2,6 @@
 // every kind of change to lines and products it holds what grouping the
 // lines gives, and a data file without it, or with a wrong one, gets it
 // built when it is opened.
-#include "app/App.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
@@ -12,6 +11,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
+#include "support/TestDataFile.h"
 
 #include <QtTest>
 
@@ -72,18 +72,6 @@ void verifyListAgrees(ProductCatalogue::ListQuery query)
     }
 }
 
-QString dataFilePath()
-{
-    return App::DataSource()->DatabaseName();
-}
-
-void reopen(App& app)
-{
-    const QString path = dataFilePath();
-    app.CloseDataSource();
-    QVERIFY(app.SetmDataFile(path));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(ProductCatalogue::Filters)
@@ -92,7 +80,7 @@ class SoldSummaryTest : public QObject
 {
     Q_OBJECT
 
-    FreshDataFile m_File{QStringLiteral("soldsummary.kdf")};
+    TestDataFile m_File{QStringLiteral("soldsummary.kdf")};
 
     void verifyAgrees()
     {
@@ -102,7 +90,7 @@ class SoldSummaryTest : public QObject
 private slots:
     void init() { QVERIFY(m_File.renew()); }
 
-    void aNewFileKeepsTheTable() { QVERIFY(SoldSummary::Present(*App::DataSource())); }
+    void aNewFileKeepsTheTable() { QVERIFY(SoldSummary::Present(InvoiceFixtures::data())); }
 
     void followsEveryChange_data()
     {
@@ -175,7 +163,7 @@ private slots:
     void followsABrochureImport()
     {
         sellSome();
-        const QString file = QDir(QFileInfo(dataFilePath()).path()).filePath("renames.kdb");
+        const QString file = QDir(QFileInfo(m_File.path()).path()).filePath("renames.kdb");
         QString structure = SchemaScripts::ProdExpstruct();
         structure.remove(QStringLiteral("expfile."));
         ExchangeFixtures::craftFile(
@@ -183,7 +171,7 @@ private slots:
             {structure, "pragma user_version=1",
              "insert into productsexport values (1234,'KC',202404,4,'Lip Colour','Rose',19.95)",
              "insert into productsexport values (77,'KC',202403,5,'Brush','Soft',4.95)"});
-        QCOMPARE(BrochureExchange::ImportFile(*App::DataSource(), file), ExchangeFile::Result::Done);
+        QCOMPARE(BrochureExchange::ImportFile(InvoiceFixtures::data(), file), ExchangeFile::Result::Done);
         QCOMPARE(scalar("select qty from productsold where description='Lip Colour'").toInt(), 5);
         QCOMPARE(scalar("select qty from productsold where shade='Soft'").toInt(), 4);
         verifyAgrees();
@@ -211,8 +199,8 @@ private slots:
         ProductFixtures::addSoldLine(555, 202404, 2);
         for (const QString& sql : damage)
             execute(sql);
-        reopen(m_File.app());
-        QVERIFY(SoldSummary::Present(*App::DataSource()));
+        QVERIFY(m_File.reopen());
+        QVERIFY(SoldSummary::Present(InvoiceFixtures::data()));
         verifyAgrees();
         // The triggers are back: a new line is counted.
         ProductFixtures::addSoldLine(555, 202404, 4);

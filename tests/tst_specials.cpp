@@ -6,10 +6,11 @@
 #include "products/wProductHistory.h"
 #include "products/wProducts.h"
 #include "reports/CStyleGridSort.h"
-#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -349,7 +350,7 @@ private slots:
     void destroyedWhileAFieldHasTheFocus()
     {
         brochure();
-        QPointer<wProductEntrySpecials> w = new wProductEntrySpecials;
+        QPointer<wProductEntrySpecials> w = new wProductEntrySpecials(*App::DataSource());
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));

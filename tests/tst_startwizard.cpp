@@ -15,9 +15,10 @@
 #include "settings/wManualViewer.h"
 #include "settings/wSettings.h"
 #include "settings/wStartWizard.h"
-#include "support/AccessKeys.h"
 #include "support/InvoiceFixtures.h"
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/AccessKeys.h"
+#include "support/ui/AppFixtures.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -84,7 +85,7 @@ class StartWizardTest : public QObject
     std::unique_ptr<wStartWizard> shownWizard()
     {
         m_App = makeTestApp(m_Home, QStringLiteral("shown%1.kdf").arg(++m_Run));
-        auto wizard = std::make_unique<wStartWizard>();
+        auto wizard = std::make_unique<wStartWizard>(*App::DataSource());
         wizard->Open();
         wizard->show();
         return wizard;

@@ -108,15 +108,18 @@ App::App(const QString& prefsFile, QObject* parent)
     if (application)
         connect(application, &QCoreApplication::aboutToQuit, this, &App::Close);
     // The address forms find the lookup window in the registry.
-    PostcodeCommands::SetLookupWindowSource([this] { return SelectPostcode(); });
+    PostcodeCommands::SetLookupWindowSource([this](ZRDataSource& data) { return SelectPostcode(data); });
     // The product list opens the specials form on a special.
     wProducts::SetSpecialEditor([](qint64 id) {
         if (App* app = App::instance())
             app->EditSpecial(id);
     });
     kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
-    kovoAccPrefs::SetSettingsWindow([] {
-        wSettings settings(dialogParent());
+    kovoAccPrefs::SetSettingsWindow([this] {
+        ZRDataSource* data = DataSource();
+        if (!data)
+            return;
+        wSettings settings(*data, prefs(), dialogParent());
         settings.PopulateCurrentSettings();
         Environment::current().runModal(&settings);
     });
@@ -182,7 +185,15 @@ void App::openRememberedOrNewDataFile()
     DataFileNew();
 }
 
-void App::CloseDataSource()
+bool App::CloseDataSource()
+{
+    if (m_Data && !closeWindowsOnData())
+        return false;
+    closeData();
+    return true;
+}
+
+void App::closeData()
 {
     if (m_Data) {
         if (m_AutoBackup)
@@ -190,6 +201,28 @@ void App::CloseDataSource()
         m_Data->Close();
         m_Data.reset();
     }
+}
+
+bool App::closeWindowsOnData()
+{
+    // The lookup window waits hidden between lookups.
+    CloseSelectPostcode();
+    QList<QPointer<QWidget>> toClose;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!isOpenWindow(widget))
+            continue;
+        auto* document = qobject_cast<DocumentWindow*>(widget);
+        if (document && (document->isClosing() || document->FollowsDataFile()))
+            continue;
+        toClose << widget;
+    }
+    bool closed = true;
+    for (const QPointer<QWidget>& widget : toClose) {
+        if (widget && !widget->close())
+            closed = false; // it refused (unsaved work the user kept)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return closed;
 }
 
 // --- Start and quit
@@ -229,7 +262,10 @@ void App::OpenStartWindow()
 
 void App::Close()
 {
-    CloseDataSource();
+    // The windows holding the data source go first; at the end of the run
+    // the source closes even when one of them stays.
+    closeWindowsOnData();
+    closeData();
     // The main windows, each through its close operation.
     CloseCampaignList();
     CloseCustomer();
@@ -332,8 +368,13 @@ bool App::SetmDataFile(const QString& file)
     }
     path = QFileInfo(path).absoluteFilePath();
 
-    CloseDataSource();
     m_RefusedFile.clear();
+    if (!CloseDataSource()) {
+        // A window kept its unsaved work open on the old file; the user has
+        // just chosen that, so nothing more is said.
+        m_RefusedFile = path;
+        return false;
+    }
     if (!DataFileCommands::ReportConversionLeftovers(dialogParent(), path))
         return false;
     if (const QString refusal = DataFile::Refusal(path); !refusal.isEmpty()) {
@@ -365,7 +406,7 @@ bool App::SetmDataFile(const QString& file)
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
     if (!DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
-        CloseDataSource();
+        closeData();
         return false;
     }
     RefreshFromNewDataFile();
@@ -377,7 +418,7 @@ bool App::SetmDataFile(const QString& file)
 
 void App::ShowStartWizard()
 {
-    wStartWizard wizard;
+    wStartWizard wizard(*m_Data);
     wizard.Open();
     Environment::current().runModal(&wizard);
 }
@@ -385,9 +426,8 @@ void App::ShowStartWizard()
 void App::DataFileNew()
 {
     const QString chosen = DataFileCommands::ChooseNewDataFile(dialogParent());
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !CloseDataSource())
         return;
-    CloseDataSource();
     DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     if (!SetmDataFile(chosen) && m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemCreating);
@@ -397,9 +437,8 @@ void App::DataFileSelect()
 {
     const QString chosen =
         Environment::current().openFileName(dialogParent(), QStringLiteral("Open Data File"));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !CloseDataSource())
         return;
-    CloseDataSource();
     // Opening is never a way to create: a name that is not there is an error.
     const QFileInfo info(chosen);
     if ((info.exists() || info.isSymLink()) && SetmDataFile(chosen))
@@ -428,6 +467,8 @@ void App::DataFileRestore()
     wRestoreBackup chooser(settings, dataFile, dialogParent());
     if (Environment::current().runModal(&chooser) != QDialog::Accepted || chooser.chosenBackup().isEmpty())
         return;
+    if (!closeWindowsOnData())
+        return;
     // A backup made before the passphrase was set opens with the built-in key.
     QByteArray key = BackupCheck::KeyOf(chooser.chosenBackup());
     const bool dropsPassphrase = DataFilePassphrase::IsHeld() && key == EncryptionKeys::BuiltInDataFileKey();
@@ -450,14 +491,19 @@ void App::DataFileRestore()
 
 void App::RefreshFromNewDataFile()
 {
+    // The windows holding the old file's data closed with it; a window opened
+    // while no data file was open closes now.
     QList<QPointer<QWidget>> toClose;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!isOpenWindow(widget))
             continue;
         auto* document = qobject_cast<DocumentWindow*>(widget);
-        if (document && (document->isClosing() || document->RefreshForNewDataFile()))
+        if (document && document->isClosing())
             continue;
-        toClose << widget;
+        if (document && document->FollowsDataFile())
+            document->RefreshForNewDataFile();
+        else
+            toClose << widget;
     }
     for (const QPointer<QWidget>& widget : toClose) {
         if (widget)
@@ -497,7 +543,10 @@ void App::CloseManual()
 
 wPostcodeList* App::ShowPostcodes()
 {
-    wPostcodeList* list = registeredWindow(m_PostcodeList, &App::ClosePostcodes);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wPostcodeList* list = registeredWindow(m_PostcodeList, &App::ClosePostcodes, *data);
     list->bringToFront();
     list->UpdateList();
     return list;
@@ -510,7 +559,10 @@ void App::ClosePostcodes()
 
 wMailDropTracker* App::ShowMaildrops()
 {
-    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops, *data);
     tracker->bringToFront();
     return tracker;
 }
@@ -529,15 +581,18 @@ void App::PrintMaildropWorksheet()
 
 void App::PrintMaildropStats()
 {
-    auto* stats = new wMailDropStats;
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return;
+    auto* stats = new wMailDropStats(*data);
     stats->show();
     stats->SetupReportDetails();
 }
 
-wSelectPostcode* App::SelectPostcode()
+wSelectPostcode* App::SelectPostcode(ZRDataSource& data)
 {
     const bool created = !m_PostcodeSearch || m_PostcodeSearch->isClosing();
-    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch);
+    wSelectPostcode* lookup = PostcodeCommands::SelectPostcode(m_PostcodeSearch, data);
     // However the lookup window closes, its slot empties at once.
     if (created)
         connect(lookup, &wSelectPostcode::closing, this, &App::CloseSelectPostcode);
@@ -554,16 +609,21 @@ void App::CloseSelectPostcode()
 
 void App::ImportPostcodes(const QString& file)
 {
-    PostcodeCommands::ImportPostcodes(file);
+    if (ZRDataSource* data = DataSource())
+        PostcodeCommands::ImportPostcodes(*data, file);
 }
 
 namespace {
-// An exchange window for one run; closing it lets the App check its windows,
-// an import tells the lists of its kind through changed.
+// An exchange window for one run on the open data file (none when the user
+// declined to open one); closing it lets the App check its windows, an import
+// tells the lists of its kind through changed.
 template <class W>
 W* exchangeWindow(App* app, void (App::*changed)())
 {
-    auto* window = new W;
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return nullptr;
+    auto* window = new W(*data);
     QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
     QObject::connect(window, &ExchangeWindow::imported, app, changed);
     return window;
@@ -572,22 +632,26 @@ W* exchangeWindow(App* app, void (App::*changed)())
 
 void App::ImportCampaigns(const QString& file)
 {
-    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartImport(file);
+    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
+        window->StartImport(file);
 }
 
 void App::ExportCampaigns()
 {
-    exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged)->StartExport();
+    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
+        window->StartExport();
 }
 
 void App::ImportProducts(const QString& file)
 {
-    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartImport(file);
+    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
+        window->StartImport(file);
 }
 
 void App::ExportProducts()
 {
-    exchangeWindow<wProductExchange>(this, &App::productsChanged)->StartExport();
+    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
+        window->StartExport();
 }
 
 bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
@@ -615,26 +679,42 @@ void App::CloseProducts()
     closeRegisteredWindow(m_Products);
 }
 
+namespace {
+// A new entry form on the open data file (none when the user declined to open
+// one); closing it lets the App check its windows.
+template <class W>
+W* entryForm(App* app)
+{
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return nullptr;
+    auto* form = new W(*data);
+    QObject::connect(form, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    return form;
+}
+} // namespace
+
 wProductEntry* App::ProductEntry()
 {
-    auto* form = new wProductEntry();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntry>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 
 wProductEntrySpecials* App::ProductEntrySpecials()
 {
-    auto* form = new wProductEntrySpecials();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntrySpecials>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 
 wProductEntrySpecials* App::EditSpecial(qint64 id)
 {
-    QPointer<wProductEntrySpecials> form = new wProductEntrySpecials();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
+    QPointer<wProductEntrySpecials> form = entryForm<wProductEntrySpecials>(this);
+    if (!form)
+        return nullptr;
     form->SpecialEdit(id);
     if (!form || form->isClosing())
         return nullptr;
@@ -644,9 +724,9 @@ wProductEntrySpecials* App::EditSpecial(qint64 id)
 
 wProductEntryBulk* App::ProductEntryBulk()
 {
-    auto* form = new wProductEntryBulk();
-    connect(form, &DocumentWindow::closing, this, &App::CheckOpenWindows);
-    form->bringToFront();
+    auto* form = entryForm<wProductEntryBulk>(this);
+    if (form)
+        form->bringToFront();
     return form;
 }
 
@@ -669,7 +749,10 @@ void App::CloseInvoices()
 
 wInvoicePayment* App::ShowInvoicePayments(qint32 campaign)
 {
-    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments);
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return nullptr;
+    wInvoicePayment* payments = registeredWindow(m_InvoicePayments, &App::CloseInvoicePayments, *data);
     payments->UpdateList(campaign);
     payments->bringToFront();
     return payments;
@@ -690,9 +773,10 @@ void App::CheckOpenWindows()
 void App::NewInvoice()
 {
     // An invoice is made in a data file: none when the user declined to choose one.
-    if (!DataSource())
+    ZRDataSource* data = DataSource();
+    if (!data)
         return;
-    wNewInvoice editor(dialogParent());
+    wNewInvoice editor(*data, dialogParent());
     editor.show();
     editor.SelectCustomer();
     Environment::current().runModal(&editor);

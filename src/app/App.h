@@ -117,8 +117,12 @@ public:
     void DataFileRestore();
     // The proposed name of a backup made on the given day.
     static QString BackupFileName(const QDate& day);
+    // The windows that follow the data file show the newly opened one.
     void RefreshFromNewDataFile();
-    void CloseDataSource();
+    // Closes every window that holds the data source (see
+    // DocumentWindow::FollowsDataFile), then the source. False, and the
+    // source still open, when a window refused to close.
+    bool CloseDataSource();
 
     // --- Window registry
 
@@ -128,20 +132,23 @@ public:
     void CloseCampaignList();
     wManualViewer* ShowManual();
     void CloseManual();
-    // The postcode list, shown and brought up to date.
+    // The postcode list, shown and brought up to date; null when no data
+    // file is open.
     wPostcodeList* ShowPostcodes();
     void ClosePostcodes();
-    // The postcode lookup window of the address forms, created hidden.
-    wSelectPostcode* SelectPostcode();
+    // The postcode lookup window of the address forms, created hidden on
+    // their data (the open data source).
+    wSelectPostcode* SelectPostcode(ZRDataSource& data);
     void CloseSelectPostcode();
     // The product list, shown (it fills itself when first shown).
     wProducts* ShowProducts();
     void CloseProducts();
-    // A new product entry form (single or bulk), shown.
+    // A new product entry form (single or bulk), shown; null when no data
+    // file is open.
     wProductEntry* ProductEntry();
     wProductEntryBulk* ProductEntryBulk();
     // A new specials form, shown: empty, or on one special (none when the
-    // special is not there).
+    // special is not there, or no data file is open).
     wProductEntrySpecials* ProductEntrySpecials();
     wProductEntrySpecials* EditSpecial(qint64 id);
     // The customer window, shown, brought to the front and filled.
@@ -151,10 +158,10 @@ public:
     wInvoices* ShowInvoices();
     void CloseInvoices();
     // The payments window listing the open invoices up to the campaign (0:
-    // every campaign).
+    // every campaign); null when no data file is open.
     wInvoicePayment* ShowInvoicePayments(qint32 campaign);
     void CloseInvoicePayments();
-    // The letterbox-drop tracker, shown.
+    // The letterbox-drop tracker, shown; null when no data file is open.
     wMailDropTracker* ShowMaildrops();
     void CloseMaildrops();
     // A new drop worksheet (after the user chose its areas) and a new drop
@@ -260,11 +267,13 @@ signals:
     void dataFileChanged();
 
 protected:
-    template <class W>
-    W* registeredWindow(QPointer<W>& slot, void (App::*closeOperation)())
+    // The window of the slot, made from arguments (such as the data source)
+    // when missing.
+    template <class W, class... Arguments>
+    W* registeredWindow(QPointer<W>& slot, void (App::*closeOperation)(), Arguments&&... arguments)
     {
         if (!slot) {
-            slot = new W();
+            slot = new W(std::forward<Arguments>(arguments)...);
             connect(slot.data(), &DocumentWindow::closing, this, closeOperation);
         }
         return slot.data();
@@ -289,6 +298,10 @@ protected:
 
 private:
     kovoAccPrefs& prefs();
+    // Closes the windows holding the data source; false when one refused.
+    bool closeWindowsOnData();
+    // Closes the data source (after its automatic backup), windows or not.
+    void closeData();
     QString rememberedDataFilePath();
     // The remembered data file, or a new one when the user asks for it (with
     // m_OpeningDataFile set, so no other data-file choice starts meanwhile).

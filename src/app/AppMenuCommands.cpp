@@ -14,12 +14,14 @@
 
 void App::_ReportsInvoiceCopies_Action()
 {
-    InvoiceReportCommands::PrintInvoiceCopies();
+    if (ZRDataSource* data = DataSource())
+        InvoiceReportCommands::PrintInvoiceCopies(*data);
 }
 
 void App::_ReportsCustomerOrderForms_Action()
 {
-    CustomerCommands::PrintOrderForms();
+    if (ZRDataSource* data = DataSource())
+        CustomerCommands::PrintOrderForms(*data);
 }
 
 void App::_FileNewDataFile_Action()
@@ -164,7 +166,8 @@ void App::_FileNewInvoice_Action()
 
 void App::_FileNewCustomer_Action()
 {
-    CustomerCommands::NewCustomer(Commands::Frontmost());
+    if (ZRDataSource* data = DataSource())
+        CustomerCommands::NewCustomer(*data, Commands::Frontmost());
 }
 
 void App::_DataCustomers_Action()

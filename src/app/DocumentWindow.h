@@ -36,10 +36,14 @@ public:
     // Shows the window, raises it and makes it the active window.
     void bringToFront();
 
-    // Called for each open window after another data file has been opened.
-    // A window that can show the new file's data refreshes itself and returns
-    // true; the default returns false and the window is closed.
-    virtual bool RefreshForNewDataFile() { return false; }
+    // Whether the window stays open when another data file is opened: it
+    // shows no data of the file, or it reaches the data through the App and
+    // refreshes itself in RefreshForNewDataFile. Every other window holds the
+    // data source it was given and is closed before that source is.
+    virtual bool FollowsDataFile() const { return false; }
+    // Called for each window that follows the data file once another data
+    // file has been opened.
+    virtual void RefreshForNewDataFile() {}
 
     bool isClosing() const { return m_Closing; }
 

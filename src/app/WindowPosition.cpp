@@ -1,7 +1,7 @@
 #include "app/WindowPosition.h"
 
 #include "app/App.h"
-#include "data/mWindowExtras.h"
+#include "platform/mWindowExtras.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,5 @@
 #include "campaigns/wCampaignExchange.h"
 
-#include "app/App.h"
 #include "app/DataFileTypes.h"
 #include "campaigns/CampaignExchange.h"
 #include "campaigns/wCampaignList.h"
@@ -31,37 +30,32 @@ CampaignOrder fromRowData(const QVariant& data)
 
 } // namespace
 
-wCampaignExchange::wCampaignExchange(QWidget* parent)
+wCampaignExchange::wCampaignExchange(ZRDataSource& data, QWidget* parent)
     : ExchangeWindow(QStringLiteral("wCampaignExchange"),
                      {QStringLiteral("Campaign Exchange"), QStringLiteral("Export Campaign Options"),
                       QStringLiteral("Import Campaign Options"), kImportInfoPrefix, kBadFile,
                       QStringLiteral("KovoCampaigns")
                           + DataFileTypes::KovoAccountsCampaignDataFile().Extensions.first(),
                       DataFileTypes::KovoAccountsCampaignDataFile().Extensions.first()},
-                     parent)
+                     parent),
+      m_Data(data)
 {
 }
 
 void wCampaignExchange::ListCampaigns()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
     const bool all = Environment::current().optionKeyDown();
-    for (const CampaignOrder& row : CampaignExchange::ListCampaigns(*data, all))
+    for (const CampaignOrder& row : CampaignExchange::ListCampaigns(m_Data, all))
         AddCampaignRow(kovoCommonSQL::FormatCampaignID(row.id, row.orderNumber), rowData(row));
 }
 
 ExchangeWindow::Result wCampaignExchange::WriteFile(const QString& file, const QList<QVariant>& ticked,
                                                     const ExchangeFile::Progress& progress)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return Result::Failed;
     QList<CampaignOrder> chosen;
     for (const QVariant& row : ticked)
         chosen << fromRowData(row);
-    const Result result = CampaignExchange::ExportFile(*data, file, chosen, progress);
+    const Result result = CampaignExchange::ExportFile(m_Data, file, chosen, progress);
     if (result == Result::Done)
         DataFileTypes::Stamp(file, DataFileTypes::KovoAccountsCampaignDataFile());
     return result;
@@ -69,11 +63,8 @@ ExchangeWindow::Result wCampaignExchange::WriteFile(const QString& file, const Q
 
 ExchangeWindow::Result wCampaignExchange::PreviewFile(const QString& file, QStringList* lines, QString* refusal)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return Result::Failed;
     QList<CampaignOrder> rows;
-    const Result result = CampaignExchange::Preview(*data, file, &rows, refusal);
+    const Result result = CampaignExchange::Preview(m_Data, file, &rows, refusal);
     for (const CampaignOrder& row : rows)
         lines->append(kovoCommonSQL::FormatCampaignID(row.id, row.orderNumber));
     return result;
@@ -82,6 +73,5 @@ ExchangeWindow::Result wCampaignExchange::PreviewFile(const QString& file, QStri
 ExchangeWindow::Result wCampaignExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress,
                                                    QString* note)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? CampaignExchange::ImportFile(*data, file, progress, note) : Result::Failed;
+    return CampaignExchange::ImportFile(m_Data, file, progress, note);
 }

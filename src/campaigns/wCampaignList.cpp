@@ -337,10 +337,9 @@ void wCampaignList::selectRow(int campaignID, int orderNumber)
     }
 }
 
-bool wCampaignList::RefreshForNewDataFile()
+void wCampaignList::RefreshForNewDataFile()
 {
     UpdateCampaignList();
-    return true;
 }
 
 void wCampaignList::hideCalendars()

@@ -34,7 +34,8 @@ public:
     // second half of the year before ("2007", 2, November gives "200802").
     static QString BuildCampaignID(int year, int number, int month);
 
-    bool RefreshForNewDataFile() override;
+    bool FollowsDataFile() const override { return true; }
+    void RefreshForNewDataFile() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

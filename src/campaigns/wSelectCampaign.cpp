@@ -1,6 +1,5 @@
 #include "campaigns/wSelectCampaign.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 
@@ -17,8 +16,8 @@ namespace {
 enum Column { ColumnTick, ColumnOrder };
 }
 
-wSelectCampaign::wSelectCampaign(bool onlyOneOrder, QWidget* parent)
-    : QDialog(parent), mOnlyOneOrder(onlyOneOrder)
+wSelectCampaign::wSelectCampaign(ZRDataSource& data, bool onlyOneOrder, QWidget* parent)
+    : QDialog(parent), mOnlyOneOrder(onlyOneOrder), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectCampaign"));
     setWindowTitle(QStringLiteral("Choose Campaign"));
@@ -71,14 +70,12 @@ void wSelectCampaign::BuildCampaignMenu()
 {
     QSignalBlocker blocker(mCampaign);
     mCampaign->clear();
-    if (ZRDataSource* data = App::DataSource()) {
-        RecordSet rs = data->SQLSelect(
-            QStringLiteral("select distinct(i.campaign) from invoices i order by i.campaign desc"));
-        for (; rs && !rs.atEnd(); rs.moveNext())
-            mCampaign->addItem(kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(0)), 0));
-    }
+    RecordSet rs = m_Data.SQLSelect(
+        QStringLiteral("select distinct(i.campaign) from invoices i order by i.campaign desc"));
+    for (; rs && !rs.atEnd(); rs.moveNext())
+        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(0)), 0));
     if (mCampaign->count() == 0)
-        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 0));
+        mCampaign->addItem(kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(m_Data), 0));
     mCampaign->setCurrentIndex(0);
     blocker.unblock();
     BuildOrderList();
@@ -88,7 +85,7 @@ void wSelectCampaign::BuildOrderList()
 {
     m_Ticking = true;
     lbOrderNumbers->clear();
-    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), CampaignID(), false);
+    RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(m_Data, CampaignID(), false);
     QList<QTreeWidgetItem*> rows;
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         auto* row = new QTreeWidgetItem;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class ZRDataSource;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 // have invoices, newest first) and one or more of its orders. Run it
 // modally, then read mHasCanceled, CampaignText() and OrderNumberList().
 //
-//     wSelectCampaign chooser(false, this);
+//     wSelectCampaign chooser(data, false, this);
 //     chooser.SelectOrder(0);
 //     Environment::current().runModal(&chooser);
 //     if (!chooser.mHasCanceled) ... chooser.CampaignID(), chooser.OrderNumberList()
@@ -21,7 +22,7 @@ class wSelectCampaign : public QDialog
     Q_OBJECT
 public:
     // onlyOneOrder: exactly one order may be ticked.
-    explicit wSelectCampaign(bool onlyOneOrder = true, QWidget* parent = nullptr);
+    explicit wSelectCampaign(ZRDataSource& data, bool onlyOneOrder = true, QWidget* parent = nullptr);
 
     // Left with Cancel (or closed without OK).
     bool mHasCanceled = false;
@@ -47,6 +48,7 @@ private:
     void rowTicked(QTreeWidgetItem* row, int column);
     void enableOK();
 
+    ZRDataSource& m_Data;
     QComboBox* mCampaign;
     QTreeWidget* lbOrderNumbers;
     QPushButton* bOK;

@@ -8,9 +8,9 @@
 
 namespace CustomerCommands {
 
-void NewCustomer(QWidget* parent)
+void NewCustomer(ZRDataSource& data, QWidget* parent)
 {
-    wNewCustomer form(parent);
+    wNewCustomer form(data, parent);
     form.Run();
 }
 
@@ -21,9 +21,9 @@ void PrintCustomerList(wCustomersList::Kind kind)
     wCustomersList::Open(kind, campaignBound && Environment::current().optionKeyDown());
 }
 
-void PrintOrderForms()
+void PrintOrderForms(ZRDataSource& data)
 {
-    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms();
+    QPointer<wCustomerOrderForms> window = new wCustomerOrderForms(data);
     if (window->UpdateList() && window)
         window->bringToFront();
 }

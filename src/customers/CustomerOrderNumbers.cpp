@@ -1,6 +1,5 @@
 #include "customers/CustomerOrderNumbers.h"
 
-#include "app/App.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 
@@ -17,12 +16,11 @@ QList<int> OpenOrderNumbers(ZRDataSource& data)
     return numbers;
 }
 
-void Fill(QComboBox* menu, int n, bool oneWhenNone)
+void Fill(ZRDataSource& data, QComboBox* menu, int n, bool oneWhenNone)
 {
-    ZRDataSource* data = App::DataSource();
-    if (n == 0 && data)
-        n = kovoOptions::DefaultOrderNumber(*data);
-    QList<int> numbers = data ? OpenOrderNumbers(*data) : QList<int>();
+    if (n == 0)
+        n = kovoOptions::DefaultOrderNumber(data);
+    QList<int> numbers = OpenOrderNumbers(data);
     if (numbers.isEmpty() && oneWhenNone)
         numbers << 1;
     const QSignalBlocker blocker(menu);

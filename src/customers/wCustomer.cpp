@@ -315,11 +315,10 @@ void wCustomer::Open()
     ShowCustomerDetails();
 }
 
-bool wCustomer::RefreshForNewDataFile()
+void wCustomer::RefreshForNewDataFile()
 {
     UpdateCustomerList();
     ShowCurrentCampaign();
-    return true;
 }
 
 // --- The customer list
@@ -503,7 +502,11 @@ void wCustomer::UpdateCustomerName()
 
 void wCustomer::UpdateDefaultOrderOptions(int n)
 {
-    CustomerOrderNumbers::Fill(mDefaultOrder, n, false);
+    ZRDataSource* data = App::DataSource();
+    if (data)
+        CustomerOrderNumbers::Fill(*data, mDefaultOrder, n, false);
+    else
+        mDefaultOrder->clear();
     if (CurrentCustomerID().isEmpty()) {
         mDefaultOrder->setCurrentIndex(-1);
         return;
@@ -656,7 +659,7 @@ bool wCustomer::SaveDeliveryNotes()
 
 void wCustomer::AddNewCustomer()
 {
-    wNewCustomer form(this);
+    wNewCustomer form(*App::DataSource(), this);
     form.Run();
     // Each customer saved has refreshed the list (App::RefreshCustomerList);
     // the last one is shown.
@@ -669,7 +672,7 @@ void wCustomer::EditCustomer()
     const qint64 customer = currentCustomer();
     if (customer <= 0)
         return;
-    wNewCustomer form(this);
+    wNewCustomer form(*App::DataSource(), this);
     form.SetForEdit(customer);
     form.Run();
     UpdateCustomerName();

@@ -43,7 +43,8 @@ public:
 
     // Fills the window: the list, the current campaign, the selected customer.
     void Open();
-    bool RefreshForNewDataFile() override;
+    bool FollowsDataFile() const override { return true; }
+    void RefreshForNewDataFile() override;
 
     void UpdateCustomerList();
     void ShowNoOrderCustomers();

@@ -1,6 +1,5 @@
 #include "customers/wCustomerOrderForms.h"
 
-#include "app/App.h"
 #include "customers/OrderForms.h"
 #include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
@@ -62,9 +61,10 @@ QFont pointSized(QFont font, int size)
 
 } // namespace
 
-wCustomerOrderForms::wCustomerOrderForms(QWidget* parent)
+wCustomerOrderForms::wCustomerOrderForms(ZRDataSource& data, QWidget* parent)
     : wFormPrinting(QStringLiteral("wOrderFormPrinting"), QStringLiteral("wOrderFormPrinting"),
-                    kHeaders, kWidths, kPrefixDeliveryNotes, kPrefixMessage, parent)
+                    kHeaders, kWidths, kPrefixDeliveryNotes, kPrefixMessage, parent),
+      m_Data(data)
 {
     setObjectName(QStringLiteral("wCustomerOrderForms"));
     setWindowTitle(tr("Order Forms"));
@@ -243,12 +243,10 @@ bool wCustomerOrderForms::UpdateList()
     else if (mFilter->currentText() == kMenuFilterNotOrdered)
         filter = OrderForms::Filter::NotOrdered;
     RecordSet records;
-    if (ZRDataSource* data = App::DataSource()) {
-        const int campaign = kovoCommonSQL::UnFormatCampaignID(mCampaign->currentText());
-        const int previous =
-            filter == OrderForms::Filter::Active ? 0 : kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), campaign, -1);
-        records = data->SQLSelect(OrderForms::CustomerList(filter, previous));
-    }
+    const int campaign = kovoCommonSQL::UnFormatCampaignID(mCampaign->currentText());
+    const int previous =
+        filter == OrderForms::Filter::Active ? 0 : kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, campaign, -1);
+    records = m_Data.SQLSelect(OrderForms::CustomerList(filter, previous));
     UpdateInvoiceList(records);
     return true;
 }
@@ -282,9 +280,9 @@ void wCustomerOrderForms::fillCampaignMenu()
 {
     m_Updating = true;
     mCampaign->clear();
-    const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
-    for (int campaign : {current, kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), current, 1)}) {
-        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(*App::DataSource(), campaign, true);
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
+    for (int campaign : {current, kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, current, 1)}) {
+        RecordSet orders = kovoCommonSQL::GetCampaignOrderNumberList(m_Data, campaign, true);
         for (; orders && !orders.atEnd(); orders.moveNext()) {
             const QString entry =
                 kovoCommonSQL::FormatCampaignID(campaign, int(orders.integer(0)));
@@ -298,9 +296,9 @@ void wCustomerOrderForms::fillCampaignMenu()
 
 void wCustomerOrderForms::FillRepDetails()
 {
-    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions(*App::DataSource())));
-    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote(*App::DataSource()));
-    SetPlainText(eProcFee, CommonOptions::DollarSign() + NumberFormat::Money(kovoOptions::ServiceCharge(*App::DataSource())));
+    stRepDetails->setText(PrintedFormText::RepDetails(PrintedFormText::RepContactFromOptions(m_Data)));
+    SetPlainText(eInvoiceNote, kovoOptions::InvoiceNote(m_Data));
+    SetPlainText(eProcFee, CommonOptions::DollarSign() + NumberFormat::Money(kovoOptions::ServiceCharge(m_Data)));
     FillDates();
 }
 
@@ -311,9 +309,8 @@ void wCustomerOrderForms::FillDates()
     const int order = funcs::LeftNumbers(text, 3);
     QDate orderDate;
     QDate delivery;
-    ZRDataSource* data = App::DataSource();
-    if (campaign > 0 && data) {
-        RecordSet dates = data->SQLSelect(OrderForms::CampaignDates(campaign, order));
+    if (campaign > 0) {
+        RecordSet dates = m_Data.SQLSelect(OrderForms::CampaignDates(campaign, order));
         if (dates && !dates.atEnd()) {
             orderDate = QDate::fromString(dates.text(0).left(10), Qt::ISODate);
             delivery = QDate::fromString(dates.text(1).left(10), Qt::ISODate);

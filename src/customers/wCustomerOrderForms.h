@@ -6,6 +6,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class RecordSet;
+class ZRDataSource;
 class cShowCalandarButton;
 class ccReportPage;
 
@@ -31,7 +32,7 @@ public:
     static const QString kMenuFilterNotOrdered;
     static const QString kMissingDates;
 
-    explicit wCustomerOrderForms(QWidget* parent = nullptr);
+    explicit wCustomerOrderForms(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Rebuilds the list from the data file (the first time also the campaign
     // pop-up, dates and representative's details). False when the page setup
@@ -52,6 +53,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     void PrintPageOne();
     void fillCampaignMenu();
     void buildLayout();

@@ -229,7 +229,7 @@ void wCustomer::AddNewInvoice()
     if (customer <= 0)
         return;
     {
-        wNewInvoice editor(this);
+        wNewInvoice editor(*App::DataSource(), this);
         editor.mCustID = static_cast<qint32>(customer);
         editor.UpdateCustomerDetails();
         Environment::current().runModal(&editor);
@@ -242,7 +242,7 @@ void wCustomer::EditInvoice(qint32 invoiceId)
     if (invoiceId <= 0)
         return;
     {
-        wNewInvoice editor(this);
+        wNewInvoice editor(*App::DataSource(), this);
         if (editor.EditInvoice(invoiceId))
             Environment::current().runModal(&editor);
     }
@@ -264,7 +264,7 @@ void wCustomer::ShowInvoicePrinting()
     QList<qint64> ids = invoiceIds(true);
     if (ids.isEmpty())
         ids = invoiceIds(false);
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting(*App::DataSource());
     const bool listed = ids.size() == 1 ? window->UpdateList(ids.first()) : window->UpdateList(ids);
     if (listed && window)
         window->bringToFront();
@@ -328,7 +328,7 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
     else if (entry == kovoTexts::kMenuPrintInvoice)
         ShowInvoicePrinting();
     else if (entry == InvoiceMenus::kMenuEmailInvoice && selectedInvoice())
-        InvoiceMail::Send(this, selectedInvoice()->text(InvID).toLongLong());
+        InvoiceMail::Send(*App::DataSource(), this, selectedInvoice()->text(InvID).toLongLong());
 }
 
 void wCustomer::partialDelivery()

@@ -35,7 +35,7 @@ wCustomersList* wCustomersList::Open(Kind kind, bool askCampaign)
     auto* window = new wCustomersList;
     window->bringToFront();
     if (CampaignBound(kind) && askCampaign) {
-        wSelectCampaign chooser(true, window);
+        wSelectCampaign chooser(*App::DataSource(), true, window);
         Environment::current().runModal(&chooser);
         // The campaign showing in the chooser, whichever way it was left.
         window->mCampaign = chooser.CampaignID();

@@ -47,7 +47,7 @@ QLineEdit* field(QWidget* parent, const char* name)
 }
 } // namespace
 
-wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
+wNewCustomer::wNewCustomer(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wNewCustomer"));
     setWindowTitle(kTitleNew);
@@ -147,7 +147,7 @@ wNewCustomer::wNewCustomer(QWidget* parent) : QDialog(parent)
     WindowPosition::Keep(this, QStringLiteral("wNewCustomer"));
 
     // The lookup keeps the form up while it asks which suburb was meant.
-    m_Lookup = new PostcodeLookup(eSuburb, eState, ePostcode);
+    m_Lookup = new PostcodeLookup(m_Data, eSuburb, eState, ePostcode);
 
     connect(bSave, &QPushButton::clicked, this, &wNewCustomer::saveClicked);
     connect(bSaveAgain, &QPushButton::clicked, this, &wNewCustomer::saveAgainClicked);
@@ -188,12 +188,9 @@ void wNewCustomer::SetForEdit(qint64 customerId)
 
 void wNewCustomer::loadCustomer(qint64 customerId)
 {
-    ZRDataSource* data = App::DataSource();
-    RecordSet rs;
-    if (data)
-        rs = data->SQLSelect(QStringLiteral("select name,stnum,stname,suburb,state,postcode,phone1,phone2,"
-                                            "email,defaultorder,delnotes from customers where id=%1")
-                                 .arg(customerId));
+    RecordSet rs = m_Data.SQLSelect(QStringLiteral("select name,stnum,stname,suburb,state,postcode,phone1,"
+                                                   "phone2,email,defaultorder,delnotes from customers where id=%1")
+                                        .arg(customerId));
     if (!rs || rs.atEnd()) {
         // A customer that cannot be read is not saved over, nor saved anew
         // as a duplicate: the form keeps the id and refuses to save.
@@ -225,14 +222,14 @@ void wNewCustomer::ClearDetails()
     for (QLineEdit* edit : {eName, eStNum, eStName, eSuburb, eState, ePostcode, ePhone1, ePhone2, eeMail})
         edit->clear();
     eDelNotes->clear();
-    eState->setText(kovoOptions::RepState(*App::DataSource()));
+    eState->setText(kovoOptions::RepState(m_Data));
     mCustID = 0;
     UpdateDefaultOrderOptions(0);
 }
 
 void wNewCustomer::UpdateDefaultOrderOptions(int n)
 {
-    CustomerOrderNumbers::Fill(mDefaultOrder, n, true);
+    CustomerOrderNumbers::Fill(m_Data, mDefaultOrder, n, true);
     mDefaultOrder->setEnabled(true);
 }
 
@@ -297,28 +294,25 @@ bool wNewCustomer::SaveCustomer()
 
 bool wNewCustomer::store(const QString& statement, bool inserting, qint64* inserted)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     // The new id is read inside the transaction, under the lock, so no other
     // statement's row can come in between.
-    QMutexLocker locker(&data->Mutex());
-    data->StartTransaction();
-    bool stored = !data->Error();
+    QMutexLocker locker(&m_Data.Mutex());
+    m_Data.StartTransaction();
+    bool stored = !m_Data.Error();
     if (stored) {
-        data->SQLExecute(statement);
-        stored = !data->Error();
+        m_Data.SQLExecute(statement);
+        stored = !m_Data.Error();
     }
     if (stored && inserting) {
-        *inserted = data->LastInsertedID();
-        stored = !data->Error() && *inserted > 0;
+        *inserted = m_Data.LastInsertedID();
+        stored = !m_Data.Error() && *inserted > 0;
     }
     if (stored) {
-        data->Commit();
-        stored = !data->Error();
+        m_Data.Commit();
+        stored = !m_Data.Error();
     }
     if (!stored)
-        data->Rollback();
+        m_Data.Rollback();
     return stored;
 }
 

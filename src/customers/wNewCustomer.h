@@ -8,6 +8,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class PostcodeLookup;
+class ZRDataSource;
 
 // "New Customer" / "Edit Customer": the one form through which customers are
 // created and their details changed. A new instance each time, run modally:
@@ -28,7 +29,7 @@ public:
     static const QString kEmailInvalid;
     static const QString kSaveError;
 
-    explicit wNewCustomer(QWidget* parent = nullptr);
+    explicit wNewCustomer(ZRDataSource& data, QWidget* parent = nullptr);
 
     // 0 for a new customer, the customer's id when editing, -1 before the
     // form is set up and after it is closed.
@@ -76,6 +77,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     void saveClicked();
     void saveAgainClicked();
     void loadCustomer(qint64 customerId);

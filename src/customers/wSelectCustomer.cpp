@@ -33,7 +33,7 @@ QTreeWidgetItem* customerRow(const QString& id, const QString& name, const QStri
 }
 } // namespace
 
-wSelectCustomer::wSelectCustomer(QWidget* parent) : QDialog(parent)
+wSelectCustomer::wSelectCustomer(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectCustomer"));
     setWindowTitle(QStringLiteral("Customers"));
@@ -148,9 +148,6 @@ void wSelectCustomer::UpdateFilterList()
 
 void wSelectCustomer::UpdateCustomerList()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
     const QString filter = pFilterList->currentText();
     QString sql = QStringLiteral("select id,name,stnum||' '||stname as address from customers ");
     if (filter.compare(kFilterOptionActive, Qt::CaseInsensitive) == 0)
@@ -158,8 +155,8 @@ void wSelectCustomer::UpdateCustomerList()
     else if (filter.compare(kFilterOptionInactive, Qt::CaseInsensitive) == 0)
         sql += QStringLiteral(" where active='false'");
     sql += QStringLiteral(" order by lower(name)");
-    RecordSet rs = data->SQLSelect(sql);
-    if (!rs || data->Error()) {
+    RecordSet rs = m_Data.SQLSelect(sql);
+    if (!rs || m_Data.Error()) {
         // The list keeps what it showed.
         Environment::current().showMessage(this, kErrorGettingData, Environment::MessageKind::Warning);
         return;
@@ -181,7 +178,7 @@ void wSelectCustomer::UpdateCustomerList()
 
 void wSelectCustomer::AddNewCustomer()
 {
-    wNewCustomer form(this);
+    wNewCustomer form(m_Data, this);
     form.Run();
     // The customer the form stored last (the second of two "Save && Again"),
     // none when it was left without saving.
@@ -190,13 +187,11 @@ void wSelectCustomer::AddNewCustomer()
         return;
     QString name;
     QString address;
-    if (ZRDataSource* data = App::DataSource()) {
-        RecordSet rs = data->SQLSelect(
-            QStringLiteral("select name,stnum||' '||stname as address from customers where id=%1").arg(id));
-        if (rs && !rs.atEnd()) {
-            name = rs.text(0);
-            address = rs.text(1);
-        }
+    RecordSet rs = m_Data.SQLSelect(
+        QStringLiteral("select name,stnum||' '||stname as address from customers where id=%1").arg(id));
+    if (rs && !rs.atEnd()) {
+        name = rs.text(0);
+        address = rs.text(1);
     }
     lbCustomers->addTopLevelItem(customerRow(QString::number(id), name, address));
     m_Names << name;

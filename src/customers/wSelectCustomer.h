@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class ZRDataSource;
 
 // "Customers": the customer chooser of an invoice. A sheet over its caller,
 // run once per choice; it lists the customers (active, inactive or all) by
@@ -33,7 +34,7 @@ public:
     static const QString kFilterOptionInactive;
     static const QString kFilterOptionAll;
 
-    explicit wSelectCustomer(QWidget* parent = nullptr);
+    explicit wSelectCustomer(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Fills the filter and the list and shows the chooser modally; returns
     // when a customer was chosen or the chooser was left.
@@ -68,6 +69,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     // The type-ahead and Command-N; true when the key was used.
     bool handleKey(QKeyEvent* event);
     void selectionChanged();

@@ -195,7 +195,7 @@ wDashboard* wDashboard::ShowDashboard()
     return s_Dashboard.data();
 }
 
-bool wDashboard::RefreshForNewDataFile()
+void wDashboard::RefreshForNewDataFile()
 {
     {
         // The other file's campaigns go; its current campaign is chosen anew.
@@ -204,7 +204,6 @@ bool wDashboard::RefreshForNewDataFile()
     }
     UpdateCampaignMenu();
     UpdateFigures();
-    return true;
 }
 
 void wDashboard::showEvent(QShowEvent* event)
@@ -303,7 +302,7 @@ void wDashboard::OpenAttentionRow(QTreeWidgetItem* row)
     const qint64 customerId = row->data(0, kCustomerRole).toLongLong();
     if (invoiceId != 0) {
         {
-            wNewInvoice editor(this);
+            wNewInvoice editor(*App::DataSource(), this);
             if (editor.EditInvoice(invoiceId))
                 Environment::current().runModal(&editor);
         }

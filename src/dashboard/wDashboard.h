@@ -38,7 +38,8 @@ public:
     // The one dashboard, created when missing, filled and brought to front.
     static wDashboard* ShowDashboard();
 
-    bool RefreshForNewDataFile() override;
+    bool FollowsDataFile() const override { return true; }
+    void RefreshForNewDataFile() override;
 
     // The campaigns to choose from, keeping the chosen one (the current
     // campaign the first time).

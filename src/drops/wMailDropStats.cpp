@@ -1,6 +1,5 @@
 #include "drops/wMailDropStats.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "reports/CStyleGridSort.h"
 
@@ -8,9 +7,10 @@ const QString wMailDropStats::kAreaColumnHeader = QStringLiteral("Area");
 const QString wMailDropStats::kStatNameColumnHeader = QStringLiteral("Description");
 const QString wMailDropStats::kStatDataColumnHeader = QStringLiteral("Stat");
 
-wMailDropStats::wMailDropStats(QWidget* parent)
+wMailDropStats::wMailDropStats(ZRDataSource& data, QWidget* parent)
     : ReportWindow(QStringLiteral("wMailDropStats"), new CStyleGridSort, parent)
     , lbStats(static_cast<CStyleGridSort*>(Grid()))
+    , m_Data(data)
 {
     setWindowTitle(QStringLiteral("Letterbox Drop Stats"));
     lbStats->setObjectName(QStringLiteral("lbStats"));
@@ -36,12 +36,9 @@ void wMailDropStats::SetColWidths()
 void wMailDropStats::SetupReportDetails()
 {
     lbStats->SetRowCount(1);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    RecordSet rs = data->SQLSelect(
+    RecordSet rs = m_Data.SQLSelect(
         QStringLiteral("select distinct area from maildrops where area is not null order by area"));
-    if (data->Error() || !rs)
+    if (m_Data.Error() || !rs)
         return; // the single empty row stays
     UpdatingStart();
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {

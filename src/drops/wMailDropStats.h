@@ -3,6 +3,7 @@
 #include "reports/ReportWindow.h"
 
 class CStyleGridSort;
+class ZRDataSource;
 
 // "Letterbox Drop Stats": the frame of a statistics report over the
 // representative's drop areas, one bold title row per area. A new window
@@ -15,10 +16,13 @@ public:
     static const QString kStatNameColumnHeader;
     static const QString kStatDataColumnHeader;
 
-    explicit wMailDropStats(QWidget* parent = nullptr);
+    explicit wMailDropStats(ZRDataSource& data, QWidget* parent = nullptr);
 
     void SetupReportDetails();
     void SetColWidths() override;
 
     CStyleGridSort* lbStats;
+
+private:
+    ZRDataSource& m_Data;
 };

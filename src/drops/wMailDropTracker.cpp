@@ -79,15 +79,10 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
         button->setToolTip(tip);
     return button;
 }
-
-ZRDataSource* dataSource()
-{
-    return App::DataSource();
-}
 } // namespace
 
-wMailDropTracker::wMailDropTracker(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wMaildropTracker"), Bar::Full, parent)
+wMailDropTracker::wMailDropTracker(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wMaildropTracker"), Bar::Full, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wMailDropTracker"));
     setWindowTitle(QStringLiteral("Letterbox Drops"));
@@ -289,13 +284,11 @@ void wMailDropTracker::showEvent(QShowEvent* event)
 void wMailDropTracker::ListAreas()
 {
     QStringList areas;
-    if (ZRDataSource* source = dataSource()) {
-        RecordSet rs = source->SQLSelect(
-            QStringLiteral("select distinct area from maildrops where area is not null order by area"));
-        if (!source->Error() && rs) {
-            for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-                areas << rs.text(0);
-        }
+    RecordSet rs = m_Data.SQLSelect(
+        QStringLiteral("select distinct area from maildrops where area is not null order by area"));
+    if (!m_Data.Error() && rs) {
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+            areas << rs.text(0);
     }
     const QSignalBlocker quiet(mArea);
     mArea->clear();
@@ -310,11 +303,9 @@ void wMailDropTracker::SetCampaignMenu()
 {
     const QSignalBlocker quiet(mCampaign);
     mCampaign->clear();
-    if (!dataSource())
-        return;
-    const int current = kovoCommonSQL::GetCampaignIDCurrent(*dataSource());
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
     for (int offset = -2; offset <= 1; ++offset) {
-        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(*dataSource(), current, offset);
+        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, current, offset);
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
     }
     mCampaign->setCurrentIndex(2);
@@ -354,10 +345,9 @@ qint64 wMailDropTracker::SelectedAddress() const
 
 void wMailDropTracker::UpdateAddressList()
 {
-    ZRDataSource* source = dataSource();
     const QString area = SelectedArea();
-    if (source && (AllAreasChosen() || !area.isEmpty())) {
-        RecordSet rs = source->SQLSelect(MailDrops::AddressListSql(area));
+    if (AllAreasChosen() || !area.isEmpty()) {
+        RecordSet rs = m_Data.SQLSelect(MailDrops::AddressListSql(area));
         DisplayAddressList(rs);
     } else {
         RecordSet none;
@@ -381,16 +371,14 @@ void wMailDropTracker::DisplayAddressList(RecordSet& rs)
 void wMailDropTracker::ListStatusChoices()
 {
     QStringList statuses = MailDrops::FixedStatuses();
-    if (ZRDataSource* source = dataSource()) {
-        RecordSet rs = source->SQLSelect(
-            QStringLiteral("select distinct status from maildrops where status is not null"));
-        if (!source->Error() && rs) {
-            for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-                // Stored line breaks read back as line breaks.
-                const QString status = ZRDataSource::UnEscapeString(rs.text(0));
-                if (!status.isEmpty() && !statuses.contains(status, Qt::CaseInsensitive))
-                    statuses << status;
-            }
+    RecordSet rs = m_Data.SQLSelect(
+        QStringLiteral("select distinct status from maildrops where status is not null"));
+    if (!m_Data.Error() && rs) {
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+            // Stored line breaks read back as line breaks.
+            const QString status = ZRDataSource::UnEscapeString(rs.text(0));
+            if (!status.isEmpty() && !statuses.contains(status, Qt::CaseInsensitive))
+                statuses << status;
         }
     }
     QStringList shown;
@@ -418,13 +406,12 @@ void wMailDropTracker::UpdateHistory()
 {
     lbHistory->clear();
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address > 0 && source) {
-        RecordSet rs = source->SQLSelect(
+    if (address > 0) {
+        RecordSet rs = m_Data.SQLSelect(
             QStringLiteral("select id,campaign,dropdate,colldate,withorder from maildrophistory where mdid=%1"
                            " order by dropdate desc,campaign desc")
                 .arg(address));
-        if (!source->Error() && rs) {
+        if (!m_Data.Error() && rs) {
             for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
                 new QTreeWidgetItem(lbHistory, {rs.text(0),
                                                 kovoCommonSQL::FormatCampaignID(static_cast<int>(rs.integer(1)), 0),
@@ -443,9 +430,8 @@ void wMailDropTracker::ActivateButtons()
     bDelAddress->setEnabled(address > 0);
     bUpdateAddress->setEnabled(address > 0);
     MailDrops::EventButtons events;
-    ZRDataSource* source = dataSource();
-    if (address > 0 && source && SelectedCampaign() > 0)
-        events = MailDrops::ButtonsFor(MailDrops::ReadState(*source, address, SelectedCampaign()));
+    if (address > 0 && SelectedCampaign() > 0)
+        events = MailDrops::ButtonsFor(MailDrops::ReadState(m_Data, address, SelectedCampaign()));
     bAddDrop->setEnabled(events.drop);
     bAddDropNext->setEnabled(events.drop);
     bAddCollect->setEnabled(events.collect);
@@ -511,11 +497,10 @@ void wMailDropTracker::AddAddress()
     address.number = estNum->text().trimmed();
     address.street = estName->text().trimmed();
     address.status = ComboBox1->currentText().trimmed();
-    ZRDataSource* source = dataSource();
-    if (area.isEmpty() || address.number.isEmpty() || address.street.isEmpty() || !source)
+    if (area.isEmpty() || address.number.isEmpty() || address.street.isEmpty())
         return;
     QString message;
-    if (!MailDrops::AddAddress(*source, address, area, cbAutoDrop->isChecked(), SelectedCampaign(), &message)) {
+    if (!MailDrops::AddAddress(m_Data, address, area, cbAutoDrop->isChecked(), SelectedCampaign(), &message)) {
         reportFailure(message); // the fields keep what was typed
         return;
     }
@@ -531,17 +516,16 @@ void wMailDropTracker::AddAddress()
 void wMailDropTracker::updateAddress()
 {
     const int row = SelectedRow();
-    ZRDataSource* source = dataSource();
     MailDrops::Address address;
     address.id = SelectedAddress();
     address.number = estNum->text().trimmed();
     address.street = estName->text().trimmed();
     address.status = ComboBox1->currentText().trimmed();
-    if (row < 0 || address.id <= 0 || address.number.isEmpty() || address.street.isEmpty() || !source)
+    if (row < 0 || address.id <= 0 || address.number.isEmpty() || address.street.isEmpty())
         return;
     const bool clearStatus = address.status.isEmpty() && !mAddressRows->address(row).status.isEmpty();
     QString message;
-    if (!MailDrops::UpdateAddress(*source, address, clearStatus, &message)) {
+    if (!MailDrops::UpdateAddress(m_Data, address, clearStatus, &message)) {
         reportFailure(message);
         return;
     }
@@ -553,11 +537,10 @@ void wMailDropTracker::updateAddress()
 void wMailDropTracker::deleteAddress()
 {
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address <= 0 || !source)
+    if (address <= 0)
         return;
     QString message;
-    if (!MailDrops::DeleteAddress(*source, address, &message)) {
+    if (!MailDrops::DeleteAddress(m_Data, address, &message)) {
         reportFailure(message);
         return;
     }
@@ -570,11 +553,10 @@ void wMailDropTracker::deleteAddress()
 void wMailDropTracker::AddDrop(int campaign)
 {
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address <= 0 || campaign <= 0 || !source)
+    if (address <= 0 || campaign <= 0)
         return;
     QString message;
-    if (!MailDrops::AddDrop(*source, address, campaign, &message))
+    if (!MailDrops::AddDrop(m_Data, address, campaign, &message))
         reportFailure(message);
     UpdateHistory();
 }
@@ -582,11 +564,10 @@ void wMailDropTracker::AddDrop(int campaign)
 void wMailDropTracker::AddCollect(int campaign)
 {
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address <= 0 || campaign <= 0 || !source)
+    if (address <= 0 || campaign <= 0)
         return;
     QString message;
-    if (!MailDrops::AddCollect(*source, address, campaign, &message))
+    if (!MailDrops::AddCollect(m_Data, address, campaign, &message))
         reportFailure(message);
     UpdateHistory();
 }
@@ -594,11 +575,10 @@ void wMailDropTracker::AddCollect(int campaign)
 void wMailDropTracker::AddInvoice(int campaign)
 {
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address <= 0 || campaign <= 0 || !source)
+    if (address <= 0 || campaign <= 0)
         return;
     QString message;
-    if (MailDrops::AddOrder(*source, address, campaign, &message)) {
+    if (MailDrops::AddOrder(m_Data, address, campaign, &message)) {
         if (const int row = SelectedRow(); row >= 0) {
             MailDrops::Address ordered = mAddressRows->address(row);
             ordered.status = kStatusCustomer;
@@ -618,7 +598,7 @@ void wMailDropTracker::NewCustomerWithInvoice()
     if (row < 0)
         return;
     const MailDrops::Address address = mAddressRows->address(row);
-    wNewCustomer form(this);
+    wNewCustomer form(m_Data, this);
     form.SetForNew();
     form.eStNum->setText(address.number);
     form.eStName->setText(address.street);
@@ -630,7 +610,7 @@ void wMailDropTracker::NewCustomerWithInvoice()
     if (customer <= 0)
         return;
     App::instance()->RefreshCustomerList();
-    auto* editor = new wNewInvoice;
+    auto* editor = new wNewInvoice(m_Data);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->mCustID = static_cast<qint32>(customer);
     editor->UpdateCustomerDetails();
@@ -651,10 +631,9 @@ void wMailDropTracker::FilterAddressList()
     if (dialog.mHasCancelled)
         return;
     const QString sql = MailDrops::FilterSql(SelectedArea(), dialog.TickedStatuses(), dialog.NoStatusTicked());
-    ZRDataSource* source = dataSource();
     RecordSet rs;
-    if (!sql.isEmpty() && source && (AllAreasChosen() || !SelectedArea().isEmpty()))
-        rs = source->SQLSelect(sql);
+    if (!sql.isEmpty() && (AllAreasChosen() || !SelectedArea().isEmpty()))
+        rs = m_Data.SQLSelect(sql);
     DisplayAddressList(rs); // nothing ticked: an empty list
 }
 
@@ -663,13 +642,12 @@ void wMailDropTracker::FilterAddressList()
 QStringList wMailDropTracker::AddressMenuItems() const
 {
     const qint64 address = SelectedAddress();
-    ZRDataSource* source = dataSource();
-    if (address <= 0 || !source)
+    if (address <= 0)
         return {kovoTexts::kNoActionAvailable};
-    const int current = kovoCommonSQL::GetCampaignIDCurrent(*source);
-    return MailDrops::AddressMenu(MailDrops::LatestHistory(*source, address), current,
-                                  kovoCommonSQL::GetCampaignIDOffsetFrom(*source, current, -1),
-                                  kovoCommonSQL::GetCampaignIDOffsetFrom(*source, current, 1));
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
+    return MailDrops::AddressMenu(MailDrops::LatestHistory(m_Data, address), current,
+                                  kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, current, -1),
+                                  kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, current, 1));
 }
 
 void wMailDropTracker::RunAddressMenuItem(const QString& item)
@@ -706,16 +684,15 @@ QStringList wMailDropTracker::HistoryMenuItems() const
 void wMailDropTracker::RunHistoryMenuItem(const QString& item)
 {
     const QTreeWidgetItem* row = lbHistory->currentItem();
-    ZRDataSource* source = dataSource();
-    if (!row || !source)
+    if (!row)
         return;
     const qint64 id = row->text(HistoryIdColumn).toLongLong();
     if (item == kHistoryRemoveDrop)
-        MailDrops::ChangeHistory(*source, id, MailDrops::HistoryChange::RemoveEntry);
+        MailDrops::ChangeHistory(m_Data, id, MailDrops::HistoryChange::RemoveEntry);
     else if (item == kHistoryRemoveCollect)
-        MailDrops::ChangeHistory(*source, id, MailDrops::HistoryChange::RemoveCollect);
+        MailDrops::ChangeHistory(m_Data, id, MailDrops::HistoryChange::RemoveCollect);
     else if (item == kHistoryRemoveInvoice)
-        MailDrops::ChangeHistory(*source, id, MailDrops::HistoryChange::RemoveOrder);
+        MailDrops::ChangeHistory(m_Data, id, MailDrops::HistoryChange::RemoveOrder);
     // A failed change was rolled back; the list shows what is stored.
     UpdateHistory();
 }

@@ -11,6 +11,7 @@ class QTreeView;
 class QTreeWidget;
 class AddressListModel;
 class RecordSet;
+class ZRDataSource;
 
 // "Letterbox Drops": the addresses of the representative's areas and, per
 // address, the campaigns in which a brochure was dropped, collected and
@@ -35,7 +36,7 @@ public:
     enum AddressColumn { AddressIdColumn, NumberColumn, StreetColumn, StatusColumn };
     enum HistoryColumn { HistoryIdColumn, CampColumn, DroppedColumn, CollectedColumn, InvoiceColumn };
 
-    explicit wMailDropTracker(QWidget* parent = nullptr);
+    explicit wMailDropTracker(ZRDataSource& data, QWidget* parent = nullptr);
 
     // The areas of the data file, then "-", "All" and "New..."; "All" is
     // chosen when there are areas, "New..." when there are none.
@@ -118,5 +119,6 @@ private:
     // Shows a failed write's message; the lists stay as they were.
     void reportFailure(const QString& message);
 
+    ZRDataSource& m_Data;
     bool m_Opened = false;
 };

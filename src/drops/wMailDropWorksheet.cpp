@@ -34,7 +34,7 @@ wMailDropWorksheet::wMailDropWorksheet(QWidget* parent)
 
 void wMailDropWorksheet::SelectReportOptions()
 {
-    auto* choice = new wSelectArea(this);
+    auto* choice = new wSelectArea(*App::DataSource(), this);
     mSelectionWindow = choice;
     const bool areas = choice->Populate();
     if (areas)

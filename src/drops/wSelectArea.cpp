@@ -1,6 +1,5 @@
 #include "drops/wSelectArea.h"
 
-#include "app/App.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "data/ZRDataSource.h"
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-wSelectArea::wSelectArea(QWidget* parent) : QDialog(parent)
+wSelectArea::wSelectArea(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectArea"));
     setWindowTitle(QStringLiteral("Select Area"));
@@ -61,7 +60,7 @@ wSelectArea::wSelectArea(QWidget* parent) : QDialog(parent)
     // Nothing ticked would mean every area to the worksheet: OK waits for a tick.
     connect(lbAreas, &TickList::ticksChanged, this, [this] { bOK->setEnabled(!AreaList().isEmpty()); });
     connect(mCampaign, &QComboBox::currentIndexChanged, this, [this] {
-        mCampaignPrevious = kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), Campaign(), -1);
+        mCampaignPrevious = kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, Campaign(), -1);
     });
     connect(bOK, &QPushButton::clicked, this, &wSelectArea::accept);
     connect(bCancel, &QPushButton::clicked, this, &wSelectArea::reject);
@@ -70,20 +69,17 @@ wSelectArea::wSelectArea(QWidget* parent) : QDialog(parent)
 bool wSelectArea::Populate()
 {
     QStringList areas;
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     RecordSet rs =
-        data->SQLSelect(QStringLiteral("select distinct area from maildrops where area is not null order by area"));
-    if (!data->Error() && rs) {
+        m_Data.SQLSelect(QStringLiteral("select distinct area from maildrops where area is not null order by area"));
+    if (!m_Data.Error() && rs) {
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
             areas << rs.text(0);
     }
     lbAreas->SetTexts(areas, true);
-    const int current = kovoCommonSQL::GetCampaignIDCurrent(*data);
+    const int current = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
     mCampaign->clear();
     for (int offset = -1; offset <= 1; ++offset) {
-        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(*data, current, offset);
+        const int campaign = offset == 0 ? current : kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, current, offset);
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
     }
     mCampaign->setCurrentIndex(1);

@@ -6,6 +6,7 @@
 class QComboBox;
 class QPushButton;
 class TickList;
+class ZRDataSource;
 
 // "Select Area": the areas a drop worksheet covers (all ticked to begin
 // with), the campaign being distributed and how many earlier campaigns it
@@ -15,7 +16,7 @@ class wSelectArea : public QDialog
 {
     Q_OBJECT
 public:
-    explicit wSelectArea(QWidget* parent = nullptr);
+    explicit wSelectArea(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Fills the lists from the data file; false when there is no area.
     bool Populate();
@@ -40,4 +41,7 @@ public:
 public slots:
     void accept() override;
     void reject() override;
+
+private:
+    ZRDataSource& m_Data;
 };

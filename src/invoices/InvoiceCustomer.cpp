@@ -1,6 +1,5 @@
 #include "invoices/InvoiceCustomer.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "platform/Environment.h"
 
@@ -9,19 +8,18 @@
 
 namespace InvoiceCustomer {
 
-Details Show(qint32 customerId, QLabel* customer, QLabel* phones, QWidget* parent)
+Details Show(ZRDataSource& data, qint32 customerId, QLabel* customer, QLabel* phones, QWidget* parent)
 {
     customer->setText(kNamePlaceholder);
     phones->setText(kPhonePlaceholder);
     Details details;
-    ZRDataSource* data = App::DataSource();
-    if (customerId <= 0 || !data)
+    if (customerId <= 0)
         return details;
-    RecordSet rs = data->SQLSelect(
+    RecordSet rs = data.SQLSelect(
         QStringLiteral("select name,stnum,stname,suburb,state,postcode,phone1,phone2,email,delnotes,defaultorder"
                        " from customers  where id=%1")
             .arg(customerId));
-    if (data->Error() || !rs) {
+    if (data.Error() || !rs) {
         Environment::current().showMessage(parent, kDetailsError);
         return details;
     }

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QWidget;
+class ZRDataSource;
 
 // The customer block of the invoice windows: name and address in one label,
 // phones and e-mail in the other.
@@ -21,8 +22,8 @@ struct Details
     int defaultOrder = 0;
 };
 
-// Fills the two labels for the customer (the placeholders for 0 or a
+// Fills the two labels for the customer of data (the placeholders for 0 or a
 // customer that is not there); a query error is reported over parent.
-Details Show(qint32 customerId, QLabel* customer, QLabel* phones, QWidget* parent);
+Details Show(ZRDataSource& data, qint32 customerId, QLabel* customer, QLabel* phones, QWidget* parent);
 
 } // namespace InvoiceCustomer

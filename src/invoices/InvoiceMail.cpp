@@ -1,6 +1,5 @@
 #include "invoices/InvoiceMail.h"
 
-#include "app/App.h"
 #include "data/kovoOptions.h"
 #include "invoices/InvoiceMailMessage.h"
 #include "platform/Environment.h"
@@ -25,16 +24,13 @@ QString documentsFolder()
 
 // The copies of the invoices, each customer's together, customers in the
 // order they first appear. False when one could not be read.
-bool readByCustomer(const QList<qint64>& invoiceIds, QList<QVector<InvoiceCopy>>& customers)
+bool readByCustomer(ZRDataSource& data, const QList<qint64>& invoiceIds, QList<QVector<InvoiceCopy>>& customers)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     // What the mail carries is the copy as printed, without earlier items.
-    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(*data, false);
+    const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(data, false);
     for (qint64 id : invoiceIds) {
         InvoiceCopy copy;
-        if (!InvoiceCopy::Read(*data, id, options, copy))
+        if (!InvoiceCopy::Read(data, id, options, copy))
             return false;
         auto same = std::find_if(customers.begin(), customers.end(), [&copy](const auto& group) {
             return group.first().customerId == copy.customerId;
@@ -52,14 +48,14 @@ bool readByCustomer(const QList<qint64>& invoiceIds, QList<QVector<InvoiceCopy>>
 class Run
 {
 public:
-    Run(QWidget* parent, bool several) : m_Parent(parent), m_Several(several) {}
+    Run(ZRDataSource& data, QWidget* parent, bool several) : m_Data(data), m_Parent(parent), m_Several(several) {}
 
     // False when the user stopped the run.
     bool send(const QVector<InvoiceCopy>& copies)
     {
         InvoiceMailMessage message = InvoiceMailMessage::For(
-            copies, kovoOptions::InvoiceMailSubject(*App::DataSource()),
-            kovoOptions::InvoiceMailBody(*App::DataSource()), kovoOptions::RepName(*App::DataSource()));
+            copies, kovoOptions::InvoiceMailSubject(m_Data), kovoOptions::InvoiceMailBody(m_Data),
+            kovoOptions::RepName(m_Data));
         Environment& env = Environment::current();
         if (message.address.isEmpty()) {
             const QString question = kNoAddress.arg(message.name);
@@ -127,6 +123,7 @@ private:
         return false;
     }
 
+    ZRDataSource& m_Data;
     QWidget* m_Parent;
     bool m_Several;
     bool m_MailProgramStarts = true;
@@ -138,19 +135,19 @@ private:
 
 } // namespace
 
-bool Send(QWidget* parent, qint64 invoiceId)
+bool Send(ZRDataSource& data, QWidget* parent, qint64 invoiceId)
 {
-    return Send(parent, QList<qint64>{invoiceId}) == 1;
+    return Send(data, parent, QList<qint64>{invoiceId}) == 1;
 }
 
-int Send(QWidget* parent, const QList<qint64>& invoiceIds)
+int Send(ZRDataSource& data, QWidget* parent, const QList<qint64>& invoiceIds)
 {
     QList<QVector<InvoiceCopy>> customers;
-    if (!readByCustomer(invoiceIds, customers)) {
+    if (!readByCustomer(data, invoiceIds, customers)) {
         Environment::current().showMessage(parent, kReadError, Kind::Warning);
         return 0;
     }
-    Run run(parent, customers.size() > 1);
+    Run run(data, parent, customers.size() > 1);
     for (const QVector<InvoiceCopy>& copies : customers)
         if (!run.send(copies))
             break;

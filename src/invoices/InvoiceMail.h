@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QWidget;
+class ZRDataSource;
 
 // E-mailing customers' copies of invoices through the user's own mail
 // program: one message per customer, with that customer's invoices attached
@@ -16,7 +17,7 @@ class QWidget;
 // Called from the invoice list, the invoice editor, the customer window and
 // the invoice printing window:
 //
-//     InvoiceMail::Send(this, invoiceId);
+//     InvoiceMail::Send(data, this, invoiceId);
 namespace InvoiceMail {
 
 inline const QString kNoAddress =
@@ -30,10 +31,11 @@ inline const QString kNoMailProgram = QStringLiteral(
 inline const QString kSaved = QStringLiteral("The invoice has been saved as\n%1");
 inline const QString kReadError = QStringLiteral("The invoice could not be read from the data file.");
 
-// The customer's copy of one invoice; true when the mail program took it.
-bool Send(QWidget* parent, qint64 invoiceId);
+// The customer's copy of one invoice of data; true when the mail program
+// took it.
+bool Send(ZRDataSource& data, QWidget* parent, qint64 invoiceId);
 // The invoices, one message per customer in the order of the list; the
 // number of messages the mail program took.
-int Send(QWidget* parent, const QList<qint64>& invoiceIds);
+int Send(ZRDataSource& data, QWidget* parent, const QList<qint64>& invoiceIds);
 
 } // namespace InvoiceMail

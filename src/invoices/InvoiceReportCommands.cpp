@@ -10,9 +10,9 @@
 
 namespace InvoiceReportCommands {
 
-void PrintInvoiceCopies()
+void PrintInvoiceCopies(ZRDataSource& data)
 {
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting();
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting(data);
     if (window->UpdateList() && window)
         window->bringToFront();
 }

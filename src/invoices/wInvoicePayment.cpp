@@ -1,6 +1,5 @@
 #include "invoices/wInvoicePayment.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -52,8 +51,8 @@ QFrame* swatch(const char* name, const QColor& color, QWidget* parent)
 
 } // namespace
 
-wInvoicePayment::wInvoicePayment(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wInvoicePayment"), Bar::Full, parent)
+wInvoicePayment::wInvoicePayment(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wInvoicePayment"), Bar::Full, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wInvoicePayment"));
     setWindowTitle(QStringLiteral("Invoice Payments"));
@@ -168,17 +167,14 @@ void wInvoicePayment::UpdateList(qint32 campaign)
 {
     m_Campaign = campaign;
     lbInvoices->clear();
-    ZRDataSource* data = App::DataSource();
-    if (data) {
-        RecordSet rs = data->SQLSelect(InvoiceQueries::OpenInvoices(campaign, kovoOptions::ServiceCharge(*data)));
-        QList<QTreeWidgetItem*> rows;
-        for (; rs && !rs.atEnd(); rs.moveNext()) {
-            auto* row = new InvoiceListRow({ColumnAmount});
-            fillRow(row, rs);
-            rows << row;
-        }
-        lbInvoices->addTopLevelItems(rows);
+    RecordSet rs = m_Data.SQLSelect(InvoiceQueries::OpenInvoices(campaign, kovoOptions::ServiceCharge(m_Data)));
+    QList<QTreeWidgetItem*> rows;
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        auto* row = new InvoiceListRow({ColumnAmount});
+        fillRow(row, rs);
+        rows << row;
     }
+    lbInvoices->addTopLevelItems(rows);
     UpdateCounts();
 }
 
@@ -213,12 +209,11 @@ void wInvoicePayment::RemoveInvoice()
 void wInvoicePayment::UpdateInvoiceBalance()
 {
     InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    ZRDataSource* data = App::DataSource();
-    if (!row || !data)
+    if (!row)
         return;
-    RecordSet rs = data->SQLSelect(
-        InvoiceQueries::OpenInvoices(m_Campaign, kovoOptions::ServiceCharge(*data), row->invoiceId()));
-    if (data->Error() || !rs)
+    RecordSet rs = m_Data.SQLSelect(
+        InvoiceQueries::OpenInvoices(m_Campaign, kovoOptions::ServiceCharge(m_Data), row->invoiceId()));
+    if (m_Data.Error() || !rs)
         return; // unreadable: the row stays as it was
     if (rs.atEnd()) {
         RemoveInvoice(); // settled: paid and delivered
@@ -231,14 +226,14 @@ void wInvoicePayment::UpdateInvoiceBalance()
 void wInvoicePayment::InvoicePay()
 {
     const InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    if (row && kovoAccCommonSQL::InvoicePay(*App::DataSource(), row->invoiceId(), 0))
+    if (row && kovoAccCommonSQL::InvoicePay(m_Data, row->invoiceId(), 0))
         UpdateInvoiceBalance();
 }
 
 void wInvoicePayment::InvoiceDeliver()
 {
     const InvoiceListRow* row = InvoiceListRows::Selected(lbInvoices);
-    if (row && kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), row->invoiceId()))
+    if (row && kovoAccCommonSQL::InvoiceDeliver(m_Data, row->invoiceId()))
         UpdateInvoiceBalance();
 }
 
@@ -248,8 +243,8 @@ void wInvoicePayment::InvoicePayAndDeliver()
     if (!row)
         return;
     const qint32 id = row->invoiceId();
-    if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0))
-        kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id);
+    if (kovoAccCommonSQL::InvoicePay(m_Data, id, 0))
+        kovoAccCommonSQL::InvoiceDeliver(m_Data, id);
     UpdateInvoiceBalance();
 }
 
@@ -270,7 +265,7 @@ void wInvoicePayment::markInvoice(bool personal)
         return;
     const qint32 id = row->invoiceId();
     // Personal invoices and stock orders are not listed here.
-    if (personal ? kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), id) : kovoAccCommonSQL::InvoiceStock(*App::DataSource(), id))
+    if (personal ? kovoAccCommonSQL::InvoicePersonal(m_Data, id) : kovoAccCommonSQL::InvoiceStock(m_Data, id))
         RemoveInvoice();
 }
 

@@ -8,6 +8,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class RecordSet;
+class ZRDataSource;
 
 // "Invoice Payments": every open customer invoice (not fully paid or not
 // fully delivered) up to a campaign, with the amount still owed, for paying
@@ -30,7 +31,7 @@ public:
         ColumnCount
     };
 
-    explicit wInvoicePayment(QWidget* parent = nullptr);
+    explicit wInvoicePayment(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Lists the open invoices of every campaign up to campaign (0: all).
     void UpdateList(qint32 campaign);
@@ -59,6 +60,8 @@ public:
     QFrame* cPaidRows;
 
 private:
+    ZRDataSource& m_Data;
+
     void fillRow(InvoiceListRow* row, const RecordSet& rs);
     void paintRow(InvoiceListRow* row);
     void showContextMenu(const QPoint& position);

@@ -1,6 +1,5 @@
 #include "invoices/wInvoicePrinting.h"
 
-#include "app/App.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -10,6 +9,7 @@
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
+#include "reports/ReportPageSetup.h"
 #include "reports/ReportWindow.h"
 #include "reports/cStyleGridResizable.h"
 
@@ -46,9 +46,10 @@ const QString kWidths = QStringLiteral("0,20,90,,,80,0,0,0");
 
 } // namespace
 
-wInvoicePrinting::wInvoicePrinting(QWidget* parent)
+wInvoicePrinting::wInvoicePrinting(ZRDataSource& data, QWidget* parent)
     : wFormPrinting(QStringLiteral("wInvoicePrinting"), QStringLiteral("wInvoicePrinting"),
-                    kHeaders, kWidths, kPrefixDeliveryNotes, kPrefixMessage, parent)
+                    kHeaders, kWidths, kPrefixDeliveryNotes, kPrefixMessage, parent),
+      m_Data(data)
 {
     setObjectName(QStringLiteral("wInvoicePrinting"));
     setWindowTitle(tr("Invoice Printing"));
@@ -139,23 +140,21 @@ void wInvoicePrinting::buildLayout()
 
 bool wInvoicePrinting::UpdateList()
 {
-    if (!App::PrintReportSetup(this, m_PageSetup, false)) {
+    if (!ReportPageSetup::PrintReportSetup(this, m_PageSetup, false)) {
         close();
         return false;
     }
     FillRepDetails();
-    ZRDataSource* data = App::DataSource();
     RecordSet records;
-    if (data)
-        records = data->SQLSelect(
-            InvoicePrintingQueries::UnprintedInvoices(m_CopyOptions.serviceCharge, cbIncludePrevious->isChecked()));
+    records = m_Data.SQLSelect(
+        InvoicePrintingQueries::UnprintedInvoices(m_CopyOptions.serviceCharge, cbIncludePrevious->isChecked()));
     UpdateInvoiceList(records);
     return true;
 }
 
 bool wInvoicePrinting::UpdateList(qint64 invoiceId)
 {
-    if (!App::PrintReportSetup(this, m_PageSetup, false)) {
+    if (!ReportPageSetup::PrintReportSetup(this, m_PageSetup, false)) {
         close();
         return false;
     }
@@ -183,10 +182,9 @@ bool wInvoicePrinting::fillFromIds(const QString& idList)
     // Only whole ids reach the statement; anything else lists nothing.
     const QString sql = InvoicePrintingQueries::ListedInvoices(idList, m_CopyOptions.serviceCharge,
                                                                cbIncludePrevious->isChecked());
-    ZRDataSource* data = App::DataSource();
     RecordSet records;
-    if (data && !sql.isEmpty())
-        records = data->SQLSelect(sql);
+    if (!sql.isEmpty())
+        records = m_Data.SQLSelect(sql);
     UpdateInvoiceList(records);
     return true;
 }
@@ -244,7 +242,7 @@ void wInvoicePrinting::FillRepDetails()
 {
     // The charge the listed amounts include, the note and the
     // representative's details, as every copy prints them.
-    m_CopyOptions = InvoiceCopyOptions::FromOptions(*App::DataSource(), cbIncludePrevious->isChecked());
+    m_CopyOptions = InvoiceCopyOptions::FromOptions(m_Data, cbIncludePrevious->isChecked());
 }
 
 qint64 wInvoicePrinting::RowInvoiceId(int row) const
@@ -275,8 +273,7 @@ bool wInvoicePrinting::SavePrinted()
         return false;
     const QString now = kovoAccCommonSQL::SqlNow();
     const QString sql = InvoicePrintingQueries::RecordPrinted(ids.join(QLatin1Char(',')), now);
-    ZRDataSource* data = App::DataSource();
-    if (sql.isEmpty() || !data || !data->ExecuteInTransaction({sql})) {
+    if (sql.isEmpty() || !m_Data.ExecuteInTransaction({sql})) {
         Environment::current().showMessage(this, kSavePrintedError);
         return false;
     }
@@ -297,28 +294,24 @@ int wInvoicePrinting::EmailInvoices()
             ids.append(RowInvoiceId(row));
     if (ids.isEmpty())
         return 0;
-    return InvoiceMail::Send(this, ids);
+    return InvoiceMail::Send(m_Data, this, ids);
 }
 
 // ------------------------------------------------------------ printing
 
 RecordSet wInvoicePrinting::HasPreviousUndeliveredItems(qint64 invoiceId)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return RecordSet();
-    return data->SQLSelect(InvoicePrintingQueries::PreviousUndeliveredItems(invoiceId));
+    return m_Data.SQLSelect(InvoicePrintingQueries::PreviousUndeliveredItems(invoiceId));
 }
 
 bool wInvoicePrinting::ShowInvoice(int row)
 {
     if (row < 0 || row >= RowCount())
         return true;
-    ZRDataSource* data = App::DataSource();
     InvoiceCopyOptions options = m_CopyOptions;
     options.includePrevious = cbIncludePrevious->isChecked();
     InvoiceCopy copy;
-    if (!data || !InvoiceCopy::Read(*data, RowInvoiceId(row), options, copy))
+    if (!InvoiceCopy::Read(m_Data, RowInvoiceId(row), options, copy))
         return false;
     // What was typed for this copy prints in place of the stored notes.
     copy.deliveryNotes = RowText(row, QStringLiteral("DelNotes"));

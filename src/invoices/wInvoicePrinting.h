@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class RecordSet;
 class StyleGrid;
+class ZRDataSource;
 
 // The customer's copies of invoices: lists the invoices to print, lets the
 // representative tick them, add delivery notes and a message to each copy
@@ -42,7 +43,7 @@ public:
     static const QString kSavePrintedError;
     static const QColor kPrintedRowColour;
 
-    explicit wInvoicePrinting(QWidget* parent = nullptr);
+    explicit wInvoicePrinting(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Every invoice never recorded as printed, after putting the shared
     // report page setup in place (false: cancelled, the window has closed).
@@ -76,6 +77,8 @@ protected:
     bool ShowInvoice(int row) override;
 
 private:
+    ZRDataSource& m_Data;
+
     // Puts the copy's sheets on the job, each on a page of its own.
     void ListInvoiceDetails(const InvoiceCopy& copy);
     void buildLayout();

@@ -236,7 +236,10 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(bDeliveryList, &QPushButton::clicked, this, &wInvoices::ShowDeliveryList);
     connect(bPackingSlips, &QPushButton::clicked, this, &wInvoices::ShowPackingSlips);
     connect(bInvoicePrint, &QPushButton::clicked, this, [this] { PrintInvoices(); });
-    connect(bEmailInvoices, &QPushButton::clicked, this, [this] { InvoiceMail::Send(this, tickedIds()); });
+    connect(bEmailInvoices, &QPushButton::clicked, this, [this] {
+        if (ZRDataSource* data = App::DataSource())
+            InvoiceMail::Send(*data, this, tickedIds());
+    });
     connect(bNewCustomers, &QPushButton::clicked, this, [this] {
         auto* report = new wCustomersList;
         report->mCampaign = selectedCampaign();
@@ -298,7 +301,7 @@ void wInvoices::NewInvoice()
 void wInvoices::EditInvoice(qint32 invoiceId)
 {
     {
-        wNewInvoice editor(this);
+        wNewInvoice editor(*App::DataSource(), this);
         if (editor.EditInvoice(invoiceId))
             Environment::current().runModal(&editor);
     }
@@ -613,7 +616,7 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         PrintInvoices(id);
         return;
     case Action::Email:
-        InvoiceMail::Send(this, static_cast<qint64>(id));
+        InvoiceMail::Send(*App::DataSource(), this, static_cast<qint64>(id));
         return;
     case Action::None:
         return;
@@ -669,17 +672,19 @@ void wInvoices::ShowPackingSlips()
 
 void wInvoices::PrintInvoices(qint32 invoiceId)
 {
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting;
+    ZRDataSource* data = App::DataSource();
+    if (!data)
+        return;
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting(*data);
     const bool listed = invoiceId > 0 ? window->UpdateList(static_cast<qint64>(invoiceId))
                                       : window->UpdateList(lbInvoices, ColumnTick, true);
     if (listed && window)
         window->bringToFront();
 }
 
-bool wInvoices::RefreshForNewDataFile()
+void wInvoices::RefreshForNewDataFile()
 {
     m_CampaignsRead = false;
     UpdateCampaignMenu();
     UpdateInvoices();
-    return true;
 }

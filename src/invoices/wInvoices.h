@@ -83,7 +83,8 @@ public:
     // The ids of the ticked rows, in list order.
     QList<qint32> TickedInvoiceIds() const;
 
-    bool RefreshForNewDataFile() override;
+    bool FollowsDataFile() const override { return true; }
+    void RefreshForNewDataFile() override;
 
     bool m_Refreshing = false;
     QPointer<tCommLevel> m_CommissionThread;

@@ -48,7 +48,7 @@ const QString kJustDelivered = QStringLiteral("justdelivered");
 
 } // namespace
 
-wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
+wNewInvoice::wNewInvoice(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wNewInvoice"));
     setWindowTitle(QStringLiteral("New Invoice"));
@@ -100,7 +100,7 @@ wNewInvoice::wNewInvoice(QWidget* parent) : QDialog(parent)
     connect(save, &QShortcut::activated, bSave, &QPushButton::click);
 
     // Opening in new mode.
-    m_ServiceCharge = kovoOptions::ServiceCharge(*App::DataSource());
+    m_ServiceCharge = kovoOptions::ServiceCharge(m_Data);
     stServiceCharge->setText(QString::number(m_ServiceCharge, 'f', 2));
     {
         QScopedValueRollback<bool> building(m_BuildingMenus, true);
@@ -149,7 +149,7 @@ qint32 wNewInvoice::BuildCampaignID(int lineCampaign) const
 void wNewInvoice::BuildCampaignMenu()
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(*App::DataSource(), m_Updating, m_EditCampaign, m_EditOrderNumber);
+    const QList<qint32> campaigns = InvoiceCampaignChoice::Campaigns(m_Data, m_Updating, m_EditCampaign, m_EditOrderNumber);
     mCampaign->clear();
     for (qint32 campaign : campaigns)
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
@@ -160,7 +160,7 @@ void wNewInvoice::BuildCampaignMenu()
 void wNewInvoice::UpdateOrderMenu(int number)
 {
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
-    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(*App::DataSource(), selectedCampaign(), number);
+    const InvoiceCampaignChoice::OrderChoice choice = InvoiceCampaignChoice::Orders(m_Data, selectedCampaign(), number);
     mOrder->clear();
     for (int order : choice.orders)
         mOrder->addItem(QString::number(order), order);
@@ -170,9 +170,7 @@ void wNewInvoice::UpdateOrderMenu(int number)
 
 void wNewInvoice::setDeliveryDueFromCampaign()
 {
-    ZRDataSource* data = App::DataSource();
-    const QDate delivery =
-        data ? InvoiceEditorQueries::CampaignDelivery(*data, selectedCampaign(), selectedOrder()) : QDate();
+    const QDate delivery = InvoiceEditorQueries::CampaignDelivery(m_Data, selectedCampaign(), selectedOrder());
     bShowCalendar->SetDate(delivery.isValid() ? delivery.addDays(2) : QDate::currentDate().addDays(7));
 }
 
@@ -203,7 +201,7 @@ void wNewInvoice::orderChosen()
 
 void wNewInvoice::SelectCustomer()
 {
-    wSelectCustomer chooser(this);
+    wSelectCustomer chooser(m_Data, this);
     chooser.Run();
     if (chooser.SelectedRow() < 0)
         return;
@@ -224,13 +222,13 @@ void wNewInvoice::SelectProduct()
     wSelectProduct search(this);
     search.mInvoiceWindow = this;
     search.mCurrentCampaign = selectedCampaign();
-    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(*App::DataSource(), selectedCampaign(), -1);
+    search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(m_Data, selectedCampaign(), -1);
     search.GetCampaigns();
     search.bAddProduct->show();
     const int row = selectedLine();
     if (row >= 0 && !lbItems->IsBlank(row)) {
         if (const std::optional<qint64> code = lbItems->Code(row)) {
-            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(*App::DataSource(), *code));
+            search.eProdcode->setText(InvoiceLines::ProdcodeForDisplay(m_Data, *code));
         } else {
             search.eBrochure->setText(lbItems->Text(row, Column::ColumnBrochure));
             search.ePage->setText(lbItems->Text(row, Column::ColumnPage));
@@ -250,7 +248,7 @@ void wNewInvoice::_EditSelectProduct_Action()
 
 void wNewInvoice::UpdateCustomerDetails()
 {
-    const InvoiceCustomer::Details details = InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
+    const InvoiceCustomer::Details details = InvoiceCustomer::Show(m_Data, mCustID, stCustomer, stPhones, this);
     QScopedValueRollback<bool> building(m_BuildingMenus, true);
     eNotes->setPlainText(details.deliveryNotes);
     if (details.found) {
@@ -267,8 +265,7 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
 {
     m_Updating = true;
     m_EditCampaign = 0;
-    ZRDataSource* data = App::DataSource();
-    const std::optional<Invoice> invoice = data ? InvoiceStore(*data).Load(invoiceId) : std::nullopt;
+    const std::optional<Invoice> invoice = InvoiceStore(m_Data).Load(invoiceId);
     if (!invoice) {
         Environment::current().showMessage(this, kNoInvoice);
         return false;
@@ -279,7 +276,7 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
         mCustID = invoice->customer;
         m_EditCampaign = invoice->campaign;
         m_EditOrderNumber = invoice->order;
-        InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
+        InvoiceCustomer::Show(m_Data, mCustID, stCustomer, stPhones, this);
         lbItems->ShowLines(invoice->lines);
         // Fully delivered: read only.
         m_Editable = !invoice->fullyDelivered();
@@ -400,7 +397,7 @@ void wNewInvoice::toggleCampaign(int row)
     finishEdit();
     const std::optional<int> line = lbItems->ShownCampaign(row);
     const int toggled = InvoiceLines::ToggledCampaign(line.value_or(0), !line, invoiceCampaignNumber(),
-                                                      kovoOptions::MaxCampaignNumber(*App::DataSource()));
+                                                      kovoOptions::MaxCampaignNumber(m_Data));
     ClearLine(row);
     lbItems->SetText(row, Column::ColumnCampaign, InvoiceLines::CampaignForDisplay(toggled));
     AutoFill(row);
@@ -465,8 +462,7 @@ void wNewInvoice::ClearLine(int row)
 
 void wNewInvoice::AutoFill(int row)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data || row < 0 || row >= lbItems->rowCount())
+    if (row < 0 || row >= lbItems->rowCount())
         return;
     m_IsModified = true;
     const std::optional<qint64> code = lbItems->Code(row);
@@ -477,8 +473,8 @@ void wNewInvoice::AutoFill(int row)
     }
     const qint32 campaign = selectedCampaign();
     const std::optional<InvoiceEditorQueries::Product> product = InvoiceEditorQueries::FindProduct(
-        *data, *code, lbItems->LineCampaign(row, campaign), campaign,
-        InvoiceCampaignChoice::Neighbour(*App::DataSource(), campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
+        m_Data, *code, lbItems->LineCampaign(row, campaign), campaign,
+        InvoiceCampaignChoice::Neighbour(m_Data, campaign, -1), lbItems->Text(row, Column::ColumnBrochure));
     if (!product) {
         lbItems->ClearProduct(row, true);
     } else {
@@ -541,10 +537,8 @@ void wNewInvoice::AddProduct(qint64 code, int campaignNumber)
 
 bool wNewInvoice::CheckProduct(int row)
 {
-    ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = lbItems->Code(row);
-    return data && code
-           && InvoiceEditorQueries::ProductExists(*data, *code, lbItems->LineCampaign(row, selectedCampaign()));
+    return code && InvoiceEditorQueries::ProductExists(m_Data, *code, lbItems->LineCampaign(row, selectedCampaign()));
 }
 
 int wNewInvoice::lbItems_CompareRows(int row1, int row2, int column) const
@@ -586,7 +580,7 @@ bool wNewInvoice::DeliverItem()
     const int row = selectedLine();
     if (row < 0 || !m_Editable || lbItems->ItemId(row) == 0 || !lbItems->DeliveryStamp(row).isEmpty())
         return false;
-    if (!kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), lbItems->ItemId(row)))
+    if (!kovoAccCommonSQL::InvoiceItemDeliver(m_Data, lbItems->ItemId(row)))
         return false;
     lbItems->SetDeliveryStamp(row, kJustDelivered);
     lineChanged();
@@ -596,18 +590,17 @@ bool wNewInvoice::DeliverItem()
 bool wNewInvoice::MoveItemToNextCampaign()
 {
     const int row = selectedLine();
-    ZRDataSource* data = App::DataSource();
     const std::optional<qint64> code = row >= 0 ? lbItems->Code(row) : std::nullopt;
-    if (!data || !code || *code >= InvoiceQueries::kFirstSpecialCode)
+    if (!code || *code >= InvoiceQueries::kFirstSpecialCode)
         return false;
     lbItems->FinishEditing();
     finishEdit();
-    const qint32 target = InvoiceCampaignChoice::Neighbour(*App::DataSource(), selectedCampaign(), 1);
+    const qint32 target = InvoiceCampaignChoice::Neighbour(m_Data, selectedCampaign(), 1);
     const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
     // The line is changed only once the move is stored.
     if (!line
-        || !InvoiceStore(*data).MoveLine(*line, invoiceFromWindow(), target,
-                                         InvoiceCampaignChoice::Neighbour(*App::DataSource(), target, -1))) {
+        || !InvoiceStore(m_Data).MoveLine(*line, invoiceFromWindow(), target,
+                                         InvoiceCampaignChoice::Neighbour(m_Data, target, -1))) {
         Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
@@ -636,7 +629,7 @@ void wNewInvoice::showContextMenu(const QPoint& position)
     menu.addSeparator();
     // The copy is read from the file: only a saved invoice without unsaved changes.
     const qint64 invoice = m_InvoiceID;
-    menu.addAction(InvoiceMenus::kMenuEmailInvoice, this, [this, invoice] { InvoiceMail::Send(this, invoice); })
+    menu.addAction(InvoiceMenus::kMenuEmailInvoice, this, [this, invoice] { InvoiceMail::Send(m_Data, this, invoice); })
         ->setEnabled(invoice != 0 && !m_IsModified);
     menu.exec(lbItems->viewport()->mapToGlobal(position));
 }
@@ -712,12 +705,11 @@ Invoice wNewInvoice::invoiceToStore(QList<qint32>* removedLines) const
 
 bool wNewInvoice::SaveInvoice()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data || !readyToStore(kNoProduct))
+    if (!readyToStore(kNoProduct))
         return false;
     QList<qint32> removed;
     Invoice invoice = invoiceToStore(&removed);
-    if (!InvoiceStore(*data).Insert(invoice)) {
+    if (!InvoiceStore(m_Data).Insert(invoice)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
@@ -729,12 +721,11 @@ bool wNewInvoice::SaveInvoice()
 
 bool wNewInvoice::UpdateInvoice()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data || m_InvoiceID == 0 || !readyToStore(kNoProductOnUpdate))
+    if (m_InvoiceID == 0 || !readyToStore(kNoProductOnUpdate))
         return false;
     QList<qint32> removed = m_RemovedItems;
     Invoice invoice = invoiceToStore(&removed);
-    if (!InvoiceStore(*data).Update(invoice, removed)) {
+    if (!InvoiceStore(m_Data).Update(invoice, removed)) {
         Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
@@ -749,7 +740,7 @@ bool wNewInvoice::cancelChanges()
 {
     if (m_IsModified) {
         for (int row : lbItems->RowsWithStamp(kJustDelivered)) {
-            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(*App::DataSource(), lbItems->ItemId(row))) {
+            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(m_Data, lbItems->ItemId(row))) {
                 Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;
             }

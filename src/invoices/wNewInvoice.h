@@ -9,6 +9,7 @@
 #include <QString>
 
 class QKeyEvent;
+class ZRDataSource;
 
 // The invoice editor: one customer's order typed in line by line (product
 // code, quantity, price; products looked up in the campaign's brochures) and
@@ -27,7 +28,7 @@ public:
     static inline const QString kNoDeliveryDate =
         QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
-    explicit wNewInvoice(QWidget* parent = nullptr);
+    explicit wNewInvoice(ZRDataSource& data, QWidget* parent = nullptr);
     ~wNewInvoice() override;
 
     // Loads an invoice in update mode; false (after a message) when it is not there.
@@ -96,6 +97,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     // Opens a cell for typing, finishing the one open before.
     void startEditing(int row, int column);
     // Processes the cell that was being typed in, when its text changed.

@@ -239,7 +239,7 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
 
 void wPartialDelivery::UpdateCustomerDetails()
 {
-    InvoiceCustomer::Show(mCustID, stCustomer, stPhones, this);
+    InvoiceCustomer::Show(*App::DataSource(), mCustID, stCustomer, stPhones, this);
 }
 
 void wPartialDelivery::AddTotal()

@@ -32,9 +32,9 @@ void refreshOpenLists()
 
 namespace PostcodeCommands {
 
-wPostcodeImport* ImportPostcodes(const QString& file)
+wPostcodeImport* ImportPostcodes(ZRDataSource& data, const QString& file)
 {
-    QPointer<wPostcodeImport> window = new wPostcodeImport;
+    QPointer<wPostcodeImport> window = new wPostcodeImport(data);
     QObject::connect(window, &wPostcodeImport::imported, qApp, [] { refreshOpenLists(); });
     if (file.isEmpty())
         window->Setup();
@@ -46,10 +46,10 @@ wPostcodeImport* ImportPostcodes(const QString& file)
     return nullptr;
 }
 
-wSelectPostcode* SelectPostcode(QPointer<wSelectPostcode>& slot)
+wSelectPostcode* SelectPostcode(QPointer<wSelectPostcode>& slot, ZRDataSource& data)
 {
     if (!slot || slot->isClosing())
-        slot = new wSelectPostcode;
+        slot = new wSelectPostcode(data);
     return slot;
 }
 
@@ -66,11 +66,11 @@ void SetLookupWindowSource(LookupWindowSource source)
     lookupSource() = std::move(source);
 }
 
-wSelectPostcode* LookupWindow()
+wSelectPostcode* LookupWindow(ZRDataSource& data)
 {
     if (lookupSource())
-        return lookupSource()();
-    return SelectPostcode(ownLookupSlot());
+        return lookupSource()(data);
+    return SelectPostcode(ownLookupSlot(), data);
 }
 
 } // namespace PostcodeCommands

@@ -10,8 +10,9 @@
 #include <QTimer>
 #include <QWindow>
 
-PostcodeLookup::PostcodeLookup(QLineEdit* suburb, QLineEdit* state, QLineEdit* postcode)
-    : QObject(suburb), m_Suburb(suburb), m_State(state), m_Postcode(postcode)
+PostcodeLookup::PostcodeLookup(ZRDataSource& data, QLineEdit* suburb, QLineEdit* state,
+                               QLineEdit* postcode)
+    : QObject(suburb), m_Data(data), m_Suburb(suburb), m_State(state), m_Postcode(postcode)
 {
     connect(suburb, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.size() < Postcodes::kShortestSuburb && m_Postcode)
@@ -46,7 +47,7 @@ bool PostcodeLookup::FindPcode()
 {
     if (m_Busy || !m_Suburb || !m_State || !m_Postcode)
         return false;
-    QPointer<wSelectPostcode> lookup = PostcodeCommands::LookupWindow();
+    QPointer<wSelectPostcode> lookup = PostcodeCommands::LookupWindow(m_Data);
     if (!lookup)
         return false;
     m_Busy = true;

@@ -4,11 +4,12 @@
 #include <QPointer>
 
 class QLineEdit;
+class ZRDataSource;
 
-// Completes an address from the postcode list. Attach it to the suburb, state
-// and postcode fields of an address form:
+// Completes an address from the postcode list of data. Attach it to the
+// suburb, state and postcode fields of an address form:
 //
-//     new PostcodeLookup(eSuburb, eState, ePostcode);   // owned by eSuburb
+//     new PostcodeLookup(data, eSuburb, eState, ePostcode);   // owned by eSuburb
 //
 // From then on:
 //  - when the suburb becomes shorter than three characters, the postcode is
@@ -22,7 +23,7 @@ class PostcodeLookup : public QObject
 {
     Q_OBJECT
 public:
-    PostcodeLookup(QLineEdit* suburb, QLineEdit* state, QLineEdit* postcode);
+    PostcodeLookup(ZRDataSource& data, QLineEdit* suburb, QLineEdit* state, QLineEdit* postcode);
 
     // Looks the suburb up now (what leaving the suburb field does). True when
     // the fields were filled from the list.
@@ -39,6 +40,7 @@ private:
     void take(const QStringList& row);
     void cursorsToEnd();
 
+    ZRDataSource& m_Data;
     QPointer<QLineEdit> m_Suburb;
     QPointer<QLineEdit> m_State;
     QPointer<QLineEdit> m_Postcode;

@@ -1,6 +1,5 @@
 #include "postcodes/wPostcodeImport.h"
 
-#include "app/App.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "platform/Environment.h"
@@ -48,7 +47,7 @@ QString wPostcodeImport::PartialQuestion(const Postcodes::Importer::Shortfall& s
                  .arg(shortfall.imported);
 }
 
-wPostcodeImport::wPostcodeImport(QWidget* parent) : QDialog(parent)
+wPostcodeImport::wPostcodeImport(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wPostcodeImport"));
     setWindowTitle(QStringLiteral("Postcode Import"));
@@ -187,7 +186,7 @@ bool wPostcodeImport::ImportData()
     InputGate gate(this, {biCancel});
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    Postcodes::Importer importer(App::DataSource());
+    Postcodes::Importer importer(&m_Data);
     const Postcodes::Importer::Result result = importer.Import(
         m_File,
         [this, &sinceEvents, &gate](int value, int maximum) {

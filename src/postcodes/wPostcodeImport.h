@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class ZRDataSource;
 
 // "Postcode Import": replaces the postcode table with the postal service's
 // postcode file. Opened afresh for each import and deleted when closed; a
@@ -23,7 +24,7 @@ class wPostcodeImport : public QDialog
 {
     Q_OBJECT
 public:
-    explicit wPostcodeImport(QWidget* parent = nullptr);
+    explicit wPostcodeImport(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Asks for the file to import and takes it (SetImportFile).
     void Setup();
@@ -73,4 +74,7 @@ private:
     QString askForFile();
     bool m_Importing = false;
     bool m_CancelRequested = false;
+
+private:
+    ZRDataSource& m_Data;
 };

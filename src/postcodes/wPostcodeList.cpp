@@ -1,6 +1,5 @@
 #include "postcodes/wPostcodeList.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "postcodes/PostcodeCommands.h"
@@ -16,8 +15,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-wPostcodeList::wPostcodeList(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wPostcodes"), Bar::Full, parent)
+wPostcodeList::wPostcodeList(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wPostcodes"), Bar::Full, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wPostcodeList"));
     setWindowTitle(QStringLiteral("Postcodes"));
@@ -92,17 +91,14 @@ wPostcodeList::wPostcodeList(QWidget* parent)
     // The import window reports back when it has replaced the table
     // (PostcodeCommands refreshes every open list).
     connect(bImport, &QPushButton::clicked, this,
-            [] { PostcodeCommands::ImportPostcodes(); });
+            [this] { PostcodeCommands::ImportPostcodes(m_Data); });
     connect(bHelp, &QPushButton::clicked, this, [this] { (new wPostcodeInfo(this))->show(); });
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void wPostcodeList::UpdateStates()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    RecordSet rs = data->SQLSelect(
+    RecordSet rs = m_Data.SQLSelect(
         QStringLiteral("select distinct(state) from postcodes order by state"));
     if (!rs || rs.recordCount() == 0)
         return;
@@ -110,7 +106,7 @@ void wPostcodeList::UpdateStates()
     // The representative's own state first; after a later import the state
     // the user is looking at stays chosen when the new list still has it.
     const QString wanted = m_StatesUpdated ? mStateSelect->currentText()
-                                           : kovoOptions::RepState(*data).trimmed();
+                                           : kovoOptions::RepState(m_Data).trimmed();
     const QSignalBlocker blocker(mStateSelect);
     mStateSelect->clear();
     mStateSelect->addItem(kovoOptions::kOptionAll);
@@ -138,9 +134,6 @@ void wPostcodeList::UpdateList()
 {
     if (!m_StatesUpdated)
         UpdateStates();
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
 
     QString sql = QStringLiteral("select id,pcode,locality,state,comments from postcodes");
     const QString state = selectedState();
@@ -148,7 +141,7 @@ void wPostcodeList::UpdateList()
         sql += QStringLiteral(" where state='")
                + ZRDataSource::EscapeString(state.toUpper(), true) + QLatin1Char('\'');
     sql += QStringLiteral(" order by state,locality");
-    RecordSet rs = data->SQLSelect(sql);
+    RecordSet rs = m_Data.SQLSelect(sql);
 
     QVector<PostcodeListModel::Row> rows;
     if (rs) {

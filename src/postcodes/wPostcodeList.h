@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class ZRDataSource;
 
 // "Postcodes": the imported postcode list, one state at a time (the
 // representative's own state first) or all of them, narrowed by the find
@@ -18,7 +19,7 @@ class wPostcodeList : public DocumentWindow
 {
     Q_OBJECT
 public:
-    explicit wPostcodeList(QWidget* parent = nullptr);
+    explicit wPostcodeList(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Fills the state menu once there are postcodes, choosing the
     // representative's state (RepState) when the list has it.
@@ -53,6 +54,7 @@ public:
     QPushButton* bClose;
 
 private:
+    ZRDataSource& m_Data;
     PostcodeListModel* m_Rows;
     PostcodeFindFilter* m_Found;
 };

@@ -1,6 +1,5 @@
 #include "postcodes/wSelectPostcode.h"
 
-#include "app/App.h"
 #include "app/MenuBars.h"
 #include "postcodes/Postcodes.h"
 
@@ -14,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-wSelectPostcode::wSelectPostcode(QWidget* parent) : QDialog(parent)
+wSelectPostcode::wSelectPostcode(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectPostcode"));
     setWindowTitle(QStringLiteral("Select Postcode"));
@@ -83,7 +82,7 @@ void wSelectPostcode::Search(const QString& suburb, const QString& state)
     // must not be taken for the result of one that found nothing.
     mPcode.clear();
     const QList<Postcodes::Match> matches =
-        Postcodes::Find(App::DataSource(), suburb, state);
+        Postcodes::Find(&m_Data, suburb, state);
     if (matches.isEmpty()) {
         mHasCanceled = true;
         return;

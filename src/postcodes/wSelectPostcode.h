@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ZRDataSource;
 
 // "Select Postcode": the postcode lookup window. The address forms run Search
 // on it while it is hidden; when several suburbs match they show it modally so
@@ -20,7 +21,7 @@ class wSelectPostcode : public QDialog
 {
     Q_OBJECT
 public:
-    explicit wSelectPostcode(QWidget* parent = nullptr);
+    explicit wSelectPostcode(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Fills the list with the postcodes whose suburb starts with suburb (any
     // letter case) in the given state (any letter case; empty for all), and
@@ -63,5 +64,7 @@ private:
     void selectClicked();
     void rowDoubleClicked(QTreeWidgetItem* item);
     void finish(bool canceled);
+
+    ZRDataSource& m_Data;
     bool m_Closing = false;
 };

@@ -1,6 +1,5 @@
 #include "products/ProductFields.h"
 
-#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/kovoOptions.h"
 #include "products/ProductInput.h"
@@ -60,10 +59,15 @@ private:
     bool m_EraseKeys;
 };
 
+// Selects the field's text when it gets the focus; with codeLengthOf, only a
+// text of that data file's product-code length.
 class FocusSelect : public QObject
 {
 public:
-    FocusSelect(QLineEdit* field, bool codeRule) : QObject(field), m_Field(field), m_CodeRule(codeRule) {}
+    FocusSelect(QLineEdit* field, ZRDataSource* codeLengthOf)
+        : QObject(field), m_Field(field), m_CodeLengthOf(codeLengthOf)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -71,11 +75,11 @@ protected:
         if (watched == m_Field && event->type() == QEvent::FocusIn) {
             // After the field's own focus handling, which places the caret.
             QPointer<QLineEdit> field = m_Field;
-            const bool codeRule = m_CodeRule;
-            QTimer::singleShot(0, field, [field, codeRule] {
+            ZRDataSource* data = m_CodeLengthOf;
+            QTimer::singleShot(0, field, [field, data] {
                 if (!field || !field->hasFocus())
                     return;
-                if (!codeRule || field->text().size() == kovoOptions::ProdcodeLength(*App::DataSource()))
+                if (!data || field->text().size() == kovoOptions::ProdcodeLength(*data))
                     field->selectAll();
                 else
                     field->end(false);
@@ -86,7 +90,7 @@ protected:
 
 private:
     QLineEdit* m_Field;
-    bool m_CodeRule;
+    ZRDataSource* m_CodeLengthOf;
 };
 
 class ReturnKey : public QObject
@@ -137,12 +141,12 @@ void OnReturn(QWidget* area, std::function<void()> action)
 
 void SelectOnFocus(QLineEdit* field)
 {
-    field->installEventFilter(new FocusSelect(field, false));
+    field->installEventFilter(new FocusSelect(field, nullptr));
 }
 
-void SelectCodeOnFocus(QLineEdit* field)
+void SelectCodeOnFocus(QLineEdit* field, ZRDataSource& data)
 {
-    field->installEventFilter(new FocusSelect(field, true));
+    field->installEventFilter(new FocusSelect(field, &data));
 }
 
 } // namespace ProductFields

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QWidget;
+class ZRDataSource;
 
 // The keyboard rules the product windows share for their fields.
 namespace ProductFields {
@@ -34,7 +35,7 @@ void OnReturn(QWidget* area, std::function<void()> action);
 void SelectOnFocus(QLineEdit* field);
 
 // A product-code field: on getting the focus its text is selected whole when
-// it has the product-code length, otherwise the caret goes to its end.
-void SelectCodeOnFocus(QLineEdit* field);
+// it has the product-code length of data, otherwise the caret goes to its end.
+void SelectCodeOnFocus(QLineEdit* field, ZRDataSource& data);
 
 } // namespace ProductFields

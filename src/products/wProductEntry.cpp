@@ -35,7 +35,8 @@ const QString kKeyNotUnique =
     QStringLiteral("The product could not be saved: this code is stored more than once for the campaign and brochure.");
 } // namespace
 
-wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("wProductEntry"), Bar::Entry, parent)
+wProductEntry::wProductEntry(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wProductEntry"), Bar::Entry, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wProductEntry"));
     setWindowTitle(QStringLiteral("Product Entry"));
@@ -67,7 +68,7 @@ wProductEntry::wProductEntry(QWidget* parent) : DocumentWindow(QStringLiteral("w
     ProductFields::MakeMoneyField(ePrice);
     for (QLineEdit* edit : {eYear, eCampaign, eBrochure, ePage, eDescription, eShade, ePrice})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode);
+    ProductFields::SelectCodeOnFocus(eProdcode, m_Data);
 
     bNextPage = new QPushButton(QStringLiteral("->"), central);
     bNextPage->setObjectName(QStringLiteral("bNextPage"));
@@ -252,7 +253,7 @@ int wProductEntry::FormCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(m_Data, eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -260,7 +261,7 @@ int wProductEntry::FormCampaign() const
 int wProductEntry::PreviousCampaign() const
 {
     const int campaign = FormCampaign();
-    return campaign ? ProductCatalogue::CalendarCampaignBefore(*App::DataSource(), campaign, 1) : 0;
+    return campaign ? ProductCatalogue::CalendarCampaignBefore(m_Data, campaign, 1) : 0;
 }
 
 void wProductEntry::SelectKovo()
@@ -294,7 +295,7 @@ void wProductEntry::SelectCampaign()
 {
     // The calendar's current campaign: the brochure being keyed in is the
     // one on sale now, whatever campaigns already hold products.
-    const int current = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
+    const int current = kovoCommonFunctions::GetCampaignIDCurrentStr(m_Data).toInt();
     eYear->setText(QString::number(current / 100));
     eCampaign->setText(QString::number(current % 100));
 }
@@ -302,7 +303,7 @@ void wProductEntry::SelectCampaign()
 void wProductEntry::checkForCopy(const QString& brochure, QPushButton* button)
 {
     const int previous = PreviousCampaign();
-    button->setEnabled(previous != 0 && ProductCatalogue::BrochureCount(*App::DataSource(), previous, brochure) > 10);
+    button->setEnabled(previous != 0 && ProductCatalogue::BrochureCount(m_Data, previous, brochure) > 10);
 }
 
 void wProductEntry::CheckForWB()
@@ -320,7 +321,7 @@ bool wProductEntry::duplicate(const QString& brochure)
     const int previous = PreviousCampaign();
     if (previous == 0)
         return false;
-    if (!ProductCatalogue::DuplicateBrochure(*App::DataSource(), brochure, previous, FormCampaign())) {
+    if (!ProductCatalogue::DuplicateBrochure(m_Data, brochure, previous, FormCampaign())) {
         Environment::current().showMessage(this, ProductTexts::kDuplicateError);
         return false;
     }
@@ -358,7 +359,7 @@ void wProductEntry::ClearForNext()
 
 void wProductEntry::codeEdited(const QString& text)
 {
-    if (text.size() != kovoOptions::ProdcodeLength(*App::DataSource())) {
+    if (text.size() != kovoOptions::ProdcodeLength(m_Data)) {
         stThisCampaign->hide();
         return;
     }
@@ -379,8 +380,8 @@ void wProductEntry::AutoFill()
     if (!ProductInput::ProductCode(eProdcode->text(), &code) || campaign == 0)
         return;
     const bool clearance = eBrochure->text() == QLatin1String("CL");
-    const int from = ProductCatalogue::CampaignBefore(*App::DataSource(), campaign, clearance ? 1 : 12);
-    const std::optional<ProductCatalogue::Product> found = ProductCatalogue::NewestProductSince(*App::DataSource(), code, from);
+    const int from = ProductCatalogue::CampaignBefore(m_Data, campaign, clearance ? 1 : 12);
+    const std::optional<ProductCatalogue::Product> found = ProductCatalogue::NewestProductSince(m_Data, code, from);
     if (found && allowAutoFill) {
         const bool similar = cbSimilar->isChecked();
         if (!(similar && cbSimilarDescription->isChecked())) {
@@ -421,7 +422,7 @@ bool wProductEntry::IsSavable(bool showMessages)
     };
     const Check checks[] = {
         {ProductInput::Year(eYear->text()), ProductTexts::kYearMessage, eYear},
-        {ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
+        {ProductInput::CampaignNumber(m_Data, eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
         {ProductInput::Brochure(eBrochure->text()), kBrochureMessage, eBrochure},
         {ProductInput::Page(ePage->text()), kPageMessage, ePage},
         {ProductInput::ProductCode(eProdcode->text()), ProductTexts::kProdcodeMessage, eProdcode},
@@ -459,7 +460,7 @@ bool wProductEntry::SaveProduct()
     product.page = page;
     product.description = eDescription->text();
     product.shade = eShade->text();
-    const ProductCatalogue::SaveResult result = ProductCatalogue::Save(*App::DataSource(), product);
+    const ProductCatalogue::SaveResult result = ProductCatalogue::Save(m_Data, product);
     if (result != ProductCatalogue::SaveResult::Saved) {
         // What was typed stays for another try.
         Environment::current().showMessage(
@@ -475,6 +476,8 @@ bool wProductEntry::SaveProduct()
 void wProductEntry::BulkEntry()
 {
     wProductEntryBulk* bulk = App::instance()->ProductEntryBulk();
+    if (!bulk)
+        return;
     bulk->eYear->setText(eYear->text());
     bulk->eCampaign->setText(eCampaign->text());
     bulk->eBrochure->setText(eBrochure->text());
@@ -500,7 +503,7 @@ void wProductEntry::FindProduct()
     search.stCampaignDetail->hide();
     if (Environment::current().optionKeyDown()) {
         if (!eProdcode->text().isEmpty()) {
-            search.eProdcode->setText(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), eProdcode->text()));
+            search.eProdcode->setText(kovoCommonFunctions::ProdcodeForDisplay(m_Data, eProdcode->text()));
             search.FindProducts();
         } else {
             search.eBrochure->setText(brochure);
@@ -526,7 +529,7 @@ void wProductEntry::EditProduct(const QString& code, const QString& campaign, co
 {
     QString upTo = campaign;
     if (upTo.compare(kovoOptions::kOptionAll, Qt::CaseInsensitive) == 0)
-        upTo = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource());
+        upTo = kovoCommonFunctions::GetCampaignIDCurrentStr(m_Data);
     // Invoice lines without a brochure carry "bb": the standard catalogue.
     const QString shownBrochure =
         brochure.compare(QLatin1String("bb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KC") : brochure;
@@ -534,7 +537,7 @@ void wProductEntry::EditProduct(const QString& code, const QString& campaign, co
     qint64 campaignId = 0;
     std::optional<ProductCatalogue::Product> found;
     if (ProductInput::ProductCode(code, &number) && ProductInput::WholeNumber(upTo, 1, 999999, &campaignId))
-        found = ProductCatalogue::ProductUpTo(*App::DataSource(), number, int(campaignId), shownBrochure);
+        found = ProductCatalogue::ProductUpTo(m_Data, number, int(campaignId), shownBrochure);
     if (!found) {
         close();
         return;

@@ -7,6 +7,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZRDataSource;
 
 // "Product Entry": keys the brochures in product by product. Year, campaign,
 // brochure and page stay set; a typed code is looked up in earlier campaigns
@@ -21,7 +22,7 @@ class wProductEntry : public DocumentWindow, public ProductEntryTarget
 {
     Q_OBJECT
 public:
-    explicit wProductEntry(QWidget* parent = nullptr);
+    explicit wProductEntry(ZRDataSource& data, QWidget* parent = nullptr);
 
     bool allowAutoFill = true;
     // The campaign of the row the last auto-fill found; 0 for none.
@@ -97,6 +98,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     // Enables a copy button when the previous campaign holds more than ten
     // products of the brochure.
     void checkForCopy(const QString& brochure, QPushButton* button);

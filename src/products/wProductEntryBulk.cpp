@@ -1,6 +1,5 @@
 #include "products/wProductEntryBulk.h"
 
-#include "app/App.h"
 #include "data/kovoCommonFunctions.h"
 #include "data/kovoTexts.h"
 #include "data/ZRDataSource.h"
@@ -59,8 +58,8 @@ protected:
 
 } // namespace
 
-wProductEntryBulk::wProductEntryBulk(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wProductEntryBulk"), Bar::Entry, parent)
+wProductEntryBulk::wProductEntryBulk(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wProductEntryBulk"), Bar::Entry, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wProductEntryBulk"));
     setWindowTitle(QStringLiteral("Product Bulk Entry"));
@@ -208,7 +207,7 @@ int wProductEntryBulk::formCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(m_Data, eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -231,16 +230,16 @@ void wProductEntryBulk::ListSimilar(const QString& description, int campaign, co
     int searched = campaign;
     if (searched == 0) {
         const int form = formCampaign();
-        searched = form ? ProductCatalogue::CalendarCampaignBefore(*App::DataSource(), form, 1) : 0;
+        searched = form ? ProductCatalogue::CalendarCampaignBefore(m_Data, form, 1) : 0;
     }
     lbProducts->RemoveAllRows();
     RecordSet rs;
     if (searched != 0 && !description.trimmed().isEmpty())
-        rs = ProductCatalogue::SimilarProducts(*App::DataSource(), description, searched);
+        rs = ProductCatalogue::SimilarProducts(m_Data, description, searched);
     if (rs && rs.recordCount() > 0) {
         SetEditableList(false);
         for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-            addRow(kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), rs.integer(0)), ZRDataSource::UnEscapeString(rs.text(1)),
+            addRow(kovoCommonFunctions::ProdcodeForDisplay(m_Data, rs.integer(0)), ZRDataSource::UnEscapeString(rs.text(1)),
                    ZRDataSource::UnEscapeString(rs.text(2)), true, rs.integer(0));
     } else {
         SetEditableList(true);
@@ -303,7 +302,7 @@ bool wProductEntryBulk::IsSavable()
     };
     const Check checks[] = {
         {ProductInput::Year(eYear->text()), ProductTexts::kYearMessage, eYear},
-        {ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
+        {ProductInput::CampaignNumber(m_Data, eCampaign->text()), ProductTexts::kCampaignMessage, eCampaign},
         {ProductInput::Brochure(eBrochure->text()), kBrochureMessage, eBrochure},
         {ProductInput::Page(ePage->text()), kPageMessage, ePage},
         {ProductInput::Price(ePrice->text()), kPriceMessage, ePrice},
@@ -339,7 +338,7 @@ bool wProductEntryBulk::IsSavable()
 bool wProductEntryBulk::rowCode(int row, qint64* code) const
 {
     const qint64 stored = lbProducts->CellTag(row, ColCode).toLongLong();
-    if (stored > 0 && lbProducts->CellText(row, ColCode) == kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), stored)) {
+    if (stored > 0 && lbProducts->CellText(row, ColCode) == kovoCommonFunctions::ProdcodeForDisplay(m_Data, stored)) {
         if (code)
             *code = stored;
         return true;
@@ -362,7 +361,7 @@ bool wProductEntryBulk::SaveProduct()
             return false;
         product.description = lbProducts->CellText(row, ColDescription);
         product.shade = lbProducts->CellText(row, ColShade);
-        if (ProductCatalogue::Save(*App::DataSource(), product) != ProductCatalogue::SaveResult::Saved) {
+        if (ProductCatalogue::Save(m_Data, product) != ProductCatalogue::SaveResult::Saved) {
             // The rows above are stored; this one and those below are not.
             Environment::current().showMessage(
                 this, QStringLiteral("Row %1 (%2 %3) could not be saved; the rows above it are saved.")

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StyleGrid;
+class ZRDataSource;
 
 // "Product Bulk Entry": saves a group of similar products (one description,
 // several shades, one page and one price) in one step. It lists the products
@@ -20,7 +21,7 @@ class wProductEntryBulk : public DocumentWindow
 {
     Q_OBJECT
 public:
-    explicit wProductEntryBulk(QWidget* parent = nullptr);
+    explicit wProductEntryBulk(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Lists the products of the campaign (0: the calendar's campaign before
     // the form's) whose description is the given one; without any, the list
@@ -74,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     int addRow(const QString& code, const QString& description, const QString& shade, bool ticked,
                qint64 storedCode = 0);
     // The product code of a row: the listed product's own code while its

@@ -1,6 +1,5 @@
 #include "products/wProductEntrySpecials.h"
 
-#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
@@ -96,8 +95,8 @@ QLabel* label(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-wProductEntrySpecials::wProductEntrySpecials(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wProductEntrySpecials"), Bar::Entry, parent)
+wProductEntrySpecials::wProductEntrySpecials(ZRDataSource& data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wProductEntrySpecials"), Bar::Entry, parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wProductEntrySpecials"));
     setWindowTitle(QStringLiteral("Brochure Specials"));
@@ -301,9 +300,9 @@ void wProductEntrySpecials::ensureOpened()
     if (m_Opened)
         return;
     m_Opened = true;
-    int campaign = ProductCatalogue::NewestProductCampaign(*App::DataSource());
+    int campaign = ProductCatalogue::NewestProductCampaign(m_Data);
     if (campaign == 0)
-        campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
+        campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(m_Data).toInt();
     const QString id = QString::number(campaign);
     eYear->setText(id.left(4));
     eCampaign->setText(id.right(2));
@@ -318,7 +317,7 @@ int wProductEntrySpecials::FormCampaign() const
 {
     int year = 0;
     int number = 0;
-    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(*App::DataSource(), eCampaign->text(), &number))
+    if (!ProductInput::Year(eYear->text(), &year) || !ProductInput::CampaignNumber(m_Data, eCampaign->text(), &number))
         return 0;
     return ProductCatalogue::CampaignID(year, number);
 }
@@ -341,7 +340,7 @@ QTreeWidgetItem* wProductEntrySpecials::addRow(QTreeWidget* list, qint64 code, c
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(ColumnTick, Qt::Checked);
     row->setText(ColumnPage, page);
-    row->setText(ColumnCode, kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code));
+    row->setText(ColumnCode, kovoCommonFunctions::ProdcodeForDisplay(m_Data, code));
     row->setData(ColumnCode, Qt::UserRole, code);
     row->setText(ColumnDescription, description);
     row->setText(ColumnShade, shade);
@@ -369,11 +368,10 @@ int wProductEntrySpecials::tickedCount(const QTreeWidget* list) const
 void wProductEntrySpecials::UpdateListOne()
 {
     lbSaleOneItems->clear();
-    ZRDataSource* data = App::DataSource();
     const QString sql = Specials::ListOneSql(FormCampaign(), Specials::PageRanges(ePageStart->text(), ePageEnd->text()),
                                              eBrochure->text());
-    if (data && !sql.isEmpty() && lbSaleOneItems->isEnabled()) {
-        RecordSet rs = data->SQLSelect(sql);
+    if (!sql.isEmpty() && lbSaleOneItems->isEnabled()) {
+        RecordSet rs = m_Data.SQLSelect(sql);
         for (; rs && !rs.atEnd(); rs.moveNext())
             addRow(lbSaleOneItems, rs.integer(0), rs.text(1), ZRDataSource::UnEscapeString(rs.text(2)),
                    ZRDataSource::UnEscapeString(rs.text(3)));
@@ -411,9 +409,9 @@ void wProductEntrySpecials::AddToListTwo(qint64 code, const QString& page, const
         return;
     if (!description.isEmpty()) {
         addRow(lbSaleTwoItems, code, page, description, shade);
-    } else if (ZRDataSource* data = App::DataSource()) {
+    } else {
         const QString sql = Specials::ProductsOfCodeSql(code, FormCampaign(), eBrochure->text());
-        RecordSet rs = sql.isEmpty() ? RecordSet() : data->SQLSelect(sql);
+        RecordSet rs = sql.isEmpty() ? RecordSet() : m_Data.SQLSelect(sql);
         for (; rs && !rs.atEnd(); rs.moveNext())
             addRow(lbSaleTwoItems, rs.integer(0), rs.text(1), ZRDataSource::UnEscapeString(rs.text(2)),
                    ZRDataSource::UnEscapeString(rs.text(3)));
@@ -594,7 +592,7 @@ bool wProductEntrySpecials::store()
     special.id = m_SpecialID < 1 ? 0 : m_SpecialID;
     const QList<qint64> listOne = lbSaleOneItems->isEnabled() ? tickedCodes(lbSaleOneItems) : QList<qint64>();
     const QList<qint64> listTwo = lbSaleTwoItems->isEnabled() ? tickedCodes(lbSaleTwoItems) : QList<qint64>();
-    if (!Specials::Save(*App::DataSource(), special, listOne, listTwo, campaign)) {
+    if (!Specials::Save(m_Data, special, listOne, listTwo, campaign)) {
         Environment::current().showMessage(this, kSpecialCreateError);
         return false;
     }
@@ -642,7 +640,7 @@ bool wProductEntrySpecials::SaveSimilar()
 
 void wProductEntrySpecials::SpecialEdit(qint64 id)
 {
-    const std::optional<Specials::Special> special = Specials::Load(*App::DataSource(), id);
+    const std::optional<Specials::Special> special = Specials::Load(m_Data, id);
     if (!special) {
         close();
         return;
@@ -668,7 +666,7 @@ void wProductEntrySpecials::SpecialEdit(qint64 id)
     int campaign = 0;
     QString brochure;
     for (int listNo : {1, 2}) {
-        RecordSet rs = Specials::Items(*App::DataSource(), id, listNo);
+        RecordSet rs = Specials::Items(m_Data, id, listNo);
         for (; rs && !rs.atEnd(); rs.moveNext()) {
             if (campaign == 0) {
                 campaign = static_cast<int>(rs.integer(QStringLiteral("campaign")));
@@ -680,9 +678,9 @@ void wProductEntrySpecials::SpecialEdit(qint64 id)
         }
     }
     if (campaign == 0) {
-        campaign = ProductCatalogue::NewestProductCampaign(*App::DataSource());
+        campaign = ProductCatalogue::NewestProductCampaign(m_Data);
         if (campaign == 0)
-            campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(*App::DataSource()).toInt();
+            campaign = kovoCommonFunctions::GetCampaignIDCurrentStr(m_Data).toInt();
     }
     const QString text = QString::number(campaign);
     eYear->setText(text.left(4));

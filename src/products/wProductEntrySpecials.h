@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ZRDataSource;
 
 // "Brochure Specials": keys in or changes one brochure offer: its rule
 // ("Buy" a quantity, value or set "from" a list, the brochure or the same
@@ -31,7 +32,7 @@ public:
     static const QString kPagesMessage;
     static const QString kCampaignMessage;
 
-    explicit wProductEntrySpecials(QWidget* parent = nullptr);
+    explicit wProductEntrySpecials(ZRDataSource& data, QWidget* parent = nullptr);
     ~wProductEntrySpecials() override;
 
     void SetupPopupMenus();
@@ -105,6 +106,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     // The opening fill (newest campaign with products), once.
     void ensureOpened();
     // A field left: list one follows a changed campaign or page range.

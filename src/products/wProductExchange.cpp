@@ -1,6 +1,5 @@
 #include "products/wProductExchange.h"
 
-#include "app/App.h"
 #include "app/DataFileTypes.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -16,14 +15,15 @@
 const QString wProductExchange::kImportInfoPrefix = QStringLiteral("Contains the following brochures - ");
 const QString wProductExchange::kBadFile = QStringLiteral("This is not a valid products file");
 
-wProductExchange::wProductExchange(QWidget* parent)
+wProductExchange::wProductExchange(ZRDataSource& data, QWidget* parent)
     : ExchangeWindow(QStringLiteral("wProductExchange"),
                      {QStringLiteral("Product Exchange"), QStringLiteral("Export Products Options"),
                       QStringLiteral("Import Products Options"), kImportInfoPrefix, kBadFile,
                       QStringLiteral("KovoProducts")
                           + DataFileTypes::KovoAccountsBrochureDataFile().Extensions.first(),
                       DataFileTypes::KovoAccountsBrochureDataFile().Extensions.first()},
-                     parent)
+                     parent),
+      m_Data(data)
 {
     meBrochureOptions = new QComboBox(this);
     meBrochureOptions->setObjectName(QStringLiteral("meBrochureOptions"));
@@ -46,24 +46,18 @@ void wProductExchange::BuildCatalogMenu()
 
 void wProductExchange::ListCampaigns()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
     const bool all = Environment::current().optionKeyDown();
-    for (int campaign : BrochureExchange::ListCampaigns(*data, all))
+    for (int campaign : BrochureExchange::ListCampaigns(m_Data, all))
         AddCampaignRow(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
 }
 
 ExchangeWindow::Result wProductExchange::WriteFile(const QString& file, const QList<QVariant>& ticked,
                                                    const ExchangeFile::Progress& progress)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return Result::Failed;
     QList<int> campaigns;
     for (const QVariant& row : ticked)
         campaigns << row.toInt();
-    const Result result = BrochureExchange::ExportFile(*data, file, campaigns,
+    const Result result = BrochureExchange::ExportFile(m_Data, file, campaigns,
                                                        meBrochureOptions->currentData().toString(), progress);
     if (result == Result::Done)
         DataFileTypes::Stamp(file, DataFileTypes::KovoAccountsBrochureDataFile());
@@ -72,11 +66,8 @@ ExchangeWindow::Result wProductExchange::WriteFile(const QString& file, const QL
 
 ExchangeWindow::Result wProductExchange::PreviewFile(const QString& file, QStringList* lines, QString* refusal)
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return Result::Failed;
     QList<int> campaigns;
-    const Result result = BrochureExchange::Preview(*data, file, &campaigns, refusal);
+    const Result result = BrochureExchange::Preview(m_Data, file, &campaigns, refusal);
     for (int campaign : campaigns)
         lines->append(kovoCommonSQL::FormatCampaignID(campaign, 0));
     return result;
@@ -85,6 +76,5 @@ ExchangeWindow::Result wProductExchange::PreviewFile(const QString& file, QStrin
 ExchangeWindow::Result wProductExchange::ReadFile(const QString& file, const ExchangeFile::Progress& progress,
                                                   QString* note)
 {
-    ZRDataSource* data = App::DataSource();
-    return data ? BrochureExchange::ImportFile(*data, file, progress, note) : Result::Failed;
+    return BrochureExchange::ImportFile(m_Data, file, progress, note);
 }

@@ -3,6 +3,7 @@
 #include "app/ExchangeWindow.h"
 
 class QComboBox;
+class ZRDataSource;
 
 // "Product Exchange": exports the products (and specials) of chosen
 // campaigns to a brochure exchange file (.kdb) and imports such a file.
@@ -13,7 +14,7 @@ public:
     static const QString kImportInfoPrefix;
     static const QString kBadFile;
 
-    explicit wProductExchange(QWidget* parent = nullptr);
+    explicit wProductExchange(ZRDataSource& data, QWidget* parent = nullptr);
 
     // The brochure choices of the export, "All" selected.
     void BuildCatalogMenu();
@@ -28,4 +29,7 @@ protected:
                      const ExchangeFile::Progress& progress) override;
     Result PreviewFile(const QString& file, QStringList* lines, QString* refusal) override;
     Result ReadFile(const QString& file, const ExchangeFile::Progress& progress, QString* note) override;
+
+private:
+    ZRDataSource& m_Data;
 };

@@ -85,7 +85,7 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     ProductFields::MakeDigitsField(eProdcode);
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode);
+    ProductFields::SelectCodeOnFocus(eProdcode, *App::DataSource());
     bFindProducts = new QPushButton(QStringLiteral("F&ind"), findPage);
     bFindProducts->setObjectName(QStringLiteral("bFindProducts"));
 
@@ -390,10 +390,10 @@ void wProducts::EditProduct()
     const qint64 code = lbProducts->CellTag(row, ColCode).toLongLong();
     if (code > 0 && code <= ProductInput::kLargestProdcode) {
         const int campaign = SelectedCampaign();
-        wProductEntry* entry = App::instance()->ProductEntry();
-        entry->EditProduct(QString::number(code),
-                           campaign == 0 ? kovoOptions::kOptionAll : QString::number(campaign),
-                           lbProducts->CellText(row, ColBrochure));
+        if (wProductEntry* entry = App::instance()->ProductEntry())
+            entry->EditProduct(QString::number(code),
+                               campaign == 0 ? kovoOptions::kOptionAll : QString::number(campaign),
+                               lbProducts->CellText(row, ColBrochure));
     } else if (code > ProductInput::kLargestProdcode && specialEditor()) {
         specialEditor()(code);
     }

@@ -54,7 +54,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     ProductFields::MakeDigitsField(eProdcode);
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode);
+    ProductFields::SelectCodeOnFocus(eProdcode, *App::DataSource());
 
     bFind = new QPushButton(QStringLiteral("F&ind"), this);
     bFind->setObjectName(QStringLiteral("bFind"));

@@ -108,7 +108,7 @@ bool ReportWindow::ShowFilled()
 
 bool ReportWindow::ChooseCampaign(bool oneOrder)
 {
-    wSelectCampaign chooser(oneOrder, this);
+    wSelectCampaign chooser(*App::DataSource(), oneOrder, this);
     Environment::current().runModal(&chooser);
     mHasCancelled = chooser.mHasCanceled;
     if (!mHasCancelled) {

@@ -1,7 +1,7 @@
 #include "reports/wFormPrinting.h"
 
 #include "app/App.h"
-#include "data/mWindowExtras.h"
+#include "platform/mWindowExtras.h"
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
 #include "reports/GuaranteeLogo.h"

@@ -1,6 +1,5 @@
 #include "settings/ccComissionRatesEntry.h"
 
-#include "app/App.h"
 #include "data/MoneyInput.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
@@ -92,7 +91,8 @@ QLineEdit* rateField(const char* name, QWidget* parent)
 
 } // namespace
 
-ccComissionRatesEntry::ccComissionRatesEntry(QWidget* parent) : QWidget(parent)
+ccComissionRatesEntry::ccComissionRatesEntry(ZRDataSource& data, QWidget* parent)
+    : QWidget(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("ccComissionRatesEntry"));
 
@@ -168,12 +168,9 @@ ccComissionRatesEntry::ccComissionRatesEntry(QWidget* parent) : QWidget(parent)
 
 bool ccComissionRatesEntry::ReadSavedSettings()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     QList<CommissionBands::Band> bands;
-    RecordSet rs = data->SQLSelect(CommissionBands::KCQuery());
-    if (data->Error())
+    RecordSet rs = m_Data.SQLSelect(CommissionBands::KCQuery());
+    if (m_Data.Error())
         return false;
     for (; rs && !rs.atEnd(); rs.moveNext())
         bands << CommissionBands::Band{CommissionBands::FormatBound(rs.real(0)),
@@ -188,8 +185,8 @@ bool ccComissionRatesEntry::ReadSavedSettings()
         {eClearanceComm, {QStringLiteral("CL"), CommissionBands::kDefaultClearance}},
     };
     for (const auto& [field, brochure] : rates) {
-        RecordSet rate = data->SQLSelect(CommissionBands::RateQuery(brochure.first));
-        if (data->Error())
+        RecordSet rate = m_Data.SQLSelect(CommissionBands::RateQuery(brochure.first));
+        if (m_Data.Error())
             return false;
         const bool stored = rate && !rate.atEnd();
         allStored = allStored && stored;
@@ -337,10 +334,7 @@ bool ccComissionRatesEntry::SaveSettings()
     CommissionBands::SaveStatements(CurrentTable(), &statements, &badCell);
     if (statements == m_StoredStatements)
         return true;
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    if (!kovoOptions::Write(*data, statements))
+    if (!kovoOptions::Write(m_Data, statements))
         return false;
     // Within a batch nothing is stored before the batch is.
     if (!kovoOptions::Batching())

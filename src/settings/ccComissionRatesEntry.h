@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class AmountCellDelegate;
+class ZRDataSource;
 
 // The commission rate table: the sales bands of the standard catalogue, each
 // from a low bound up to the next band's low bound less a cent, with its
@@ -24,7 +25,7 @@ class ccComissionRatesEntry : public QWidget
 public:
     enum Column { FromColumn = 0, ToColumn = 1, RateColumn = 2 };
 
-    explicit ccComissionRatesEntry(QWidget* parent = nullptr);
+    explicit ccComissionRatesEntry(ZRDataSource& data, QWidget* parent = nullptr);
 
     bool ReadSavedSettings();
     // False, after showing a message, when a cell or rate is not a number.
@@ -55,6 +56,7 @@ private:
     void leaveCell(int row, int column, bool forward);
     void commitOpenEditor();
 
+    ZRDataSource& m_Data;
     AmountCellDelegate* m_Delegate;
     bool m_Filling = false;
     // The statements that would store the table as it was read; empty when

@@ -1,6 +1,5 @@
 #include "settings/ccProdcodeCampaignOptions.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "platform/Environment.h"
@@ -10,7 +9,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-ccProdcodeCampaignOptions::ccProdcodeCampaignOptions(QWidget* parent) : QWidget(parent)
+ccProdcodeCampaignOptions::ccProdcodeCampaignOptions(ZRDataSource& data, QWidget* parent)
+    : QWidget(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("ccProdcodeCampaignOptions"));
     eProdCodeLength = new QLineEdit(this);
@@ -33,12 +33,9 @@ ccProdcodeCampaignOptions::ccProdcodeCampaignOptions(QWidget* parent) : QWidget(
 
 bool ccProdcodeCampaignOptions::ReadSavedSettings()
 {
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    eProdCodeLength->setText(QString::number(kovoOptions::ProdcodeLength(*data)));
-    eMaxCampaignNumber->setText(QString::number(kovoOptions::MaxCampaignNumber(*data)));
-    return !data->Error();
+    eProdCodeLength->setText(QString::number(kovoOptions::ProdcodeLength(m_Data)));
+    eMaxCampaignNumber->setText(QString::number(kovoOptions::MaxCampaignNumber(m_Data)));
+    return !m_Data.Error();
 }
 
 bool ccProdcodeCampaignOptions::Validate()
@@ -68,8 +65,5 @@ bool ccProdcodeCampaignOptions::SaveSettings()
     int campaigns = 0;
     SettingsInput::WholeNumber(eProdCodeLength->text(), &length);
     SettingsInput::WholeNumber(eMaxCampaignNumber->text(), &campaigns);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    return kovoOptions::MaxCampaignNumber(*data, campaigns) && kovoOptions::ProdcodeLength(*data, length);
+    return kovoOptions::MaxCampaignNumber(m_Data, campaigns) && kovoOptions::ProdcodeLength(m_Data, length);
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class ZRDataSource;
 
 // The product-code length and the number of campaigns in a year, kept in the
 // options of the data file. Shared by the settings window and the start
@@ -11,7 +12,7 @@ class ccProdcodeCampaignOptions : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ccProdcodeCampaignOptions(QWidget* parent = nullptr);
+    explicit ccProdcodeCampaignOptions(ZRDataSource& data, QWidget* parent = nullptr);
 
     bool ReadSavedSettings();
     // False, after showing the field's message, when a field cannot be stored.
@@ -21,4 +22,7 @@ public:
 
     QLineEdit* eProdCodeLength;
     QLineEdit* eMaxCampaignNumber;
+
+private:
+    ZRDataSource& m_Data;
 };

@@ -1,6 +1,5 @@
 #include "settings/ccRepDetails.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "platform/Environment.h"
@@ -27,15 +26,9 @@ QLineEdit* field(const char* name, QWidget* parent)
     return edit;
 }
 
-bool dataSourceFine()
-{
-    ZRDataSource* data = App::DataSource();
-    return data && !data->Error();
-}
-
 } // namespace
 
-ccRepDetails::ccRepDetails(QWidget* parent) : QWidget(parent)
+ccRepDetails::ccRepDetails(ZRDataSource& data, QWidget* parent) : QWidget(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("ccRepDetails"));
     eRepNumber = field("eRepNumber", this);
@@ -81,7 +74,7 @@ ccRepDetails::ccRepDetails(QWidget* parent) : QWidget(parent)
     setTabOrder(eRepPhone1, eRepPhone2);
     setTabOrder(eRepPhone2, eRepeMail);
 
-    m_Lookup = new PostcodeLookup(eRepSuburb, eRepState, eRepPostcode);
+    m_Lookup = new PostcodeLookup(m_Data, eRepSuburb, eRepState, eRepPostcode);
 }
 
 bool ccRepDetails::ReadSavedSettings()
@@ -96,10 +89,6 @@ bool ccRepDetails::ReadSavedSettings()
     eRepPhone1->setText(QStringLiteral("08 8555 1234"));
     eRepPhone2->setText(QStringLiteral("0400 123 456"));
     eRepeMail->setText(QStringLiteral("your.name@example.com"));
-
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
     const std::pair<QLineEdit*, std::function<QString(ZRDataSource&)>> reads[] = {
         {eRepNumber, [](ZRDataSource& d) { return QString::number(kovoOptions::RepAccNumber(d)); }},
         {eDistrict, [](ZRDataSource& d) { return kovoOptions::District(d); }},
@@ -113,8 +102,8 @@ bool ccRepDetails::ReadSavedSettings()
         {eRepeMail, [](ZRDataSource& d) { return kovoOptions::RepeMail(d); }},
     };
     for (const auto& [edit, read] : reads) {
-        const QString value = read(*data);
-        if (!dataSourceFine())
+        const QString value = read(m_Data);
+        if (m_Data.Error())
             return false;
         edit->setText(value);
     }
@@ -140,14 +129,11 @@ bool ccRepDetails::SaveSettings()
         return false;
     int number = 0;
     SettingsInput::WholeNumber(eRepNumber->text(), &number);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    return kovoOptions::RepAccNumber(*data, number) && kovoOptions::District(*data, eDistrict->text())
-           && kovoOptions::RepName(*data, eRepName->text()) && kovoOptions::RepAddress(*data, eRepAddress->text())
-           && kovoOptions::RepSuburb(*data, eRepSuburb->text()) && kovoOptions::RepState(*data, eRepState->text())
-           && kovoOptions::RepPostcode(*data, eRepPostcode->text()) && kovoOptions::RepPhone1(*data, eRepPhone1->text())
-           && kovoOptions::RepPhone2(*data, eRepPhone2->text()) && kovoOptions::RepeMail(*data, eRepeMail->text());
+    return kovoOptions::RepAccNumber(m_Data, number) && kovoOptions::District(m_Data, eDistrict->text())
+           && kovoOptions::RepName(m_Data, eRepName->text()) && kovoOptions::RepAddress(m_Data, eRepAddress->text())
+           && kovoOptions::RepSuburb(m_Data, eRepSuburb->text()) && kovoOptions::RepState(m_Data, eRepState->text())
+           && kovoOptions::RepPostcode(m_Data, eRepPostcode->text()) && kovoOptions::RepPhone1(m_Data, eRepPhone1->text())
+           && kovoOptions::RepPhone2(m_Data, eRepPhone2->text()) && kovoOptions::RepeMail(m_Data, eRepeMail->text());
 }
 
 bool ccRepDetails::FindPcode()

@@ -4,6 +4,7 @@
 
 class PostcodeLookup;
 class QLineEdit;
+class ZRDataSource;
 
 // The representative's details (account number, district, name, address and
 // contact details), kept in the options of the data file. Shared by the
@@ -13,7 +14,7 @@ class ccRepDetails : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ccRepDetails(QWidget* parent = nullptr);
+    explicit ccRepDetails(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Placeholders first, then the stored details; false on a database error.
     bool ReadSavedSettings();
@@ -36,5 +37,6 @@ public:
     QLineEdit* eRepeMail;
 
 private:
+    ZRDataSource& m_Data;
     PostcodeLookup* m_Lookup;
 };

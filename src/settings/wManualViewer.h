@@ -48,7 +48,7 @@ public:
 
     QTextBrowser* viewer() const { return hvManual; }
 
-    bool RefreshForNewDataFile() override { return true; }
+    bool FollowsDataFile() const override { return true; }
 
 private:
     void linkClicked(const QUrl& link);

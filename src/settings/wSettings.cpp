@@ -1,6 +1,5 @@
 #include "settings/wSettings.h"
 
-#include "app/App.h"
 #include "app/MenuBars.h"
 #include "backups/ccBackupSettings.h"
 #include "dashboard/DashboardFigures.h"
@@ -85,7 +84,8 @@ bool readField(QWidget* window, QLineEdit* field, const SettingsInput::Field& ru
 
 } // namespace
 
-wSettings::wSettings(QWidget* parent) : QDialog(parent)
+wSettings::wSettings(ZRDataSource& data, kovoAccPrefs& prefs, QWidget* parent)
+    : QDialog(parent), m_Data(data), m_Prefs(prefs)
 {
     setObjectName(QStringLiteral("wSettings"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -130,7 +130,7 @@ wSettings::wSettings(QWidget* parent) : QDialog(parent)
 QWidget* wSettings::yourInfoPage()
 {
     auto* page = new QWidget(this);
-    RepDetails = new ccRepDetails(page);
+    RepDetails = new ccRepDetails(m_Data, page);
     RepDetails->setObjectName(QStringLiteral("RepDetails"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(RepDetails);
@@ -169,7 +169,7 @@ QWidget* wSettings::optionsPage()
     stServiceChargeTag->setToolTip(kServiceChargeHelp);
     stServiceChargeTag->setBuddy(mServiceCharge);
 
-    ProdCodeCampaignOptions = new ccProdcodeCampaignOptions(page);
+    ProdCodeCampaignOptions = new ccProdcodeCampaignOptions(m_Data, page);
     ProdCodeCampaignOptions->setObjectName(QStringLiteral("ProdCodeCampaignOptions"));
 
     auto* numbers = new QGridLayout;
@@ -242,7 +242,7 @@ QWidget* wSettings::customerPage()
 QWidget* wSettings::commissionPage()
 {
     auto* page = new QWidget(this);
-    ComissionEntry = new ccComissionRatesEntry(page);
+    ComissionEntry = new ccComissionRatesEntry(m_Data, page);
     ComissionEntry->setObjectName(QStringLiteral("ComissionEntry"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(wrappedLabel(kCommissionText, page));
@@ -307,7 +307,7 @@ void wSettings::BuildStartWindowMenu()
     mInitialWindow->clear();
     mInitialWindow->addItems(
         {kMaildropWindow, kCustomerWindow, kInvoicesWindow, kProductsWindow, kCampaignsWindow, kDashboardWindow});
-    const QString chosen = App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow));
+    const QString chosen = m_Prefs.GetPref(QString::fromLatin1(kovoAccPrefs::kStartWindow));
     const int index = mInitialWindow->findText(chosen, Qt::MatchFixedString); // ignores case
     mInitialWindow->setCurrentIndex(index >= 0 ? index : 0);
 }
@@ -326,10 +326,7 @@ void wSettings::BuildServiceChargeMenu()
     mServiceCharge->clear();
     mServiceCharge->addItem(QStringLiteral("0.50"), 0.5);
     mServiceCharge->addItem(QStringLiteral("0.00"), 0.0);
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    const double charge = kovoOptions::ServiceCharge(*data);
+    const double charge = kovoOptions::ServiceCharge(m_Data);
     for (int i = 0; i < mServiceCharge->count(); ++i) {
         if (cents(mServiceCharge->itemData(i).toDouble()) == cents(charge)) {
             mServiceCharge->setCurrentIndex(i);
@@ -344,21 +341,18 @@ void wSettings::PopulateCurrentSettings()
 {
     BuildStartWindowMenu();
     cbAutoQty->setChecked(
-        App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).toLower() == QLatin1String("true"));
-    BackupOptions->ReadSavedSettings(App::Prefs());
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber(*data)));
+        m_Prefs.GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).toLower() == QLatin1String("true"));
+    BackupOptions->ReadSavedSettings(m_Prefs);
+    eDefaultOrder->setText(QString::number(kovoOptions::DefaultOrderNumber(m_Data)));
     ProdCodeCampaignOptions->ReadSavedSettings();
-    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart(*data) / 1000000));
+    eSpecialIDStart->setText(QString::number(kovoOptions::SpecialProdcodeStart(m_Data) / 1000000));
     BuildServiceChargeMenu();
-    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit(*data)));
-    eUnpaidDays->setText(QString::number(Dashboard::UnpaidDays(*data)));
+    eInactiveCust->setText(QString::number(kovoOptions::InactiveLimit(m_Data)));
+    eUnpaidDays->setText(QString::number(Dashboard::UnpaidDays(m_Data)));
     ComissionEntry->ReadSavedSettings();
-    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(*data));
-    eMailSubject->setText(kovoOptions::InvoiceMailSubject(*data));
-    eMailBody->setPlainText(kovoOptions::InvoiceMailBody(*data));
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(m_Data));
+    eMailSubject->setText(kovoOptions::InvoiceMailSubject(m_Data));
+    eMailBody->setPlainText(kovoOptions::InvoiceMailBody(m_Data));
     RepDetails->ReadSavedSettings();
 }
 
@@ -396,19 +390,16 @@ bool wSettings::storeSpecialIDStart()
     const int start = millions * 1000000;
     // The setter places a new marker special each time it runs: only a new
     // start, or a band still without its marker, needs it.
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return false;
-    if (start == kovoOptions::SpecialProdcodeStart(*data) && kovoOptions::SpecialProdcodeStartMarked(*data, start))
+    if (start == kovoOptions::SpecialProdcodeStart(m_Data) && kovoOptions::SpecialProdcodeStartMarked(m_Data, start))
         return true;
-    return kovoOptions::SpecialProdcodeStart(*data, millions);
+    return kovoOptions::SpecialProdcodeStart(m_Data, millions);
 }
 
 bool wSettings::SaveSettings()
 {
     if (!validate())
         return false;
-    kovoAccPrefs& prefs = App::Prefs();
+    kovoAccPrefs& prefs = m_Prefs;
     int defaultOrder = 0;
     int inactive = 0;
     SettingsInput::WholeNumber(eDefaultOrder->text(), &defaultOrder);
@@ -418,17 +409,16 @@ bool wSettings::SaveSettings()
 
     // Every option of the data file in one transaction: a failure half-way
     // stores none of them, and what was typed stays for another try.
-    ZRDataSource* data = App::DataSource();
     kovoOptions::Batch batch;
     const bool collected =
-        data && storeSpecialIDStart() && kovoOptions::ServiceCharge(*data, mServiceCharge->currentData().toDouble())
-        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(*data, defaultOrder)
-        && kovoOptions::InactiveLimit(*data, inactive)
-        && kovoOptions::Write(*data, Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
-        && kovoOptions::InvoiceNote(*data, eInvoiceNote->toPlainText())
-        && kovoOptions::InvoiceMailSubject(*data, eMailSubject->text().simplified())
-        && kovoOptions::InvoiceMailBody(*data, eMailBody->toPlainText()) && RepDetails->SaveSettings();
-    if (!collected || !batch.Store(*data)) {
+        storeSpecialIDStart() && kovoOptions::ServiceCharge(m_Data, mServiceCharge->currentData().toDouble())
+        && ProdCodeCampaignOptions->SaveSettings() && kovoOptions::DefaultOrderNumber(m_Data, defaultOrder)
+        && kovoOptions::InactiveLimit(m_Data, inactive)
+        && kovoOptions::Write(m_Data, Dashboard::UnpaidDaysStatements(unpaidDays)) && ComissionEntry->SaveSettings()
+        && kovoOptions::InvoiceNote(m_Data, eInvoiceNote->toPlainText())
+        && kovoOptions::InvoiceMailSubject(m_Data, eMailSubject->text().simplified())
+        && kovoOptions::InvoiceMailBody(m_Data, eMailBody->toPlainText()) && RepDetails->SaveSettings();
+    if (!collected || !batch.Store(m_Data)) {
         Environment::current().showMessage(this, kSaveError);
         return false;
     }

@@ -15,6 +15,8 @@ class QTabWidget;
 class ccComissionRatesEntry;
 class ccProdcodeCampaignOptions;
 class ccRepDetails;
+class kovoAccPrefs;
+class ZRDataSource;
 
 // "Preferences": the representative's details, the start window and the
 // options that shape products, campaigns, customers and invoices, and the
@@ -35,7 +37,8 @@ public:
     static const QString kCampaignsWindow;
     static const QString kDashboardWindow;
 
-    explicit wSettings(QWidget* parent = nullptr);
+    // The options of data and the preferences.
+    wSettings(ZRDataSource& data, kovoAccPrefs& prefs, QWidget* parent = nullptr);
 
     void PopulateCurrentSettings();
     // Validates every field, then stores; true when all was stored, and the
@@ -73,6 +76,9 @@ public slots:
     void _FileClose_Action();
 
 private:
+    ZRDataSource& m_Data;
+    kovoAccPrefs& m_Prefs;
+
     QWidget* yourInfoPage();
     QWidget* optionsPage();
     QWidget* customerPage();

@@ -33,16 +33,9 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent)
     return b;
 }
 
-QString openDataFile()
-{
-    App* app = App::instance();
-    ZRDataSource* data = app ? app->openDataSource() : nullptr;
-    return data ? data->DatabaseName() : QString();
-}
-
 } // namespace
 
-wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
+wStartWizard::wStartWizard(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wStartWizard"));
     setWindowTitle(QStringLiteral("First Steps"));
@@ -65,7 +58,7 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QString(),
                     QStringLiteral("If you don't wish to print invoices and keep using Kovo supplied paperwork "
                                    "you may skip this step. ")});
-    RepDetails = new ccRepDetails(step->parentWidget());
+    RepDetails = new ccRepDetails(m_Data, step->parentWidget());
     RepDetails->setObjectName(QStringLiteral("RepDetails"));
     step->addWidget(RepDetails);
 
@@ -73,13 +66,13 @@ wStartWizard::wStartWizard(QWidget* parent) : QDialog(parent)
                     QStringLiteral("If you live in Australia you can leave these as they are."), QString(),
                     QStringLiteral("For Kovo Reps in other countries you may need to adjust these to suit what is "
                                    "used within your country.")});
-    ProdcodeCampaignOptions = new ccProdcodeCampaignOptions(step->parentWidget());
+    ProdcodeCampaignOptions = new ccProdcodeCampaignOptions(m_Data, step->parentWidget());
     ProdcodeCampaignOptions->setObjectName(QStringLiteral("ProdcodeCampaignOptions"));
     step->addWidget(ProdcodeCampaignOptions, 0, Qt::AlignLeft);
 
     step = newPage({QStringLiteral("Again if you live in Australia you can leave these as they are, otherwise "
                                    "adjust these to the commission levels offered in your country.")});
-    ComissionEntry = new ccComissionRatesEntry(step->parentWidget());
+    ComissionEntry = new ccComissionRatesEntry(m_Data, step->parentWidget());
     ComissionEntry->setObjectName(QStringLiteral("ComissionEntry"));
     step->addWidget(ComissionEntry, 1);
 
@@ -206,7 +199,6 @@ QVBoxLayout* wStartWizard::newPage(const QStringList& lines)
 
 void wStartWizard::Open()
 {
-    m_DataFile = openDataFile();
     showPage(0);
     PopulateCurrentSettings();
 }
@@ -269,10 +261,7 @@ void wStartWizard::PopulateCurrentSettings()
     RepDetails->ReadSavedSettings();
     ProdcodeCampaignOptions->ReadSavedSettings();
     ComissionEntry->ReadSavedSettings();
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(*data));
+    eInvoiceNote->setPlainText(kovoOptions::InvoiceNote(m_Data));
 }
 
 bool wStartWizard::validate()
@@ -293,11 +282,10 @@ bool wStartWizard::validate()
 
 bool wStartWizard::SaveSettings()
 {
-    ZRDataSource* data = App::DataSource();
     kovoOptions::Batch batch;
-    const bool saved = data && RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
-                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(*data, eInvoiceNote->toPlainText())
-                       && batch.Store(*data);
+    const bool saved = RepDetails->SaveSettings() && ProdcodeCampaignOptions->SaveSettings()
+                       && ComissionEntry->SaveSettings() && kovoOptions::InvoiceNote(m_Data, eInvoiceNote->toPlainText())
+                       && batch.Store(m_Data);
     if (!saved)
         Environment::current().showMessage(this, wSettings::kSaveError);
     return saved;
@@ -305,9 +293,6 @@ bool wStartWizard::SaveSettings()
 
 bool wStartWizard::saveOnClose()
 {
-    // Another data file opened meanwhile: these settings were the old file's.
-    if (m_DataFile.isEmpty() || openDataFile() != m_DataFile)
-        return true;
     if (!validate())
         return false;
     SaveSettings();

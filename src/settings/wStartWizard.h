@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class ZRDataSource;
 class ccComissionRatesEntry;
 class ccPassphraseEntry;
 class ccProdcodeCampaignOptions;
@@ -30,7 +31,7 @@ public:
     static constexpr int kLastPage = 8;
     static constexpr int kPassphrasePage = 7;
 
-    explicit wStartWizard(QWidget* parent = nullptr);
+    explicit wStartWizard(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Page 0, the buttons, and the current settings.
     void Open();
@@ -72,6 +73,6 @@ private:
     void enablePassphrase();
     void setPassphrase();
 
-    QString m_DataFile;
+    ZRDataSource& m_Data;
     bool m_Closed = false;
 };

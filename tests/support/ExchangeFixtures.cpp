@@ -1,7 +1,7 @@
 #include "support/ExchangeFixtures.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
+#include "support/InvoiceFixtures.h"
 
 #include <QFile>
 #include <QtTest>
@@ -51,7 +51,7 @@ RecordSet readFile(const QString& path, const QByteArray& key, const QString& sq
 
 QStringList dump(const QString& sql)
 {
-    return rowsOf(App::DataSource()->SQLSelect(sql));
+    return rowsOf(InvoiceFixtures::data().SQLSelect(sql));
 }
 
 QStringList dumpFile(const QString& path, const QByteArray& key, const QString& sql)

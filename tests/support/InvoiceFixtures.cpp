@@ -1,32 +1,33 @@
 #include "support/InvoiceFixtures.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "invoices/kovoAccCommonSQL.h"
 
-#include <QFile>
 #include <QtTest>
-
-FreshDataFile::FreshDataFile(const QString& fileName) : m_FileName(fileName) {}
-
-FreshDataFile::~FreshDataFile() = default;
-
-bool FreshDataFile::renew()
-{
-    // One App at a time: the old one lets go of its file before it goes.
-    m_App.reset();
-    QFile::remove(m_Home.filePath(m_FileName));
-    m_App = makeTestApp(m_Home, m_FileName);
-    return App::DataSource() != nullptr;
-}
 
 namespace InvoiceFixtures {
 
 using kovoAccCommonSQL::SqlDecimal;
 
+namespace {
+DataSourceOf& source()
+{
+    static DataSourceOf theSource;
+    return theSource;
+}
+} // namespace
+
+void setDataSource(DataSourceOf dataSource)
+{
+    source() = std::move(dataSource);
+}
+
 ZRDataSource& data()
 {
-    return *App::DataSource();
+    ZRDataSource* data = source() ? source()() : nullptr;
+    if (!data)
+        qFatal("The fixtures have no data file to write to.");
+    return *data;
 }
 
 void execute(const QString& sql)

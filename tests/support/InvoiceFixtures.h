@@ -1,40 +1,22 @@
 #pragma once
 
-#include "support/TestData.h"
-
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <memory>
+#include <functional>
 
-class App;
 class ZRDataSource;
 
-// An App with a new, empty data file for every test function of a test
-// program: init() calls renew(). The file lives in the program's own test
-// home; the App is closed when the fixture goes.
-class FreshDataFile
-{
-public:
-    explicit FreshDataFile(const QString& fileName);
-    ~FreshDataFile();
-
-    // Closes the App of the previous test function, deletes its file and
-    // opens a new one; false when no data source opened.
-    bool renew();
-    App& app() const { return *m_App; }
-
-private:
-    TestHome m_Home;
-    QString m_FileName;
-    std::unique_ptr<App> m_App;
-};
-
 // Rows of campaigns, customers, invoices, items and payments for tests on a
-// real data file (App::DataSource()). Every write commits at once and, when
-// it fails, records a test failure that names the statement and the error.
+// real data file. Every write commits at once and, when it fails, records a
+// test failure that names the statement and the error.
 namespace InvoiceFixtures {
 
+// Where the rows go: the data file of a TestDataFile, or in the tests on the
+// App the App's open data file (the UI support points the fixtures there).
+using DataSourceOf = std::function<ZRDataSource*()>;
+void setDataSource(DataSourceOf source);
+// The data file the rows go to; the test fails when there is none.
 ZRDataSource& data();
 
 // Runs one statement and commits it.

@@ -1,7 +1,5 @@
 #include "support/TestData.h"
 
-#include "app/App.h"
-#include "data/kovoAccPrefs.h"
 
 #include <QDir>
 #include <QtGlobal>
@@ -17,16 +15,6 @@ TestHome::TestHome() : m_OldHome(qgetenv("HOME"))
 TestHome::~TestHome()
 {
     qputenv("HOME", m_OldHome);
-}
-
-std::unique_ptr<App> makeTestApp(const TestHome& home, const QString& dataFileName)
-{
-    auto app = std::make_unique<App>(home.filePath(QStringLiteral("KovoAcc.Prefs")));
-    // Tests fill their new files themselves.
-    app->setStartWizardOnEmptyFile(false);
-    if (!dataFileName.isEmpty())
-        app->SetmDataFile(home.filePath(dataFileName));
-    return app;
 }
 
 QString testOutputDir()
@@ -46,14 +34,4 @@ PgSettings PgSettings::fromEnvironment()
     settings.user = qEnvironmentVariable("KOVO_PG_USER");
     settings.database = qEnvironmentVariable("KOVO_PG_DATABASE");
     return settings;
-}
-
-void usePgServer(const PgSettings& settings)
-{
-    kovoAccPrefs& prefs = App::Prefs();
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerHost), settings.host);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerPort), QString::number(settings.port));
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerUser), settings.user);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerPassword), QString(), true);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerDatabase), settings.database);
 }

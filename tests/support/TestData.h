@@ -2,9 +2,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
-
-class App;
 
 // A private home for one test program: HOME and the XDG folders point into a
 // temporary folder, so tests never touch the real user's preferences,
@@ -22,12 +19,6 @@ private:
     QByteArray m_OldHome;
 };
 
-// An App with its preferences in the test home and a new data file opened
-// (schema created), without the start wizard. dataFileName is relative to the test home; an empty one
-// opens no data file (preferences only).
-std::unique_ptr<App> makeTestApp(const TestHome& home,
-                                 const QString& dataFileName = QStringLiteral("test.kdf"));
-
 // The folder for files that tests leave behind to be looked at (PDFs).
 QString testOutputDir();
 
@@ -41,7 +32,3 @@ struct PgSettings
     QString database;
     static PgSettings fromEnvironment();
 };
-
-// Writes the server settings into the App's preferences, as the settings
-// window would.
-void usePgServer(const PgSettings& settings);

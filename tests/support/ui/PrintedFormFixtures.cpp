@@ -1,4 +1,4 @@
-#include "support/PrintedFormFixtures.h"
+#include "support/ui/PrintedFormFixtures.h"
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"

@@ -6,6 +6,7 @@
 // 50 ms, a nine-campaign word search 100 ms and a code or page search 20 ms,
 // auto-fill and the two copy checks 2 ms, a WB copy 100 ms, a bulk save of
 // twenty products 300 ms.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"

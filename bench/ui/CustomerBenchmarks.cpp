@@ -1,6 +1,7 @@
 // The customer window, its tabs and the customer chooser on the large data
 // file: opening, selecting a customer, each tab, the chooser's fill and one
 // type-ahead key.
+#include "AppBench.h"
 #include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
@@ -107,7 +108,7 @@ void BM_ChooserFill(benchmark::State& state)
     if (!app)
         return;
     App::Prefs().WinSetPref(QStringLiteral("wSelectCustomer"), QStringLiteral("cwfo"), QStringLiteral("2"));
-    wSelectCustomer chooser;
+    wSelectCustomer chooser(*App::DataSource());
     chooser.UpdateFilterList();
     for (auto _ : state)
         chooser.UpdateCustomerList();
@@ -123,7 +124,7 @@ void BM_ChooserTypeAheadKey(benchmark::State& state)
     if (!app)
         return;
     App::Prefs().WinSetPref(QStringLiteral("wSelectCustomer"), QStringLiteral("cwfo"), QStringLiteral("2"));
-    wSelectCustomer chooser;
+    wSelectCustomer chooser(*App::DataSource());
     chooser.UpdateFilterList();
     chooser.UpdateCustomerList();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // saving it unchanged and with every field changed (each option its own
 // commit), the empty-file check that every
 // open of a data file makes, and opening the wizard.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -53,7 +54,7 @@ void BM_OpenPreferences(benchmark::State& state)
     if (!app)
         return;
     for (auto _ : state) {
-        wSettings settings;
+        wSettings settings(*App::DataSource(), App::Prefs());
         settings.PopulateCurrentSettings();
         benchmark::DoNotOptimize(&settings);
     }
@@ -67,7 +68,7 @@ void BM_SavePreferences(benchmark::State& state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        auto settings = std::make_unique<wSettings>();
+        auto settings = std::make_unique<wSettings>(*App::DataSource(), App::Prefs());
         settings->PopulateCurrentSettings();
         state.ResumeTiming();
         if (!saved(state, *settings))
@@ -89,7 +90,7 @@ void BM_SavePreferencesAllChanged(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto settings = std::make_unique<wSettings>();
+        auto settings = std::make_unique<wSettings>(*App::DataSource(), App::Prefs());
         settings->PopulateCurrentSettings();
         const QString n = QString::number(++round % 2 + 2);
         settings->mInitialWindow->setCurrentIndex(round % 2 + 1);
@@ -151,7 +152,7 @@ void BM_OpenStartWizard(benchmark::State& state)
     if (!app)
         return;
     for (auto _ : state) {
-        wStartWizard wizard;
+        wStartWizard wizard(*App::DataSource());
         wizard.Open();
         benchmark::DoNotOptimize(&wizard);
     }

@@ -1,5 +1,6 @@
 // Opening and saving a 60-line invoice on the large data file: through the
 // invoice editor as the user does, and through the invoice store alone.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -73,7 +74,7 @@ void BM_EditorOpen60Lines(benchmark::State& state)
     if (!file.app)
         return;
     for (auto _ : state) {
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         benchmark::DoNotOptimize(editor.EditInvoice(file.invoice));
     }
 }
@@ -86,7 +87,7 @@ void BM_EditorUpdate60Lines(benchmark::State& state)
     const LongInvoice file = openLongInvoice(state, QStringLiteral("editorupdate.kdf"));
     if (!file.app)
         return;
-    wNewInvoice editor;
+    wNewInvoice editor(*App::DataSource());
     editor.EditInvoice(file.invoice);
     for (auto _ : state) {
         editor.m_IsModified = true;
@@ -103,7 +104,7 @@ void BM_EditorSaveNew60Lines(benchmark::State& state)
     const LongInvoice file = openLongInvoice(state, QStringLiteral("editorsave.kdf"));
     if (!file.app)
         return;
-    wNewInvoice editor;
+    wNewInvoice editor(*App::DataSource());
     editor.EditInvoice(file.invoice);
     for (int row = 0; row < editor.lbItems->rowCount(); ++row)
         editor.lbItems->SetItemId(row, 0);

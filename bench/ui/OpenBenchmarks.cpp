@@ -2,6 +2,7 @@
 // the schema check, as at every start of the program; and the engine's own
 // open of the same file for comparison (target: the App's open within 1.2
 // times the engine's).
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"

@@ -1,4 +1,4 @@
-#include "support/DesktopDriver.h"
+#include "support/ui/DesktopDriver.h"
 
 #include "platform/StyleGrid.h"
 

@@ -1,4 +1,4 @@
-#include "support/AccessKeys.h"
+#include "support/ui/AccessKeys.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

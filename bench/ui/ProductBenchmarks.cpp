@@ -1,6 +1,7 @@
 // The exchange files and the product history on the large data file: the
 // campaign file of the whole calendar, the brochure file of two campaigns,
 // and the history of the best-selling product.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -172,7 +173,7 @@ void BM_SpecialEdit(benchmark::State& state)
     const qint64 id = rs && !rs.atEnd() ? rs.integer(0) : 0;
     int items = 0;
     for (auto _ : state) {
-        auto* form = new wProductEntrySpecials;
+        auto* form = new wProductEntrySpecials(*App::DataSource());
         form->SpecialEdit(id);
         items = form->lbSaleOneItems->topLevelItemCount() + form->lbSaleTwoItems->topLevelItemCount();
         delete form;
@@ -189,7 +190,7 @@ void BM_SpecialsUpdateListOne(benchmark::State& state)
         return;
     RecordSet rs = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from products"));
     const QString campaign = rs && !rs.atEnd() ? rs.text(0) : QString();
-    wProductEntrySpecials form;
+    wProductEntrySpecials form(*App::DataSource());
     form.eYear->setText(campaign.left(4));
     form.eCampaign->setText(campaign.right(2));
     form.ePageStart->setText(QStringLiteral("4,10"));

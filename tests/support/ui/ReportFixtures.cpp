@@ -1,4 +1,4 @@
-#include "support/ReportFixtures.h"
+#include "support/ui/ReportFixtures.h"
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"

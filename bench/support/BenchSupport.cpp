@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
-#include "app/App.h"
+#include "data/DataFile.h"
+#include "data/EncryptionKeys.h"
+#include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 namespace KovoBench {
 
@@ -92,25 +95,51 @@ QString copyOfDataFile(const QString& name)
     return QFile::copy(source, copy) ? copy : QString();
 }
 
-std::unique_ptr<App> openApp(const QString& dataFile)
+std::unique_ptr<ZRDataSource> openData(const QString& dataFile)
 {
-    auto app = std::make_unique<App>(temporaryDir().filePath(QStringLiteral("KovoAcc.Prefs")));
-    app->setStartWizardOnEmptyFile(false);
-    if (!app->SetmDataFile(dataFile))
-        return nullptr;
-    return app;
+    return DataFile::Open(dataFile, EncryptionKeys::DataFileKey());
 }
 
-std::unique_ptr<App> openCopy(benchmark::State& state, const QString& copy)
+std::unique_ptr<ZRDataSource> openDataCopy(benchmark::State& state, const QString& copy)
 {
     if (copy.isEmpty()) {
         state.SkipWithError(qPrintable(dataFileError()));
         return nullptr;
     }
-    std::unique_ptr<App> app = openApp(copy);
-    if (!app)
+    std::unique_ptr<ZRDataSource> data = openData(copy);
+    if (!data)
         state.SkipWithError("The data file did not open.");
-    return app;
+    return data;
+}
+
+bool start(int* argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < *argc; ++i)
+        listing = listing || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
+
+    benchmark::Initialize(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep the user's own preferences and documents out of reach.
+    const QString home = workFolder();
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    return listing;
+}
+
+int run(int* argc, char** argv, bool listing)
+{
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv))
+        return 1;
+    if (!listing && dataFile().isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()),
+                     qPrintable(dataFileError()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace KovoBench

@@ -2,6 +2,7 @@
 // without the earlier undelivered items, the earlier-items query per invoice,
 // and 200 invoices or 200 order forms printed to PDF through the real print
 // path.
+#include "AppBench.h"
 #include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
@@ -61,7 +62,7 @@ void BM_InvoicePrintingList(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     for (auto _ : state)
         window.UpdateList();
@@ -84,7 +85,7 @@ void BM_HasPreviousUndeliveredItems(benchmark::State& state)
         return;
     }
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(window.HasPreviousUndeliveredItems(ids[i++ % ids.size()]).recordCount());
@@ -97,7 +98,7 @@ void BM_Print200Invoices(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wInvoicePrinting window;
+    wInvoicePrinting window(*App::DataSource());
     window.findChild<QCheckBox*>(QStringLiteral("cbIncludePrevious"))->setChecked(state.range(0) != 0);
     window.UpdateList();
     tickFirst(window, 200);
@@ -113,7 +114,7 @@ void BM_Print200OrderForms(benchmark::State& state)
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wCustomerOrderForms window;
+    wCustomerOrderForms window(*App::DataSource());
     window.UpdateList();
     tickFirst(window, 200);
     for (auto _ : state)

@@ -1,4 +1,4 @@
-#include "data/mWindowExtras.h"
+#include "platform/mWindowExtras.h"
 
 #include "data/kovoAccPrefs.h"
 

@@ -4,6 +4,7 @@
 // The import is measured on a new data file and on a copy of the large data
 // file, whose vacuum at the end of the import is the larger part there.
 
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -288,7 +289,7 @@ void BM_PostcodeListShowAll17000(benchmark::State& state)
         state.SkipWithError("the postcodes could not be imported");
         return;
     }
-    auto* list = new wPostcodeList;
+    auto* list = new wPostcodeList(*App::DataSource());
     list->resize(560, 480);
     list->show();
     list->UpdateList();

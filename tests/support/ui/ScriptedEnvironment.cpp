@@ -1,4 +1,4 @@
-#include "support/ScriptedEnvironment.h"
+#include "support/ui/ScriptedEnvironment.h"
 
 #include <QDialog>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "support/DialogKeys.h"
+#include "support/ui/DialogKeys.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,6 +2,7 @@
 // them: a new window, its queries and rows. Also the queries of the delivery
 // list and the summary total in the form first written (a left join filtered
 // in the where clause), for comparison, and the detail report printed to PDF.
+#include "AppBench.h"
 #include "BenchEnvironment.h"
 #include "BenchSupport.h"
 

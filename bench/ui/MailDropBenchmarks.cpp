@@ -3,6 +3,7 @@
 // selecting an address 10 ms, the address menu 5 ms, a drop with its commit
 // and refresh 100 ms, the worksheet of every area with six earlier campaigns
 // 300 ms, printed to PDF 5 s.
+#include "AppBench.h"
 #include "BenchEnvironment.h"
 #include "BenchSupport.h"
 
@@ -50,7 +51,7 @@ void BM_MaildropTrackerOpenAll(benchmark::State& state)
         return;
     int rows = 0;
     for (auto _ : state) {
-        wMailDropTracker tracker;
+        wMailDropTracker tracker(*App::DataSource());
         tracker.show();
         rows = tracker.mAddressRows->totalCount();
     }
@@ -81,7 +82,7 @@ void BM_MaildropTrackerAll(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    wMailDropTracker tracker;
+    wMailDropTracker tracker(*App::DataSource());
     tracker.show();
     const int all = tracker.mArea->findText(wMailDropTracker::kAreaAll);
     for (auto _ : state) {
@@ -97,7 +98,7 @@ void BM_MaildropTrackerOneArea(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    wMailDropTracker tracker;
+    wMailDropTracker tracker(*App::DataSource());
     tracker.show();
     for (auto _ : state)
         chooseFirstArea(tracker);
@@ -110,7 +111,7 @@ void BM_MaildropSelectAddress(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    wMailDropTracker tracker;
+    wMailDropTracker tracker(*App::DataSource());
     tracker.show();
     chooseFirstArea(tracker);
     int row = 0;
@@ -126,7 +127,7 @@ void BM_MaildropAddressMenu(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    wMailDropTracker tracker;
+    wMailDropTracker tracker(*App::DataSource());
     showFirstAddress(tracker);
     for (auto _ : state)
         benchmark::DoNotOptimize(tracker.AddressMenuItems());
@@ -141,7 +142,7 @@ void BM_MaildropAddDrop(benchmark::State& state)
     const std::unique_ptr<App> app = KovoBench::openCopy(state, copy);
     if (!app)
         return;
-    wMailDropTracker tracker;
+    wMailDropTracker tracker(*App::DataSource());
     showFirstAddress(tracker);
     int campaign = 290001;
     for (auto _ : state)

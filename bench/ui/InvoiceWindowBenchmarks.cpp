@@ -1,6 +1,7 @@
 // The screen queries of the invoice list, the payments window and the
 // invoice lines, and the invoice editor's loading, lookup and saving, on the
 // large data file.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
@@ -117,7 +118,7 @@ void BM_EditInvoice(benchmark::State& state)
         return;
     const qint32 invoice = longestInvoice();
     for (auto _ : state) {
-        wNewInvoice editor;
+        wNewInvoice editor(*App::DataSource());
         benchmark::DoNotOptimize(editor.EditInvoice(invoice));
     }
 }
@@ -128,7 +129,7 @@ void BM_AutoFill(benchmark::State& state)
     const std::unique_ptr<App> app = invoiceWindowApp(state);
     if (!app)
         return;
-    wNewInvoice editor;
+    wNewInvoice editor(*App::DataSource());
     RecordSet rs = App::DataSource()->SQLSelect(
         QStringLiteral("select prodcode from products where campaign=%1 limit 1").arg(editor.selectedCampaign()));
     const QString code = rs && !rs.atEnd() ? rs.text(0) : QStringLiteral("1");
@@ -147,7 +148,7 @@ void BM_SaveInvoiceLines(benchmark::State& state)
     if (!app)
         return;
     const qint32 invoice = longestInvoice();
-    wNewInvoice editor;
+    wNewInvoice editor(*App::DataSource());
     editor.EditInvoice(invoice);
     int lines = 0;
     for (int row = 0; row < editor.lbItems->rowCount(); ++row)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class ZRDataSource;
+namespace benchmark {
+class State;
+}
+
+// What the benchmark files of both programs share: the large data file and
+// opening it. Every benchmark works on its own copy of the file, so that the
+// file given in KOVO_BENCH_DATAFILE is never changed.
+namespace KovoBench {
+
+// The large data file: the one named by KOVO_BENCH_DATAFILE, or else one
+// generated at full scale into the run's temporary folder the first time
+// this is called (main calls it before any benchmark runs). Empty when there
+// is none; dataFileError() then says why.
+QString dataFile();
+QString dataFileError();
+
+// The run's temporary folder (removed when the program ends).
+QString workFolder();
+
+// A fresh copy of the data file in the work folder under the given name;
+// empty when it could not be made.
+QString copyOfDataFile(const QString& name);
+
+// The data file opened and readied as the program opens it (DataFile);
+// null when it did not open.
+std::unique_ptr<ZRDataSource> openData(const QString& dataFile);
+
+// openData on a copy made by copyOfDataFile; null, with the benchmark
+// skipped and the reason given, when there is no copy (an empty path) or it
+// did not open.
+std::unique_ptr<ZRDataSource> openDataCopy(benchmark::State& state, const QString& copy);
+
+// The two halves of a benchmark program's main, around the Qt application
+// it makes (a QGuiApplication for the queries, a QApplication for windows):
+// start takes the benchmark options and keeps the user's own files out of
+// reach, and says whether the benchmarks are only listed; run makes the data
+// file (so its generation is never part of a measurement) and runs them.
+bool start(int* argc, char** argv);
+int run(int* argc, char** argv, bool listing);
+
+} // namespace KovoBench
