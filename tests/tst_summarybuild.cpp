@@ -34,24 +34,24 @@ constexpr int kProducts = 1500;
 void sellMuch()
 {
     ZRDataSource& data = InvoiceFixtures::data();
-    QElapsedTimer t; t.start();
     QVERIFY(data.ExecuteInTransaction(SoldSummary::RemoveStatements() + CustomerProducts::RemoveStatements()));
     execute(QStringLiteral("insert into products (prodcode,campaign,brochure,page,description,shade)"
                            " with recursive n(i) as (select 1 union all select i+1 from n where i<%1)"
                            " select 100000+i, c.campaign, 'KC', 1, 'Product '||i, 'Shade '||(i % 7) from n,"
                            " (select 202402 as campaign union all select 202403 union all select 202404) c")
                 .arg(kProducts));
-    for (int customer = 1; customer <= kCustomers; ++customer) {
-        const qint64 id = InvoiceFixtures::addCustomer(QStringLiteral("Customer %1").arg(customer));
-        for (int campaign : {202402, 202403, 202404})
-            InvoiceFixtures::addInvoice(id, campaign);
-    }
+    execute(QStringLiteral("insert into customers (name,active)"
+                           " with recursive n(i) as (select 1 union all select i+1 from n where i<%1)"
+                           " select 'Customer '||i, 'true' from n")
+                .arg(kCustomers));
+    execute(QStringLiteral("insert into invoices (custid,campaign,ordernumber,orderdate)"
+                           " select c.id, v.campaign, 1, '2024-03-07 14:05:00' from customers c,"
+                           " (select 202402 as campaign union all select 202403 union all select 202404) v"));
     execute(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,price,ttlprice)"
                            " with recursive n(i) as (select 1 union all select i+1 from n where i<400)"
                            " select v.id, 'KC', v.campaign, 1 + n.i % 3, 100001+((n.i*7+v.id*13) % %1), 1, 1"
                            " from invoices v, n")
                 .arg(kProducts));
-    qDebug() << "DBG sellMuch" << t.elapsed();
 }
 
 qint64 firstCustomer()
@@ -126,7 +126,7 @@ class SummaryBuildTest : public QObject
     FreshDataFile m_File{QStringLiteral("summarybuild.kdf")};
 
 private slots:
-    void init() { QElapsedTimer t; t.start(); QVERIFY(m_File.renew()); qDebug() << "DBG renew" << t.elapsed(); }
+    void init() { QVERIFY(m_File.renew()); }
 
     // A statement whose progress question answers no stops, and its
     // transaction leaves nothing behind.
@@ -156,9 +156,7 @@ private slots:
     {
         sellMuch();
         DialogWatch watch;
-        QElapsedTimer t; t.start();
         reopen(m_File.app());
-        qDebug() << "DBG reopen" << t.elapsed() << scalar("select count(*) from invoiceitems");
         QVERIFY(watch.seen > 0);
         QVERIFY(watch.busyBar);
         QCOMPARE(watch.label, QStringLiteral("Preparing the data file…"));

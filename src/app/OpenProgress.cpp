@@ -35,6 +35,8 @@ bool OpenProgress::Proceed()
         auto* cancel = new QPushButton(kCancel);
         cancel->setObjectName(QStringLiteral("bCancel"));
         m_Dialog->setCancelButton(cancel);
+        // Escape rejects the dialog without cancelling it.
+        QObject::connect(m_Dialog.get(), &QDialog::rejected, m_Dialog.get(), &QProgressDialog::cancel);
         // No end is known: the bar moves to and fro.
         m_Dialog->setRange(0, 0);
         m_Dialog->setWindowModality(Qt::ApplicationModal);
