@@ -210,9 +210,11 @@ private slots:
         QTest::addColumn<QString>("tampering");
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("customer's quantity") << "update customerproducts set qty=qty+5 where custid={customer} and code=(select min(code) from customerproducts where custid={customer})"
+        const QString firstRow = QStringLiteral(
+            "custid={customer} and code=(select min(code) from customerproducts where custid={customer})");
+        QTest::newRow("customer's quantity") << "update customerproducts set qty=qty+5 where " + firstRow
                                              << "The customers' products" << "{customer}";
-        QTest::newRow("customer's row missing") << "delete from customerproducts where custid={customer} and code=(select min(code) from customerproducts where custid={customer})"
+        QTest::newRow("customer's row missing") << "delete from customerproducts where " + firstRow
                                                 << "The customers' products" << "{customer}";
         QTest::newRow("quantity sold") << "update productsold set qty=qty+1 where prodcode=100003"
                                        << "The quantities sold" << "100003";
