@@ -6,9 +6,12 @@
 #include "BenchSupport.h"
 
 #include "app/App.h"
+#include "app/OpenProgress.h"
 #include "customers/CustomerQueries.h"
 #include "customers/wCustomer.h"
 #include "data/CustomerProducts.h"
+#include "data/DataFile.h"
+#include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
 
@@ -166,5 +169,37 @@ void BM_OpenBuildsCustomerProducts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenBuildsCustomerProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file readied as on opening, without and with the progress window
+// (asked as the build goes, the window painted): what following the build
+// and offering Cancel costs.
+void BM_PrepareBuildsCustomerProducts(benchmark::State& state)
+{
+    const bool progress = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString copy = copyWithoutTable();
+        std::unique_ptr<ZRDataSource> data =
+            copy.isEmpty() ? nullptr : DataFile::Connect(copy, EncryptionKeys::DataFileKey());
+        OpenProgress window(nullptr);
+        state.ResumeTiming();
+        const bool prepared =
+            data && (progress ? DataFile::Prepare(*data, [&window] { return window.Proceed(); })
+                              : DataFile::Prepare(*data));
+        if (!prepared || !CustomerProducts::Present(*data)) {
+            state.SkipWithError("The data file was not readied with the table.");
+            break;
+        }
+        state.PauseTiming();
+        data->Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrepareBuildsCustomerProducts)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("progress")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

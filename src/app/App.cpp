@@ -4,6 +4,7 @@
 #include "app/DataFileCommands.h"
 #include "app/DataFileTypes.h"
 #include "app/EditCommands.h"
+#include "app/OpenProgress.h"
 #include "backups/AutoBackup.h"
 #include "backups/BackupCheck.h"
 #include "backups/wRestoreBackup.h"
@@ -403,9 +404,15 @@ bool App::SetmDataFile(const QString& file)
     }
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
 
+    // A summary table built here can take seconds: progress and Cancel,
+    // gone again once the file is ready.
+    const auto prepare = [this] {
+        OpenProgress progress(dialogParent());
+        return DataFile::Prepare(*m_Data, [&progress] { return progress.Proceed(); });
+    };
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
-    if (!DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, DataFile::HasTables(*m_Data)) || !DataFile::Prepare(*m_Data)) {
+    if (!DataFileCommands::SettleUnfinishedCopy(dialogParent(), path, DataFile::HasTables(*m_Data)) || !prepare()) {
         closeData();
         return false;
     }

@@ -31,7 +31,7 @@ CliCommand CheckCliCommand()
     command.description = QStringLiteral(
         "Opens the data file, runs the engine's integrity check and the program's own consistency checks\n"
         "(items and payments belong to invoices, invoices marked paid are paid, flags agree, options are\n"
-        "present) and prints what it found. Exit status 0 when all is well, 1 otherwise.");
+        "present, the summary tables agree with the invoice lines) and prints what it found. Exit status 0 when all is well, 1 otherwise.");
     command.addOptions = [](QCommandLineParser&) {};
     command.run = check;
     return command;

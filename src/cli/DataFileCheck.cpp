@@ -1,7 +1,12 @@
 #include "cli/DataFileCheck.h"
 
+#include "data/CustomerProducts.h"
+#include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 #include "invoices/InvoiceAmount.h"
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -45,6 +50,30 @@ QVector<Rule> rules()
          QStringLiteral("select 'schemav' where not exists (select 1 from options where opt='schemav')")},
         {QStringLiteral("No setting is stored twice in the options"),
          QStringLiteral("select opt from options group by opt having count(*) > 1 order by opt")},
+    };
+}
+
+// A summary table against the lines it sums: the keys at fault (customers,
+// codes). A file without the table has nothing to disagree with. Opening a
+// file compares only a sample of a table, so one at fault is removed: the
+// windows then group the lines themselves until the next opening builds it.
+struct Summary
+{
+    QString name;
+    std::function<bool(ZRDataSource&)> present;
+    std::function<QList<qint64>(ZRDataSource&, int)> disagreeing;
+    QStringList removeStatements;
+};
+
+QVector<Summary> summaries()
+{
+    return {
+        {QStringLiteral("The customers' products summary agrees with the invoice lines (customers at fault; "
+                        "a summary at fault is removed, and built anew when the program next opens the file)"),
+         CustomerProducts::Present, CustomerProducts::Disagreeing, CustomerProducts::RemoveStatements()},
+        {QStringLiteral("The quantities sold summary agrees with the invoice lines (product codes at fault; "
+                        "a summary at fault is removed, and built anew when the program next opens the file)"),
+         SoldSummary::Present, SoldSummary::Disagreeing, SoldSummary::RemoveStatements()},
     };
 }
 
@@ -105,6 +134,20 @@ DataFileCheck DataFileCheck::Run(ZRDataSource& data)
                 finding.details << faults.text(0);
         }
         check.findings << finding;
+    }
+    if (CustomerProducts::Supported(data)) {
+        for (const Summary& summary : summaries()) {
+            Finding finding{summary.name, 0, {}};
+            if (summary.present(data)) {
+                const QList<qint64> keys = summary.disagreeing(data, std::numeric_limits<int>::max());
+                finding.faults = keys.size();
+                for (qint64 key : keys.mid(0, kIdsShown))
+                    finding.details << QString::number(key);
+                if (!keys.isEmpty() && !data.ExecuteInTransaction(summary.removeStatements))
+                    finding.details << data.ErrorMessage();
+            }
+            check.findings << finding;
+        }
     }
     return check;
 }

@@ -7,7 +7,9 @@
 class ZRDataSource;
 
 // The health of a data file: the engine's integrity check, then the
-// program's own rules that the tables must keep between them. Reads only.
+// program's own rules that the tables must keep between them, then the
+// summary tables against the lines. Reads only, except that a summary table
+// at fault is removed (the next opening in the program builds it anew).
 struct DataFileCheck
 {
     struct Finding

@@ -2,11 +2,9 @@
 
 #include "data/RecordSet.h"
 #include "data/SchemaScripts.h"
+#include "data/StatementProgress.h"
 #include "data/ZRDataSource.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QVariant>
 #include <QVector>
@@ -146,21 +144,22 @@ bool Rebuild(ZRDataSource& data)
     return data.ExecuteInTransaction(BuildStatements());
 }
 
-bool Ensure(ZRDataSource& data)
+bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed)
 {
     if (!Supported(data))
         return false;
     QMutexLocker lock(&data.Mutex());
     if (Present(data) && Agrees(data, newestLineCustomer(data)))
         return true;
-    // Filling the table for a whole history takes seconds: the program shows
-    // it is busy (a command line has no cursor).
-    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool built = Rebuild(data);
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
+    // Asked once before the build too: a build cancelled earlier in the same
+    // opening starts no other.
+    bool built = false;
+    if (!proceed || proceed()) {
+        StatementProgress progress(proceed);
+        built = Rebuild(data);
+    }
+    if (!built)
+        data.ExecuteInTransaction(RemoveStatements());
     return built;
 }
 

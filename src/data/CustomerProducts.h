@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class ZRDataSource;
 
@@ -40,9 +41,12 @@ QList<qint64> Disagreeing(ZRDataSource& data, int limit);
 bool Rebuild(ZRDataSource& data);
 
 // Rebuilds when the table or a trigger is missing, or when the rows of the
-// customer of the newest line disagree with the lines, with the wait cursor
-// shown in the windowed program. True when the table can be read afterwards.
-bool Ensure(ZRDataSource& data);
+// customer of the newest line disagree with the lines; the build asks
+// proceed as it goes (StatementProgress) and is rolled back whole when it
+// answers false. A table that could not be rebuilt is removed, so that the
+// Products tab groups the lines itself. True when the table can be read
+// afterwards.
+bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed = {});
 
 // Drops the tables and their triggers: for a bulk fill, which runs
 // BuildStatements after it, in the same transaction.

@@ -135,7 +135,7 @@ bool HasTables(ZRDataSource& data)
     return tables && tables.recordCount() > 0;
 }
 
-bool Prepare(ZRDataSource& data)
+bool Prepare(ZRDataSource& data, const std::function<bool()>& proceed)
 {
     if (HasTables(data)) {
         CheckSchema(data);
@@ -149,8 +149,8 @@ bool Prepare(ZRDataSource& data)
         data.Commit();
     }
     data.Rollback();
-    SoldSummary::Ensure(data);
-    CustomerProducts::Ensure(data);
+    SoldSummary::Ensure(data, proceed);
+    CustomerProducts::Ensure(data, proceed);
     return true;
 }
 

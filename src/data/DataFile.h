@@ -46,9 +46,12 @@ bool ChangePassphrase(ZRDataSource& data, const QByteArray& passphrase,
 bool HasTables(ZRDataSource& data);
 
 // Readies an open file: the whole schema in a new file (one transaction),
-// else the upgrade of an older schema; then the table of quantities sold.
-// False when the schema of a new file could not be written.
-bool Prepare(ZRDataSource& data);
+// else the upgrade of an older schema; then the summary tables (quantities
+// sold, customers' products), built when missing or wrong. A build asks
+// proceed as it goes and is rolled back when it answers false: the file then
+// works without that table and the next opening builds it. False when the
+// schema of a new file could not be written.
+bool Prepare(ZRDataSource& data, const std::function<bool()>& proceed = {});
 
 // Brings an older schema up to version 7 in one transaction, so a failed
 // upgrade leaves the file intact at its old version; a file at version 7

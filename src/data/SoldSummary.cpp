@@ -2,6 +2,7 @@
 
 #include "data/RecordSet.h"
 #include "data/SchemaScripts.h"
+#include "data/StatementProgress.h"
 #include "data/ZRDataSource.h"
 
 #include <QMutexLocker>
@@ -85,6 +86,21 @@ bool Agrees(ZRDataSource& data, qint64 code)
     return rows(data, TableSql(code)) == rows(data, PlainSql(code));
 }
 
+QList<qint64> Disagreeing(ZRDataSource& data, int limit)
+{
+    const QString table = QStringLiteral("select prodcode, brochure, description, shade, qty from ") + kTable;
+    const QString grouped = grouping(0);
+    QList<qint64> codes;
+    for (RecordSet rs = data.SQLSelect(
+             QStringLiteral("select prodcode from (%1 except %2) union select prodcode from (%2 except %1)"
+                            " order by 1 limit %3")
+                 .arg(table, grouped)
+                 .arg(limit));
+         rs && !rs.atEnd(); rs.moveNext())
+        codes << rs.integer(0);
+    return codes;
+}
+
 QStringList RemoveStatements()
 {
     QStringList statements;
@@ -108,14 +124,23 @@ bool Rebuild(ZRDataSource& data)
     return data.ExecuteInTransaction(BuildStatements());
 }
 
-bool Ensure(ZRDataSource& data)
+bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed)
 {
     if (!Supported(data))
         return false;
     QMutexLocker lock(&data.Mutex());
     if (Present(data) && Agrees(data, newestSoldCode(data)))
         return true;
-    return Rebuild(data);
+    // Asked once before the build too: a build cancelled earlier in the same
+    // opening starts no other.
+    bool built = false;
+    if (!proceed || proceed()) {
+        StatementProgress progress(proceed);
+        built = Rebuild(data);
+    }
+    if (!built)
+        data.ExecuteInTransaction(RemoveStatements());
+    return built;
 }
 
 } // namespace SoldSummary

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class ZRDataSource;
 
@@ -33,10 +35,18 @@ bool Agrees(ZRDataSource& data, qint64 code);
 // Builds the table and its triggers anew and fills it, in one transaction.
 bool Rebuild(ZRDataSource& data);
 
+// The codes whose rows in the table differ from what the lines give (at
+// most limit of them, lowest first), over the whole table: for a check of
+// the file. Empty when the table agrees.
+QList<qint64> Disagreeing(ZRDataSource& data, int limit);
+
 // Rebuilds when the table or a trigger is missing, or when the rows of the
-// code of the newest sold line disagree with the lines. True when the table
-// can be read afterwards.
-bool Ensure(ZRDataSource& data);
+// code of the newest sold line disagree with the lines; the build asks
+// proceed as it goes (StatementProgress) and is rolled back whole when it
+// answers false. A table that could not be rebuilt is removed, so that the
+// windows group the lines themselves. True when the table can be read
+// afterwards.
+bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed = {});
 
 // Drops the table and its triggers: for a bulk fill, which runs
 // BuildStatements after it, in the same transaction.

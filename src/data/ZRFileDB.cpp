@@ -2,6 +2,7 @@
 
 #include "data/DataFilePassphrase.h"
 #include "data/OwnerOnlyFiles.h"
+#include "data/StatementProgress.h"
 #include "platform/VectorState.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -21,6 +22,15 @@ void unicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv)
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const QByteArray lowered = QString::fromUtf8(text).toLower().toUtf8();
     sqlite3_result_text(context, lowered.constData(), lowered.size(), SQLITE_TRANSIENT);
+}
+
+// Steps of the engine between two questions to StatementProgress: a few
+// hundred microseconds of work, so the question costs nothing measurable.
+constexpr int kProgressSteps = 20000;
+
+int proceedOrInterrupt(void*)
+{
+    return StatementProgress::Proceed() ? 0 : 1;
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
@@ -108,6 +118,8 @@ bool ZRFileDB::Connect()
     // A 32 MB page cache: the pages of the encrypted file that the screens
     // share are decrypted once instead of again on every screen.
     sqlite3_exec(m_Db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
+    // A long statement can be followed and cancelled (StatementProgress).
+    sqlite3_progress_handler(m_Db, kProgressSteps, proceedOrInterrupt, nullptr);
     sqlite3_create_function(m_Db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             unicodeLower, nullptr, nullptr);
     return true;
