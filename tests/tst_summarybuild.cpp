@@ -232,6 +232,12 @@ private slots:
 
         const QString customer = QString::number(firstCustomer());
         execute(tampering.replace(QStringLiteral("{customer}"), customer));
+        const bool customersProducts = rule.startsWith(QStringLiteral("The customers"));
+        // While a running program has the file, the fault is told and the
+        // table left where that program reads it.
+        const DataFileCheck held = DataFileCheck::Run(data, false);
+        QVERIFY(!held.IsSound());
+        QVERIFY(customersProducts ? CustomerProducts::Present(data) : SoldSummary::Present(data));
         const DataFileCheck check = DataFileCheck::Run(data);
         QVERIFY(!check.IsSound());
         int faulty = 0;
@@ -246,8 +252,7 @@ private slots:
         QCOMPARE(faulty, 1);
         // Removed, so the windows group the lines and the next opening builds
         // it right.
-        QVERIFY(!(rule.startsWith(QStringLiteral("The customers")) ? CustomerProducts::Present(data)
-                                                                   : SoldSummary::Present(data)));
+        QVERIFY(!(customersProducts ? CustomerProducts::Present(data) : SoldSummary::Present(data)));
         QVERIFY(DataFileCheck::Run(data).IsSound());
         reopen(m_File.app());
         QVERIFY(SoldSummary::Present(*App::DataSource()) && CustomerProducts::Present(*App::DataSource()));

@@ -13,7 +13,9 @@ int check(CliContext& context)
     ZRDataSource* data = context.data();
     if (!data)
         return context.status();
-    const DataFileCheck result = DataFileCheck::Run(*data);
+    // Removing a summary under a running program would pull a table from
+    // under its windows.
+    const DataFileCheck result = DataFileCheck::Run(*data, !context.dataFileHeld());
     context.out() << result.Text();
     context.out().flush();
     if (!result.IsSound())

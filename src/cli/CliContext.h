@@ -24,6 +24,10 @@ public:
     const QCommandLineParser& arguments() const { return m_Parser; }
     QTextStream& out() { return m_Out; }
     QString dataFilePath() const { return m_DataFilePath; }
+    // A running program has the data file open: reading it is fine, changing
+    // it under that program's windows is not.
+    bool dataFileHeld() const { return m_DataFileHeld; }
+    void setDataFileHeld(bool held) { m_DataFileHeld = held; }
     int status() const { return m_Status; }
 
     // The open data file; null when it is missing, damaged or does not open
@@ -60,6 +64,7 @@ public:
 private:
     const QCommandLineParser& m_Parser;
     QString m_DataFilePath;
+    bool m_DataFileHeld = false;
     QTextStream m_Out;
     QTextStream m_Err;
     std::unique_ptr<ZRDataSource> m_Data;

@@ -130,7 +130,8 @@ int Run(int argc, char** argv)
                                            : RunningProgram::RememberedDataFile())
                                  .absoluteFilePath();
     CliContext context(parser, dataFile);
-    if (command->changesDataFile && RunningProgram::Holds(dataFile))
+    context.setDataFileHeld(RunningProgram::Holds(dataFile));
+    if (command->changesDataFile && context.dataFileHeld())
         return context.refuse(kHeld.arg(dataFile, command->name));
     return command->run(context);
 }

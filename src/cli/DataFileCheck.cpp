@@ -102,7 +102,7 @@ QString DataFileCheck::Text() const
     return text;
 }
 
-DataFileCheck DataFileCheck::Run(ZRDataSource& data)
+DataFileCheck DataFileCheck::Run(ZRDataSource& data, bool mayRemove)
 {
     DataFileCheck check;
     Finding integrity{QStringLiteral("The engine finds the file whole (integrity check)"), 0, {}};
@@ -143,7 +143,12 @@ DataFileCheck DataFileCheck::Run(ZRDataSource& data)
                 finding.faults = keys.size();
                 for (qint64 key : keys.mid(0, kIdsShown))
                     finding.details << QString::number(key);
-                if (!keys.isEmpty() && !data.ExecuteInTransaction(summary.removeStatements))
+                if (keys.isEmpty())
+                    ;
+                else if (!mayRemove)
+                    finding.details << QStringLiteral("not removed while the program has the file open: "
+                                                      "close it and run check again");
+                else if (!data.ExecuteInTransaction(summary.removeStatements))
                     finding.details << data.ErrorMessage();
             }
             check.findings << finding;

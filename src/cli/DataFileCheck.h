@@ -24,5 +24,7 @@ struct DataFileCheck
     bool IsSound() const;
     QString Text() const;
 
-    static DataFileCheck Run(ZRDataSource& data);
+    // A summary table at fault is removed (the next opening builds it anew)
+    // only when mayRemove: not while a running program reads the file.
+    static DataFileCheck Run(ZRDataSource& data, bool mayRemove = true);
 };
