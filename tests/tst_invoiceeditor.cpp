@@ -471,6 +471,23 @@ private slots:
         QVERIFY(editor.m_IsModified);
     }
 
+    void movesALineWithoutAPrice()
+    {
+        // The price comes from the next campaign's product.
+        addProduct(1234, QStringLiteral("KC"), 200802, 6, QStringLiteral("Lipstick"), 13.0);
+        const qint64 invoice = addInvoice(m_Customer, 200801);
+        const qint64 item = insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode) "
+                                                  "values (%1,'KC',200801,2,1234)")
+                                       .arg(invoice));
+        wNewInvoice editor(*App::DataSource());
+        QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
+        QCOMPARE(editor.lbItems->Text(0, Column::ColumnEach), QString());
+        editor.lbItems->selectRow(0);
+        QVERIFY(editor.MoveItemToNextCampaign());
+        QCOMPARE(scalar(QStringLiteral("select price from invoiceitems where id=%1").arg(item)).toDouble(), 13.0);
+        QCOMPARE(scalar(QStringLiteral("select ttlprice from invoiceitems where id=%1").arg(item)).toDouble(), 26.0);
+    }
+
     void failedMoveLeavesTheLine()
     {
         addProduct(888, QStringLiteral("KC"), 200718, 1, QStringLiteral("Gone"), 4.0);

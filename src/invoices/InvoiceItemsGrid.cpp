@@ -112,11 +112,11 @@ void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
     }
 }
 
-std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaign) const
+std::optional<InvoiceLine> InvoiceItemsGrid::Line(int row, qint32 invoiceCampaign, bool priceNeeded) const
 {
     const std::optional<qint64> code = Code(row);
     const std::optional<qint64> qty = Qty(row);
-    const std::optional<double> each = Each(row);
+    const std::optional<double> each = priceNeeded ? Each(row) : Each(row).value_or(0.0);
     if (!code || !qty || !each)
         return std::nullopt;
     InvoiceLine line;

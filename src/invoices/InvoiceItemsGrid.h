@@ -49,8 +49,9 @@ public:
     void ShowLines(const QList<InvoiceLine>& lines);
     // The line as a value: the campaign shown read relative to the invoice's
     // campaign (InvoiceLines::BuildCampaignID); nothing while its code,
-    // quantity or unit price is missing.
-    std::optional<InvoiceLine> Line(int row, qint32 invoiceCampaign) const;
+    // quantity or (when priceNeeded) unit price is missing. A line moved to
+    // the next campaign takes its price from there, so a missing one reads 0.
+    std::optional<InvoiceLine> Line(int row, qint32 invoiceCampaign, bool priceNeeded = true) const;
     // The campaign identifier of the line's two-digit campaign; 0 for none.
     qint32 LineCampaign(int row, qint32 invoiceCampaign) const;
     // Shows the line's product: the brochure when the line has none, the

@@ -596,7 +596,7 @@ bool wNewInvoice::MoveItemToNextCampaign()
     lbItems->FinishEditing();
     finishEdit();
     const qint32 target = InvoiceCampaignChoice::Neighbour(m_Data, selectedCampaign(), 1);
-    const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign());
+    const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign(), false);
     // The line is changed only once the move is stored.
     if (!line
         || !InvoiceStore(m_Data).MoveLine(*line, invoiceFromWindow(), target,
