@@ -10,6 +10,7 @@
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
+#include "support/ui/AppFixtures.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ProductFixtures.h"

@@ -18,6 +18,7 @@
 #include "settings/ccPassphraseEntry.h"
 #include "settings/wPassword.h"
 #include "settings/wStartWizard.h"
+#include "support/ui/AppFixtures.h"
 #include "support/ui/DialogKeys.h"
 #include "support/ui/ScriptedEnvironment.h"
 #include "support/TestData.h"
@@ -331,6 +332,33 @@ private slots:
         QVERIFY(enabled("FileSetPassword"));
         QVERIFY(!enabled("FileRemovePassword"));
         QCOMPARE(markerInOpenFile(), kMarker);
+    }
+
+    void setThroughTheRealWindow()
+    {
+        openNewFile(QStringLiteral("Typed.kdf"));
+        m_Env.reset(); // the desktop's own dialogs from here on
+        bool gated = false;
+        DialogKeys keys({{Qt::Key_Return}, {Qt::Key_Return}}); // the window, then its message
+        keys.onShown = [&gated](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            auto* password = qobject_cast<wPassword*>(window);
+            if (!password)
+                return;
+            // OK waits for the passphrase typed the second time.
+            QTest::keyClicks(password->NewPassphrase->tfPassphrase, QString::fromUtf8(kSecond));
+            const bool before = password->bOK->isEnabled();
+            QTest::keyClicks(password->NewPassphrase->tfConfirm, QString::fromUtf8(kSecond));
+            gated = !before && password->bOK->isEnabled();
+            password->NewPassphrase->tfConfirm->setFocus();
+        };
+        QVERIFY(Commands::Run(nullptr, QStringLiteral("FileSetPassword")));
+        QTRY_VERIFY_WITH_TIMEOUT(keys.done(), 10000);
+        QCOMPARE(keys.unanswered, QStringList());
+        QVERIFY(gated);
+        QCOMPARE(keys.texts.value(1), QStringLiteral("The data file is now encrypted with your passphrase. "
+                                                     "Backups made from now on are too."));
+        QCOMPARE(markerIn(m_File, kSecond), kMarker);
     }
 
     void aWrongCurrentPassphraseChangesNothing()

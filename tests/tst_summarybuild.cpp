@@ -8,6 +8,7 @@
 #include "data/SoldSummary.h"
 #include "data/StatementProgress.h"
 #include "data/ZRDataSource.h"
+#include "support/ui/AppFixtures.h"
 #include "support/DialogKeys.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
