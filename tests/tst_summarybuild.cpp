@@ -9,7 +9,7 @@
 #include "data/StatementProgress.h"
 #include "data/ZRDataSource.h"
 #include "support/ui/AppFixtures.h"
-#include "support/DialogKeys.h"
+#include "support/ui/DialogKeys.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 
