@@ -3,6 +3,7 @@
 // row, every column as text): the builders should stay within 1.5 times the
 // engine. Also a report written to PDF by the command line, timed as the
 // whole process (target: under a second of wall time).
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"

@@ -3,6 +3,7 @@
 // alone (the raw engine) and the tab; the customer with the most invoices
 // and a typical one. A data file made before the table (a version 7 file
 // without it) gets it built when it is opened, in one transaction.
+#include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
