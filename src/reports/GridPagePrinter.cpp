@@ -37,6 +37,7 @@ void GridPagePrinter::SetResolution(int dpi)
 {
     m_Resolution = dpi > 0 ? dpi : 72;
     m_PrintedHeights.clear();
+    m_Fonts.clear();
 }
 
 int GridPagePrinter::PrintedRowHeight(int row) const
@@ -55,10 +56,10 @@ int GridPagePrinter::PrintedRowHeight(int row) const
     return known;
 }
 
-GridPagePrinter::TextBox GridPagePrinter::textBox(int row, int textColumn, int width) const
+GridPagePrinter::TextBox GridPagePrinter::textBox(int row, int textColumn, int width,
+                                                  const StyleGridCellStyle& style) const
 {
     const bool header = row == 0;
-    const StyleGridCellStyle style = cellStyle(row, textColumn);
     StyleGridBorders borders;
     if (!header)
         borders = cellBorders(row, textColumn);
@@ -78,11 +79,18 @@ GridPagePrinter::TextBox GridPagePrinter::textBox(int row, int textColumn, int w
     return box;
 }
 
-QFont GridPagePrinter::cellFont(int row, int textColumn) const
+const GridPagePrinter::CellFont& GridPagePrinter::cellFont(const StyleGridCellStyle& style) const
 {
-    const StyleGridCellStyle style = cellStyle(row, textColumn);
-    return GraphicsUtils::MakeFont(fontFamily(style), FontSizeCell(textColumn, row), style.bold, style.italic,
-                                   style.underline);
+    const QString family = fontFamily(style);
+    const QString key = family + QLatin1Char('|') + QString::number(style.size) + QLatin1Char(style.bold ? 'b' : '-')
+                        + QLatin1Char(style.italic ? 'i' : '-') + QLatin1Char(style.underline ? 'u' : '-');
+    auto it = m_Fonts.find(key);
+    if (it == m_Fonts.end()) {
+        const int size = TextScale(GraphicsUtils::FontPointHeight(family, style.size));
+        QFont font = GraphicsUtils::MakeFont(family, size, style.bold, style.italic, style.underline);
+        it = m_Fonts.emplace(key, CellFont{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
 }
 
 // The height the wrapped text of the cell that starts at the column needs,
@@ -99,17 +107,18 @@ int GridPagePrinter::neededHeight(int row, int column) const
     int width = 0;
     for (int c = column; c < column + cellSpan(row, column) && c <= m_Model.ColumnCount(); ++c)
         width += PixelScale(ColumnWidth(c));
-    const TextBox box = textBox(row, column, width);
-    const QFont font = cellFont(row, column);
+    const StyleGridCellStyle style = cellStyle(row, column);
+    const TextBox box = textBox(row, column, width, style);
+    const CellFont& font = cellFont(style);
     // Only a text with a line break or wider than its cell can take more
     // than one line; one width call tells.
     const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!breaks && QFontMetricsF(font).horizontalAdvance(text) <= box.width + 1)
+    if (!breaks && font.metrics.horizontalAdvance(text) <= box.width + 1)
         return 0;
-    const int lines = GraphicsUtils::WrappedLineCount(font, text, box.width, kAlignLeft);
+    const int lines = GraphicsUtils::WrappedLineCount(font.font, text, box.width, kAlignLeft);
     if (lines <= 1)
         return 0;
-    const int th = std::max(1, int(std::lround(QFontMetricsF(font).height())));
+    const int th = std::max(1, int(std::lround(font.metrics.height())));
     // First baseline three quarters of a line below the top (see drawCell),
     // the last line's descent below the last baseline.
     return box.topIndent + 1 + lines * th + th / 4 + box.bottomBorder;
@@ -196,7 +205,6 @@ void GridPagePrinter::PrintOn(QPainter* painter, int firstPage, int lastPage,
     m_Painter = painter;
     m_NewPage = newPage;
     SetResolution(resolution);
-    m_PrintedHeights.clear();
     m_FirstPage = firstPage;
     m_LastPage = lastPage;
     m_SheetUsed = false;
@@ -369,7 +377,7 @@ void GridPagePrinter::drawCell(int row, int column, int index, int firstRow, int
     // Text style
     const int alignment = m_Model.EffectiveAlignment(header ? 0 : row, textColumn);
     const int leftIndent = PixelScale(style.leftIndent) + (header ? 0 : leftBorder);
-    g->setFont(cellFont(header ? 0 : row, textColumn));
+    g->setFont(cellFont(style).font);
     g->setPen(style.textColor);
 
     const int kind = header ? kText : cellKind(row, textColumn);
@@ -383,7 +391,7 @@ void GridPagePrinter::drawCell(int row, int column, int index, int firstRow, int
         const QString text = cellText(header ? 0 : row, textColumn);
         if (!text.isEmpty()) {
             const int th = GraphicsUtils::TextHeight(g);
-            const TextBox box = textBox(header ? 0 : row, textColumn, width);
+            const TextBox box = textBox(header ? 0 : row, textColumn, width, style);
             const int textTop = int(y + th * 3.0 / 4.0 + 1 + box.topIndent);
             g->save();
             g->setClipRect(QRect(x, y, width + 1, height + 1));

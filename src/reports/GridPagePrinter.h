@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -84,8 +86,14 @@ private:
         int topIndent = 0;
         int bottomBorder = 0;
     };
-    TextBox textBox(int row, int textColumn, int width) const;
-    QFont cellFont(int row, int textColumn) const;
+    // A cell font at the resolution with its metrics, made once per style.
+    struct CellFont
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    TextBox textBox(int row, int textColumn, int width, const StyleGridCellStyle& style) const;
+    const CellFont& cellFont(const StyleGridCellStyle& style) const;
     int neededHeight(int row, int column) const;
     QString fontFamily(const StyleGridCellStyle& style) const;
     QString cellText(int row, int column) const;
@@ -116,4 +124,5 @@ private:
     int m_CellWidth = 0;
     // Printed heights measured so far (0: not yet), for the resolution.
     mutable std::vector<int> m_PrintedHeights;
+    mutable std::unordered_map<QString, CellFont> m_Fonts;
 };
