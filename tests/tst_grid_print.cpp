@@ -451,6 +451,8 @@ void TestGridPrint::rowsGrowToTheirWrappedText_data()
     QTest::newRow("centred") << QStringLiteral("Heidi & Shane Trengove-Smith") << int(StyleGridKind::kAlignCentre) << 2;
     QTest::newRow("one long word") << QStringLiteral("Abcdefghijklmnopqrstuvwxyz") << int(StyleGridKind::kAlignLeft) << 2;
     QTest::newRow("line break") << QStringLiteral("Delivery Notes\nback door") << int(StyleGridKind::kAlignLeft) << 2;
+    QTest::newRow("single line") << QStringLiteral("Unit 5, 132 Crawford Avenue, Beulah Park North")
+                                 << int(StyleGridKind::kAlignSingleLine) << 1;
 }
 
 void TestGridPrint::rowsGrowToTheirWrappedText()
@@ -467,8 +469,12 @@ void TestGridPrint::rowsGrowToTheirWrappedText()
 
     const QList<PrintedWord> words = printedWords(pdf, 1);
     const QList<PrintedWord> cell = firstColumnText(words);
-    // Every character of the text, whole lines one under the other.
-    QCOMPARE(withoutBlanks(joined(cell)), withoutBlanks(text));
+    // Every character of the text, whole lines one under the other; a
+    // single-line cell keeps its row and shortens its text.
+    if (alignment == StyleGridKind::kAlignSingleLine)
+        QVERIFY(joined(cell).endsWith(QLatin1String("...")));
+    else
+        QCOMPARE(withoutBlanks(joined(cell)), withoutBlanks(text));
     QCOMPARE(lineCount(cell), lines);
     for (qsizetype i = 1; i < cell.size(); ++i)
         QVERIFY(cell[i].top >= cell[i - 1].top - 0.5);
