@@ -88,6 +88,10 @@ const GridPagePrinter::CellFont& GridPagePrinter::cellFont(const StyleGridCellSt
     if (it == m_Fonts.end()) {
         const int size = TextScale(GraphicsUtils::FontPointHeight(family, style.size));
         QFont font = GraphicsUtils::MakeFont(family, size, style.bold, style.italic, style.underline);
+        // Measured as the painter measures it while drawing: a printer's
+        // fonts may advance differently from the screen's.
+        if (m_Painter && m_Painter->device())
+            font = QFont(font, m_Painter->device());
         it = m_Fonts.emplace(key, CellFont{font, QFontMetricsF(font)}).first;
     }
     return it->second;
@@ -99,7 +103,9 @@ int GridPagePrinter::neededHeight(int row, int column) const
 {
     if (!m_Model.ValidCell(row, column) || m_Model.SpanStart(row, column) != column)
         return 0;
-    if (cellKind(row, column) != kText || m_Model.EffectiveAlignment(row, column) == kAlignSingleLine)
+    const int kind = cellKind(row, column);
+    if (kind == kCheckBox || kind == kCheckBoxSmall || kind == kProgress
+        || m_Model.EffectiveAlignment(row, column) == kAlignSingleLine)
         return 0;
     const QString& text = m_Model.CellAt(row, column).text;
     if (text.isEmpty())
