@@ -1,6 +1,7 @@
 // The printable grid printed to PDF through the print dialog and read back
 // with poppler-utils: headers on every page, no lost or repeated rows,
-// column bands, owner page breaks, page ranges and copies.
+// column bands, owner page breaks, page ranges and copies, rows that grow to
+// their wrapped texts.
 
 #include "app/App.h"
 #include "data/kovoAccPrefs.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -44,6 +46,83 @@ QList<int> numbers(const QString& text, const QString& pattern)
 QList<int> rowNumbers(const QString& text)
 {
     return numbers(text, QStringLiteral("Row (\\d+)"));
+}
+
+// A word of a printed page with its box in points.
+struct PrintedWord
+{
+    QString text;
+    double left = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+// The words of a page as poppler places them, in drawing order.
+QList<PrintedWord> printedWords(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PrintedWord> words;
+    QRegularExpressionMatchIterator it = word.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(4);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+    }
+    return words;
+}
+
+// The words of the first column below the header (words starting left of
+// x = 150), without those of the row names "Row n".
+QList<PrintedWord> firstColumnText(const QList<PrintedWord>& words)
+{
+    QList<PrintedWord> found;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const PrintedWord& w = words[i];
+        const bool rowName = w.text == QLatin1String("Row")
+                             || (i > 0 && words[i - 1].text == QLatin1String("Row") && w.text.size() == 3);
+        if (w.left < 150 && w.top > 15 && !rowName)
+            found.append(w);
+    }
+    return found;
+}
+
+// The number of different lines the words stand on.
+int lineCount(const QList<PrintedWord>& words)
+{
+    QList<int> tops;
+    for (const PrintedWord& w : words)
+        if (!tops.contains(qRound(w.top)))
+            tops.append(qRound(w.top));
+    return int(tops.size());
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QString joined(const QList<PrintedWord>& words)
+{
+    QString text;
+    for (const PrintedWord& w : words)
+        text += w.text;
+    return text;
+}
+
+double topOf(const QList<PrintedWord>& words, const QString& text)
+{
+    for (const PrintedWord& w : words)
+        if (w.text == text)
+            return w.top;
+    return -1;
 }
 
 // The shared page setup kept in the preferences: paper 400 × 300 points
@@ -111,6 +190,9 @@ private slots:
     void cancelledDialogsPrintNothing();
     void cellKindsDrawn();
     void scalingFollowsTheResolution();
+    void rowsGrowToTheirWrappedText_data();
+    void rowsGrowToTheirWrappedText();
+    void grownRowStartsTheNextPage();
 
 private:
     std::unique_ptr<TestHome> m_Home;
@@ -356,5 +438,87 @@ void TestGridPrint::scalingFollowsTheResolution()
     QCOMPARE(grid.PixelScaleDown(540 - 402), 138);
 }
 
+
+void TestGridPrint::rowsGrowToTheirWrappedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("fits") << QStringLiteral("Belinda Patel") << int(StyleGridKind::kAlignLeft) << 1;
+    QTest::newRow("two lines") << QStringLiteral("Heidi & Shane Trengove-Smith") << int(StyleGridKind::kAlignLeft) << 2;
+    QTest::newRow("three lines") << QStringLiteral("Unit 5, 132 Crawford Avenue, Beulah Park North")
+                                 << int(StyleGridKind::kAlignLeft) << 3;
+    QTest::newRow("centred") << QStringLiteral("Heidi & Shane Trengove-Smith") << int(StyleGridKind::kAlignCentre) << 2;
+    QTest::newRow("one long word") << QStringLiteral("Abcdefghijklmnopqrstuvwxyz") << int(StyleGridKind::kAlignLeft) << 2;
+    QTest::newRow("line break") << QStringLiteral("Delivery Notes\nback door") << int(StyleGridKind::kAlignLeft) << 2;
+    QTest::newRow("single line") << QStringLiteral("Unit 5, 132 Crawford Avenue, Beulah Park North")
+                                 << int(StyleGridKind::kAlignSingleLine) << 1;
+}
+
+void TestGridPrint::rowsGrowToTheirWrappedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(int, lines);
+
+    GridWindow w(3);
+    w.grid.SetCellText(1, 1, text);
+    w.grid.SetCellAlignment(1, 1, alignment);
+    const QString pdf = outputPdf(QStringLiteral("grid-wrapped-%1.pdf").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
+
+    const QList<PrintedWord> words = printedWords(pdf, 1);
+    const QList<PrintedWord> cell = firstColumnText(words);
+    // Every character of the text, whole lines one under the other; a
+    // single-line cell keeps its row and shortens its text.
+    if (alignment == StyleGridKind::kAlignSingleLine)
+        QVERIFY(joined(cell).endsWith(QLatin1String("...")));
+    else
+        QCOMPARE(withoutBlanks(joined(cell)), withoutBlanks(text));
+    QCOMPARE(lineCount(cell), lines);
+    for (qsizetype i = 1; i < cell.size(); ++i)
+        QVERIFY(cell[i].top >= cell[i - 1].top - 0.5);
+    // The next row starts below the last line: nothing of the text falls
+    // into it, and a row that fits keeps its height of 15.
+    double bottom = 0;
+    for (const PrintedWord& word : cell)
+        bottom = std::max(bottom, word.bottom);
+    const double next = topOf(words, QStringLiteral("Row"));
+    QVERIFY2(next >= bottom, qPrintable(QStringLiteral("row 2 at %1, text down to %2").arg(next).arg(bottom)));
+    const double first = topOf(words, QStringLiteral("V1"));
+    if (lines == 1)
+        QCOMPARE(qRound(next - first), 15);
+    else
+        QVERIFY(next - first > 15 * (lines - 1));
+    QCOMPARE(rowNumbers(pageText(pdf, 1)), (QList<int>{2, 3}));
+}
+
+void TestGridPrint::grownRowStartsTheNextPage()
+{
+    // 17 rows of 15 fit on the first page; the 17th takes three lines.
+    const QString text = QStringLiteral("Unit 5, 132 Crawford Avenue, Beulah Park North");
+    GridWindow w(20);
+    w.grid.SetCellText(17, 1, text);
+    QMap<int, int> heightUsed;
+    w.grid.OnDoPageBreak = [&heightUsed](int row, int pageHeight, int y) {
+        Q_UNUSED(pageHeight)
+        heightUsed[row] = y;
+        return false;
+    };
+    const QString pdf = outputPdf(QStringLiteral("grid-grown-row-break.pdf"));
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
+
+    QCOMPARE(pageCount(pdf), 2);
+    QCOMPARE(rowNumbers(pageText(pdf, 1)).last(), 16);
+    QVERIFY(!pageText(pdf, 1).contains(QLatin1String("Crawford")));
+    const QList<PrintedWord> cell = firstColumnText(printedWords(pdf, 2));
+    QCOMPARE(withoutBlanks(joined(cell)), withoutBlanks(text));
+    QCOMPARE(lineCount(cell), 3);
+    QCOMPARE(rowNumbers(pageText(pdf, 2)), (QList<int>{18, 19, 20}));
+    // The owner is told the grown height, the rows after it their own.
+    QVERIFY(heightUsed.value(17) - 20 > 2 * 15);
+    QCOMPARE(heightUsed.value(18) - heightUsed.value(17), 15);
+}
 QTEST_MAIN(TestGridPrint)
 #include "tst_grid_print.moc"

@@ -143,45 +143,64 @@ std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int d
 
 namespace {
 
+double widthOf(const QFontMetricsF& metrics, const QString& text)
+{
+    return metrics.horizontalAdvance(text);
+}
+
 // Cuts one word after another from the end of a multi-word text until it is
 // at least 10 pixels narrower than the budget; a last remaining word is cut
 // character by character.
-QString shortenWords(const QPainter* g, QString text, double budget)
+QString shortenWords(const QFontMetricsF& metrics, QString text, double budget)
 {
     while (true) {
         const int space = text.lastIndexOf(QLatin1Char(' '));
         if (space < 0) {
-            while (text.size() > 1 && StringWidth(g, text) > budget - 10)
+            while (text.size() > 1 && widthOf(metrics, text) > budget - 10)
                 text.chop(1);
             return text;
         }
         text.truncate(space);
         if (!text.contains(QLatin1Char(' '))) {
-            while (text.size() > 1 && StringWidth(g, text) > budget - 10)
+            while (text.size() > 1 && widthOf(metrics, text) > budget - 10)
                 text.chop(1);
             return text;
         }
-        if (StringWidth(g, text) <= budget - 10)
+        if (widthOf(metrics, text) <= budget - 10)
             return text;
     }
 }
 
+// Moves characters from the end of a word too wide for the cell into carry.
+void breakWord(const QFontMetricsF& metrics, QString& line, QString& carry, int width)
+{
+    while (line.size() > 1 && widthOf(metrics, line) + 1 > width) {
+        carry.prepend(line.back());
+        line.chop(1);
+    }
+}
+
+int lineHeight(const QFontMetricsF& metrics)
+{
+    return std::max(1, int(std::lround(metrics.height())));
+}
+
 } // namespace
 
-void DrawString(QPainter* g, const QString& source, int x, int y, int width, int height,
-                int alignment)
+QStringList WrapLines(const QFont& font, const QString& source, int width, int height, int alignment)
 {
+    const QFontMetricsF metrics(font);
     QString text = normalisedLines(source);
-    const int th = std::max(1, TextHeight(g));
+    const int th = lineHeight(metrics);
     const int paragraphs = int(text.count(kLineEnding)) + 1;
     const int lines = int(std::lround(double(height) / th)) + paragraphs;
     const bool single = alignment == 10;
-    const bool fits = StringWidth(g, text) < width || single;
+    const bool fits = single || widthOf(metrics, text) < width;
     if (single)
         text.replace(kLineEnding, QStringLiteral(" "));
     const double budget = fits ? width : double(width) * lines;
 
-    if (StringWidth(g, text) > budget) {
+    if (widthOf(metrics, text) > budget) {
         if (single) {
             const QString ellipsis = QStringLiteral("...");
             for (int n = int(text.size()); n >= 1 && !text.isEmpty(); --n) {
@@ -190,51 +209,72 @@ void DrawString(QPainter* g, const QString& source, int x, int y, int width, int
                     text.chop(1);
                 else
                     text.chop(fields[n - 1].size() + 1);
-                if (StringWidth(g, text + ellipsis) <= width - 3) {
+                if (widthOf(metrics, text + ellipsis) <= width - 3) {
                     text += ellipsis;
                     break;
                 }
             }
         } else {
-            text = shortenWords(g, text, budget);
+            text = shortenWords(metrics, text, budget);
         }
     }
 
+    QStringList result;
     const QStringList paragraphTexts = text.split(kLineEnding);
     for (QString line : paragraphTexts) {
         QString carry;
         while (!line.isEmpty()) {
-            if (!single && StringWidth(g, line) > width + 1) {
+            if (!single && widthOf(metrics, line) > width + 1) {
                 if (!line.contains(QLatin1Char(' '))) {
-                    while (line.size() > 1 && StringWidth(g, line) + 1 > width) {
-                        carry.prepend(line.back());
-                        line.chop(1);
-                    }
+                    breakWord(metrics, line, carry, width);
                 } else {
-                    while (line.contains(QLatin1Char(' ')) && StringWidth(g, line) + 2 > width) {
+                    while (line.contains(QLatin1Char(' ')) && widthOf(metrics, line) + 2 > width) {
                         const int space = line.lastIndexOf(QLatin1Char(' '));
                         const QString word = line.mid(space + 1);
                         carry = carry.isEmpty() ? word : word + QLatin1Char(' ') + carry;
                         line.truncate(space);
                     }
-                    if (!line.contains(QLatin1Char(' ')))
-                        while (line.size() > 1 && StringWidth(g, line) > budget - 10)
-                            line.chop(1);
+                    // A first word wider than the cell is broken like a lone one,
+                    // so no part of it is lost under the clip.
+                    if (!line.contains(QLatin1Char(' ')) && widthOf(metrics, line) + 1 > width) {
+                        QString rest;
+                        breakWord(metrics, line, rest, width);
+                        carry = carry.isEmpty() ? rest : rest + QLatin1Char(' ') + carry;
+                    }
                 }
             }
-            const double w = StringWidth(g, line);
-            int left;
-            if (alignment == 1)
-                left = int(x + width / 2.0 - w / 2.0);
-            else if (alignment == -1)
-                left = int(x + width - w - 1);
-            else
-                left = x + 1;
-            g->drawText(QPointF(left, y), line);
+            result.append(line);
             line = carry;
             carry.clear();
-            y += th;
         }
+    }
+    return result;
+}
+
+int WrappedLineCount(const QFont& font, const QString& text, int width, int alignment)
+{
+    if (alignment == 10)
+        return 1;
+    // A height this large never shortens the text: every word is counted.
+    return int(WrapLines(font, text, width, 1 << 20, alignment).size());
+}
+
+void DrawString(QPainter* g, const QString& text, int x, int y, int width, int height,
+                int alignment)
+{
+    const QFontMetricsF metrics(g->font());
+    const int th = lineHeight(metrics);
+    for (const QString& line : WrapLines(g->font(), text, width, height, alignment)) {
+        const double w = widthOf(metrics, line);
+        int left;
+        if (alignment == 1)
+            left = int(x + width / 2.0 - w / 2.0);
+        else if (alignment == -1)
+            left = int(x + width - w - 1);
+        else
+            left = x + 1;
+        g->drawText(QPointF(left, y), line);
+        y += th;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPainter;
@@ -53,9 +54,16 @@ void DrawDashedLine(QPainter* g, int x1, int y1, int x2, int y2, int dash, int t
 std::unique_ptr<ShapeGroup> MakeDashedLine(int x1, int y1, int x2, int y2, int dash, int thickness,
                                            const QColor& color);
 
-// Cell text: wrapped into the cell, or shortened when it does not fit.
-// y is the baseline of the first line. Alignment: 0 left, 1 centre, -1 right,
+// The lines of a cell text in the font: wrapped at blanks into the width (a
+// word wider than the cell broken by characters), a text longer than about
+// the lines the height holds shortened. Alignment: 0 left, 1 centre, -1 right,
 // 10 single line (left aligned, line breaks shown as blanks, cut with "...").
+QStringList WrapLines(const QFont& font, const QString& text, int width, int height, int alignment);
+// How many lines the whole text takes when wrapped into the width.
+int WrappedLineCount(const QFont& font, const QString& text, int width, int alignment);
+
+// Cell text: the lines of WrapLines in the painter's font, one line height
+// apart; y is the baseline of the first line.
 void DrawString(QPainter* g, const QString& text, int x, int y, int width, int height,
                 int alignment);
 

@@ -3,11 +3,13 @@
 #include "platform/StyleGridModel.h"
 #include "reports/GraphicsUtils.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using namespace StyleGridKind;
 
@@ -29,6 +31,103 @@ int GridPagePrinter::RowHeight(int row) const
 int GridPagePrinter::ColumnWidth(int column) const
 {
     return column >= 1 && column <= m_Model.ColumnCount() ? m_Model.ColumnAt(column).width : 0;
+}
+
+void GridPagePrinter::SetResolution(int dpi)
+{
+    m_Resolution = dpi > 0 ? dpi : 72;
+    m_PrintedHeights.clear();
+    m_Fonts.clear();
+}
+
+int GridPagePrinter::PrintedRowHeight(int row) const
+{
+    const int design = PixelScale(RowHeight(row));
+    if (row < 1 || row > m_Model.RowCount() || design <= 0)
+        return design;
+    if (m_PrintedHeights.size() != size_t(m_Model.RowCount()) + 1)
+        m_PrintedHeights.assign(size_t(m_Model.RowCount()) + 1, 0);
+    int& known = m_PrintedHeights[size_t(row)];
+    if (known == 0) {
+        known = design;
+        for (int column = 1; column <= m_Model.ColumnCount(); ++column)
+            known = std::max(known, neededHeight(row, column));
+    }
+    return known;
+}
+
+GridPagePrinter::TextBox GridPagePrinter::textBox(int row, int textColumn, int width,
+                                                  const StyleGridCellStyle& style) const
+{
+    const bool header = row == 0;
+    StyleGridBorders borders;
+    if (!header)
+        borders = cellBorders(row, textColumn);
+    const int bw = borders.any() ? PixelScale(borders.width) : 0;
+    const int leftBorder = borders.left ? bw : 0;
+    const int rightBorder = borders.right ? bw : 0;
+    const int leftIndent = PixelScale(style.leftIndent) + (header ? 0 : leftBorder);
+    const int grid = m_Look.verticalGrid ? 1 : 0;
+    TextBox box;
+    box.width = m_Model.EffectiveAlignment(row, textColumn) == kAlignSingleLine
+                    ? width - grid - leftIndent + 1
+                    : width - rightBorder - leftBorder - grid - leftIndent + 1;
+    box.topIndent = PixelScale(style.topIndent) + (header ? 0 : (borders.top ? bw : 0) / 2);
+    if (borders.top && borders.bottom)
+        box.topIndent -= bw / 2;
+    box.bottomBorder = borders.bottom ? bw : 0;
+    return box;
+}
+
+const GridPagePrinter::CellFont& GridPagePrinter::cellFont(const StyleGridCellStyle& style) const
+{
+    const QString family = fontFamily(style);
+    const QString key = family + QLatin1Char('|') + QString::number(style.size) + QLatin1Char(style.bold ? 'b' : '-')
+                        + QLatin1Char(style.italic ? 'i' : '-') + QLatin1Char(style.underline ? 'u' : '-');
+    auto it = m_Fonts.find(key);
+    if (it == m_Fonts.end()) {
+        const int size = TextScale(GraphicsUtils::FontPointHeight(family, style.size));
+        QFont font = GraphicsUtils::MakeFont(family, size, style.bold, style.italic, style.underline);
+        // Measured as the painter measures it while drawing: a printer's
+        // fonts may advance differently from the screen's.
+        if (m_Painter && m_Painter->device())
+            font = QFont(font, m_Painter->device());
+        it = m_Fonts.emplace(key, CellFont{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
+}
+
+// The height the wrapped text of the cell that starts at the column needs,
+// 0 when it is not a wrapping text or fits on one line.
+int GridPagePrinter::neededHeight(int row, int column) const
+{
+    if (!m_Model.ValidCell(row, column) || m_Model.SpanStart(row, column) != column)
+        return 0;
+    const int kind = cellKind(row, column);
+    if (kind == kCheckBox || kind == kCheckBoxSmall || kind == kProgress
+        || m_Model.EffectiveAlignment(row, column) == kAlignSingleLine)
+        return 0;
+    const QString& text = m_Model.CellAt(row, column).text;
+    if (text.isEmpty())
+        return 0;
+    int width = 0;
+    for (int c = column; c < column + cellSpan(row, column) && c <= m_Model.ColumnCount(); ++c)
+        width += PixelScale(ColumnWidth(c));
+    const StyleGridCellStyle style = cellStyle(row, column);
+    const TextBox box = textBox(row, column, width, style);
+    const CellFont& font = cellFont(style);
+    // Only a text with a line break or wider than its cell can take more
+    // than one line; one width call tells.
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!breaks && font.metrics.horizontalAdvance(text) <= box.width + 1)
+        return 0;
+    const int lines = GraphicsUtils::WrappedLineCount(font.font, text, box.width, kAlignLeft);
+    if (lines <= 1)
+        return 0;
+    const int th = std::max(1, int(std::lround(font.metrics.height())));
+    // First baseline three quarters of a line below the top (see drawCell),
+    // the last line's descent below the last baseline.
+    return box.topIndent + 1 + lines * th + th / 4 + box.bottomBorder;
 }
 
 int GridPagePrinter::PixelScale(int value) const
@@ -162,7 +261,7 @@ void GridPagePrinter::paginate()
             row = startRow;
             // Every page takes at least its header slot and one row, so a row
             // taller than the page cannot stall the printing.
-            while (row <= rows && !pageEnds && (y + PixelScale(RowHeight(row)) <= H || row - startRow <= 1)) {
+            while (row <= rows && !pageEnds && (y + PrintedRowHeight(row) <= H || row - startRow <= 1)) {
                 if (inRange(page))
                     skip = false;
                 int x = 0;
@@ -180,7 +279,7 @@ void GridPagePrinter::paginate()
                         break;
                     }
                 }
-                y += PixelScale(RowHeight(row));
+                y += PrintedRowHeight(row);
                 if (row != lastBreakRow && pageBreak && pageBreak(row, H, y)) {
                     y = H - 5;
                     lastBreakRow = row;
@@ -211,7 +310,7 @@ int GridPagePrinter::rowY(int row, int firstRow)
         m_CacheY = m_Look.hasHeader ? PixelScale(m_Look.headerHeight) : 0;
     }
     while (m_CacheRow < row) {
-        m_CacheY += PixelScale(RowHeight(m_CacheRow));
+        m_CacheY += PrintedRowHeight(m_CacheRow);
         ++m_CacheRow;
     }
     return m_CacheY;
@@ -256,7 +355,7 @@ void GridPagePrinter::drawCell(int row, int column, int index, int firstRow, int
         width += w;
     }
     const int y = header ? 0 : rowY(row, firstRow);
-    const int height = PixelScale(header ? m_Look.headerHeight : RowHeight(row));
+    const int height = header ? PixelScale(m_Look.headerHeight) : PrintedRowHeight(row);
     m_CellWidth = width;
 
     // Background
@@ -278,16 +377,13 @@ void GridPagePrinter::drawCell(int row, int column, int index, int firstRow, int
     if (!header)
         borders = cellBorders(row, textColumn);
     const int bw = borders.any() ? PixelScale(borders.width) : 0;
-    const int topBorder = borders.top ? bw : 0;
     const int leftBorder = borders.left ? bw : 0;
     const int rightBorder = borders.right ? bw : 0;
 
     // Text style
-    const int fontSize = FontSizeCell(textColumn, header ? 0 : row);
     const int alignment = m_Model.EffectiveAlignment(header ? 0 : row, textColumn);
     const int leftIndent = PixelScale(style.leftIndent) + (header ? 0 : leftBorder);
-    const int topIndent = PixelScale(style.topIndent) + (header ? 0 : topBorder / 2);
-    g->setFont(GraphicsUtils::MakeFont(fontFamily(style), fontSize, style.bold, style.italic, style.underline));
+    g->setFont(cellFont(style).font);
     g->setPen(style.textColor);
 
     const int kind = header ? kText : cellKind(row, textColumn);
@@ -301,16 +397,11 @@ void GridPagePrinter::drawCell(int row, int column, int index, int firstRow, int
         const QString text = cellText(header ? 0 : row, textColumn);
         if (!text.isEmpty()) {
             const int th = GraphicsUtils::TextHeight(g);
-            int textTop = int(y + th * 3.0 / 4.0 + 1 + topIndent);
-            if (borders.top && borders.bottom)
-                textTop -= bw / 2;
-            const int grid = m_Look.verticalGrid ? 1 : 0;
-            const int textWidth = alignment == kAlignSingleLine
-                                      ? width - grid - leftIndent + 1
-                                      : width - rightBorder - leftBorder - grid - leftIndent + 1;
+            const TextBox box = textBox(header ? 0 : row, textColumn, width, style);
+            const int textTop = int(y + th * 3.0 / 4.0 + 1 + box.topIndent);
             g->save();
             g->setClipRect(QRect(x, y, width + 1, height + 1));
-            GraphicsUtils::DrawString(g, text, x + leftIndent - rightBorder, textTop, textWidth, height, alignment);
+            GraphicsUtils::DrawString(g, text, x + leftIndent - rightBorder, textTop, box.width, height, alignment);
             g->restore();
         }
     }

@@ -3,7 +3,11 @@
 #include "platform/StyleGridTypes.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -51,8 +55,12 @@ public:
     // Row 0: the header slot (0 without a header).
     int RowHeight(int row) const;
     int ColumnWidth(int column) const;
+    // Height of the row on paper in device pixels: its design height, or,
+    // when a wrapping text of the row needs more lines than that holds, the
+    // height of its tallest wrapped text. The header slot keeps its height.
+    int PrintedRowHeight(int row) const;
 
-    void SetResolution(int dpi) { m_Resolution = dpi > 0 ? dpi : 72; }
+    void SetResolution(int dpi);
     int PixelScale(int value) const;
     int PixelScaleDown(int value) const;
     int TextScale(int value) const;
@@ -71,6 +79,22 @@ public:
     bool Print(QPagedPaintDevice* device, int resolution);
 
 private:
+    // Where the text of a cell goes, relative to the cell, in device pixels.
+    struct TextBox
+    {
+        int width = 0;
+        int topIndent = 0;
+        int bottomBorder = 0;
+    };
+    // A cell font at the resolution with its metrics, made once per style.
+    struct CellFont
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    TextBox textBox(int row, int textColumn, int width, const StyleGridCellStyle& style) const;
+    const CellFont& cellFont(const StyleGridCellStyle& style) const;
+    int neededHeight(int row, int column) const;
     QString fontFamily(const StyleGridCellStyle& style) const;
     QString cellText(int row, int column) const;
     StyleGridCellStyle cellStyle(int row, int column) const;
@@ -98,4 +122,7 @@ private:
     int m_CacheRow = -1;
     int m_CacheY = 0;
     int m_CellWidth = 0;
+    // Printed heights measured so far (0: not yet), for the resolution.
+    mutable std::vector<int> m_PrintedHeights;
+    mutable std::unordered_map<QString, CellFont> m_Fonts;
 };
