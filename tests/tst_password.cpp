@@ -339,7 +339,7 @@ private slots:
         openNewFile(QStringLiteral("Typed.kdf"));
         m_Env.reset(); // the desktop's own dialogs from here on
         bool gated = false;
-        DialogKeys keys({{Qt::Key_Return}, {Qt::Key_Return}}); // the window, then its message
+        DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Return}, {Qt::Key_Return}}); // the window, then its message
         keys.onShown = [&gated](QWidget* window) {
             QApplication::setActiveWindow(window);
             auto* password = qobject_cast<wPassword*>(window);
@@ -500,7 +500,7 @@ private slots:
     void theStartWizardSetsOne()
     {
         openNewFile(QStringLiteral("Wizard.kdf"));
-        wStartWizard wizard;
+        wStartWizard wizard(*m_App->openDataSource());
         wizard.Open();
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
