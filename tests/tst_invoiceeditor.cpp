@@ -474,10 +474,10 @@ private slots:
     void movesALineWithoutAPrice()
     {
         // The price comes from the next campaign's product.
-        addProduct(1234, QStringLiteral("KC"), 200802, 6, QStringLiteral("Lipstick"), 13.0);
+        addProduct(4321, QStringLiteral("KC"), 200802, 6, QStringLiteral("Lipstick"), 13.0);
         const qint64 invoice = addInvoice(m_Customer, 200801);
         const qint64 item = insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode) "
-                                                  "values (%1,'KC',200801,2,1234)")
+                                                  "values (%1,'KC',200801,2,4321)")
                                        .arg(invoice));
         wNewInvoice editor(*App::DataSource());
         QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
