@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +55,9 @@ ccPassphraseEntry::ccPassphraseEntry(QWidget* parent) : QWidget(parent)
 
 ccPassphraseEntry::~ccPassphraseEntry()
 {
+    // The window around it is already being torn down: wipe the fields
+    // without telling it.
+    const QSignalBlocker quiet(this);
     clear();
 }
 
