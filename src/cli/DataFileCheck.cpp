@@ -143,12 +143,10 @@ DataFileCheck DataFileCheck::Run(ZRDataSource& data, bool mayRemove)
                 finding.faults = keys.size();
                 for (qint64 key : keys.mid(0, kIdsShown))
                     finding.details << QString::number(key);
-                if (keys.isEmpty())
-                    ;
-                else if (!mayRemove)
+                if (!keys.isEmpty() && !mayRemove)
                     finding.details << QStringLiteral("not removed while the program has the file open: "
                                                       "close it and run check again");
-                else if (!data.ExecuteInTransaction(summary.removeStatements))
+                else if (!keys.isEmpty() && !data.ExecuteInTransaction(summary.removeStatements))
                     finding.details << data.ErrorMessage();
             }
             check.findings << finding;

@@ -2,12 +2,8 @@
 
 #include "data/RecordSet.h"
 #include "data/SchemaScripts.h"
-#include "data/StatementProgress.h"
+#include "data/SummaryTable.h"
 #include "data/ZRDataSource.h"
-
-#include <QMutexLocker>
-#include <QVariant>
-#include <QVector>
 
 namespace CustomerProducts {
 
@@ -23,18 +19,6 @@ const QStringList kTriggers = {
     QStringLiteral("customerproducts_product_delete"), QStringLiteral("customerproducts_product_update"),
     QStringLiteral("customerproducts_special_insert"), QStringLiteral("customerproducts_special_delete"),
     QStringLiteral("customerproducts_special_update")};
-
-QVector<QVector<QVariant>> rows(ZRDataSource& data, const QString& sql)
-{
-    QVector<QVector<QVariant>> result;
-    for (RecordSet rs = data.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext()) {
-        QVector<QVariant> row;
-        for (int column = 0; column < rs.columnCount(); ++column)
-            row << rs.value(column);
-        result << row;
-    }
-    return result;
-}
 
 // The lines summed per customer and product (code, campaign, brochure)
 // first; each product is then described once: by the line's own brochure
@@ -70,6 +54,19 @@ qint64 newestLineCustomer(ZRDataSource& data)
     return rs && !rs.atEnd() ? rs.integer(0) : 0;
 }
 
+const SummaryTable& summary()
+{
+    static const SummaryTable table{kTable,
+                                    kTables,
+                                    {kTable + QStringLiteral("_code")},
+                                    kTriggers,
+                                    SchemaScripts::customerProducts(),
+                                    QStringLiteral("custid, code, campaign, qty, description, shade"),
+                                    grouping(0),
+                                    QStringLiteral("custid")};
+    return table;
+}
+
 } // namespace
 
 QString PlainSql(qint64 customer)
@@ -87,80 +84,42 @@ QString TableSql(qint64 customer)
 
 bool Supported(const ZRDataSource& data)
 {
-    return data.SourceType() == ZRDataSource::FileSource || data.SourceType() == ZRDataSource::MemorySource;
+    return SummaryTable::Supported(data);
 }
 
 bool Present(ZRDataSource& data)
 {
-    QStringList names = kTables;
-    names << kTable + QStringLiteral("_code") << kTriggers;
-    RecordSet rs = data.SQLSelect(QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
-                                      .arg(names.join(QStringLiteral("','"))));
-    return rs && !rs.atEnd() && rs.integer(0) == names.size();
+    return summary().Present(data);
 }
 
 bool Agrees(ZRDataSource& data, qint64 customer)
 {
-    return rows(data, TableSql(customer)) == rows(data, PlainSql(customer));
+    return SummaryTable::SameRows(data, TableSql(customer), PlainSql(customer));
 }
 
 QList<qint64> Disagreeing(ZRDataSource& data, int limit)
 {
-    const QString table = QStringLiteral("select custid , code , campaign , qty , description , shade from %1")
-                              .arg(kTable);
-    const QString grouped = grouping(0);
-    QList<qint64> customers;
-    for (RecordSet rs = data.SQLSelect(
-             QStringLiteral("select custid from (%1 except %2) union select custid from (%2 except %1)"
-                            " order by 1 limit %3")
-                 .arg(table, grouped)
-                 .arg(limit));
-         rs && !rs.atEnd(); rs.moveNext())
-        customers << rs.integer(0);
-    return customers;
+    return summary().Disagreeing(data, limit);
 }
 
 QStringList RemoveStatements()
 {
-    QStringList statements;
-    for (const QString& trigger : kTriggers)
-        statements << QStringLiteral("drop trigger if exists ") + trigger;
-    for (const QString& table : kTables)
-        statements << QStringLiteral("drop table if exists ") + table;
-    return statements;
+    return summary().RemoveStatements();
 }
 
 QStringList BuildStatements()
 {
-    QStringList statements = RemoveStatements();
-    statements << SchemaScripts::customerProducts()
-               << QStringLiteral("insert into customerproducts (custid, code, campaign, qty, description, shade) ")
-                      + grouping(0);
-    return statements;
+    return summary().BuildStatements();
 }
 
 bool Rebuild(ZRDataSource& data)
 {
-    return data.ExecuteInTransaction(BuildStatements());
+    return summary().Rebuild(data);
 }
 
 bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed)
 {
-    if (!Supported(data))
-        return false;
-    QMutexLocker lock(&data.Mutex());
-    if (Present(data) && Agrees(data, newestLineCustomer(data)))
-        return true;
-    // Asked once before the build too: a build cancelled earlier in the same
-    // opening starts no other.
-    bool built = false;
-    if (!proceed || proceed()) {
-        StatementProgress progress(proceed);
-        built = Rebuild(data);
-    }
-    if (!built)
-        data.ExecuteInTransaction(RemoveStatements());
-    return built;
+    return summary().Ensure(data, [&data] { return Agrees(data, newestLineCustomer(data)); }, proceed);
 }
 
 } // namespace CustomerProducts

@@ -2,12 +2,8 @@
 
 #include "data/RecordSet.h"
 #include "data/SchemaScripts.h"
-#include "data/StatementProgress.h"
+#include "data/SummaryTable.h"
 #include "data/ZRDataSource.h"
-
-#include <QMutexLocker>
-#include <QVariant>
-#include <QVector>
 
 namespace SoldSummary {
 
@@ -22,18 +18,6 @@ const QStringList kTriggers = {
 QString codeCondition(const QString& column, qint64 code)
 {
     return code == 0 ? QString() : QStringLiteral(" where %1=%2").arg(column).arg(code);
-}
-
-QVector<QVector<QVariant>> rows(ZRDataSource& data, const QString& sql)
-{
-    QVector<QVector<QVariant>> result;
-    for (RecordSet rs = data.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext()) {
-        QVector<QVariant> row;
-        for (int column = 0; column < rs.columnCount(); ++column)
-            row << rs.value(column);
-        result << row;
-    }
-    return result;
 }
 
 // The products' groups with the quantities of their lines, unordered.
@@ -54,6 +38,19 @@ qint64 newestSoldCode(ZRDataSource& data)
     return rs && !rs.atEnd() ? rs.integer(0) : 0;
 }
 
+const SummaryTable& summary()
+{
+    static const SummaryTable table{kTable,
+                                    {kTable},
+                                    {kTable + QStringLiteral("_groups")},
+                                    kTriggers,
+                                    SchemaScripts::soldSummary(),
+                                    QStringLiteral("prodcode, brochure, description, shade, qty"),
+                                    grouping(0),
+                                    QStringLiteral("prodcode")};
+    return table;
+}
+
 } // namespace
 
 QString PlainSql(qint64 code)
@@ -69,78 +66,42 @@ QString TableSql(qint64 code)
 
 bool Supported(const ZRDataSource& data)
 {
-    return data.SourceType() == ZRDataSource::FileSource || data.SourceType() == ZRDataSource::MemorySource;
+    return SummaryTable::Supported(data);
 }
 
 bool Present(ZRDataSource& data)
 {
-    QStringList names{kTable, kTable + QStringLiteral("_groups")};
-    names << kTriggers;
-    RecordSet rs = data.SQLSelect(QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
-                                      .arg(names.join(QStringLiteral("','"))));
-    return rs && !rs.atEnd() && rs.integer(0) == names.size();
+    return summary().Present(data);
 }
 
 bool Agrees(ZRDataSource& data, qint64 code)
 {
-    return rows(data, TableSql(code)) == rows(data, PlainSql(code));
+    return SummaryTable::SameRows(data, TableSql(code), PlainSql(code));
 }
 
 QList<qint64> Disagreeing(ZRDataSource& data, int limit)
 {
-    const QString table = QStringLiteral("select prodcode, brochure, description, shade, qty from ") + kTable;
-    const QString grouped = grouping(0);
-    QList<qint64> codes;
-    for (RecordSet rs = data.SQLSelect(
-             QStringLiteral("select prodcode from (%1 except %2) union select prodcode from (%2 except %1)"
-                            " order by 1 limit %3")
-                 .arg(table, grouped)
-                 .arg(limit));
-         rs && !rs.atEnd(); rs.moveNext())
-        codes << rs.integer(0);
-    return codes;
+    return summary().Disagreeing(data, limit);
 }
 
 QStringList RemoveStatements()
 {
-    QStringList statements;
-    for (const QString& trigger : kTriggers)
-        statements << QStringLiteral("drop trigger if exists ") + trigger;
-    statements << QStringLiteral("drop table if exists ") + kTable;
-    return statements;
+    return summary().RemoveStatements();
 }
 
 QStringList BuildStatements()
 {
-    QStringList statements = RemoveStatements();
-    statements << SchemaScripts::soldSummary()
-               << QStringLiteral("insert into productsold (prodcode, brochure, description, shade, qty) ")
-                      + grouping(0);
-    return statements;
+    return summary().BuildStatements();
 }
 
 bool Rebuild(ZRDataSource& data)
 {
-    return data.ExecuteInTransaction(BuildStatements());
+    return summary().Rebuild(data);
 }
 
 bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed)
 {
-    if (!Supported(data))
-        return false;
-    QMutexLocker lock(&data.Mutex());
-    if (Present(data) && Agrees(data, newestSoldCode(data)))
-        return true;
-    // Asked once before the build too: a build cancelled earlier in the same
-    // opening starts no other.
-    bool built = false;
-    if (!proceed || proceed()) {
-        StatementProgress progress(proceed);
-        built = Rebuild(data);
-    }
-    if (!built)
-        data.ExecuteInTransaction(RemoveStatements());
-    return built;
+    return summary().Ensure(data, [&data] { return Agrees(data, newestSoldCode(data)); }, proceed);
 }
 
 } // namespace SoldSummary
