@@ -173,9 +173,11 @@ private slots:
 
         QCOMPARE(startAgain({other}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(rememberedDataFile(), other, 30000);
+        // Under the sanitizer, beside other tests, making the file's tables
+        // and summaries can take the program well over half a minute.
         QTRY_VERIFY_WITH_TIMEOUT(sqlcipher(other, kDataKey, QStringLiteral("select count(*) from campaigns;"))
                                      == QStringLiteral("0"),
-                                 30000);
+                                 90000);
 
         // Without files a second start only brings the running one forward.
         QCOMPARE(startAgain({}), 0);
