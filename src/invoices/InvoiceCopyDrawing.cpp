@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <cmath>
+#include <typeinfo>
 
 namespace InvoiceCopyDrawing {
 
@@ -113,9 +114,8 @@ private:
 
     void styled(const StyledText& text, const QRect& r)
     {
-        StyledText overflow;
-        m_Picture.Objects.Append(StyledTextDrawing::MakeStyledText(
-            nullptr, text, r.left(), r.top(), r.width(), r.height(), overflow));
+        StyledTextDrawing::AppendStyledText(m_Picture.Objects, text, r.left(), r.top(), r.width(),
+                                            r.height());
     }
 
     VectorPicture m_Picture;
@@ -195,8 +195,22 @@ void DrawSheet(QPainter& painter, const InvoiceCopy& copy, const InvoiceSheets::
     objects.X = printable.left() + std::abs(kPageWidth * scale - printable.width()) / 2;
     objects.Y = printable.top() + std::abs(kPageHeight * scale - printable.height()) / 2;
     objects.Scale = scale;
+    // Texts and plain boxes set all the painter state they use, so the many
+    // of a sheet are painted without keeping and restoring it around each
+    // (which the PDF engine writes out every time); anything else keeps its own.
     painter.save();
-    objects.Paint(painter);
+    painter.translate(objects.X, objects.Y);
+    painter.scale(objects.Scale, objects.Scale);
+    for (int i = 0; i < objects.Count(); ++i) {
+        const Shape2D* shape = objects.Item(i);
+        if (typeid(*shape) == typeid(TextShape) || typeid(*shape) == typeid(RectShape)) {
+            shape->Paint(painter);
+        } else {
+            painter.save();
+            shape->Paint(painter);
+            painter.restore();
+        }
+    }
     painter.restore();
 }
 

@@ -267,9 +267,8 @@ void DrawLine(DrawnLine& line, QPainter* g, int x, int y, int width)
     }
 }
 
-std::unique_ptr<ShapeGroup> MakeLine(DrawnLine& line, int x, int y, int width)
+void AppendLine(DrawnLine& line, int x, int y, int width, ShapeGroup& into)
 {
-    auto group = std::make_unique<ShapeGroup>();
     const double ascent = line.LineTextAscent();
     double position = x;
     if (line.LineAlignment == 2)
@@ -285,8 +284,14 @@ std::unique_ptr<ShapeGroup> MakeLine(DrawnLine& line, int x, int y, int width)
         shape->Y = y + ascent;
         position += w;
         if (!shape->Text.isEmpty())
-            group->Append(std::move(shape));
+            into.Append(std::move(shape));
     }
+}
+
+std::unique_ptr<ShapeGroup> MakeLine(DrawnLine& line, int x, int y, int width)
+{
+    auto group = std::make_unique<ShapeGroup>();
+    AppendLine(line, x, y, width, *group);
     return group;
 }
 
@@ -357,6 +362,13 @@ std::unique_ptr<ShapeGroup> MakeStyledText(QPainter* g, const StyledText& text, 
     });
     RestoreGraphicsSettings(g, saved);
     return group;
+}
+
+StyledText AppendStyledText(ShapeGroup& into, const StyledText& text, int x, int y, int width, int height)
+{
+    return layout(text, y, width, height, [&](DrawnLine& line, int top) {
+        AppendLine(line, x, top, width, into);
+    });
 }
 
 } // namespace StyledTextDrawing

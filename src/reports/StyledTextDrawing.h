@@ -115,10 +115,17 @@ StyledText DrawStyledText(QPainter* g, const StyledText& text, int x, int y, int
 std::unique_ptr<ShapeGroup> MakeStyledText(QPainter* g, const StyledText& text, int x, int y,
                                            int width, int height, StyledText& overflow);
 
+// The same text shapes appended straight to a group, with no group per text
+// or line: a page of many short texts paints them without a painter state
+// kept and put back for each. Returns the text that did not fit.
+StyledText AppendStyledText(ShapeGroup& into, const StyledText& text, int x, int y, int width,
+                            int height);
+
 // Layout steps, public for tests.
 DrawnLine PrepareLine(FormattedText& text, int width);
 void DrawLine(DrawnLine& line, QPainter* g, int x, int y, int width);
 std::unique_ptr<ShapeGroup> MakeLine(DrawnLine& line, int x, int y, int width);
+void AppendLine(DrawnLine& line, int x, int y, int width, ShapeGroup& into);
 SavedSettings SaveGraphicsSettings(const QPainter* g);
 void RestoreGraphicsSettings(QPainter* g, const SavedSettings& settings);
 
