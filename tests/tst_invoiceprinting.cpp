@@ -601,8 +601,13 @@ private slots:
         QVERIFY(unprinted.contains(QStringLiteral("%1 37.75").arg(scalar(QStringLiteral(
             "select id from invoices where campaign=200805 and ordernumber=1")).toLongLong())));
         const QString all = scalar(QStringLiteral("select group_concat(id) from invoices")).toString();
-        QCOMPARE(rows(InvoicePrintingQueries::ListedInvoices(all, 0.5, true)),
-                 rows(itemByItem.arg(QStringLiteral("where i.id in (%1)").arg(all))));
+        const QStringList listed = rows(itemByItem.arg(QStringLiteral("where i.id in (%1)").arg(all)));
+        QCOMPARE(rows(InvoicePrintingQueries::ListedInvoices(all, 0.5, true)), listed);
+        // One invoice at a time, as each copy is read for printing.
+        for (const QString& row : listed) {
+            const QString id = row.section(QLatin1Char(' '), 0, 0);
+            QCOMPARE(rows(InvoicePrintingQueries::ListedInvoices(id, 0.5, true)), QStringList{row});
+        }
     }
 
     void listIndexesReachOlderFiles_data()

@@ -43,15 +43,15 @@ QString withEarlier(bool includePrevious)
     return includePrevious ? kEarlier : QString();
 }
 
-} // namespace
+// For a few listed invoices: each sums its own customer's earlier
+// undelivered items, starting from that customer's invoices (the index of
+// undelivered items would lead through everyone's).
+const QString kOwnEarlier = QStringLiteral(
+    "+ (select coalesce(sum(pit.ttlprice),0) from invoices pi join invoiceitems pit on pit.invid=pi.id"
+    " where pi.custid=c.id and pi.campaign<i.campaign and +pit.delivered is null)");
 
-QString qryBasicColumnList(double serviceCharge, bool includePrevious)
+QString columns(double serviceCharge, const QString& previous)
 {
-    const QString previous =
-        includePrevious
-            ? QStringLiteral("+ (select coalesce(sum(e.total),0) from earlier e"
-                             " where e.custid=c.id and e.campaign<i.campaign)")
-            : QString();
     return QStringLiteral(
                " i.id as id , i.campaign as campaign , i.deliverydue as delivery , c.name as name ,"
                " c.id as cid , coalesce(c.stnum,'')||' '||coalesce(c.stname,'') as address ,"
@@ -60,6 +60,16 @@ QString qryBasicColumnList(double serviceCharge, bool includePrevious)
                " i.deliverynotes as delnotes , i.invprinted as printed ,"
                " %1%2 as total ")
         .arg(InvoiceAmount::PrintedSql(kovoAccCommonSQL::SqlDecimal(serviceCharge)), previous);
+}
+
+} // namespace
+
+QString qryBasicColumnList(double serviceCharge, bool includePrevious)
+{
+    return columns(serviceCharge, includePrevious
+                                      ? QStringLiteral("+ (select coalesce(sum(e.total),0) from earlier e"
+                                                       " where e.custid=c.id and e.campaign<i.campaign)")
+                                      : QString());
 }
 
 QString UnprintedInvoices(double serviceCharge, bool includePrevious)
@@ -74,9 +84,8 @@ QString ListedInvoices(const QString& idList, double serviceCharge, bool include
     const QString ids = normalised(idList);
     if (ids.isEmpty())
         return {};
-    return withEarlier(includePrevious) + QStringLiteral("select")
-           + qryBasicColumnList(serviceCharge, includePrevious) + kFrom
-           + QStringLiteral("where i.id in (%1)").arg(ids) + kOrder;
+    return QStringLiteral("select") + columns(serviceCharge, includePrevious ? kOwnEarlier : QString())
+           + kFrom + QStringLiteral("where i.id in (%1)").arg(ids) + kOrder;
 }
 
 QString InvoiceItems(qint64 invoiceId)
