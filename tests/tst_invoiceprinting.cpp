@@ -25,6 +25,8 @@
 #include "reports/cStyleGridResizable.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -54,6 +56,13 @@ int boldPrefix(const StyledText& text)
     for (int i = 0; i < text.RunCount() && text.Run(i).bold; ++i)
         length += int(text.Run(i).text.size());
     return length;
+}
+
+// The shape of the cursor shown over the whole program; -1 for none.
+int cursorShape()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
 }
 
 // The words of the text shapes of one size, bold or not, in drawing order.
@@ -421,10 +430,12 @@ private slots:
         {
             bool busy = false, closed = false, printEnabled = true, closeEnabled = true, printed = true,
                  recorded = true;
+            int cursor = -1;
         };
         const auto attempt = [&window] {
             Attempt a;
             a.busy = window->IsBusy();
+            a.cursor = cursorShape();
             a.printEnabled = Commands::IsEnabled(window.get(), QStringLiteral("FilePrint"));
             a.closeEnabled = Commands::IsEnabled(window.get(), QStringLiteral("FileClose"));
             a.printed = window->PrintReport();
@@ -442,6 +453,7 @@ private slots:
         QVERIFY(window->PrintReport());
         for (const Attempt& a : {duringFill, duringPrint}) {
             QVERIFY(a.busy);
+            QCOMPARE(a.cursor, int(Qt::BusyCursor));
             QVERIFY(!a.printEnabled);
             QVERIFY(!a.closeEnabled);
             QVERIFY(!a.printed);
@@ -453,6 +465,33 @@ private slots:
         QVERIFY(printedStamp(1).isEmpty());
         QVERIFY(!window->IsBusy());
         QVERIFY(Commands::IsEnabled(window.get(), QStringLiteral("FilePrint")));
+    }
+
+    // A copy that cannot be read half way through ends the job: the busy
+    // cursor is gone before the failure is told, and stays gone.
+    void failedPrintPutsTheCursorBack()
+    {
+        QList<qint64> invoices;
+        for (int i = 0; i < 3; ++i) {
+            invoices << addInvoice(addCustomer(QStringLiteral("Customer %1").arg(i)), 200805);
+            PrintedFormFixtures::addDescribedItems(invoices.last(), 2, QStringLiteral("Soap"));
+        }
+        Window window;
+        window->show();
+        QVERIFY(window->UpdateList());
+        int during = -1;
+        QTimer::singleShot(0, window.get(), [&] {
+            during = cursorShape();
+            execute(QStringLiteral("delete from invoiceitems"));
+            execute(QStringLiteral("delete from invoices"));
+        });
+        m_Env->printHandlers.enqueue(
+            ScriptedEnvironment::printToPdf(PdfReader::outputPdf(QStringLiteral("invoice-vanished.pdf"))));
+        QVERIFY(!window->PrintReport());
+        QCOMPARE(during, int(Qt::BusyCursor));
+        QCOMPARE(m_Env->messages, QStringList{wFormPrinting::kPrintFailed});
+        QCOMPARE(cursorShape(), -1);
+        QVERIFY(!window->IsBusy());
     }
 
     void recordStampsTheTickedRows()

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 
 #include <QCloseEvent>
@@ -292,6 +293,7 @@ bool ExchangeWindow::ExportData()
     Result result;
     {
         QScopedValueRollback<bool> running(m_Running, true);
+        const BusyCursor busy;
         pbExport->setValue(0);
         pbExport->setVisible(true);
         result = WriteFile(file, ticked, progressOn(pbExport));
@@ -377,6 +379,7 @@ bool ExchangeWindow::ImportData()
     QString note;
     {
         QScopedValueRollback<bool> running(m_Running, true);
+        const BusyCursor busy;
         pbImport->setValue(0);
         pbImport->setVisible(true);
         result = ReadFile(m_File, progressOn(pbImport), &note);

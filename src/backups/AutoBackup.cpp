@@ -3,6 +3,7 @@
 #include "backups/BackupFolder.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ void AutoBackup::backupIfDue(ZRDataSource& source, QWidget* parent)
 
 BackupOutcome AutoBackup::run(ZRDataSource& source, QWidget* parent, qint64 limitMs)
 {
+    const BusyCursor busy;
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;

@@ -8,7 +8,7 @@ BusyCursor::BusyCursor()
     // Without an application (a command-line run) there is no cursor to show.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     m_Shown = true;
 }
 
@@ -23,4 +23,18 @@ void BusyCursor::release()
         return;
     m_Shown = false;
     QGuiApplication::restoreOverrideCursor();
+}
+
+BusyCursor::Answering::Answering()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::overrideCursor())
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    m_Shown = true;
+}
+
+BusyCursor::Answering::~Answering()
+{
+    if (m_Shown)
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataFilePassphrase.h"
 #include "data/DataSourceWarnings.h"
+#include "platform/BusyCursor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -73,6 +74,7 @@ void DesktopEnvironment::showMessage(QWidget* parent, const QString& text)
 
 void DesktopEnvironment::showMessage(QWidget* parent, const QString& text, MessageKind kind)
 {
+    const BusyCursor::Answering answering;
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
                     QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
     // File names and addresses in a message can be copied from it.
@@ -82,6 +84,7 @@ void DesktopEnvironment::showMessage(QWidget* parent, const QString& text, Messa
 
 bool DesktopEnvironment::askYesNo(QWidget* parent, const QString& text)
 {
+    const BusyCursor::Answering answering;
     return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
@@ -89,6 +92,7 @@ bool DesktopEnvironment::askYesNo(QWidget* parent, const QString& text)
 
 Environment::Answer DesktopEnvironment::askYesNoCancel(QWidget* parent, const QString& text)
 {
+    const BusyCursor::Answering answering;
     switch (QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
@@ -157,6 +161,7 @@ QByteArray Environment::askPassphrase(QWidget*, const QString&)
 
 QByteArray DesktopEnvironment::askPassphrase(QWidget* parent, const QString& text)
 {
+    const BusyCursor::Answering answering;
     QInputDialog question(parent);
     question.setObjectName(QStringLiteral("passphraseQuestion"));
     question.setWindowTitle(QApplication::applicationDisplayName());
@@ -175,12 +180,14 @@ QByteArray DesktopEnvironment::askPassphrase(QWidget* parent, const QString& tex
 QString DesktopEnvironment::openFileName(QWidget* parent, const QString& caption,
                                          const QString& filter)
 {
+    const BusyCursor::Answering answering;
     return openFileNameIn(parent, caption, QString(), filter);
 }
 
 QString DesktopEnvironment::openFileNameIn(QWidget* parent, const QString& caption,
                                            const QString& folder, const QString& filter)
 {
+    const BusyCursor::Answering answering;
     return QFileDialog::getOpenFileName(parent, caption, folder.isEmpty() ? documentsFolder() : folder,
                                         filter);
 }
@@ -188,18 +195,21 @@ QString DesktopEnvironment::openFileNameIn(QWidget* parent, const QString& capti
 QString DesktopEnvironment::saveFileName(QWidget* parent, const QString& caption,
                                          const QString& proposedName, const QString& filter)
 {
+    const BusyCursor::Answering answering;
     return QFileDialog::getSaveFileName(parent, caption, inDocumentsFolder(proposedName), filter);
 }
 
 QString DesktopEnvironment::newOrExistingFileName(QWidget* parent, const QString& caption,
                                                   const QString& proposedName, const QString& filter)
 {
+    const BusyCursor::Answering answering;
     return QFileDialog::getSaveFileName(parent, caption, inDocumentsFolder(proposedName), filter,
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 {
+    const BusyCursor::Answering answering;
     // Without a printer on this computer the desktop has no page-setup
     // dialog (it refuses at once): the default paper stands, and the print
     // dialog's properties set the paper of a file.
@@ -211,6 +221,7 @@ bool DesktopEnvironment::pageSetup(QWidget* parent, QPrinter* printer)
 
 bool DesktopEnvironment::printDialog(QWidget* parent, QPrinter* printer)
 {
+    const BusyCursor::Answering answering;
     QPrintDialog dialog(printer, parent);
     // Printing to a file proposes the job's name in the documents folder, not
     // a "print.pdf" in the working folder for every job.
@@ -222,6 +233,7 @@ bool DesktopEnvironment::printDialog(QWidget* parent, QPrinter* printer)
 
 int DesktopEnvironment::runModal(QDialog* dialog)
 {
+    const BusyCursor::Answering answering;
     return dialog->exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
 #include "postcodes/Postcodes.h"
@@ -183,6 +184,7 @@ bool wPostcodeImport::ImportData()
     // A long file takes a while: the window keeps painting and Cancel keeps
     // working, while every other input is dropped; a question asked on the
     // way gets its answer.
+    BusyCursor busy;
     InputGate gate(this, {biCancel});
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -204,6 +206,7 @@ bool wPostcodeImport::ImportData()
         },
         [this] { return m_CancelRequested; });
 
+    busy.release();
     pbImport->setVisible(false);
     biImport->setEnabled(true);
     biSelectFile->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "data/SafeFile.h"
 #include "data/funcs.h"
 #include "data/kovoTexts.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
 #include "platform/StyleGrid.h"
@@ -25,6 +26,7 @@ const QString kExported = QStringLiteral("The report was exported to %1.");
 
 bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<ReportPageSetup>& setup)
 {
+    const BusyCursor busy;
     const bool wasLocked = grid->LockDrawing();
     grid->SetLockDrawing(true);
     const QColor odd = grid->OddRowColor();
@@ -92,6 +94,7 @@ bool ExportGrid(QWidget* window, const StyleGrid* grid)
     // Written beside the chosen name and put in place at the end, so a
     // cancelled or failed export leaves no half-written file and an older
     // file of that name as it was.
+    const BusyCursor busy;
     SafeFile file(path);
     bool written = file.Open();
     // While the rows go out only the progress sheet (which stops the

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/mWindowExtras.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 #include "platform/InputGate.h"
 #include "reports/GuaranteeLogo.h"
@@ -273,6 +274,8 @@ void wFormPrinting::BeginBusy()
     m_Busy = true;
     if (!m_Gate)
         m_Gate = std::make_unique<InputGate>(this);
+    if (!m_Cursor)
+        m_Cursor = std::make_unique<BusyCursor>();
     centralWidget()->setEnabled(false);
     pwProgress->show();
 }
@@ -282,6 +285,7 @@ void wFormPrinting::EndBusy()
     pwProgress->hide();
     centralWidget()->setEnabled(true);
     m_Gate.reset();
+    m_Cursor.reset();
     m_Busy = false;
 }
 

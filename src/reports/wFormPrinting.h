@@ -10,6 +10,7 @@ class QLabel;
 class QPainter;
 class QPlainTextEdit;
 class QPrinter;
+class BusyCursor;
 class InputGate;
 class QProgressBar;
 class QPushButton;
@@ -146,6 +147,7 @@ private:
     QString m_MessagePrefix;
     bool m_Busy = false;
     std::unique_ptr<InputGate> m_Gate; // while busy
+    std::unique_ptr<BusyCursor> m_Cursor; // while busy
     bool m_LoadingEntries = false;
     int m_EntryRow = -1;
     QPrinter* m_JobPrinter = nullptr;
