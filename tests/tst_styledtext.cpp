@@ -57,6 +57,8 @@ private slots:
     void lineEndingEndsTheLine();
     void boxLowerThanOneLineDrawsNothing();
     void overflowStartsAtALineAndKeepsAlignment();
+    void appendedShapesAreTheGroupedOnes_data();
+    void appendedShapesAreTheGroupedOnes();
     void wordWiderThanTheBoxOverflows();
     void documentRoundTrip();
     void drawStringPlacement_data();
@@ -224,6 +226,45 @@ void TestStyledText::overflowStartsAtALineAndKeepsAlignment()
     // Right aligned: the line ends at the box's right edge.
     const QVector<const TextShape*> shapes = textShapes(*group);
     QVERIFY(qAbs(shapes[0]->X + shapes[0]->TextWidth() / 2 - 300) < 0.01);
+}
+
+void TestStyledText::appendedShapesAreTheGroupedOnes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("lines"); // that fit the box
+    QTest::newRow("one line, left") << QStringLiteral("Lip gloss 22") << 0 << 3;
+    QTest::newRow("wrapped, centred") << QStringLiteral("Thank you for your order. This is your copy.") << 2 << 3;
+    QTest::newRow("line endings, right, overflow") << QStringLiteral("one\ntwo\nthree\nfour") << 3 << 2;
+    QTest::newRow("empty") << QString() << 0 << 3;
+}
+
+// The shapes appended to a group are those of the grouped layout, in the
+// same order and places, and the same text is left over.
+void TestStyledText::appendedShapesAreTheGroupedOnes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(int, lines);
+    StyledText styled = StyledText::Plain(text, kTestFont, 12);
+    styled.SetAlignment(alignment);
+    const int height = lines * GraphicsUtils::FontPixelHeight(kTestFont, 12);
+    StyledText groupedRest;
+    const auto grouped = StyledTextDrawing::MakeStyledText(nullptr, styled, 7, 9, 120, height, groupedRest);
+    ShapeGroup appended;
+    appended.Append(std::make_unique<RectShape>(1, 1, 2, 2)); // what the group held already stays
+    const StyledText appendedRest = StyledTextDrawing::AppendStyledText(appended, styled, 7, 9, 120, height);
+
+    QCOMPARE(appendedRest.Text(), groupedRest.Text());
+    const QVector<const TextShape*> expected = textShapes(*grouped);
+    QCOMPARE(appended.Count(), 1 + int(expected.size()));
+    for (int i = 0; i < expected.size(); ++i) {
+        const auto* shape = dynamic_cast<const TextShape*>(appended.Item(i + 1));
+        QVERIFY(shape);
+        QCOMPARE(shape->Text, expected[i]->Text);
+        QCOMPARE(shape->X, expected[i]->X);
+        QCOMPARE(shape->Y, expected[i]->Y);
+    }
 }
 
 void TestStyledText::wordWiderThanTheBoxOverflows()
