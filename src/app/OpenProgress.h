@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BusyCursor.h"
+
 #include <QElapsedTimer>
 #include <memory>
 
@@ -25,6 +27,7 @@ public:
 
 private:
     QWidget* m_Parent;
+    BusyCursor m_Cursor; // from the start, before the dialog shows
     QElapsedTimer m_Asked; // since the build's first question
     std::unique_ptr<QProgressDialog> m_Dialog;
     std::unique_ptr<InputGate> m_Gate;

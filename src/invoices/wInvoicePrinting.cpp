@@ -8,6 +8,7 @@
 #include "invoices/InvoicePrintingQueries.h"
 #include "invoices/InvoiceSheets.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 #include "reports/ReportPageSetup.h"
 #include "reports/ReportWindow.h"
@@ -294,6 +295,8 @@ int wInvoicePrinting::EmailInvoices()
             ids.append(RowInvoiceId(row));
     if (ids.isEmpty())
         return 0;
+    // Every copy is read and written as a PDF before the mail program starts.
+    const BusyCursor busy;
     return InvoiceMail::Send(m_Data, this, ids);
 }
 

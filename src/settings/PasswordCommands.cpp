@@ -5,6 +5,7 @@
 #include "data/DataFile.h"
 #include "data/DataFilePassphrase.h"
 #include "data/ZRDataSource.h"
+#include "platform/BusyCursor.h"
 #include "platform/Environment.h"
 #include "settings/wPassword.h"
 
@@ -52,6 +53,7 @@ bool PasswordCommands::Apply(QWidget* parent, const QByteArray& passphrase)
     ZRDataSource* data = openFileSource();
     if (!data)
         return false;
+    const BusyCursor busy;
     QProgressDialog progress(kReencrypting, QString(), 0, 100, parent);
     progress.setObjectName(QStringLiteral("passwordProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
