@@ -132,7 +132,7 @@ void BM_Print200OrderForms(benchmark::State& state)
 }
 BENCHMARK(BM_Print200OrderForms)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The copies of the 200 newest invoices, as the printing window reads them.
+// The copies of the invoices, as the printing window reads them.
 QVector<InvoiceCopy> readCopies(ZRDataSource& data, const QVector<qint64>& ids)
 {
     const InvoiceCopyOptions options = InvoiceCopyOptions::FromOptions(data, false);
@@ -145,13 +145,13 @@ QVector<InvoiceCopy> readCopies(ZRDataSource& data, const QVector<qint64>& ids)
     return copies;
 }
 
-QVector<qint64> newestInvoices()
+// The 200 invoices BM_Print200Invoices prints: the first of the window's list.
+QVector<qint64> listedInvoices()
 {
     QVector<qint64> ids;
-    for (RecordSet rs = App::DataSource()->SQLSelect(
-             QStringLiteral("select id from invoices order by id desc limit 200"));
-         rs && !rs.atEnd(); rs.moveNext())
-        ids.append(rs.integer(0));
+    for (RecordSet rs = App::DataSource()->SQLSelect(InvoicePrintingQueries::UnprintedInvoices(0, false));
+         rs && !rs.atEnd() && ids.size() < 200; rs.moveNext())
+        ids.append(rs.integer(QStringLiteral("id")));
     return ids;
 }
 
@@ -168,7 +168,7 @@ void BM_Invoice200Read(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    const QVector<qint64> ids = newestInvoices();
+    const QVector<qint64> ids = listedInvoices();
     int copies = 0;
     for (auto _ : state)
         copies = int(readCopies(*App::DataSource(), ids).size());
@@ -181,7 +181,7 @@ void BM_Invoice200Layout(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), newestInvoices());
+    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), listedInvoices());
     for (auto _ : state)
         for (const InvoiceCopy& copy : copies)
             for (const InvoiceSheets::Sheet& sheet : copy.sheets)
@@ -195,7 +195,7 @@ void BM_Invoice200Pdf(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), newestInvoices());
+    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), listedInvoices());
     for (auto _ : state) {
         const std::unique_ptr<QPdfWriter> writer = pdfWriter();
         if (!InvoiceCopyDrawing::Print(*writer, copies))
@@ -241,7 +241,7 @@ void BM_Invoice200PdfFloor(benchmark::State& state)
     const std::unique_ptr<App> app = formsApp(state);
     if (!app)
         return;
-    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), newestInvoices());
+    const QVector<InvoiceCopy> copies = readCopies(*App::DataSource(), listedInvoices());
     std::unique_ptr<QPdfWriter> sizing = pdfWriter();
     QPainter measure(sizing.get());
     const double scale = std::min(double(sizing->width()) / InvoiceCopyDrawing::kPageWidth,
