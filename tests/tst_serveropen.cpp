@@ -201,11 +201,15 @@ class ServerOpenTest : public QObject
         return app;
     }
 
+    // Text for a quoted literal with its line breaks kept (EscapeString
+    // would turn them into "|").
+    static QString literal(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
+
     void writeHba(const QString& content)
     {
         const QString sql = QStringLiteral("copy (select regexp_replace(line, E'\\t', ' ', 'g') from "
                                            "unnest(string_to_array('%1', E'\\n')) as line) to '%2'")
-                                .arg(ZRDataSource::EscapeString(content), ZRDataSource::EscapeString(m_HbaFile));
+                                .arg(literal(content), literal(m_HbaFile));
         m_Admin->setAutoCommit(true);
         m_Admin->SQLExecute(sql);
         m_Admin->SQLExecute(QStringLiteral("select pg_reload_conf()"));
@@ -294,7 +298,10 @@ private slots:
         QFETCH(QString, locale);
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
-        wServerConnect dialog(QStringLiteral("Open Server Database"), ServerConnection(), nullptr);
+        ServerConnection noPort;
+        noPort.port = 0;
+        wServerConnect dialog(QStringLiteral("Open Server Database"), noPort, nullptr);
+        QVERIFY(dialog.tfPort->text().isEmpty());
         QLocale::setDefault(before);
         QTest::keyClicks(dialog.tfPort, QStringLiteral("5.4,3x32"));
         QCOMPARE(dialog.tfPort->text(), QStringLiteral("54332"));
