@@ -14,6 +14,8 @@
 #include "settings/wServerConnect.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -38,6 +40,8 @@ const QString kCopiedOpenNow =
 const QString kSavingFile = QStringLiteral("Copying the server database %1 to the data file %2…");
 const QString kSaveFailed = QStringLiteral("The server database could not be copied to the data file %1:\n\n%2");
 const QString kSavedOpenNow = QStringLiteral("The server database was copied to the data file %1. Open it now?");
+
+const QByteArray kConnectTimeoutSeconds = QByteArrayLiteral("10");
 
 void warn(QWidget* parent, const QString& text)
 {
@@ -183,6 +187,11 @@ ServerCommands::ServerCommands(QObject* parent) : QObject(parent)
 {
     // The command dispatch asks the App's helpers by this name.
     setObjectName(QStringLiteral("AppCommands"));
+    // A server that is not there (a wrong address) would hold the program
+    // for as long as the network waits; unless the user chose otherwise,
+    // libpq gives up after a few seconds.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", kConnectTimeoutSeconds);
 }
 
 ServerConnection ServerCommands::RememberedSettings(kovoAccPrefs& prefs)
@@ -235,6 +244,9 @@ QString ServerCommands::SourceName(const ZRDataSource& source)
 
 std::unique_ptr<ZRDataSource> ServerCommands::Connect(QWidget* parent, ServerConnection settings, QString* refusal)
 {
+    // Connecting may take seconds; the question below restores the arrow.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     HeldPassword& held = heldPassword();
     const QString owner = ownerOf(settings);
     const bool usesHeld = settings.password.isEmpty() && held.owner == owner && !held.password.isEmpty();
@@ -249,8 +261,10 @@ std::unique_ptr<ZRDataSource> ServerCommands::Connect(QWidget* parent, ServerCon
     }
     if (connection.needsPassword) {
         const QString user = settings.user.isEmpty() ? QStringLiteral("your user") : settings.user;
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
         QByteArray typed = Environment::current().askPassphrase(
             parent, kPasswordWanted.arg(hostName(settings.host), user));
+        QGuiApplication::restoreOverrideCursor();
         if (typed.isEmpty()) {
             if (refusal)
                 refusal->clear();

@@ -69,8 +69,8 @@ wServerConnect::wServerConnect(const QString& title, const ServerConnection& def
     lbStatus->setWordWrap(true);
     lbStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* test = new QHBoxLayout;
-    test->addWidget(bTest, 0, Qt::AlignTop);
-    test->addWidget(lbStatus, 1);
+    test->addWidget(bTest);
+    test->addStretch(1);
 
     bCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
@@ -86,6 +86,7 @@ wServerConnect::wServerConnect(const QString& title, const ServerConnection& def
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(test);
+    layout->addWidget(lbStatus);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -123,6 +124,11 @@ QString wServerConnect::tryConnecting()
     lbStatus->setText(kTesting);
     lbStatus->repaint();
     QString outcome = m_Connector ? m_Connector(this, settings()) : QString();
+    // libpq indents the lines after the first; here they stand under it.
+    QStringList lines = outcome.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    outcome = lines.join(QLatin1Char('\n'));
     lbStatus->setText(outcome);
     return outcome;
 }
