@@ -209,6 +209,62 @@ private slots:
         QVERIFY(!connection.error.contains(QStringLiteral("kovo-secret-pw")));
     }
 
+    // A database that only a user with a password may open (the server of
+    // scripts/with-postgres.sh keeps its data folder beside its socket):
+    // libpq's password file answers for the program, or the program learns
+    // that it must ask.
+    void passwordsComeFromTheUserOrLibpqsPasswordFile()
+    {
+        const PgSettings pg = PgSettings::fromEnvironment();
+        QFile hba(pg.host + QStringLiteral("/data/pg_hba.conf"));
+        QVERIFY2(hba.open(QIODevice::ReadWrite), qPrintable(hba.fileName()));
+        const QByteArray rules = hba.readAll();
+        QVERIFY(hba.seek(0));
+        hba.write("local kovo_locked all scram-sha-256\nhost kovo_locked all all scram-sha-256\n" + rules);
+        hba.close();
+        m_Admin->setAutoCommit(true);
+        m_Admin->SQLExecute(QStringLiteral("drop database if exists kovo_locked"));
+        m_Admin->SQLExecute(QStringLiteral("create database kovo_locked"));
+        m_Admin->SQLExecute(QStringLiteral("drop role if exists kovo_rep"));
+        m_Admin->SQLExecute(QStringLiteral("create role kovo_rep login password 'pw''s \\ é'"));
+        m_Admin->SQLExecute(QStringLiteral("select pg_reload_conf()"));
+        m_Admin->setAutoCommit(false);
+        QVERIFY2(!m_Admin->Error(), qPrintable(m_Admin->ErrorMessage()));
+
+        ServerConnection settings = connectionTo(QStringLiteral("kovo_locked"));
+        settings.user = QStringLiteral("kovo_rep");
+        qputenv("PGPASSFILE", m_File.path().toUtf8() + ".pgpass-none");
+        ServerDatabase::Connection connection = ServerDatabase::Connect(settings);
+        QVERIFY(!connection.source);
+        QVERIFY(connection.needsPassword);
+
+        settings.password = "wrong password";
+        connection = ServerDatabase::Connect(settings);
+        QVERIFY(!connection.source);
+        QVERIFY(!connection.needsPassword);
+        QVERIFY2(connection.error.contains(QStringLiteral("password authentication failed")), qPrintable(connection.error));
+        QVERIFY(!connection.error.contains(QStringLiteral("wrong password")));
+
+        settings.password = "pw's \\ é";
+        connection = ServerDatabase::Connect(settings);
+        QVERIFY2(connection.source, qPrintable(connection.error));
+        QCOMPARE(value(*connection.source, QStringLiteral("select current_user")), QStringLiteral("kovo_rep"));
+        ZRDataSource extra(*connection.source); // an extra connection needs the same password
+        QCOMPARE(value(extra, QStringLiteral("select 1+1")), QStringLiteral("2"));
+
+        // No password given: the password file has it.
+        QFile passwords(m_File.path() + QStringLiteral(".pgpass"));
+        QVERIFY(passwords.open(QIODevice::WriteOnly));
+        passwords.write("*:*:kovo_locked:kovo_rep:pw's \\\\ é\n");
+        passwords.close();
+        QVERIFY(passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        qputenv("PGPASSFILE", passwords.fileName().toUtf8());
+        settings.password.clear();
+        connection = ServerDatabase::Connect(settings);
+        qunsetenv("PGPASSFILE");
+        QVERIFY2(connection.source, qPrintable(connection.error));
+    }
+
     void aNewDatabaseGetsTheSchemaOfADataFile()
     {
         auto server = newDatabase();
