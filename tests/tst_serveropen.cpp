@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "app/ServerCommands.h"
+#include "data/DataCopy.h"
 #include "data/ServerDatabase.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QWindow>
 #include <QtTest>
 
@@ -78,6 +80,9 @@ public:
 
     bool done() const { return m_Next >= m_Steps.size(); }
     QStringList failures;
+    // Windows (by object name) that come and go by themselves between the
+    // steps, such as a progress bar: no step is spent on them.
+    QStringList passBy;
 
 private:
     void schedule() { QTimer::singleShot(kPollMs, this, [this] { poll(); }); }
@@ -92,6 +97,10 @@ private:
                 failures << QStringLiteral("left open: ") + modal->windowTitle();
                 modal->close();
             }
+            schedule();
+            return;
+        }
+        if (modal && passBy.contains(modal->objectName())) {
             schedule();
             return;
         }
@@ -508,6 +517,57 @@ private slots:
         QCOMPARE(app->openDataSource()->SourceType(), int(ZRDataSource::FileSource));
         // Still the server at the next start: it may answer then.
         QVERIFY(App::Prefs().ServerIsRemembered());
+        app.reset();
+    }
+
+    // Cancel on the copy's progress (the real windows, answered by keys)
+    // leaves the server database as it was and the data file open.
+    void copyToServerCancelled()
+    {
+        std::unique_ptr<App> app;
+        app = newApp(app);
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("cancelled.kdf"))));
+        InvoiceFixtures::addCustomer(QStringLiteral("Kept Here"));
+        const ServerConnection settings = asRole(newDatabase());
+
+        // Escape as soon as the progress shows: it is heard while the copy
+        // holds every other input back.
+        int escapes = 0;
+        QTimer escape;
+        escape.setInterval(0);
+        connect(&escape, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == QLatin1String("wCopyProgress") && !escapes++)
+                QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        escape.start();
+        QStringList failures;
+        QString told;
+        ModalSteps steps({onConnectDialog(failures,
+                                          [&](wServerConnect* dialog) {
+                                              typeSettings(dialog, settings);
+                                              QTest::keyClick(dialog->tfHost, Qt::Key_Return);
+                                          }),
+                          onPasswordQuestion(failures, kPassword), [&](QWidget* modal) {
+                              if (auto* box = qobject_cast<QMessageBox*>(modal))
+                                  told = box->text();
+                              QTest::keyClick(modal, Qt::Key_Return);
+                          }});
+        steps.passBy << QStringLiteral("wCopyProgress");
+        QVERIFY(Commands::Run(nullptr, QStringLiteral("FileCopyToServer")));
+        QTRY_VERIFY(steps.done());
+        failures << steps.failures;
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QCOMPARE(escapes, 1);
+        QVERIFY2(told.contains(DataCopy::CancelledMessage()), qPrintable(told));
+
+        QCOMPARE(app->openDataSource()->SourceType(), int(ZRDataSource::FileSource));
+        ServerConnection check = settings;
+        check.password = kPassword.toUtf8();
+        ServerDatabase::Connection server = ServerDatabase::Connect(check);
+        QVERIFY2(server.source, qPrintable(server.error));
+        QVERIFY(!ServerDatabase::HasTables(*server.source));
+        QVERIFY(!App::Prefs().ServerIsRemembered());
         app.reset();
     }
 
