@@ -153,6 +153,21 @@ ModalSteps::Step onPasswordQuestion(QStringList& failures, const QString& typed)
     };
 }
 
+// For the scripted desktop: the connection dialog shown, the settings typed
+// and Return pressed.
+ScriptedEnvironment::DialogHandler typedIn(const ServerConnection& settings)
+{
+    return [settings](QDialog* modal) {
+        auto* dialog = qobject_cast<wServerConnect*>(modal);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->show();
+        typeSettings(dialog, settings);
+        QTest::keyClick(dialog->tfHost, Qt::Key_Return);
+        return dialog->result();
+    };
+}
+
 bool enabled(const char* item)
 {
     return Commands::IsEnabled(nullptr, QString::fromLatin1(item));
@@ -498,6 +513,33 @@ private slots:
         app.reset();
     }
 
+    // A database the program cannot ready (tables of another program) is
+    // told about, and the data file open before stays open.
+    void unreadiedDatabaseLeavesTheFileOpen()
+    {
+        std::unique_ptr<App> app;
+        app = newApp(app);
+        QVERIFY(app->SetmDataFile(m_Home.filePath(QStringLiteral("stays.kdf"))));
+        const ServerConnection settings = asRole(newDatabase());
+        {
+            ServerConnection owner = settings;
+            owner.password = kPassword.toUtf8();
+            ServerDatabase::Connection other = ServerDatabase::Connect(owner);
+            QVERIFY2(other.source, qPrintable(other.error));
+            QVERIFY(other.source->ExecuteInTransaction({QStringLiteral("create table ledger (entry text)")}));
+        }
+        ScriptedEnvironment env;
+        env.modalHandlers << typedIn(settings);
+        env.passphrases << kPassword.toUtf8();
+        QVERIFY(Commands::Run(nullptr, QStringLiteral("FileOpenServer")));
+        QCOMPARE(env.unexpected, QStringList());
+        QCOMPARE(env.warnings.size(), 1);
+        QVERIFY2(env.warnings.first().contains(QStringLiteral("could not be readied")), qPrintable(env.warnings.first()));
+        QCOMPARE(app->openDataSource()->SourceType(), int(ZRDataSource::FileSource));
+        QVERIFY(!App::Prefs().ServerIsRemembered());
+        app.reset();
+    }
+
     // A server that refuses at start is told, and the data file is offered.
     void refusedAtStartFallsBackToTheFile()
     {
@@ -589,15 +631,7 @@ private slots:
 
         const ServerConnection settings = asRole(newDatabase());
         ScriptedEnvironment env;
-        env.modalHandlers << [&settings](QDialog* modal) {
-            auto* dialog = qobject_cast<wServerConnect*>(modal);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            dialog->show();
-            typeSettings(dialog, settings);
-            QTest::keyClick(dialog->tfHost, Qt::Key_Return);
-            return dialog->result();
-        };
+        env.modalHandlers << typedIn(settings);
         env.passphrases << kPassword.toUtf8();
         env.yesNoAnswers << true; // open the server database now
         QVERIFY(Commands::Run(nullptr, QStringLiteral("FileCopyToServer")));

@@ -311,8 +311,8 @@ void ServerCommands::_FileOpenServer_Action()
     // A database that cannot be readied leaves the open source as it was.
     if (!source || !ready(parent, *source, settings))
         return;
-    RememberSettings(App::Prefs(), settings);
-    app->SetServerSource(std::move(source));
+    if (app->SetServerSource(std::move(source)))
+        RememberSettings(App::Prefs(), settings);
 }
 
 bool ServerCommands::_FileCopyToServer_Enabled()
