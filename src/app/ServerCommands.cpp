@@ -14,13 +14,13 @@
 #include "settings/wServerConnect.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 const QString kOpenTitle = QStringLiteral("Open Server Database");
