@@ -284,6 +284,11 @@ private slots:
         // Prepared again, it stays as it is.
         QVERIFY2(ServerDatabase::Prepare(*server, &error), qPrintable(error));
         QCOMPARE(value(*server, QStringLiteral("select count(*) from commissions")), QStringLiteral("6"));
+
+        // Readied as a data file would be, a server database gets its own schema.
+        auto other = newDatabase();
+        QVERIFY(DataFile::Prepare(*other));
+        QCOMPARE(tableNames(*other), tableNames(*server));
     }
 
     void theSameStatementsGiveTheSameRowsOnBothEngines()
