@@ -284,6 +284,11 @@ private slots:
         // Prepared again, it stays as it is.
         QVERIFY2(ServerDatabase::Prepare(*server, &error), qPrintable(error));
         QCOMPARE(value(*server, QStringLiteral("select count(*) from commissions")), QStringLiteral("6"));
+
+        // Readied as a data file would be, a server database gets its own schema.
+        auto other = newDatabase();
+        QVERIFY(DataFile::Prepare(*other));
+        QCOMPARE(tableNames(*other), tableNames(*server));
     }
 
     void theSameStatementsGiveTheSameRowsOnBothEngines()
@@ -429,6 +434,32 @@ private slots:
         if (!cancel)
             QVERIFY(m_File.data().ExecuteInTransaction({QStringLiteral("update invoiceitems set qty=2 where qty='two'")}));
         QVERIFY2(DataCopy::FileToServer(m_File.data(), *server, {}, &error), qPrintable(error));
+    }
+
+    void theGeneratorWritesIntoAServerDatabase()
+    {
+        const QString name = QStringLiteral("kovo_generated");
+        m_Admin->setAutoCommit(true);
+        m_Admin->SQLExecute(QStringLiteral("drop database if exists ") + name);
+        m_Admin->SQLExecute(QStringLiteral("create database ") + name);
+        m_Admin->setAutoCommit(false);
+        KovoGenerator::Options options;
+        options.scale = 0.01;
+        options.today = QDate(2026, 12, 13);
+        QString error;
+        double copySeconds = -1;
+        QVERIFY2(KovoGenerator::generateServerDatabase(connectionTo(name), options, &error, &copySeconds),
+                 qPrintable(error));
+        QVERIFY(copySeconds >= 0);
+        ServerDatabase::Connection server = ServerDatabase::Connect(connectionTo(name));
+        QVERIFY2(server.source, qPrintable(server.error));
+        const KovoGenerator::Counts counts = KovoGenerator::Counts::forScale(options.scale);
+        QCOMPARE(value(*server.source, QStringLiteral("select count(*) from customers")).toInt(), counts.customers);
+        QCOMPARE(value(*server.source, QStringLiteral("select count(*) from invoiceitems")).toInt(), counts.invoiceItems);
+        QCOMPARE(ServerDatabase::SchemaVersion(*server.source), 7);
+        // A second history is not mixed into the first.
+        QVERIFY(!KovoGenerator::generateServerDatabase(connectionTo(name), options, &error));
+        QVERIFY2(error.contains(QStringLiteral("already holds data")), qPrintable(error));
     }
 
     void aCancelledCopyToAFileLeavesNoFile()

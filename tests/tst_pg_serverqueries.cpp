@@ -261,6 +261,13 @@ private slots:
         for (int offset : {-3, 2})
             QCOMPARE(kovoCommonSQL::GetCampaignIDOffsetFrom(*m_Server, m_Campaign, offset),
                      kovoCommonSQL::GetCampaignIDOffsetFrom(file(), m_Campaign, offset));
+        for (int step : {1, 3}) {
+            QCOMPARE(ProductCatalogue::CalendarCampaignBefore(*m_Server, m_Campaign, step),
+                     ProductCatalogue::CalendarCampaignBefore(file(), m_Campaign, step));
+            QCOMPARE(ProductCatalogue::CalendarCampaignAfter(*m_Server, m_Campaign, step),
+                     ProductCatalogue::CalendarCampaignAfter(file(), m_Campaign, step));
+        }
+        QVERIFY(ProductCatalogue::CalendarCampaignBefore(*m_Server, m_Campaign, 3) < m_Campaign);
         QStringList expected;
         for (RecordSet rs = kovoCommonSQL::GetCampaignOrderNumberList(file(), 0, true); rs && !rs.atEnd(); rs.moveNext())
             expected << rs.text(0);

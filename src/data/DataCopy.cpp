@@ -352,6 +352,9 @@ bool FileToServer(ZRDataSource& file, ZRDataSource& server, const Progress& prog
                                  .arg(table));
             check(server, table);
         }
+        // The planner learns the tables' new sizes with the data.
+        server.SQLExecute(QStringLiteral("analyze"));
+        check(server, QStringLiteral("analyze"));
     } catch (const CopyFailed& failure) {
         server.Rollback();
         return fail(error, failure.message());
@@ -381,6 +384,7 @@ bool ServerToFile(ZRDataSource& server, const QString& newFilePath, const Progre
         if (file)
             file->Close();
         QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
     };
 
     std::unique_ptr<ZRDataSource> file;

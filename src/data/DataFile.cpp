@@ -6,6 +6,7 @@
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
+#include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 
@@ -137,6 +138,9 @@ bool HasTables(ZRDataSource& data)
 
 bool Prepare(ZRDataSource& data, const std::function<bool()>& proceed)
 {
+    // A server database has a schema script of its own.
+    if (data.SourceType() == ZRDataSource::ServerSource)
+        return ServerDatabase::Prepare(data, nullptr);
     if (HasTables(data)) {
         CheckSchema(data);
     } else {
