@@ -155,7 +155,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "FileMenu" << "&File"
-                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileSaveCopy", "FileRestoreBackup",
+                              << QStringList{"FileNewDataFile", "FileOpenDataFile", "FileOpenServer", "FileSaveCopy",
+                                             "FileRestoreBackup", "FileCopyToServer", "FileCopyToDataFile",
                                              "FileSetPassword", "FileChangePassword", "FileRemovePassword", "FileSep1",
                                              "FileClose", "UntitledSeparator3", "FileNewInvoice",
                                              "FileNewCustomer", "UntitledSeparator6", "FileImport",
@@ -218,6 +219,11 @@ private slots:
         QTest::newRow("New Data File") << "FileNewDataFile" << "New Data File" << QKeySequence();
         QTest::newRow("Save Backup") << "FileSaveCopy" << "Save Backup" << QKeySequence();
         QTest::newRow("Restore from Backup") << "FileRestoreBackup" << "Restore from Backup…" << QKeySequence();
+        QTest::newRow("Open Server Database") << "FileOpenServer" << "Open Server Database…" << QKeySequence();
+        QTest::newRow("Copy Data File to Server") << "FileCopyToServer" << "Copy Data File to Server…"
+                                                  << QKeySequence();
+        QTest::newRow("Copy Server Database to Data File")
+            << "FileCopyToDataFile" << "Copy Server Database to Data File…" << QKeySequence();
         QTest::newRow("Set Password") << "FileSetPassword" << "Set Password…" << QKeySequence();
         QTest::newRow("Change Password") << "FileChangePassword" << "Change Password…" << QKeySequence();
         QTest::newRow("Remove Password") << "FileRemovePassword" << "Remove Password…" << QKeySequence();
@@ -361,6 +367,10 @@ private slots:
         QTest::newRow("FileSetPassword") << "FileSetPassword" << true;
         QTest::newRow("FileChangePassword") << "FileChangePassword" << false;
         QTest::newRow("FileRemovePassword") << "FileRemovePassword" << false;
+        // A data file is open: it can go to a server; there is no server database to copy.
+        QTest::newRow("FileOpenServer") << "FileOpenServer" << true;
+        QTest::newRow("FileCopyToServer") << "FileCopyToServer" << true;
+        QTest::newRow("FileCopyToDataFile") << "FileCopyToDataFile" << false;
     }
 
     void itemsEnabledWhereAHandlerExists()

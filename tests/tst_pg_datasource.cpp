@@ -193,7 +193,7 @@ private slots:
         db.Commit();
 
         db.StartTransaction();
-        db.SQLExecute(SchemaScripts::upSchema5to6());
+        db.SQLExecute(SchemaScripts::upSchema5to6pg());
         QVERIFY2(!db.Error(), qPrintable(db.ErrorMessage()));
         db.SQLExecute(SchemaScripts::upSchema6to7pg());
         QVERIFY2(!db.Error(), qPrintable(db.ErrorMessage()));

@@ -5,6 +5,7 @@
 #include "app/DataFileTypes.h"
 #include "app/EditCommands.h"
 #include "app/OpenProgress.h"
+#include "app/ServerCommands.h"
 #include "backups/AutoBackup.h"
 #include "backups/BackupCheck.h"
 #include "backups/wRestoreBackup.h"
@@ -103,6 +104,7 @@ App::App(const QString& prefsFile, QObject* parent)
 {
     theApp = this;
     new PasswordCommands(this);
+    new ServerCommands(this);
     // The generator runs the App under a plain QCoreApplication: qApp (a
     // QApplication cast) must not be used before the kind is known.
     QCoreApplication* application = QCoreApplication::instance();
@@ -177,6 +179,9 @@ void App::openRememberedOrNewDataFile()
 {
     QScopedValueRollback<bool> choosing(m_OpeningDataFile, true);
     m_UnopenableFile.clear();
+    // A server that does not answer has been reported: the data file is offered.
+    if (prefs().ServerIsRemembered() && ServerCommands::OpenRemembered(dialogParent()))
+        return;
     if (SetmDataFile() || m_QuitRequested)
         return;
     // A file that is there but does not open is never offered to be created
@@ -235,6 +240,7 @@ void App::Open()
         Environment::current().runModal(&options);
     }
     m_AutoBackup = std::make_unique<AutoBackup>(prefs(), [this] { return m_Data.get(); });
+    ServerCommands::TakeStoredPassword(prefs());
     openRememberedOrNewDataFile();
     if (m_QuitRequested)
         return;
@@ -403,6 +409,9 @@ bool App::SetmDataFile(const QString& file)
         return false;
     }
     prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), path);
+    // A file the user chose is opened at the next start, even after a server.
+    if (!file.isEmpty())
+        prefs().RememberSource(kovoAccPrefs::kSourceFile);
 
     // A summary table built here can take seconds: progress and Cancel,
     // gone again once the file is ready.
@@ -494,6 +503,21 @@ void App::DataFileRestore()
     SetmDataFile(dataFile); // upgrades a backup of an older schema
     if (restored && dropsPassphrase)
         warn(dialogParent(), kRestoredWithoutPassphrase);
+}
+
+bool App::SetServerSource(std::unique_ptr<ZRDataSource> source)
+{
+    if (!CloseDataSource())
+        return false;
+    // No data file is open whose passphrase would be needed again.
+    DataFilePassphrase::Forget();
+    m_Data = std::move(source);
+    prefs().RememberSource(kovoAccPrefs::kSourceServer);
+    RefreshFromNewDataFile();
+    emit dataFileChanged();
+    if (m_StartWizardOnEmptyFile && !kovoAccCommonSQL::IsAnyDataAvailable(*m_Data))
+        ShowStartWizard();
+    return true;
 }
 
 void App::RefreshFromNewDataFile()

@@ -117,6 +117,10 @@ public:
     void DataFileRestore();
     // The proposed name of a backup made on the given day.
     static QString BackupFileName(const QDate& day);
+    // Makes source, a server database already readied, the open data source
+    // in place of the one open, as SetmDataFile does for a file. False (and
+    // source dropped) when a window refused to close.
+    bool SetServerSource(std::unique_ptr<ZRDataSource> source);
     // The windows that follow the data file show the newly opened one.
     void RefreshFromNewDataFile();
     // Closes every window that holds the data source (see
@@ -205,7 +209,9 @@ public slots:
     void _FileNewDataFile_Action();
     void _FileOpenDataFile_Action();
     void _FileSaveCopy_Action();
+    bool _FileSaveCopy_Enabled();
     void _FileRestoreBackup_Action();
+    bool _FileRestoreBackup_Enabled();
     void _FileQuit_Action();
     void _EditUndo_Action();
     bool _EditUndo_Enabled();

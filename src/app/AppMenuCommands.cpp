@@ -4,6 +4,7 @@
 #include "app/EditCommands.h"
 #include "customers/CustomerCommands.h"
 #include "dashboard/wDashboard.h"
+#include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "invoices/InvoiceReportCommands.h"
 #include "platform/Environment.h"
@@ -42,6 +43,18 @@ void App::_FileSaveCopy_Action()
 void App::_FileRestoreBackup_Action()
 {
     DataFileRestore();
+}
+
+// A server database has no file to copy or to put back; its own backups are
+// the server's business.
+bool App::_FileSaveCopy_Enabled()
+{
+    return !m_Data || m_Data->SourceType() != ZRDataSource::ServerSource;
+}
+
+bool App::_FileRestoreBackup_Enabled()
+{
+    return _FileSaveCopy_Enabled();
 }
 
 void App::_EditUndo_Action()

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBars.h"
+#include "app/ServerCommands.h"
 #include "app/WindowPosition.h"
 #include "data/ZRDataSource.h"
 #include "settings/HelpPages.h"
@@ -33,7 +34,9 @@ QString DocumentWindow::TitleWithDataFile(const QString& title)
 {
     const App* app = App::instance();
     const ZRDataSource* data = app ? app->openDataSource() : nullptr;
-    const QString file = data ? QFileInfo(data->DatabaseName()).fileName() : QString();
+    QString file = data ? QFileInfo(data->DatabaseName()).fileName() : QString();
+    if (data && data->SourceType() == ZRDataSource::ServerSource)
+        file = ServerCommands::SourceName(*data);
     if (file.isEmpty())
         return title;
     return title.isEmpty() ? file : title + QStringLiteral(" \u2014 ") + file;

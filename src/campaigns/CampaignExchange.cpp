@@ -6,6 +6,7 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 
+#include <QDate>
 #include <QHash>
 #include <algorithm>
 #include <QSet>
@@ -88,7 +89,7 @@ QList<CampaignOrder> ListCampaigns(ZRDataSource& data, bool all)
 {
     QString sql = QStringLiteral("select id,ordernumber from campaigns");
     if (!all)
-        sql += QStringLiteral(" where orderby>=date('now','localtime')");
+        sql += QStringLiteral(" where orderby>='%1'").arg(QDate::currentDate().toString(Qt::ISODate));
     sql += QStringLiteral(" order by id desc,ordernumber desc");
     QList<CampaignOrder> rows;
     RecordSet rs = data.SQLSelect(sql);

@@ -6,6 +6,7 @@
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
+#include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 
@@ -137,6 +138,9 @@ bool HasTables(ZRDataSource& data)
 
 bool Prepare(ZRDataSource& data, const std::function<bool()>& proceed)
 {
+    // A server database has a schema script of its own.
+    if (data.SourceType() == ZRDataSource::ServerSource)
+        return ServerDatabase::Prepare(data, nullptr);
     if (HasTables(data)) {
         CheckSchema(data);
     } else {
@@ -165,12 +169,11 @@ void CheckSchema(ZRDataSource& data)
         data.ExecuteInTransaction({SchemaScripts::indexes()});
         return;
     }
-    const QString upgradeTo7 = data.SourceType() == ZRDataSource::FileSource ? SchemaScripts::upSchema6to7()
-                                                                            : SchemaScripts::upSchema6to7pg();
+    const bool file = data.SourceType() == ZRDataSource::FileSource;
     QStringList scripts;
     if (version < 6)
-        scripts << SchemaScripts::upSchema5to6();
-    scripts << upgradeTo7;
+        scripts << (file ? SchemaScripts::upSchema5to6() : SchemaScripts::upSchema5to6pg());
+    scripts << (file ? SchemaScripts::upSchema6to7() : SchemaScripts::upSchema6to7pg());
     // A failed upgrade is rolled back whole, so the file stays at its old
     // version and intact instead of ending half-way between two schemas.
     data.ExecuteInTransaction(scripts);

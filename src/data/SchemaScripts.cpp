@@ -51,6 +51,11 @@ QString SchemaScripts::upSchema5to6()
     return script(QStringLiteral("upSchema5to6"), {QStringLiteral("upSchema5to6")});
 }
 
+QString SchemaScripts::upSchema5to6pg()
+{
+    return script(QStringLiteral("upSchema5to6pg"), {QStringLiteral("upSchema5to6pg")});
+}
+
 QString SchemaScripts::upSchema6to7()
 {
     return script(QStringLiteral("upSchema6to7"),
@@ -63,9 +68,17 @@ QString SchemaScripts::upSchema6to7()
 QString SchemaScripts::upSchema6to7pg()
 {
     return script(QStringLiteral("upSchema6to7pg"),
-                  {QStringLiteral("upSchema6to7pg"), QStringLiteral("indexes"),
-                   QStringLiteral("views"), QStringLiteral("commissions"),
+                  {QStringLiteral("upSchema6to7pg"), QStringLiteral("tables7pg"), QStringLiteral("indexes"),
+                   QStringLiteral("triggerspg"), QStringLiteral("views"), QStringLiteral("commissions"),
                    QStringLiteral("schemaVersion7")});
+}
+
+QString SchemaScripts::dbstructpg()
+{
+    return script(QStringLiteral("dbstructpg"),
+                  {QStringLiteral("tablespg"), QStringLiteral("tables7pg"), QStringLiteral("indexes"),
+                   QStringLiteral("triggerspg"), QStringLiteral("views"), QStringLiteral("commissions"),
+                   QStringLiteral("dbstruct-end")});
 }
 
 QString SchemaScripts::indexes()

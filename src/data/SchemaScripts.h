@@ -7,9 +7,11 @@
 // program's resources once and kept.
 namespace SchemaScripts {
 QString dbstruct();       // a new data file at schema version 7
-QString upSchema5to6();   // both engines
+QString upSchema5to6();   // file engine
+QString upSchema5to6pg(); // PostgreSQL
 QString upSchema6to7();   // file engine
 QString upSchema6to7pg(); // PostgreSQL
+QString dbstructpg();     // a new server database at schema version 7
 QString ProdExpstruct();  // brochure exchange file, attached as "expfile"
 QString CampExpstruct();  // campaign exchange file, attached as "expfile"
 // Every index of the schema, each "if not exists", for files made before an

@@ -91,21 +91,39 @@ ZRDataSource::ZRDataSource(int sourceType, const QByteArray& encryptionKey, cons
     setAutoCommit(false);
 }
 
-ZRDataSource::ZRDataSource(kovoAccPrefs& prefs) : mSourceType(ServerSource)
+ZRDataSource::ZRDataSource(const ServerConnection& connection)
+    : mServerSettings(connection), mSourceType(ServerSource)
+{
+    mServerSource = std::make_unique<ZRServerDB>();
+    configureServer(*mServerSource);
+    if (!Connect()) {
+        const QString message = mServerSource->ErrorMessage();
+        if (mServerSource->NeedsPassword())
+            throw ZRExceptionPasswordNeeded(message);
+        throw ZRExceptionConnectionError(message);
+    }
+    readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
+    setAutoCommit(false);
+}
+
+namespace {
+ServerConnection connectionFromPreferences(kovoAccPrefs& prefs)
 {
     auto preference = [&prefs](const char* key, bool encoded = false) {
         return prefs.GetPref(QString::fromLatin1(key), encoded);
     };
-    mServerSettings.host = preference(kovoAccPrefs::kServerHost);
-    mServerSettings.port = preference(kovoAccPrefs::kServerPort).toInt();
-    mServerSettings.database = preference(kovoAccPrefs::kServerDatabase).toLower();
-    mServerSettings.user = preference(kovoAccPrefs::kServerUser);
-    mServerSettings.password = preference(kovoAccPrefs::kServerPassword, true);
-    mServerSource = std::make_unique<ZRServerDB>();
-    configureServer(*mServerSource);
-    connectOrThrow();
-    readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
-    setAutoCommit(false);
+    ServerConnection connection;
+    connection.host = preference(kovoAccPrefs::kServerHost);
+    connection.port = preference(kovoAccPrefs::kServerPort).toInt();
+    connection.database = preference(kovoAccPrefs::kServerDatabase).toLower();
+    connection.user = preference(kovoAccPrefs::kServerUser);
+    connection.password = preference(kovoAccPrefs::kServerPassword, true).toUtf8();
+    return connection;
+}
+} // namespace
+
+ZRDataSource::ZRDataSource(kovoAccPrefs& prefs) : ZRDataSource(connectionFromPreferences(prefs))
+{
 }
 
 ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourceType)
@@ -116,6 +134,7 @@ ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourc
         return;
     mServerSettings = other.mServerSettings;
     mServerSource = std::make_unique<ZRServerDB>();
+    configureServer(*mServerSource);
     mServerSource->Host = other.Host();
     mServerSource->Port = other.Port();
     mServerSource->DatabaseName = other.DatabaseName();
@@ -138,7 +157,9 @@ void ZRDataSource::configureServer(ZRServerDB& server) const
     server.Port = mServerSettings.port;
     server.DatabaseName = mServerSettings.database;
     server.UserName = mServerSettings.user;
-    server.Password = mServerSettings.password;
+    server.Password = QString::fromUtf8(mServerSettings.password);
+    server.SslMode = mServerSettings.sslMode;
+    server.Service = mServerSettings.service;
 }
 
 void ZRDataSource::connectOrThrow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordSet.h"
+#include "data/ServerConnection.h"
 #include "data/ZRDatabase.h"
 #include "data/ZRExceptions.h"
 #include "data/ZRSourceVersion.h"
@@ -43,6 +44,10 @@ public:
 
     // A file source on file, or a source in memory.
     ZRDataSource(int sourceType, const QByteArray& encryptionKey, const QString& file = QString());
+    // A server source connected as connection says. A refused connection
+    // raises ZRExceptionConnectionError with the server's message (never the
+    // password); ZRExceptionPasswordNeeded when only a password was missing.
+    explicit ZRDataSource(const ServerConnection& connection);
     // A server source, connected as the preferences say.
     explicit ZRDataSource(kovoAccPrefs& prefs);
     // An extra connection to the same server. File sources cannot be opened
@@ -140,16 +145,7 @@ private:
     void readVersion(const QString& sql, int kind);
     void configureServer(ZRServerDB& server) const;
 
-    struct ServerSettings
-    {
-        QString host;
-        int port = 0;
-        QString database;
-        QString user;
-        QString password;
-    };
-
-    ServerSettings mServerSettings;
+    ServerConnection mServerSettings;
     std::unique_ptr<ZRServerDB> mServerSource;
     std::unique_ptr<ZRFileDB> mFileSource;
     int mSourceType = 0;

@@ -24,6 +24,13 @@ public:
     explicit ZRExceptionConnectionError(const QString& message) : KovoRuntimeError(message) {}
 };
 
+// The server wants a password and none was given or found by libpq.
+class ZRExceptionPasswordNeeded : public ZRExceptionConnectionError
+{
+public:
+    explicit ZRExceptionPasswordNeeded(const QString& message) : ZRExceptionConnectionError(message) {}
+};
+
 class ZRExceptionNoFileDuplicate : public KovoRuntimeError
 {
 public:

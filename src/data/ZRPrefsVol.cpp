@@ -170,6 +170,14 @@ QString ZRPrefsVol::GetPref(const QString& key, bool encoded)
     return value.isString() ? decodeValue(value.toString(), encoded) : QString();
 }
 
+QString ZRPrefsVol::TakePref(const QString& key, bool encoded)
+{
+    Session session(*this);
+    const QString value = GetPref(key, encoded);
+    DelPref(key);
+    return value;
+}
+
 bool ZRPrefsVol::SetPref(const QString& key, const QString& value, bool encoded)
 {
     Session session(*this);

@@ -23,6 +23,8 @@ public:
     virtual void DelPref(const QString& key);
     virtual QString GetPref(const QString& key, bool encoded = false);
     virtual bool SetPref(const QString& key, const QString& value, bool encoded = false);
+    // GetPref, and the entry removed from the file in the same step.
+    QString TakePref(const QString& key, bool encoded = false);
     virtual void SetDefaults() {}
     virtual QString CreatePrefFile() const;
     // Lets the user change the preferences; nothing here.

@@ -6,6 +6,10 @@
 #include <libpq/libpq-fs.h>
 
 #include <QByteArrayList>
+#include <QList>
+#include <QPair>
+
+#include <vector>
 
 namespace {
 
@@ -45,21 +49,38 @@ bool ZRServerDB::Connect()
 {
     Close();
     clearError();
-    const QByteArray host = Host.toUtf8();
-    const QByteArray port = QByteArray::number(Port);
-    const QByteArray dbname = DatabaseName.toUtf8();
-    const QByteArray user = UserName.toUtf8();
-    const QByteArray password = Password.toUtf8();
-    // Quoted text doubles its quotes and leaves backslashes alone, which is
-    // only safe while the server reads backslashes as plain characters: the
-    // session asks for that from its start, whatever the database's default.
-    const char* keywords[] = {"host", "port", "dbname", "user", "password",
-                              "client_encoding", "options", nullptr};
-    const char* values[] = {host.constData(), port.constData(), dbname.constData(),
-                            user.constData(), password.constData(), "UTF8",
-                            "-c standard_conforming_strings=on", nullptr};
-    m_Conn = PQconnectdbParams(keywords, values, 0);
+    m_NeedsPassword = false;
+    // Each value is a parameter of its own (dbname is not read as a
+    // connection string), so no value can bring in another parameter. An
+    // empty value is not passed at all and libpq's default applies.
+    QList<QPair<QByteArray, QByteArray>> parameters{
+        {"service", Service.toUtf8()},
+        {"host", Host.toUtf8()},
+        {"port", Port > 0 ? QByteArray::number(Port) : QByteArray()},
+        {"dbname", DatabaseName.toUtf8()},
+        {"user", UserName.toUtf8()},
+        {"password", Password.toUtf8()},
+        {"sslmode", SslMode.toUtf8()},
+        {"client_encoding", "UTF8"},
+        // Quoted text doubles its quotes and leaves backslashes alone, which
+        // is only safe while the server reads backslashes as plain
+        // characters: the session asks for that from its start, whatever the
+        // database's default.
+        {"options", "-c standard_conforming_strings=on"},
+    };
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : parameters) {
+        if (value.isEmpty())
+            continue;
+        keywords.push_back(keyword.constData());
+        values.push_back(value.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    m_Conn = PQconnectdbParams(keywords.data(), values.data(), 0);
     if (PQstatus(m_Conn) != CONNECTION_OK) {
+        m_NeedsPassword = m_Conn && PQconnectionNeedsPassword(m_Conn);
         setErrorFromConnection();
         Close();
         return false;
@@ -102,6 +123,10 @@ void ZRServerDB::setErrorFromConnection()
 {
     QString message = m_Conn ? QString::fromUtf8(PQerrorMessage(m_Conn)).trimmed()
                              : QStringLiteral("out of memory");
+    // The server's own words are shown as they are, but never the password,
+    // should some message ever repeat it.
+    if (!Password.isEmpty())
+        message.replace(Password, QStringLiteral("********"));
     setError(-1, message);
 }
 

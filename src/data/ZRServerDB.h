@@ -21,6 +21,14 @@ public:
     bool Connect() override;
     void Close() override;
     bool IsConnected() const override;
+    // Whether the last Connect was refused for want of a password (libpq
+    // found none in its password file, the environment or the service).
+    bool NeedsPassword() const { return m_NeedsPassword; }
+
+    // Connection parameters besides those of ZRDatabase; empty ones (and a
+    // Port of 0 or less) are left to libpq's defaults and environment.
+    QString SslMode;
+    QString Service;
 
     RecordSet TableSchema() override;
     RecordSet FieldSchema(const QString& table) override;
@@ -54,4 +62,5 @@ private:
     void setErrorFromResult(const pg_result* result);
 
     pg_conn* m_Conn = nullptr;
+    bool m_NeedsPassword = false;
 };

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Today on this computer's calendar, as an SQL date text: the same on both
+// engines, and the day the user sees.
+QString today()
+{
+    return QLatin1Char('\'') + QDate::currentDate().toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
 int firstCampaignOfThisYear()
 {
     return QDate::currentDate().year() * 100 + 1;
@@ -40,8 +47,8 @@ namespace kovoCommonSQL {
 
 int GetCampaignIDCurrent(ZRDataSource& data)
 {
-    return firstInteger(data, QStringLiteral("select distinct(id) from campaigns where "
-                                       "orderby>=date('now','localtime') order by id limit 1"),
+    return firstInteger(data, QStringLiteral("select distinct(id) from campaigns where orderby>=%1 order by id limit 1")
+                                  .arg(today()),
                         firstCampaignOfThisYear());
 }
 
@@ -49,8 +56,8 @@ int GetCampaignOrderNumberCurrent(ZRDataSource& data)
 {
     // Without an order ahead the first order is the sensible answer: the
     // callers want an order number, not a campaign identifier.
-    return firstInteger(data, QStringLiteral("select ordernumber from campaigns where "
-                                       "orderby>=date('now','localtime') order by orderby limit 1"),
+    return firstInteger(data, QStringLiteral("select ordernumber from campaigns where orderby>=%1 order by orderby limit 1")
+                                  .arg(today()),
                         1);
 }
 
@@ -65,7 +72,7 @@ int GetCampaignIDOffsetFrom(ZRDataSource& data, int campaign, int offset)
                         + QStringLiteral("(select orderby from campaigns where id=%1 order by orderby limit 1)")
                               .arg(campaign)
                         + QStringLiteral(" order by id") + (offset < 0 ? QStringLiteral(" desc") : QString())
-                        + QStringLiteral(" limit %1 , 1").arg(std::abs(offset));
+                        + QStringLiteral(" limit 1 offset %1").arg(std::abs(offset));
     return firstInteger(data, sql, firstCampaignOfThisYear());
 }
 
@@ -88,7 +95,7 @@ RecordSet GetCampaignOrderNumberList(ZRDataSource& data, int campaign, bool futu
             sql += QStringLiteral(" and ");
     }
     if (campaign == 0 || futureOnly)
-        sql += QStringLiteral(" orderby>=date('now','localtime')");
+        sql += QStringLiteral(" orderby>=") + today();
     sql += QStringLiteral(" order by ordernumber");
     return data.SQLSelect(sql);
 }

@@ -15,11 +15,20 @@ namespace {
 // "true" when every item of invoice i has the stamp (also without items).
 QString allItemsStamped(const QString& column)
 {
-    return QStringLiteral(" (select case ")
+    return QStringLiteral(" (select case when ")
            + QStringLiteral(" (select count(%1) from invoiceitems where invid=i.id and %1 is not null)")
                  .arg(column)
            + QStringLiteral(" = (select count(*) from invoiceitems where invid=i.id)")
-           + QStringLiteral(" when 1 then 'true' else 'false' end) as %1").arg(column);
+           + QStringLiteral(" then 'true' else 'false' end) as %1").arg(column);
+}
+
+// The number a page text starts with ("12" of "12,13"), null when it starts
+// with none; in SQL that both engines read alike.
+QString leadingPageSql(const QString& text)
+{
+    const QString trimmed = QStringLiteral("trim(%1)").arg(text);
+    return QStringLiteral("cast(nullif(substr(%1,1,length(%1)-length(ltrim(%1,'0123456789'))),'') as integer)")
+        .arg(trimmed);
 }
 
 QString orderCondition(int orderNumber)
@@ -117,20 +126,20 @@ QString InvoiceItems(qint32 invoiceId)
     return QStringLiteral(
                "select it.id as id ,it.qty as qty ,it.prodcode as prodcode ,it.brochure as brochure"
                " ,it.campaign as campaign"
-               " ,coalesce(p.page, case when it.prodcode>=%2 then cast(s.pagestart as integer) end) as page"
+               " ,coalesce(p.page, case when it.prodcode>=%2 then %3 end) as page"
                " ,coalesce(p.description, s.description) as description"
                " ,coalesce(p.shade, s.shade) as shade"
                " ,it.price as price ,it.ordered as ordered ,it.delivered as delivered ,it.paid as paid"
                " from invoiceitems it"
-               " left join products p on p.rowid=coalesce("
-               "(select p2.rowid from products p2 where p2.prodcode=it.prodcode and p2.campaign=it.campaign"
+               " left join products p on p.prodcode=it.prodcode and p.campaign=it.campaign and p.brochure=coalesce("
+               "(select p2.brochure from products p2 where p2.prodcode=it.prodcode and p2.campaign=it.campaign"
                " and p2.brochure=it.brochure),"
-               "(select p3.rowid from products p3 where p3.prodcode=it.prodcode and p3.campaign=it.campaign"
-               " limit 1))"
+               "(select min(p3.brochure) from products p3 where p3.prodcode=it.prodcode and p3.campaign=it.campaign))"
                " left join specials s on s.id=it.prodcode and it.prodcode>=%2"
                " where it.invid=%1 order by it.id")
         .arg(invoiceId)
-        .arg(kFirstSpecialCode);
+        .arg(kFirstSpecialCode)
+        .arg(leadingPageSql(QStringLiteral("s.pagestart")));
 }
 
 bool WriteInTransaction(ZRDataSource& data, const std::function<bool(ZRDataSource&)>& write)

@@ -277,7 +277,7 @@ int CalendarCampaignBefore(ZRDataSource& data, int campaign, int back)
         return campaign;
     if (!firstInteger(data, QStringLiteral("select id from campaigns where id=%1 limit 1").arg(campaign)))
         return 0;
-    return int(firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id<%1 order by id desc limit %2,1")
+    return int(firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id<%1 order by id desc limit 1 offset %2")
                                 .arg(campaign)
                                 .arg(back - 1))
                    .value_or(0));
@@ -287,7 +287,7 @@ int CalendarCampaignAfter(ZRDataSource& data, int campaign, int ahead)
 {
     if (ahead <= 0)
         return campaign;
-    if (const auto found = firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id>%1 order by id limit %2,1")
+    if (const auto found = firstInteger(data, QStringLiteral("select distinct(id) from campaigns where id>%1 order by id limit 1 offset %2")
                                             .arg(campaign)
                                             .arg(ahead - 1)))
         return int(*found);

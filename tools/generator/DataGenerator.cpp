@@ -4,16 +4,20 @@
 #include "generator/GeneratorWords.h"
 
 #include "data/CustomerProducts.h"
+#include "data/DataCopy.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/SoldSummary.h"
+#include "data/ServerDatabase.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -1433,6 +1437,40 @@ bool generateDataFile(const QString& path, const Options& options, bool overwrit
         QFile::remove(partial);
         return fail(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(target)));
     }
+    return true;
+}
+
+bool generateServerDatabase(const ServerConnection& connection, const Options& options, QString* error,
+                            double* copySeconds)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    ServerDatabase::Connection server = ServerDatabase::Connect(connection);
+    if (!server.source)
+        return fail(server.needsPassword ? QStringLiteral("The server asks for a password: give it in PGPASSWORD "
+                                                          "or the password file (~/.pgpass).")
+                                         : server.error);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return fail(QStringLiteral("No temporary folder could be made: %1").arg(folder.errorString()));
+    const QString path = folder.filePath(QStringLiteral("generated.kdf"));
+    QString message;
+    if (!generateDataFile(path, options, false, &message))
+        return fail(message);
+    std::unique_ptr<ZRDataSource> file = DataFile::Open(path, EncryptionKeys::DataFileKey(), &message);
+    if (!file)
+        return fail(message);
+    QElapsedTimer timer;
+    timer.start();
+    if (!DataCopy::FileToServer(*file, *server.source, {}, &message))
+        return fail(message);
+    if (copySeconds)
+        *copySeconds = timer.elapsed() / 1000.0;
+    // The planner learns the new tables' sizes at once.
+    server.source->Vacuum();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerConnection.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -56,5 +58,12 @@ bool fillDataSource(ZRDataSource& data, const Options& options, QString* error =
 // set; it is then replaced only once the new file is complete.
 bool generateDataFile(const QString& path, const Options& options, bool overwrite,
                       QString* error = nullptr);
+
+// Generates the same history into a server database: written to a
+// temporary data file first, then copied with DataCopy::FileToServer in one
+// transaction. The database must hold no data; a new one gets the schema.
+// copySeconds, when given, is set to the time the copy took.
+bool generateServerDatabase(const ServerConnection& connection, const Options& options, QString* error = nullptr,
+                            double* copySeconds = nullptr);
 
 } // namespace KovoGenerator

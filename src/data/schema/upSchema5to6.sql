@@ -1,5 +1,5 @@
 -- Schema 5 to 6: special items carry their price, customers their e-mail
--- address and delivery notes. Plain SQL that both engines accept.
+-- address and delivery notes (file engine).
 alter table specialitems add column price real;
 alter table customers add column email text;
 alter table customers add column delnotes text;

@@ -1,0 +1,80 @@
+#include "data/ServerDatabase.h"
+
+#include "data/SchemaScripts.h"
+#include "data/ZRDataSource.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+bool runInTransaction(ZRDataSource& server, const QStringList& scripts, QString* error)
+{
+    if (server.ExecuteInTransaction(scripts))
+        return true;
+    if (error)
+        *error = server.ErrorMessage();
+    return false;
+}
+
+} // namespace
+
+namespace ServerDatabase {
+
+Connection Connect(const ServerConnection& settings)
+{
+    Connection connection;
+    try {
+        connection.source = std::make_unique<ZRDataSource>(settings);
+    } catch (const ZRExceptionPasswordNeeded& refusal) {
+        connection.needsPassword = true;
+        connection.error = refusal.Message();
+    } catch (const ZRExceptionConnectionError& refusal) {
+        connection.error = refusal.Message();
+    }
+    return connection;
+}
+
+bool HasTables(ZRDataSource& server)
+{
+    RecordSet tables = server.TableSchema();
+    return tables && tables.recordCount() > 0;
+}
+
+int SchemaVersion(ZRDataSource& server)
+{
+    RecordSet rs = server.SQLSelect(QStringLiteral(
+        "select data from options where opt='schemav' and data ~ '^[0-9]+$'"));
+    const int version = rs && !rs.atEnd() ? int(rs.integer(0)) : 0;
+    return version;
+}
+
+bool Prepare(ZRDataSource& server, QString* error)
+{
+    if (server.SourceType() != ZRDataSource::ServerSource) {
+        if (error)
+            *error = QStringLiteral("The data source is not a server database.");
+        return false;
+    }
+    QMutexLocker lock(&server.Mutex());
+    if (!HasTables(server))
+        return runInTransaction(server, {SchemaScripts::dbstructpg()}, error);
+    const int version = SchemaVersion(server);
+    if (version == 7)
+        return runInTransaction(server, {SchemaScripts::indexes()}, error);
+    if (version == 5 || version == 6) {
+        QStringList scripts;
+        if (version == 5)
+            scripts << SchemaScripts::upSchema5to6pg();
+        scripts << SchemaScripts::upSchema6to7pg();
+        return runInTransaction(server, scripts, error);
+    }
+    if (error)
+        *error = version == 0 ? QStringLiteral("The database holds tables but no schema version of "
+                                               "this program: it is not one of its databases.")
+                              : QStringLiteral("The database is at schema version %1, which this "
+                                               "program does not know.")
+                                    .arg(version);
+    return false;
+}
+
+} // namespace ServerDatabase
