@@ -1,7 +1,9 @@
 #include "data/DataCopy.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
+#include "data/CustomerProducts.h"
 #include "data/ServerDatabase.h"
+#include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
 #include "support/TestData.h"
@@ -21,10 +23,9 @@ const QStringList kTables = {
     QStringLiteral("customers"), QStringLiteral("invoices"),     QStringLiteral("invoiceitems"),
     QStringLiteral("payments"),  QStringLiteral("maildrops"),    QStringLiteral("maildrophistory"),
     QStringLiteral("postcodes")};
-// Kept by triggers in data files only; on a server the windows group the
-// lines themselves.
-const QStringList kFileOnlyTables = {QStringLiteral("productsold"), QStringLiteral("customerproducts"),
-                                     QStringLiteral("customerproducts_changed")};
+// Kept by triggers; in a data file their columns carry no types.
+const QStringList kSummaryTables = {QStringLiteral("productsold"), QStringLiteral("customerproducts"),
+                                    QStringLiteral("customerproducts_changed")};
 
 // One value as both engines give it: a number is a number whether stored
 // as an integer or a real.
@@ -273,12 +274,14 @@ private slots:
         QVERIFY2(ServerDatabase::Prepare(*server, &error), qPrintable(error));
         QCOMPARE(ServerDatabase::SchemaVersion(*server), 7);
 
-        QStringList fileTables = tableNames(m_File.data());
-        for (const QString& table : kFileOnlyTables)
-            fileTables.removeOne(table);
+        const QStringList fileTables = tableNames(m_File.data());
         QCOMPARE(tableNames(*server), fileTables);
-        for (const QString& table : fileTables)
-            QCOMPARE(columnsWithTypes(*server, table), columnsWithTypes(m_File.data(), table));
+        for (const QString& table : fileTables) {
+            if (!kSummaryTables.contains(table))
+                QCOMPARE(columnsWithTypes(*server, table), columnsWithTypes(m_File.data(), table));
+        }
+        QVERIFY(SoldSummary::Present(*server));
+        QVERIFY(CustomerProducts::Present(*server));
         for (const QString& sql : {QStringLiteral("select * from options"), QStringLiteral("select * from commissions")})
             QCOMPARE(rows(*server, sql), rows(m_File.data(), sql));
         // Prepared again, it stays as it is.
@@ -327,6 +330,36 @@ private slots:
                  QStringList{QStringLiteral("n:25.25")});
     }
 
+    // The triggers keep the summaries as the lines change, as in a data file.
+    void summariesFollowChangesOnTheServer()
+    {
+        fillFile();
+        auto server = newDatabase();
+        QString error;
+        QVERIFY2(DataCopy::FileToServer(m_File.data(), *server, {}, &error), qPrintable(error));
+        const QStringList changes = {
+            QStringLiteral("insert into invoiceitems (invid,brochure,campaign,prodcode,qty,price,ttlprice) "
+                           "select id,'KC',campaign,(select min(prodcode) from products),7,1,7 from invoices "
+                           "where id=(select max(id) from invoices)"),
+            QStringLiteral("update invoiceitems set qty=qty+1 where id in (select min(id) from invoiceitems)"),
+            QStringLiteral("delete from invoiceitems where id=(select max(id)-1 from invoiceitems)"),
+            QStringLiteral("update products set description='Renamed' where prodcode=(select max(prodcode) from products)"),
+            QStringLiteral("update invoices set custid=(select max(id) from customers) where id=(select min(id) from invoices)"),
+            QStringLiteral("update specials set description='Renamed special' where id=(select max(id) from specials)"),
+            QStringLiteral("delete from invoices where id=(select max(id)-3 from invoices)"),
+        };
+        QVERIFY2(server->ExecuteInTransaction(changes), qPrintable(server->ErrorMessage()));
+        QVERIFY2(m_File.data().ExecuteInTransaction(changes), qPrintable(m_File.data().ErrorMessage()));
+        QCOMPARE(SoldSummary::Disagreeing(*server, 5), QList<qint64>());
+        QCOMPARE(CustomerProducts::Disagreeing(*server, 5), QList<qint64>());
+        for (const QString& sql : {QStringLiteral("select * from productsold"), QStringLiteral("select * from customerproducts")})
+            QCOMPARE(rows(*server, sql), rows(m_File.data(), sql));
+        QVERIFY(server->ExecuteInTransaction(SoldSummary::RemoveStatements(*server)));
+        QVERIFY(!SoldSummary::Present(*server));
+        QVERIFY(SoldSummary::Ensure(*server));
+        QCOMPARE(SoldSummary::Disagreeing(*server, 5), QList<qint64>());
+    }
+
     void upgradesAVersion5DatabaseInOneStep()
     {
         auto server = newDatabase();
@@ -367,6 +400,8 @@ private slots:
         QCOMPARE(told.first(), 0);
         QCOMPARE(told.last(), 100);
         compareAllTables(m_File.data(), *server);
+        for (const QString& sql : {QStringLiteral("select * from productsold"), QStringLiteral("select * from customerproducts")})
+            QCOMPARE(rows(*server, sql), rows(m_File.data(), sql));
 
         // New rows follow the copied ids.
         QVERIFY(server->ExecuteInTransaction({QStringLiteral("insert into customers (name) values ('New')")}));

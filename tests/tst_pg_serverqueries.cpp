@@ -207,13 +207,18 @@ private slots:
         for (const auto& [name, kind] : kinds)
             QTest::newRow(name) << CustomerReportRows::Sql(kind, kind == CustomerReportRows::Kind::New ? m_NewCustomers : m_Campaign);
         QTest::newRow("customer's products") << CustomerProducts::PlainSql(m_Customer);
+        QTest::newRow("customer's products, kept") << CustomerProducts::TableSql(m_Customer);
         QTest::newRow("quantities sold") << SoldSummary::PlainSql();
+        QTest::newRow("quantities sold, kept") << SoldSummary::TableSql();
         ProductCatalogue::ListQuery list;
         list.campaign = m_Campaign;
         QTest::newRow("product list of a campaign") << ProductCatalogue::ProductListSql(list);
         list.campaign = 0;
         list.onlySold = false;
         QTest::newRow("product list, all") << ProductCatalogue::ProductListSql(list);
+        list.soldSummary = true;
+        QTest::newRow("product list, all, from the quantities kept") << ProductCatalogue::ProductListSql(list);
+        list.soldSummary = false;
         list.filters.description = QStringLiteral("a");
         list.filters.brochure = QStringLiteral("KC");
         QTest::newRow("product list, filtered") << ProductCatalogue::ProductListSql(list);

@@ -61,6 +61,7 @@ const SummaryTable& summary()
                                     {kTable + QStringLiteral("_code")},
                                     kTriggers,
                                     SchemaScripts::customerProducts(),
+                                    SchemaScripts::customerProductsPg(),
                                     QStringLiteral("custid, code, campaign, qty, description, shade"),
                                     grouping(0),
                                     QStringLiteral("custid")};
@@ -107,9 +108,19 @@ QStringList RemoveStatements()
     return summary().RemoveStatements();
 }
 
+QStringList RemoveStatements(const ZRDataSource& data)
+{
+    return summary().RemoveStatements(data);
+}
+
 QStringList BuildStatements()
 {
     return summary().BuildStatements();
+}
+
+QStringList BuildStatements(const ZRDataSource& data)
+{
+    return summary().BuildStatements(data);
 }
 
 bool Rebuild(ZRDataSource& data)

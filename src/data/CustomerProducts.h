@@ -12,8 +12,8 @@ class ZRDataSource;
 // customer (per customer, code, description and shade: the newest campaign
 // and the quantity of its lines), so that the tab reads a customer's rows
 // instead of grouping the whole history of the customer's lines. Triggers on
-// invoices, invoiceitems, products and specials keep it, so it exists only in
-// files of the file engine.
+// invoices, invoiceitems, products and specials keep it, in data files and
+// server databases alike.
 namespace CustomerProducts {
 
 // The customer's products grouped from the lines, in the tab's order:
@@ -23,7 +23,7 @@ QString PlainSql(qint64 customer);
 // The same rows read from the table.
 QString TableSql(qint64 customer);
 
-// Whether the source keeps the table (the file engines).
+// Whether the source keeps the table (every engine does).
 bool Supported(const ZRDataSource& data);
 
 // The tables, the index and every trigger are in the file.
@@ -51,7 +51,10 @@ bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed = {});
 // Drops the tables and their triggers: for a bulk fill, which runs
 // BuildStatements after it, in the same transaction.
 QStringList RemoveStatements();
+// The same for data's engine (a server database has its own statements).
+QStringList RemoveStatements(const ZRDataSource& data);
 // Drops, creates and fills the tables and their triggers (what Rebuild runs).
 QStringList BuildStatements();
+QStringList BuildStatements(const ZRDataSource& data);
 
 } // namespace CustomerProducts

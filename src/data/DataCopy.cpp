@@ -1,10 +1,12 @@
 #include "data/DataCopy.h"
 
+#include "data/CustomerProducts.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/SafeFile.h"
 #include "data/SchemaScripts.h"
 #include "data/ServerDatabase.h"
+#include "data/SoldSummary.h"
 #include "data/SqlText.h"
 #include "data/ZRDataSource.h"
 
@@ -345,7 +347,17 @@ bool FileToServer(ZRDataSource& file, ZRDataSource& server, const Progress& prog
             server.SQLExecute(SchemaScripts::dbstructpg());
             check(server, QStringLiteral("schema"));
         }
+        // The summaries are built once from the copied rows, not kept row by
+        // row by their triggers.
+        for (const QString& sql : SoldSummary::RemoveStatements(server) + CustomerProducts::RemoveStatements(server)) {
+            server.SQLExecute(sql);
+            check(server, QStringLiteral("summaries"));
+        }
         TableCopy(file, server, progress).run();
+        for (const QString& sql : SoldSummary::BuildStatements(server) + CustomerProducts::BuildStatements(server)) {
+            server.SQLExecute(sql);
+            check(server, QStringLiteral("summaries"));
+        }
         for (const QString& table : kSequenced) {
             server.SQLSelect(QStringLiteral("select setval(pg_get_serial_sequence('%1','id'), "
                                             "coalesce((select max(id) from %1),0)+1, false)")

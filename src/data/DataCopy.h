@@ -22,7 +22,8 @@ QString CancelledMessage();
 // server database, in one transaction. The database must hold no data: it
 // may be new (its schema is made here, within the same transaction) or
 // readied by ServerDatabase::Prepare (the default options and commission
-// rates are then replaced by the file's). The server's id sequences are set
+// rates are then replaced by the file's). The tables of quantities sold and
+// customers' products are built from the copied rows. The server's id sequences are set
 // past the copied ids, so later inserts work. The rows of every table are
 // counted on both sides before the commit. False, with the reason in error,
 // when anything failed or was cancelled: the server is then as it was.

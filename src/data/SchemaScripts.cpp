@@ -96,6 +96,16 @@ QString SchemaScripts::customerProducts()
     return script(QStringLiteral("customerproducts"), {QStringLiteral("customerproducts")});
 }
 
+QString SchemaScripts::soldSummaryPg()
+{
+    return script(QStringLiteral("soldsummarypg"), {QStringLiteral("soldsummarypg")});
+}
+
+QString SchemaScripts::customerProductsPg()
+{
+    return script(QStringLiteral("customerproductspg"), {QStringLiteral("customerproductspg")});
+}
+
 QString SchemaScripts::ProdExpstruct()
 {
     return script(QStringLiteral("ProdExpstruct"), {QStringLiteral("ProdExpstruct")});

@@ -18,9 +18,12 @@ QString CampExpstruct();  // campaign exchange file, attached as "expfile"
 // index was added.
 QString indexes();
 // The product list's table of quantities sold and the triggers that keep it
-// (file engine only); created empty.
+// (file engine); created empty.
 QString soldSummary();
-// The customers' products and the triggers that keep them (file engine
-// only); created empty.
+// The customers' products and the triggers that keep them (file engine);
+// created empty.
 QString customerProducts();
+// The same two on a server database.
+QString soldSummaryPg();
+QString customerProductsPg();
 } // namespace SchemaScripts

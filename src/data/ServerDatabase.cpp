@@ -1,6 +1,8 @@
 #include "data/ServerDatabase.h"
 
+#include "data/CustomerProducts.h"
 #include "data/SchemaScripts.h"
+#include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 
 #include <QMutexLocker>
@@ -13,6 +15,29 @@ bool runInTransaction(ZRDataSource& server, const QStringList& scripts, QString*
         return true;
     if (error)
         *error = server.ErrorMessage();
+    return false;
+}
+
+bool readySchema(ZRDataSource& server, QString* error)
+{
+    if (!ServerDatabase::HasTables(server))
+        return runInTransaction(server, {SchemaScripts::dbstructpg()}, error);
+    const int version = ServerDatabase::SchemaVersion(server);
+    if (version == 7)
+        return runInTransaction(server, {SchemaScripts::indexes()}, error);
+    if (version == 5 || version == 6) {
+        QStringList scripts;
+        if (version == 5)
+            scripts << SchemaScripts::upSchema5to6pg();
+        scripts << SchemaScripts::upSchema6to7pg();
+        return runInTransaction(server, scripts, error);
+    }
+    if (error)
+        *error = version == 0 ? QStringLiteral("The database holds tables but no schema version of "
+                                               "this program: it is not one of its databases.")
+                              : QStringLiteral("The database is at schema version %1, which this "
+                                               "program does not know.")
+                                    .arg(version);
     return false;
 }
 
@@ -56,25 +81,11 @@ bool Prepare(ZRDataSource& server, QString* error)
         return false;
     }
     QMutexLocker lock(&server.Mutex());
-    if (!HasTables(server))
-        return runInTransaction(server, {SchemaScripts::dbstructpg()}, error);
-    const int version = SchemaVersion(server);
-    if (version == 7)
-        return runInTransaction(server, {SchemaScripts::indexes()}, error);
-    if (version == 5 || version == 6) {
-        QStringList scripts;
-        if (version == 5)
-            scripts << SchemaScripts::upSchema5to6pg();
-        scripts << SchemaScripts::upSchema6to7pg();
-        return runInTransaction(server, scripts, error);
-    }
-    if (error)
-        *error = version == 0 ? QStringLiteral("The database holds tables but no schema version of "
-                                               "this program: it is not one of its databases.")
-                              : QStringLiteral("The database is at schema version %1, which this "
-                                               "program does not know.")
-                                    .arg(version);
-    return false;
+    if (!readySchema(server, error))
+        return false;
+    SoldSummary::Ensure(server);
+    CustomerProducts::Ensure(server);
+    return true;
 }
 
 } // namespace ServerDatabase

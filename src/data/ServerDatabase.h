@@ -39,10 +39,11 @@ int SchemaVersion(ZRDataSource& server);
 // Readies an open server database: a database without tables gets the whole
 // schema at version 7, in one transaction; one at version 5 or 6 is brought
 // to 7 in one transaction (a failed upgrade leaves it as it was); one at 7
-// gets the indexes added since. The tables of quantities sold and customers'
-// products are kept in data files only: on a server the windows group the
-// invoice lines themselves. False, with the server's message in error, when
-// the schema could not be written or the database is not one of the program's.
+// gets the indexes added since. Then the tables of quantities sold and
+// customers' products, built when missing or wrong (as in a data file; a
+// build that fails leaves the windows grouping the lines themselves). False,
+// with the server's message in error, when the schema could not be written or
+// the database is not one of the program's.
 bool Prepare(ZRDataSource& server, QString* error);
 
 } // namespace ServerDatabase

@@ -45,6 +45,7 @@ const SummaryTable& summary()
                                     {kTable + QStringLiteral("_groups")},
                                     kTriggers,
                                     SchemaScripts::soldSummary(),
+                                    SchemaScripts::soldSummaryPg(),
                                     QStringLiteral("prodcode, brochure, description, shade, qty"),
                                     grouping(0),
                                     QStringLiteral("prodcode")};
@@ -89,9 +90,19 @@ QStringList RemoveStatements()
     return summary().RemoveStatements();
 }
 
+QStringList RemoveStatements(const ZRDataSource& data)
+{
+    return summary().RemoveStatements(data);
+}
+
 QStringList BuildStatements()
 {
     return summary().BuildStatements();
+}
+
+QStringList BuildStatements(const ZRDataSource& data)
+{
+    return summary().BuildStatements(data);
 }
 
 bool Rebuild(ZRDataSource& data)

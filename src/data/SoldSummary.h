@@ -12,7 +12,7 @@ class ZRDataSource;
 // products with its quantity sold over all campaigns (null when unsold),
 // which the product list reads for "All" instead of grouping every product
 // and invoice line. Triggers on invoiceitems and
-// products keep it, so it exists only in files of the file engine.
+// products keep it, in data files and server databases alike.
 namespace SoldSummary {
 
 // The grouping of the products and their lines that the table holds,
@@ -23,7 +23,7 @@ QString PlainSql(qint64 code = 0);
 // The table's rows in the column order of PlainSql, for one code or all.
 QString TableSql(qint64 code = 0);
 
-// Whether the source keeps the table (the file engines).
+// Whether the source keeps the table (every engine does).
 bool Supported(const ZRDataSource& data);
 
 // The table, its index and every trigger are in the file.
@@ -51,7 +51,10 @@ bool Ensure(ZRDataSource& data, const std::function<bool()>& proceed = {});
 // Drops the table and its triggers: for a bulk fill, which runs
 // BuildStatements after it, in the same transaction.
 QStringList RemoveStatements();
+// The same for data's engine (a server database has its own statements).
+QStringList RemoveStatements(const ZRDataSource& data);
 // Drops, creates and fills the table and its triggers (what Rebuild runs).
 QStringList BuildStatements();
+QStringList BuildStatements(const ZRDataSource& data);
 
 } // namespace SoldSummary

@@ -26,7 +26,8 @@ QVector<QVector<QVariant>> rows(ZRDataSource& data, const QString& sql)
 
 bool SummaryTable::Supported(const ZRDataSource& data)
 {
-    return data.SourceType() == ZRDataSource::FileSource || data.SourceType() == ZRDataSource::MemorySource;
+    return data.SourceType() == ZRDataSource::FileSource || data.SourceType() == ZRDataSource::MemorySource
+           || data.SourceType() == ZRDataSource::ServerSource;
 }
 
 bool SummaryTable::SameRows(ZRDataSource& data, const QString& sql, const QString& other)
@@ -37,8 +38,15 @@ bool SummaryTable::SameRows(ZRDataSource& data, const QString& sql, const QStrin
 bool SummaryTable::Present(ZRDataSource& data) const
 {
     const QStringList names = tables + indexes + triggers;
-    RecordSet rs = data.SQLSelect(QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
-                                      .arg(names.join(QStringLiteral("','"))));
+    const QString sql =
+        data.SourceType() == ZRDataSource::ServerSource
+            ? QStringLiteral("select (select count(*) from pg_class c join pg_namespace n on n.oid=c.relnamespace"
+                             " where n.nspname='public' and c.relname in ('%1'))"
+                             " + (select count(*) from pg_trigger where not tgisinternal and tgname in ('%2'))")
+                  .arg(QStringList(tables + indexes).join(QStringLiteral("','")), triggers.join(QStringLiteral("','")))
+            : QStringLiteral("select count(*) from sqlite_master where name in ('%1')")
+                  .arg(names.join(QStringLiteral("','")));
+    RecordSet rs = data.SQLSelect(sql);
     return rs && !rs.atEnd() && rs.integer(0) == names.size();
 }
 
@@ -47,7 +55,8 @@ QList<qint64> SummaryTable::Disagreeing(ZRDataSource& data, int limit) const
     const QString held = QStringLiteral("select %1 from %2").arg(columns, table);
     QList<qint64> keys;
     for (RecordSet rs = data.SQLSelect(
-             QStringLiteral("select %4 from (%1 except %2) union select %4 from (%2 except %1) order by 1 limit %3")
+             QStringLiteral("select %4 from (%1 except %2) missing union select %4 from (%2 except %1) extra"
+                            " order by 1 limit %3")
                  .arg(held, grouped)
                  .arg(limit)
                  .arg(key));
@@ -66,15 +75,35 @@ QStringList SummaryTable::RemoveStatements() const
     return statements;
 }
 
+QStringList SummaryTable::RemoveStatements(const ZRDataSource& data) const
+{
+    if (data.SourceType() != ZRDataSource::ServerSource)
+        return RemoveStatements();
+    QStringList statements;
+    for (const QString& function : triggers + QStringList{table + QStringLiteral("_count")})
+        statements << QStringLiteral("drop function if exists %1 cascade").arg(function);
+    for (const QString& name : tables)
+        statements << QStringLiteral("drop table if exists ") + name;
+    return statements;
+}
+
 QStringList SummaryTable::BuildStatements() const
 {
     return RemoveStatements() << script
                               << QStringLiteral("insert into %1 (%2) %3").arg(table, columns, grouped);
 }
 
+QStringList SummaryTable::BuildStatements(const ZRDataSource& data) const
+{
+    if (data.SourceType() != ZRDataSource::ServerSource)
+        return BuildStatements();
+    return RemoveStatements(data) << serverScript
+                                  << QStringLiteral("insert into %1 (%2) %3").arg(table, columns, grouped);
+}
+
 bool SummaryTable::Rebuild(ZRDataSource& data) const
 {
-    return data.ExecuteInTransaction(BuildStatements());
+    return data.ExecuteInTransaction(BuildStatements(data));
 }
 
 bool SummaryTable::Ensure(ZRDataSource& data, const std::function<bool()>& sampleAgrees,
@@ -93,6 +122,6 @@ bool SummaryTable::Ensure(ZRDataSource& data, const std::function<bool()>& sampl
         built = Rebuild(data);
     }
     if (!built)
-        data.ExecuteInTransaction(RemoveStatements());
+        data.ExecuteInTransaction(RemoveStatements(data));
     return built;
 }
