@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("wProductEntryBulk") << std::function<QWidget*()>([] { return new wProductEntryBulk(*App::DataSource()); });
         QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials(*App::DataSource()); });
         QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange(*App::DataSource()); });
-        QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory; });
+        QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory(*App::DataSource()); });
         QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
         QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct; });
         QTest::newRow("wExportProgress") << std::function<QWidget*()>([] { return new wExportProgress; });

@@ -128,7 +128,7 @@ void BM_ProductHistoryBestSeller(benchmark::State& state)
     const qint32 code = bestSeller();
     int rows = 0;
     for (auto _ : state) {
-        auto* window = new wProductHistory;
+        auto* window = new wProductHistory(*App::DataSource());
         window->UpdateMultiList({code}, false);
         rows = window->lbProductHistory->RowCount();
         delete window;

@@ -379,7 +379,7 @@ void wProducts::ShowHistory()
     if (codes.isEmpty())
         return;
     // With the Option key held, the campaigns without sales are listed too.
-    wProductHistory::Show(codes, Environment::current().optionKeyDown());
+    wProductHistory::Show(*App::DataSource(), codes, Environment::current().optionKeyDown());
 }
 
 void wProducts::EditProduct()
