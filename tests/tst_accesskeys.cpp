@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
         QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats(*App::DataSource()); });
         QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker(*App::DataSource()); });
-        QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet; });
+        QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet(*App::DataSource()); });
         QTest::newRow("wNewAreaNumber") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
         QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea(*App::DataSource()); });
         QTest::newRow("wDeliveryList") << std::function<QWidget*()>([] { return new wDeliveryList; });

@@ -524,7 +524,7 @@ private slots:
         addHistory(ten, m_Current);
         addHistory(two, earlier, "2008-01-05");
 
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         m_Env->pageSetupHandlers << [](QPrinter*) { return true; }; // the first report asks for paper
         m_Env->modalHandlers << [](QDialog* dialog) {
@@ -566,7 +566,7 @@ private slots:
 
     void worksheetWithoutAreasCloses()
     {
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         sheet->SelectReportOptions();
         QTRY_VERIFY(!sheet);
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(read.first().status, status);
 
         // And on the worksheet.
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
         m_Env->modalHandlers << [](QDialog* dialog) {
