@@ -5,11 +5,12 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
 #include "products/ProductCatalogue.h"
 #include "products/ProductFields.h"
 #include "products/ProductInput.h"
+#include "products/ProductRows.h"
 #include "products/ProductSearchTargets.h"
 #include "products/ProductTexts.h"
 #include "reports/CStyleGridSort.h"
@@ -201,39 +202,15 @@ void wSelectProduct::fill(RecordSet& rs)
     lbCurrent->SetLockDrawing(true);
     lbCurrent->RemoveAllRows();
     lbCurrent->SetSortIndicatorColumn(0);
-    if (rs) {
-        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-            addRow(rs);
-    }
+    if (rs)
+        lbCurrent->AddRows(
+            std::make_shared<ProductRows::SearchRows>(rs, kovoOptions::ProdcodeLength(*App::DataSource())));
     if (lbCurrent->RowCount() == 0) {
         const int row = lbCurrent->AddRow();
         lbCurrent->SetCellText(row, ColDescription, ProductTexts::kNoProdFound);
     }
     lbCurrent->SetLockDrawing(false);
     lbCurrent->ScrollToRow(1);
-}
-
-void wSelectProduct::addRow(const RecordSet& rs)
-{
-    const qint64 code = rs.integer(QStringLiteral("prodcode"));
-    const int campaign = int(rs.integer(QStringLiteral("campaign")));
-    const int priceOption = rs.columnIndex(QStringLiteral("priceoption")) >= 0
-                                ? int(rs.integer(QStringLiteral("priceoption")))
-                                : 0;
-    const double price = rs.real(QStringLiteral("price"));
-    const bool special = code > ProductInput::kLargestProdcode;
-    const int row = lbCurrent->AddRow(
-        {rs.text(QStringLiteral("brochure")), QString::number(campaign).right(2), // "09" of 202409
-         ProductCatalogue::PageText(rs.value(QStringLiteral("page"))),
-         special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code),
-         ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))),
-         ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))),
-         ProductCatalogue::PriceText(priceOption, price, false)});
-    // The numbers behind the cells: the code (shown cut to the code length,
-    // or not at all for a special), the whole campaign and the price.
-    lbCurrent->SetCellTag(row, ColProdcode, code);
-    lbCurrent->SetCellTag(row, ColCampaign, campaign);
-    lbCurrent->SetCellTag(row, ColPrice, price);
 }
 
 void wSelectProduct::sortBy(int column)

@@ -89,7 +89,6 @@ protected:
 private:
     void setBrochure(const QString& code);
     void fill(RecordSet& rs);
-    void addRow(const RecordSet& rs);
     void sortBy(int column);
     void openProductEntry();
 };
