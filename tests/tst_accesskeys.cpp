@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange(*App::DataSource()); });
         QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory(*App::DataSource()); });
         QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
-        QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct; });
+        QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct(*App::DataSource()); });
         QTest::newRow("wExportProgress") << std::function<QWidget*()>([] { return new wExportProgress; });
         QTest::newRow("wAboutBox") << std::function<QWidget*()>([] { return new wAboutBox; });
         QTest::newRow("wFileEncOptions") << std::function<QWidget*()>([] { return new wFileEncOptions; });

@@ -235,7 +235,7 @@ void BM_ProductSearchInvoiceByWordsWindow(benchmark::State& state)
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    wSelectProduct search;
+    wSelectProduct search(*App::DataSource());
     search.mCurrentCampaign = fullestCampaign();
     search.mPreviousCampaign = ProductCatalogue::CampaignBefore(*App::DataSource(), search.mCurrentCampaign, 1);
     search.eDescription->setText(QStringLiteral("cream"));

@@ -1,6 +1,5 @@
 #include "products/wSelectProduct.h"
 
-#include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
@@ -32,7 +31,7 @@ bool isReturn(const QKeyEvent* event)
 }
 } // namespace
 
-wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
+wSelectProduct::wSelectProduct(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectProduct"));
     setWindowTitle(QStringLiteral("Select Product"));
@@ -55,7 +54,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     ProductFields::MakeDigitsField(eProdcode);
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode, *App::DataSource());
+    ProductFields::SelectCodeOnFocus(eProdcode, m_Data);
 
     bFind = new QPushButton(QStringLiteral("F&ind"), this);
     bFind->setObjectName(QStringLiteral("bFind"));
@@ -157,9 +156,9 @@ void wSelectProduct::showEvent(QShowEvent* event)
 void wSelectProduct::GetCampaigns()
 {
     if (mCurrentCampaign == 0)
-        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
     if (mPreviousCampaign == 0)
-        mPreviousCampaign = ProductCatalogue::CampaignBefore(*App::DataSource(), mCurrentCampaign, 1);
+        mPreviousCampaign = ProductCatalogue::CampaignBefore(m_Data, mCurrentCampaign, 1);
     stCampaignDetail->setText(ProductTexts::kCampaignPrefix + kovoCommonSQL::FormatCampaignID(mCurrentCampaign, 0));
 }
 
@@ -176,7 +175,7 @@ void wSelectProduct::FindProducts()
     // The entry form searches nine campaigns, so one campaign's name would mislead.
     stCampaignDetail->setVisible(!forEntryForm);
     query.nineCampaigns = forEntryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(*App::DataSource(), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(m_Data, kovoCommonSQL::GetCampaignIDCurrent(m_Data), 3);
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
@@ -184,8 +183,7 @@ void wSelectProduct::FindProducts()
     const QString sql = ProductCatalogue::ProductSearchSql(query);
     RecordSet rs;
     if (!sql.isEmpty())
-        if (ZRDataSource* data = App::DataSource())
-            rs = data->SQLSelect(sql);
+        rs = m_Data.SQLSelect(sql);
     fill(rs);
 }
 
@@ -204,7 +202,7 @@ void wSelectProduct::fill(RecordSet& rs)
     lbCurrent->SetSortIndicatorColumn(0);
     if (rs)
         lbCurrent->AddRows(
-            std::make_shared<ProductRows::SearchRows>(rs, kovoOptions::ProdcodeLength(*App::DataSource())));
+            std::make_shared<ProductRows::SearchRows>(rs, kovoOptions::ProdcodeLength(m_Data)));
     if (lbCurrent->RowCount() == 0) {
         const int row = lbCurrent->AddRow();
         lbCurrent->SetCellText(row, ColDescription, ProductTexts::kNoProdFound);
