@@ -174,8 +174,7 @@ void BM_MaildropWorksheetFill(benchmark::State& state)
 }
 BENCHMARK(BM_MaildropWorksheetFill)->Unit(benchmark::kMillisecond);
 
-// The engine alone on the worksheet's statements, every row read: the
-// streets, then each street's houses.
+// The engine alone on the worksheet's statement, every row read.
 void BM_MaildropWorksheetStatements(benchmark::State& state)
 {
     const std::unique_ptr<App> app = dropsApp(state);
@@ -186,16 +185,12 @@ void BM_MaildropWorksheetStatements(benchmark::State& state)
     QList<int> campaigns{current};
     for (int k = 1; k <= 6; ++k)
         campaigns << kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), current, -k);
+    const QString sql = MailDrops::WorksheetHousesSql({}, campaigns);
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (RecordSet streets = App::DataSource()->SQLSelect(MailDrops::WorksheetStreetsSql({}));
-             streets && !streets.atEnd(); streets.moveNext()) {
+        for (RecordSet houses = App::DataSource()->SQLSelect(sql); houses && !houses.atEnd(); houses.moveNext())
             ++rows;
-            const QString sql = MailDrops::WorksheetHousesSql({}, streets.text(0), campaigns);
-            for (RecordSet houses = App::DataSource()->SQLSelect(sql); houses && !houses.atEnd(); houses.moveNext())
-                ++rows;
-        }
     }
     state.counters["rows"] = rows;
 }

@@ -11,51 +11,51 @@ WorksheetRows::WorksheetRows(ZRDataSource& data, const QStringList& areas, const
                              const Look& look)
     : m_Look(look)
 {
-    RecordSet streets = data.SQLSelect(MailDrops::WorksheetStreetsSql(areas));
-    if (data.Error() || !streets)
+    RecordSet rs = data.SQLSelect(MailDrops::WorksheetHousesSql(areas, campaigns));
+    if (data.Error() || !rs)
         return;
-    for (; !streets.atEnd(); streets.moveNext()) {
-        const QString street = streets.text(0);
-        Entry title;
-        title.number = street;
-        title.title = true;
-        m_Rows.append(title);
-        addHouses(data, areas, street, campaigns);
-    }
-}
-
-void WorksheetRows::addHouses(ZRDataSource& data, const QStringList& areas, const QString& street,
-                              const QList<int>& campaigns)
-{
-    RecordSet rs = data.SQLSelect(MailDrops::WorksheetHousesSql(areas, street, campaigns));
-    if (data.Error() || !rs || rs.recordCount() == 0)
-        return;
-    m_HasHouses = true;
-    // Columns: id, stnum, status, then per campaign its drop and its collection.
+    // Columns: id, stnum, status, stname, then per campaign its drop and its collection.
     struct House
     {
         funcs::AddressNumberKey key;
         Entry entry;
     };
-    QVector<House> houses;
-    houses.reserve(rs.recordCount());
+    QVector<House> street;
+    auto endStreet = [this, &street] {
+        std::stable_sort(street.begin(), street.end(), [](const House& a, const House& b) {
+            return funcs::CompareAddressNumberKeys(a.key, b.key) < 0;
+        });
+        for (House& house : street)
+            m_Rows.append(std::move(house.entry));
+        street.clear();
+    };
+    m_Rows.reserve(rs.recordCount() + rs.recordCount() / 8);
+    QString name;
+    bool first = true;
     for (; !rs.atEnd(); rs.moveNext()) {
+        const QString stname = rs.text(3);
+        if (first || stname != name) {
+            endStreet();
+            first = false;
+            name = stname;
+            Entry title;
+            title.number = name;
+            title.title = true;
+            m_Rows.append(title);
+        }
         Entry entry;
         entry.number = rs.text(1);
         entry.status = rs.text(2);
         for (int k = 0; k < campaigns.size(); ++k) {
-            if (rs.integer(3 + 2 * k) != 0)
+            if (rs.integer(4 + 2 * k) != 0)
                 entry.marks |= 1u << (2 * k);
-            if (MailDrops::IsCollected(rs.text(4 + 2 * k)))
+            if (MailDrops::IsCollected(rs.text(5 + 2 * k)))
                 entry.marks |= 1u << (2 * k + 1);
         }
-        houses.append({funcs::AddressNumberKeyOf(entry.number), entry});
+        street.append({funcs::AddressNumberKeyOf(entry.number), entry});
+        m_HasHouses = true;
     }
-    std::stable_sort(houses.begin(), houses.end(), [](const House& a, const House& b) {
-        return funcs::CompareAddressNumberKeys(a.key, b.key) < 0;
-    });
-    for (House& house : houses)
-        m_Rows.append(std::move(house.entry));
+    endStreet();
 }
 
 void WorksheetRows::Fill(int index, StyleGridModel::Row& row) const

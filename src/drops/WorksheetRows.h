@@ -13,7 +13,8 @@ class ZRDataSource;
 // (the street, bold, over every column, a line under it), then its houses
 // in the order of their street numbers, each with its number, its status
 // and per campaign an "X" where a brochure was dropped and one where it was
-// collected. Read when made; the texts are made when a row is read.
+// collected. Read in one statement when made; the texts are made when a
+// row is read.
 class WorksheetRows : public StyleGridModel::RowSource
 {
 public:
@@ -42,9 +43,6 @@ private:
         quint32 marks = 0; // per pair k (0-based): bit 2k dropped, bit 2k+1 collected
         bool title = false;
     };
-    void addHouses(ZRDataSource& data, const QStringList& areas, const QString& street,
-                   const QList<int>& campaigns);
-
     QVector<Entry> m_Rows;
     Look m_Look;
     bool m_HasHouses = false;
