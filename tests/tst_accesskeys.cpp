@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
         QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats(*App::DataSource()); });
         QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker(*App::DataSource()); });
-        QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet; });
+        QTest::newRow("wMailDropWorksheet") << std::function<QWidget*()>([] { return new wMailDropWorksheet(*App::DataSource()); });
         QTest::newRow("wNewAreaNumber") << std::function<QWidget*()>([] { return new wNewAreaNumber; });
         QTest::newRow("wSelectArea") << std::function<QWidget*()>([] { return new wSelectArea(*App::DataSource()); });
         QTest::newRow("wDeliveryList") << std::function<QWidget*()>([] { return new wDeliveryList; });
@@ -107,9 +107,9 @@ private slots:
         QTest::newRow("wProductEntryBulk") << std::function<QWidget*()>([] { return new wProductEntryBulk(*App::DataSource()); });
         QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials(*App::DataSource()); });
         QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange(*App::DataSource()); });
-        QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory; });
+        QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory(*App::DataSource()); });
         QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
-        QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct; });
+        QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct(*App::DataSource()); });
         QTest::newRow("wExportProgress") << std::function<QWidget*()>([] { return new wExportProgress; });
         QTest::newRow("wAboutBox") << std::function<QWidget*()>([] { return new wAboutBox; });
         QTest::newRow("wFileEncOptions") << std::function<QWidget*()>([] { return new wFileEncOptions; });

@@ -524,7 +524,7 @@ private slots:
         addHistory(ten, m_Current);
         addHistory(two, earlier, "2008-01-05");
 
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         m_Env->pageSetupHandlers << [](QPrinter*) { return true; }; // the first report asks for paper
         m_Env->modalHandlers << [](QDialog* dialog) {
@@ -566,10 +566,34 @@ private slots:
 
     void worksheetWithoutAreasCloses()
     {
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         sheet->SelectReportOptions();
         QTRY_VERIFY(!sheet);
+    }
+
+    // Every street of all the areas once, its houses in street-number order
+    // whatever their areas.
+    void worksheetListsEveryStreetOnce()
+    {
+        addAddress("1", "7", "Banksia Rd");
+        addAddress("2", "4", "Acacia Ave");
+        addAddress("1", "12", "Acacia Ave");
+        addAddress("2", "2", "Acacia Ave");
+        addAddress("1", "1", "Cedar Ct");
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        sheet->mCampaignCurrent = m_Current;
+        sheet->UpdateList();
+        QVERIFY(sheet);
+        const StyleGrid* grid = sheet->lbMaildropsWorksheet;
+        QStringList first;
+        for (int row = 1; row <= grid->RowCount(); ++row)
+            first << grid->CellText(row, 1);
+        QCOMPARE(first, (QStringList{"Acacia Ave", "2", "4", "12", "Banksia Rd", "7", "Cedar Ct", "1"}));
+        QCOMPARE(grid->CellSpan(5, 1), grid->ColumnCount());
+        QCOMPARE(grid->CellSpan(6, 1), 1);
+        delete sheet;
     }
 
     void statusLineBreakComesBack()
@@ -584,7 +608,7 @@ private slots:
         QCOMPARE(read.first().status, status);
 
         // And on the worksheet.
-        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet;
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(*App::DataSource());
         sheet->show();
         m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
         m_Env->modalHandlers << [](QDialog* dialog) {

@@ -144,7 +144,7 @@ private slots:
     void soldCampaignsAreListedNewestFirst()
     {
         soldInTwoOfThreeCampaigns();
-        wProductHistory* window = wProductHistory::Show({1234}, false);
+        wProductHistory* window = wProductHistory::Show(*App::DataSource(), {1234}, false);
         QCOMPARE(window->windowTitle(), QStringLiteral("Product History"));
         QCOMPARE(window->stProdDetail->text(), QStringLiteral("Product"));
         const CStyleGridSort* grid = window->lbProductHistory;
@@ -171,7 +171,7 @@ private slots:
     void optionKeyAddsTheUnsoldCampaigns()
     {
         soldInTwoOfThreeCampaigns();
-        wProductHistory* window = wProductHistory::Show({1234}, true);
+        wProductHistory* window = wProductHistory::Show(*App::DataSource(), {1234}, true);
         QStringList blocks;
         for (const QString& row : rowsOf(window->lbProductHistory))
             if (row.contains(QStringLiteral("01234")))
@@ -191,7 +191,7 @@ private slots:
         addLine(addInvoice(ann, 202405), 10000007, 202405, 2, "10000007");
         addLine(addInvoice(ann, 202405), 1234, 202405, 1);
 
-        wProductHistory* window = wProductHistory::Show({10000007, 1234}, false);
+        wProductHistory* window = wProductHistory::Show(*App::DataSource(), {10000007, 1234}, false);
         const QStringList rows = rowsOf(window->lbProductHistory);
         QCOMPARE(rows.first(), QStringLiteral("2024-05||Trio||15.00%"));
         QCOMPARE(window->lbProductHistory->ItemData(1).toLongLong(), 10000007);
@@ -268,7 +268,7 @@ private slots:
 
     void noCodesClosesTheWindow()
     {
-        QPointer<wProductHistory> window = wProductHistory::Show({}, false);
+        QPointer<wProductHistory> window = wProductHistory::Show(*App::DataSource(), {}, false);
         QVERIFY(!window || !window->isVisible());
     }
 
@@ -278,7 +278,7 @@ private slots:
         ReportPageSetup setup;
         setup.Printer()->setPageLayout(PdfReader::marginlessPaper(595, 842));
         App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
-        wProductHistory* window = wProductHistory::Show({1234}, false);
+        wProductHistory* window = wProductHistory::Show(*App::DataSource(), {1234}, false);
 
         const QString pdf = PdfReader::outputPdf(QStringLiteral("producthistory.pdf"));
         m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));

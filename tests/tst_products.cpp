@@ -536,7 +536,7 @@ private slots:
     {
         wProductEntry entry(*App::DataSource());
         wProductEntryBulk bulk(*App::DataSource());
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         for (QWidget* window : std::initializer_list<QWidget*>{&entry, &bulk, &search})
             QVERIFY2(AccessKeys::Faults(window).isEmpty(), qPrintable(AccessKeys::Faults(window).join(QStringLiteral("; "))));
         // Alt-S saves the product entry.

@@ -95,7 +95,7 @@ private slots:
 
     void brochureAloneSearchesNothing()
     {
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.eBrochure->setText("KC");
         search.FindProducts();
         QCOMPARE(search.lbCurrent->RowCount(), 0);
@@ -103,7 +103,7 @@ private slots:
 
     void pageSevenFindsTheSpread()
     {
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         InvoiceTarget invoice;
         search.mInvoiceWindow = &invoice;
         search.mCurrentCampaign = m_Current;
@@ -124,7 +124,7 @@ private slots:
 
     void campaignShowsItsLastTwoDigits()
     {
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         EntryTarget entry;
         search.mProductEntryWindow = &entry;
         search.show();
@@ -138,7 +138,7 @@ private slots:
 
     void everyButtonHasItsOwnAccessKey()
     {
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.bAddProduct->show();
         QVERIFY2(AccessKeys::Faults(&search).isEmpty(), qPrintable(AccessKeys::Faults(&search).join(QStringLiteral("; "))));
     }
@@ -164,7 +164,7 @@ private slots:
         InvoiceTarget invoice;
         EntryTarget entry;
         SpecialTarget specials;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.eProdcode->setText("1001");
         if (target == "invoice") {
             search.mInvoiceWindow = &invoice;
@@ -188,7 +188,7 @@ private slots:
     void invoiceGetsCodesAndSpecialIds()
     {
         InvoiceTarget invoice;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mInvoiceWindow = &invoice;
         search.mCurrentCampaign = m_Current;
         search.mPreviousCampaign = m_Previous;
@@ -207,7 +207,7 @@ private slots:
     void entryFormTakesTheFirstRow()
     {
         EntryTarget entry;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mProductEntryWindow = &entry;
         search.eDescription->setText("lip liner");
         search.FindProducts();
@@ -225,7 +225,7 @@ private slots:
         addProduct(123456, m_Current, "KC", 30, "Long code", "", 1);
         kovoOptions::ProdcodeLength(*App::DataSource(), 5);
         EntryTarget entry;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mProductEntryWindow = &entry;
         search.eProdcode->setText("123456");
         search.FindProducts();
@@ -238,7 +238,7 @@ private slots:
     void noProductsFoundHandsNothingOver()
     {
         EntryTarget entry;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mProductEntryWindow = &entry;
         search.eDescription->setText("nothing like this");
         search.FindProducts();
@@ -272,7 +272,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(int, rows);
         InvoiceTarget invoice;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mInvoiceWindow = &invoice;
         // Set as a paste would, past the key filters.
         search.ePage->setValidator(nullptr);
@@ -289,7 +289,7 @@ private slots:
     void emptyDescriptionsSortLast()
     {
         InvoiceTarget invoice;
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         search.mInvoiceWindow = &invoice;
         addProduct(3001, m_Current, "KC", 40, "", "Blue", 1);
         addProduct(3002, m_Current, "KC", 41, "Zinc cream", "", 1);
@@ -306,7 +306,7 @@ private slots:
 
     void menuBarAndCancel()
     {
-        wSelectProduct search;
+        wSelectProduct search(*App::DataSource());
         QMenuBar* bar = search.findChild<QMenuBar*>("pSelectProdMenu");
         QVERIFY(bar);
         search.ePage->setText("7");

@@ -13,6 +13,7 @@
 #include "invoices/wDeliveryList.h"
 #include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoiceSummary.h"
+#include "invoices/TallySheetRows.h"
 #include "invoices/wTallySheet.h"
 #include "platform/Environment.h"
 #include "reports/ReportPageSetup.h"
@@ -152,17 +153,42 @@ void BM_TallySheet(benchmark::State& state)
     const qint32 campaign = busiestCampaign();
     const int choice = static_cast<int>(state.range(0));
     int rows = 0;
+    // The window's refill: the window stays, its rows are made again.
+    wTallySheet report;
+    report.mCampaign = campaign;
+    report.mUpdateable = false;
+    report.mSortChoice->setCurrentIndex(choice);
     for (auto _ : state) {
-        wTallySheet report;
-        report.mCampaign = campaign;
-        report.mUpdateable = false;
-        report.mSortChoice->setCurrentIndex(choice);
         report.UpdateList();
         rows = report.lbTallySheet->RowCount();
     }
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_TallySheet)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the tally sheet's statements, every row read: the
+// floor of the window's refill (the same three sorts).
+void BM_TallySheetStatements(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = reportApp(state);
+    if (!app)
+        return;
+    const qint32 campaign = busiestCampaign();
+    const TallySheetRows::Sort sorts[] = {TallySheetRows::Sort::ByDescription,
+                                          TallySheetRows::Sort::ByDescriptionWithoutCampaign,
+                                          TallySheetRows::Sort::ByProdcode};
+    const QStringList statements{TallySheetRows::ProductsSql(campaign, QString(), sorts[state.range(0)]),
+                                 TallySheetRows::CustomersSql(campaign, QString())};
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& sql : statements)
+            for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+                ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TallySheetStatements)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_InvoiceSummary(benchmark::State& state)
 {

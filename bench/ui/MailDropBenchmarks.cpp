@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
+#include "data/kovoCommonSQL.h"
 #include "drops/AddressListModel.h"
 #include "drops/MailDrops.h"
 #include "drops/wMailDropTracker.h"
@@ -165,7 +166,7 @@ void BM_MaildropWorksheetFill(benchmark::State& state)
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
-    wMailDropWorksheet sheet;
+    wMailDropWorksheet sheet(*App::DataSource());
     chooseLatestCampaigns(sheet);
     for (auto _ : state)
         sheet.UpdateList();
@@ -173,13 +174,35 @@ void BM_MaildropWorksheetFill(benchmark::State& state)
 }
 BENCHMARK(BM_MaildropWorksheetFill)->Unit(benchmark::kMillisecond);
 
+// The engine alone on the worksheet's statement, every row read.
+void BM_MaildropWorksheetStatements(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = dropsApp(state);
+    if (!app)
+        return;
+    RecordSet latest = App::DataSource()->SQLSelect(QStringLiteral("select max(campaign) from maildrophistory"));
+    const int current = static_cast<int>(latest.integer(0));
+    QList<int> campaigns{current};
+    for (int k = 1; k <= 6; ++k)
+        campaigns << kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), current, -k);
+    const QString sql = MailDrops::WorksheetHousesSql({}, campaigns);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (RecordSet houses = App::DataSource()->SQLSelect(sql); houses && !houses.atEnd(); houses.moveNext())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MaildropWorksheetStatements)->Unit(benchmark::kMillisecond);
+
 void BM_MaildropWorksheetPrintPdf(benchmark::State& state)
 {
     const std::unique_ptr<App> app = dropsApp(state);
     if (!app)
         return;
     KovoBench::PdfEnvironment environment;
-    wMailDropWorksheet sheet;
+    wMailDropWorksheet sheet(*App::DataSource());
     chooseLatestCampaigns(sheet);
     sheet.UpdateList();
     for (auto _ : state)

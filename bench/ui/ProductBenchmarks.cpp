@@ -6,6 +6,9 @@
 
 #include "app/App.h"
 #include "campaigns/CampaignExchange.h"
+#include "data/EncryptionKeys.h"
+#include "data/ExchangeFile.h"
+#include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "products/BrochureExchange.h"
 #include "products/ProductHistory.h"
@@ -82,6 +85,31 @@ void BM_BrochureExportTwoCampaigns(benchmark::State& state)
 }
 BENCHMARK(BM_BrochureExportTwoCampaigns)->Unit(benchmark::kMillisecond);
 
+// The engine alone on the export's statements: the new file attached, its
+// tables made, the rows copied, committed (the key derivation of the new
+// file is most of it).
+void BM_BrochureExportStatements(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = readingApp(state);
+    if (!app)
+        return;
+    ZRDataSource& data = *App::DataSource();
+    const QString file = exchangeFile(QStringLiteral("two-raw.kdb"));
+    const QStringList statements = BrochureExchange::ExportStatements(kBrochureCampaigns, QString());
+    for (auto _ : state) {
+        QFile::remove(file);
+        ExchangeFile::Attachment attached(data, file, EncryptionKeys::BrochureFileKey());
+        data.StartTransaction();
+        data.SQLExecute(SchemaScripts::ProdExpstruct());
+        for (const QString& sql : statements)
+            data.SQLExecute(sql);
+        data.Commit();
+        if (data.Error())
+            state.SkipWithError("export statements failed");
+    }
+}
+BENCHMARK(BM_BrochureExportStatements)->Unit(benchmark::kMillisecond);
+
 // Import of the two campaigns' brochures into a copy (every product and
 // special exists), with the vacuum.
 void BM_BrochureImportTwoCampaigns(benchmark::State& state)
@@ -128,7 +156,7 @@ void BM_ProductHistoryBestSeller(benchmark::State& state)
     const qint32 code = bestSeller();
     int rows = 0;
     for (auto _ : state) {
-        auto* window = new wProductHistory;
+        auto* window = new wProductHistory(*App::DataSource());
         window->UpdateMultiList({code}, false);
         rows = window->lbProductHistory->RowCount();
         delete window;

@@ -13,7 +13,9 @@
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "products/ProductCatalogue.h"
+#include "data/SoldSummary.h"
 #include "products/wProducts.h"
+#include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
 
 #include <QCheckBox>
@@ -86,6 +88,28 @@ void BM_ProductListOneCampaignSold(benchmark::State& state)
     listBenchmark(state, false, true, QString());
 }
 BENCHMARK(BM_ProductListOneCampaignSold)->Unit(benchmark::kMillisecond);
+
+// The engine alone on the one-campaign list's statement, every row read.
+void BM_ProductListOneCampaignStatement(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    ProductCatalogue::ListQuery query;
+    query.campaign = fullestCampaign();
+    query.withSpecials = true;
+    query.onlySold = false;
+    query.soldSummary = SoldSummary::Present(*App::DataSource());
+    const QString sql = ProductCatalogue::ProductListSql(query);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductListOneCampaignStatement)->Unit(benchmark::kMillisecond);
 
 void BM_ProductListAllSold(benchmark::State& state)
 {
@@ -203,6 +227,23 @@ void BM_ProductSearchInvoiceByWords(benchmark::State& state)
     searchBenchmark(state, false, {QString(), QString(), QString(), QStringLiteral("cream")});
 }
 BENCHMARK(BM_ProductSearchInvoiceByWords)->Unit(benchmark::kMillisecond);
+
+// The search window of the invoice editor filled by a word search; the
+// statement alone is BM_ProductSearchInvoiceByWords.
+void BM_ProductSearchInvoiceByWordsWindow(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    wSelectProduct search(*App::DataSource());
+    search.mCurrentCampaign = fullestCampaign();
+    search.mPreviousCampaign = ProductCatalogue::CampaignBefore(*App::DataSource(), search.mCurrentCampaign, 1);
+    search.eDescription->setText(QStringLiteral("cream"));
+    for (auto _ : state)
+        search.FindProducts();
+    state.counters["rows"] = search.lbCurrent->RowCount();
+}
+BENCHMARK(BM_ProductSearchInvoiceByWordsWindow)->Unit(benchmark::kMillisecond);
 
 void BM_ProductSearchInvoiceByPage(benchmark::State& state)
 {

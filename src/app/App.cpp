@@ -605,7 +605,10 @@ void App::CloseMaildrops()
 
 void App::PrintMaildropWorksheet()
 {
-    auto* worksheet = new wMailDropWorksheet;
+    ZRDataSource* data = DataSource();
+    if (!data)
+        return;
+    auto* worksheet = new wMailDropWorksheet(*data);
     worksheet->show();
     worksheet->SelectReportOptions();
 }

@@ -194,17 +194,9 @@ QString areaInList(const QStringList& areas)
 }
 } // namespace
 
-QString WorksheetStreetsSql(const QStringList& areas)
+QString WorksheetHousesSql(const QStringList& areas, const QList<int>& campaigns)
 {
-    if (areas.isEmpty())
-        return QStringLiteral("select distinct stname from maildrops order by stname");
-    return QStringLiteral("select distinct stname from maildrops where ") + areaInList(areas)
-           + QStringLiteral(" order by stname");
-}
-
-QString WorksheetHousesSql(const QStringList& areas, const QString& street, const QList<int>& campaigns)
-{
-    QString columns = QStringLiteral("select  m.id as id , m.stnum as stnum , m.status as status");
+    QString columns = QStringLiteral("select  m.id as id , m.stnum as stnum , m.status as status , m.stname as stname");
     QString joins = QStringLiteral(" from maildrops m");
     for (qsizetype k = 1; k <= campaigns.size(); ++k) {
         const QString mh = QStringLiteral("mh%1").arg(k);
@@ -215,10 +207,7 @@ QString WorksheetHousesSql(const QStringList& areas, const QString& street, cons
                      .arg(mh)
                      .arg(campaigns.at(k - 1));
     }
-    QString where = QStringLiteral(" where ");
-    if (!areas.isEmpty())
-        where += QStringLiteral("m.") + areaInList(areas) + QStringLiteral(" and ");
-    where += QStringLiteral("m.stname=") + quoted(street);
+    const QString where = areas.isEmpty() ? QString() : QStringLiteral(" where m.") + areaInList(areas);
     return columns + joins + where + QStringLiteral(" order by m.stname,m.id");
 }
 

@@ -107,12 +107,12 @@ bool AddCollect(ZRDataSource& data, qint64 address, int campaign, QString* messa
 // false when there was nothing to record or the write failed (*message set).
 bool AddOrder(ZRDataSource& data, qint64 address, int campaign, QString* message);
 
-// The worksheet: the streets of the areas (all when none are given), and a
-// street's houses with, per campaign, the campaign when a brochure was
-// dropped (else 0) and the collection date (else 1905-01-01) as c1, coll1,
-// c2, coll2, ...
-QString WorksheetStreetsSql(const QStringList& areas);
-QString WorksheetHousesSql(const QStringList& areas, const QString& street, const QList<int>& campaigns);
+// The worksheet: the houses of the areas (all when none are given) street
+// by street (id, stnum, status, stname), with, per campaign, the campaign
+// when a brochure was dropped (else 0) and the collection date (else
+// 1905-01-01) as c1, coll1, c2, coll2, ... One statement for every street:
+// one per street would read the whole table for each.
+QString WorksheetHousesSql(const QStringList& areas, const QList<int>& campaigns);
 // Whether a worksheet cell shows a collection date.
 bool IsCollected(const QString& colldate);
 

@@ -1,9 +1,8 @@
 #include "drops/wMailDropWorksheet.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
-#include "drops/MailDrops.h"
+#include "drops/WorksheetRows.h"
 #include "drops/wSelectArea.h"
 #include "platform/Environment.h"
 #include "reports/CStyleGridSort.h"
@@ -12,15 +11,16 @@
 #include <QLabel>
 
 namespace {
-constexpr int kFirstPairColumn = 3;
+constexpr int kFirstPairColumn = WorksheetRows::kFirstPairColumn;
 constexpr int kPairWidth = 30;
 
 const StyleGridBorders kFirstPairBorders{false, true, false, true, 1, QColor(0, 0, 0)};
 } // namespace
 
-wMailDropWorksheet::wMailDropWorksheet(QWidget* parent)
+wMailDropWorksheet::wMailDropWorksheet(ZRDataSource& data, QWidget* parent)
     : ReportWindow(QStringLiteral("wMailDropWorksheet"), new CStyleGridSort, parent)
     , lbMaildropsWorksheet(static_cast<CStyleGridSort*>(Grid()))
+    , m_Data(data)
 {
     setWindowTitle(QStringLiteral("Letterbox Drop Worksheet"));
     lbMaildropsWorksheet->setObjectName(QStringLiteral("lbMaildropsWorksheet"));
@@ -34,7 +34,7 @@ wMailDropWorksheet::wMailDropWorksheet(QWidget* parent)
 
 void wMailDropWorksheet::SelectReportOptions()
 {
-    auto* choice = new wSelectArea(*App::DataSource(), this);
+    auto* choice = new wSelectArea(m_Data, this);
     mSelectionWindow = choice;
     const bool areas = choice->Populate();
     if (areas)
@@ -55,7 +55,7 @@ QList<int> wMailDropWorksheet::campaigns() const
 {
     QList<int> list{mCampaignCurrent};
     for (int k = 1; k <= mPrevInfo; ++k)
-        list << kovoCommonSQL::GetCampaignIDOffsetFrom(*App::DataSource(), mCampaignCurrent, -k);
+        list << kovoCommonSQL::GetCampaignIDOffsetFrom(m_Data, mCampaignCurrent, -k);
     return list;
 }
 
@@ -94,46 +94,14 @@ void wMailDropWorksheet::SetColWidths()
 void wMailDropWorksheet::ListStreets()
 {
     lbMaildropsWorksheet->RemoveAllRows();
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return;
-    mStreetList = data->SQLSelect(MailDrops::WorksheetStreetsSql(mArea));
-    if (data->Error() || !mStreetList)
-        return;
-    const QList<int> shown = campaigns();
-    const int columns = lbMaildropsWorksheet->ColumnCount();
-    for (mStreetList.moveFirst(); !mStreetList.atEnd(); mStreetList.moveNext()) {
-        const QString street = mStreetList.text(0);
-        const int title = lbMaildropsWorksheet->AddRow();
-        lbMaildropsWorksheet->SetCellText(title, 1, street);
-        lbMaildropsWorksheet->SetCellSpan(title, 1, columns);
-        lbMaildropsWorksheet->SetCellStyle(title, 1, mBoldRowStyle);
-        lbMaildropsWorksheet->SetCellBorders(title, 1, StyleGridBorders::bottomOnly());
-        RecordSet houses = data->SQLSelect(MailDrops::WorksheetHousesSql(mArea, street, shown));
-        if (!data->Error())
-            ListHouses(houses);
+    StyleGridModel& model = *lbMaildropsWorksheet->Model();
+    const WorksheetRows::Look look{model.StyleIndex(mBoldRowStyle), model.BordersIndex(StyleGridBorders::bottomOnly()),
+                                   model.BordersIndex(kFirstPairBorders)};
+    auto rows = std::make_shared<WorksheetRows>(m_Data, mArea, campaigns(), look);
+    // Each street's houses are in street-number order, as a sort of the first column puts them.
+    if (rows->HasHouses()) {
+        lbMaildropsWorksheet->m_iColumn = 1;
+        lbMaildropsWorksheet->SetSortIndicatorColumn(1);
     }
-}
-
-void wMailDropWorksheet::ListHouses(RecordSet& rs)
-{
-    if (!rs || rs.recordCount() == 0)
-        return;
-    const int first = lbMaildropsWorksheet->RowCount() + 1;
-    const int pairs = (lbMaildropsWorksheet->ColumnCount() - 2) / 2;
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-        const int row = lbMaildropsWorksheet->AddRow();
-        lbMaildropsWorksheet->SetCellText(row, 1, rs.text(QStringLiteral("stnum")));
-        lbMaildropsWorksheet->SetCellText(row, 2, MailDrops::StatusText(rs.text(QStringLiteral("status"))));
-        for (int k = 1; k <= pairs; ++k) {
-            const int dropColumn = kFirstPairColumn + 2 * (k - 1);
-            const bool dropped = rs.integer(QStringLiteral("c%1").arg(k)) != 0;
-            const bool collected = MailDrops::IsCollected(rs.text(QStringLiteral("coll%1").arg(k)));
-            lbMaildropsWorksheet->SetCellText(row, dropColumn, dropped ? QStringLiteral("X") : QString());
-            lbMaildropsWorksheet->SetCellText(row, dropColumn + 1, collected ? QStringLiteral("X") : QString());
-        }
-        lbMaildropsWorksheet->SetCellBorders(row, kFirstPairColumn, kFirstPairBorders);
-        lbMaildropsWorksheet->SetCellBorders(row, kFirstPairColumn + 1, kFirstPairBorders);
-    }
-    lbMaildropsWorksheet->SortAddress(1, first, lbMaildropsWorksheet->RowCount());
+    lbMaildropsWorksheet->AddRows(std::move(rows));
 }

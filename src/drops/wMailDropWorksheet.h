@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/RecordSet.h"
 #include "platform/StyleGridTypes.h"
 #include "reports/ReportWindow.h"
 
@@ -8,6 +7,7 @@
 #include <QStringList>
 
 class CStyleGridSort;
+class ZRDataSource;
 class wSelectArea;
 
 // "Letterbox Drop Worksheet": the sheet to carry on the round. For the
@@ -19,18 +19,17 @@ class wMailDropWorksheet : public ReportWindow
 {
     Q_OBJECT
 public:
-    explicit wMailDropWorksheet(QWidget* parent = nullptr);
+    explicit wMailDropWorksheet(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Asks for the areas and campaigns, then fills the sheet; a cancelled
     // choice (or no areas at all) closes the window.
     void SelectReportOptions();
     void UpdateList();
     void SetColWidths() override;
+    // Every street of the areas with its houses.
     void ListStreets();
-    void ListHouses(RecordSet& rs);
 
     QStringList mArea;          // the chosen areas; empty for all
-    RecordSet mStreetList;
     int mCampaignCurrent = 0;   // the campaign being distributed
     int mPrevInfo = 0;          // earlier campaigns shown, 0 to 6
     StyleGridCellStyle mBoldRowStyle;
@@ -39,6 +38,7 @@ public:
     CStyleGridSort* lbMaildropsWorksheet;
 
 private:
+    ZRDataSource& m_Data;
     // The campaigns of the column pairs: the distributed one, then earlier.
     QList<int> campaigns() const;
 };

@@ -22,8 +22,15 @@ QVector<int> ColumnWidths(const PageColumnWidthFn& pageColumnWidth);
 // The sort a choice of the window names; by product code for any other text.
 Sort SortOfChoice(const QString& choice);
 
+// The statements of the sheet: the products with their quantities
+// (campaign when grouped by it, prodcode, description, shade, qty), and the
+// number of customers.
+QString ProductsSql(qint32 campaign, const QString& orders, Sort sort);
+QString CustomersSql(qint32 campaign, const QString& orders);
+
 // Replaces the writer's rows with the sheet of the campaign's invoices;
 // orders is an SQL list of order numbers, empty for every order.
+// The rows are handed to the model whole: their texts are made when read.
 void Fill(ReportGridWriter& grid, ZRDataSource& data, qint32 campaign, const QString& orders, Sort sort);
 
 } // namespace TallySheetRows

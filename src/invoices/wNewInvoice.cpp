@@ -219,7 +219,7 @@ void wNewInvoice::SelectProduct()
         return;
     lbItems->FinishEditing();
     finishEdit();
-    wSelectProduct search(this);
+    wSelectProduct search(m_Data, this);
     search.mInvoiceWindow = this;
     search.mCurrentCampaign = selectedCampaign();
     search.mPreviousCampaign = InvoiceCampaignChoice::Neighbour(m_Data, selectedCampaign(), -1);

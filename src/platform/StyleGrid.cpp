@@ -96,6 +96,11 @@ int StyleGrid::AddRow(const QStringList& texts)
     return row;
 }
 
+void StyleGrid::AddRows(std::shared_ptr<const StyleGridModel::RowSource> rows)
+{
+    m_Model->AppendRows(std::move(rows));
+}
+
 int StyleGrid::InsertRow(int row)
 {
     return m_Model->InsertRow(row);
@@ -379,7 +384,7 @@ int StyleGrid::RowHeight(int row) const
         return m_HasHeader ? m_HeaderHeight : 0;
     if (row < 1 || row > RowCount())
         return m_DefaultRowHeight;
-    const int h = m_Model->RowAt(row).height;
+    const int h = m_Model->RowState(row).height;
     return h >= 0 ? h : m_DefaultRowHeight;
 }
 
@@ -391,7 +396,7 @@ void StyleGrid::SetRowHeight(int row, int height)
     }
     if (row < 1 || row > RowCount())
         return;
-    m_Model->RowAt(row).height = std::max(0, height);
+    m_Model->RowState(row).height = std::max(0, height);
     if (!LockDrawing() && row <= verticalHeader()->count())
         setRowHeight(row - 1, RowHeight(row));
 }
@@ -499,7 +504,7 @@ void StyleGrid::SetMultipleSelection(bool multiple)
 
 bool StyleGrid::Selected(int row) const
 {
-    return row >= 1 && row <= RowCount() && m_Model->RowAt(row).selected;
+    return row >= 1 && row <= RowCount() && m_Model->RowState(row).selected;
 }
 
 void StyleGrid::SetSelected(int row, bool selected)
@@ -509,8 +514,8 @@ void StyleGrid::SetSelected(int row, bool selected)
     const bool single = selectionMode() == QAbstractItemView::SingleSelection;
     if (selected && single)
         for (int r = 1; r <= RowCount(); ++r)
-            m_Model->RowAt(r).selected = false;
-    m_Model->RowAt(row).selected = selected;
+            m_Model->RowState(r).selected = false;
+    m_Model->RowState(row).selected = selected;
     if (LockDrawing() || row > m_Model->PublishedRows())
         return;
     m_SyncingSelection = true;
@@ -533,7 +538,7 @@ QList<int> StyleGrid::SelectedRows() const
 {
     QList<int> rows;
     for (int r = 1; r <= RowCount(); ++r)
-        if (m_Model->RowAt(r).selected)
+        if (m_Model->RowState(r).selected)
             rows.append(r);
     return rows;
 }
@@ -541,7 +546,7 @@ QList<int> StyleGrid::SelectedRows() const
 int StyleGrid::FirstSelectedRow() const
 {
     for (int r = 1; r <= RowCount(); ++r)
-        if (m_Model->RowAt(r).selected)
+        if (m_Model->RowState(r).selected)
             return r;
     return 0;
 }
@@ -549,7 +554,7 @@ int StyleGrid::FirstSelectedRow() const
 void StyleGrid::DeselectAll()
 {
     for (int r = 1; r <= RowCount(); ++r)
-        m_Model->RowAt(r).selected = false;
+        m_Model->RowState(r).selected = false;
     if (LockDrawing())
         return;
     m_SyncingSelection = true;
@@ -572,11 +577,11 @@ void StyleGrid::onViewSelectionChanged(const QItemSelection& selected,
     for (const QItemSelectionRange& range : deselected)
         for (int r = range.top(); r <= range.bottom(); ++r)
             if (r + 1 <= RowCount())
-                m_Model->RowAt(r + 1).selected = false;
+                m_Model->RowState(r + 1).selected = false;
     for (const QItemSelectionRange& range : selected)
         for (int r = range.top(); r <= range.bottom(); ++r)
             if (r + 1 <= RowCount())
-                m_Model->RowAt(r + 1).selected = true;
+                m_Model->RowState(r + 1).selected = true;
     emit SelectionChanged();
 }
 
@@ -619,8 +624,12 @@ void StyleGrid::republish()
     applyColumnWidths();
     applyRowHeights();
     clearSpans();
+    // Rows still waiting in a source get their spans when they are painted.
     for (int r = 1; r <= RowCount(); ++r) {
-        const StyleGridModel::Row& row = m_Model->RowAt(r);
+        StyleGridModel::Row& row = m_Model->RowState(r);
+        row.viewSpans = m_Model->RowFilled(r);
+        if (!row.viewSpans)
+            continue;
         for (int c = 1; c <= row.cells.size(); ++c)
             if (row.cells[c - 1].span > 1)
                 setSpan(r - 1, c - 1, 1, row.cells[c - 1].span);
@@ -631,7 +640,8 @@ void StyleGrid::republish()
 
 void StyleGrid::applySpans(int row)
 {
-    const StyleGridModel::Row& r = m_Model->RowAt(row);
+    StyleGridModel::Row& r = m_Model->RowAt(row);
+    r.viewSpans = true;
     // Remove every span of the row first: an old span can cover a cell that now starts one.
     for (int c = 1; c <= r.cells.size(); ++c)
         if (rowSpan(row - 1, c - 1) > 1 || columnSpan(row - 1, c - 1) > 1)
@@ -639,6 +649,20 @@ void StyleGrid::applySpans(int row)
     for (int c = 1; c <= r.cells.size(); ++c)
         if (r.cells[c - 1].span > 1)
             setSpan(row - 1, c - 1, 1, r.cells[c - 1].span);
+}
+
+void StyleGrid::showVisibleSpans()
+{
+    const int rows = std::min(RowCount(), m_Model->PublishedRows());
+    const int first = rowAt(0);
+    if (rows == 0 || first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0 || last >= rows)
+        last = rows - 1;
+    for (int r = first + 1; r <= last + 1; ++r)
+        if (!m_Model->RowState(r).viewSpans)
+            applySpans(r);
 }
 
 void StyleGrid::applySelection()
@@ -649,7 +673,7 @@ void StyleGrid::applySelection()
     const int rows = RowCount();
     const int lastColumn = std::max(0, ColumnCount() - 1);
     for (int r = 1; r <= rows + 1; ++r) {
-        const bool on = r <= rows && m_Model->RowAt(r).selected;
+        const bool on = r <= rows && m_Model->RowState(r).selected;
         if (on && start == 0)
             start = r;
         if (!on && start != 0) {
@@ -692,7 +716,7 @@ void StyleGrid::onRowsSwapped(int a, int b)
     m_SyncingSelection = true;
     for (int r : {a, b}) {
         const auto flags = QItemSelectionModel::Rows
-                           | (m_Model->RowAt(r).selected ? QItemSelectionModel::Select
+                           | (m_Model->RowState(r).selected ? QItemSelectionModel::Select
                                                          : QItemSelectionModel::Deselect);
         selectionModel()->select(m_Model->index(r - 1, 0), flags);
     }
@@ -709,6 +733,13 @@ void StyleGrid::onModelEdited(int row, int column)
 }
 
 // ---------------------------------------------------------------- events
+
+void StyleGrid::paintEvent(QPaintEvent* event)
+{
+    if (!LockDrawing())
+        showVisibleSpans();
+    QTableView::paintEvent(event);
+}
 
 QPair<int, int> StyleGrid::CellAt(const QPoint& viewportPos) const
 {

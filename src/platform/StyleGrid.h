@@ -35,6 +35,9 @@ public:
     void SetRowCount(int count);
     int AddRow();                   // appends an empty row, returns its number
     int AddRow(const QStringList& texts);
+    // Appends rows handed over whole: each becomes cells when first shown or
+    // read, and the view learns its spans when it paints it.
+    void AddRows(std::shared_ptr<const StyleGridModel::RowSource> rows);
     int InsertRow(int row);         // the new row becomes `row`
     void RemoveRow(int row);
     void RemoveAllRows() { SetRowCount(0); }
@@ -169,10 +172,12 @@ protected:
     // Header and corner clicks; subclasses decide what they mean.
     virtual void HeaderClickEvent(int column);
     virtual void CornerClickEvent();
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void republish();
     void applySpans(int row);
+    void showVisibleSpans();
     void applySelection();
     void applyRowHeights();
     void applyColumnWidths();

@@ -153,7 +153,8 @@ void StyleGridModel::SetColumnCount(int count)
     }
     m_Columns.resize(count);
     for (Row& r : m_Rows)
-        r.cells.resize(count);
+        if (r.source < 0)
+            r.cells.resize(count);
     if (announce) {
         m_PublishedColumns = count;
         if (count > old)
@@ -184,6 +185,8 @@ void StyleGridModel::SetRowCount(int count)
             m_Rows.append(makeRow());
     } else {
         m_Rows.resize(count);
+        if (count == 0)
+            m_Sources.clear();
     }
     if (announce) {
         m_PublishedRows = count;
@@ -194,6 +197,40 @@ void StyleGridModel::SetRowCount(int count)
     } else {
         markDirty();
     }
+}
+
+void StyleGridModel::AppendRows(std::shared_ptr<const RowSource> rows)
+{
+    const int added = rows ? rows->Count() : 0;
+    if (added <= 0)
+        return;
+    const int old = RowCount();
+    const bool announce = !m_Locked;
+    if (announce)
+        beginInsertRows(QModelIndex(), old, old + added - 1);
+    const qint32 source = qint32(m_Sources.size());
+    m_Sources.push_back(std::move(rows));
+    m_Rows.resize(old + added);
+    for (int k = 0; k < added; ++k) {
+        Row& r = m_Rows[old + k];
+        r.id = m_NextRowId++;
+        r.source = source;
+        r.sourceIndex = k;
+    }
+    if (announce) {
+        m_PublishedRows = RowCount();
+        endInsertRows();
+    } else {
+        markDirty();
+    }
+}
+
+void StyleGridModel::fill(Row& row) const
+{
+    const RowSource& source = *m_Sources[row.source];
+    row.source = -1;
+    row.cells.resize(ColumnCount());
+    source.Fill(row.sourceIndex, row);
 }
 
 int StyleGridModel::InsertRow(int row)

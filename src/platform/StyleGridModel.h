@@ -7,10 +7,16 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 // The data of a style grid: rows of cells with texts, styles, borders, spans,
 // check marks and row data, plus the column definitions and the header.
 // Rows and columns are 1-based; row 0 is the header.
+//
+// Rows can also be handed over whole as a RowSource: such a row is kept as
+// its index in the source and turned into cells only when something reads
+// it (the view painting it, printing, export, a sort), so a long list costs
+// little more than its query.
 //
 // While the grid's drawing is locked the model changes without telling the
 // view; the view keeps seeing the row and column counts it last knew (the
@@ -49,7 +55,21 @@ public:
         QVariant itemData;
         int height = -1; // -1: the grid's default row height
         quint64 id = 0;  // stable identity, follows the row through swaps
+        qint32 source = -1; // while not yet turned into cells: the source it comes from
+        qint32 sourceIndex = 0;
         bool selected = false;
+        bool viewSpans = false; // the view knows the row's spans
+    };
+
+    // Rows handed over as values. Fill writes the cells (sized to the
+    // column count) and row data of the row at `index` (0-based); style and
+    // border indexes are taken from the pools beforehand.
+    class RowSource
+    {
+    public:
+        virtual ~RowSource() = default;
+        virtual int Count() const = 0;
+        virtual void Fill(int index, Row& row) const = 0;
     };
 
     struct Column
@@ -81,6 +101,8 @@ public:
     int ColumnCount() const { return int(m_Columns.size()); }
     void SetColumnCount(int count);
     void SetRowCount(int count);
+    // Appends the source's rows, to be turned into cells when first read.
+    void AppendRows(std::shared_ptr<const RowSource> rows);
     // Inserts an empty row so that it becomes row `row`; beyond the end it is appended.
     // Returns the new row's number.
     int InsertRow(int row);
@@ -91,10 +113,16 @@ public:
     void ReorderRows(int first, const QVector<int>& order);
 
     bool ValidCell(int row, int column) const;
-    const Row& RowAt(int row) const { return m_Rows[row - 1]; }
-    Row& RowAt(int row) { return m_Rows[row - 1]; }
-    const Cell& CellAt(int row, int column) const { return m_Rows[row - 1].cells[column - 1]; }
-    Cell& CellAt(int row, int column) { return m_Rows[row - 1].cells[column - 1]; }
+    // A row or cell, turned into cells first when it came from a source.
+    const Row& RowAt(int row) const { return filled(row); }
+    Row& RowAt(int row) { return filled(row); }
+    const Cell& CellAt(int row, int column) const { return filled(row).cells[column - 1]; }
+    Cell& CellAt(int row, int column) { return filled(row).cells[column - 1]; }
+    // A row's own state (height, selection, identity) without turning it
+    // into cells; its cells may still be empty.
+    const Row& RowState(int row) const { return m_Rows[row - 1]; }
+    Row& RowState(int row) { return m_Rows[row - 1]; }
+    bool RowFilled(int row) const { return m_Rows[row - 1].source < 0; }
     const Column& ColumnAt(int column) const { return m_Columns[column - 1]; }
     Column& ColumnAt(int column) { return m_Columns[column - 1]; }
     // The first column of the span that covers (row, column), or column itself.
@@ -143,8 +171,18 @@ signals:
 private:
     void markDirty() { m_Dirty = true; }
     Row makeRow();
+    Row& filled(int row) const
+    {
+        Row& r = m_Rows[row - 1];
+        if (r.source >= 0)
+            fill(r);
+        return r;
+    }
+    void fill(Row& row) const;
 
-    QVector<Row> m_Rows;
+    // Mutable: reading a row from a source turns it into cells.
+    mutable QVector<Row> m_Rows;
+    std::vector<std::shared_ptr<const RowSource>> m_Sources;
     QVector<Column> m_Columns;
     QVector<StyleGridCellStyle> m_Styles;
     QHash<StyleGridCellStyle, int> m_StyleLookup;

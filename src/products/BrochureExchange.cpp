@@ -43,68 +43,7 @@ QString idList(const QList<int>& ids)
     return texts.join(QLatin1Char(','));
 }
 
-// Copies every row of rs into table, value for value (null stays null).
-bool copyRows(ZRDataSource& data, RecordSet& rs, const QString& tableAndColumns, Counter& counter)
-{
-    QString error;
-    SqlBatchInsert insert(data, tableAndColumns, error, kRowsPerStatement);
-    for (rs.moveFirst(); !rs.atEnd() && !insert.failed(); rs.moveNext()) {
-        insert.row();
-        for (int column = 0; column < rs.columnCount(); ++column)
-            ExchangeFile::AddValue(insert, rs.value(column));
-        insert.end();
-        counter.step();
-    }
-    insert.flush();
-    return !insert.failed();
-}
-
 // --- Export
-
-RecordSet selectProducts(ZRDataSource& data, const QString& campaigns, const QString& brochure)
-{
-    QString sql = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price from products "
-                                 "where campaign in (")
-                  + campaigns + QLatin1Char(')');
-    if (!brochure.isEmpty())
-        sql += QStringLiteral(" and brochure='") + ZRDataSource::EscapeString(brochure) + QLatin1Char('\'');
-    sql += QStringLiteral(" order by campaign,lower(description),lower(shade)");
-    return data.SQLSelect(sql);
-}
-
-// One row per special and item, as files have always held them.
-RecordSet selectSpecials(ZRDataSource& data, const QString& campaigns)
-{
-    return data.SQLSelect(
-        QStringLiteral("select s.id as id,s.buyvalue,s.buyoption,s.listoneoption,s.salevalue,s.salelistoption,"
-                       "s.priceoption,s.price as price,s.pagestart,s.pageend,s.description,s.shade "
-                       "from specials s inner join specialitems si on si.code=s.id where si.campaign in (")
-        + campaigns + QStringLiteral(") order by 1"));
-}
-
-RecordSet selectSpecialItems(ZRDataSource& data, const QString& campaigns)
-{
-    return data.SQLSelect(QStringLiteral("select id,code,listno,prodcode,campaign,price from specialitems "
-                                         "where campaign in (")
-                          + campaigns + QStringLiteral(") order by 2,1"));
-}
-
-bool ExportDataProducts(ZRDataSource& data, RecordSet& products, Counter& counter)
-{
-    return copyRows(data, products,
-                    QStringLiteral("productsexport (prodcode,brochure,campaign,page,description,shade,price)"),
-                    counter);
-}
-
-bool ExportDataSpecials(ZRDataSource& data, RecordSet& specials, RecordSet& items, Counter& counter)
-{
-    return copyRows(data, specials,
-                    QStringLiteral("specialsexport (id,buyvalue,buyoption,listoneoption,salevalue,"
-                                   "salelistoption,priceoption,price,pagestart,pageend,description,shade)"),
-                    counter)
-           && copyRows(data, items, QStringLiteral("specialitemsexport (id,code,listno,prodcode,campaign,price)"),
-                       counter);
-}
 
 // --- Import: reading and checking
 
@@ -438,33 +377,52 @@ QList<int> ListCampaigns(ZRDataSource& data, bool all)
     return campaigns;
 }
 
+QStringList ExportStatements(const QList<int>& campaigns, const QString& brochure)
+{
+    const QString list = idList(campaigns);
+    if (list.isEmpty())
+        return {};
+    // The engine copies value for value (null stays null), in the order the
+    // files have always had.
+    QString products = QStringLiteral("insert into expfile.productsexport (prodcode,brochure,campaign,page,description,"
+                                      "shade,price) select prodcode,brochure,campaign,page,description,shade,price "
+                                      "from main.products where campaign in (")
+                       + list + QLatin1Char(')');
+    if (!brochure.isEmpty())
+        products += QStringLiteral(" and brochure='") + ZRDataSource::EscapeString(brochure) + QLatin1Char('\'');
+    products += QStringLiteral(" order by campaign,lower(description),lower(shade)");
+    QStringList statements{products};
+    // Specials are offers of the standard catalogue: one row per special and
+    // item, as files have always held them.
+    if (brochure.isEmpty() || brochure == QLatin1String("KC"))
+        statements << QStringLiteral("insert into expfile.specialsexport (id,buyvalue,buyoption,listoneoption,salevalue,"
+                                     "salelistoption,priceoption,price,pagestart,pageend,description,shade) "
+                                     "select s.id,s.buyvalue,s.buyoption,s.listoneoption,s.salevalue,s.salelistoption,"
+                                     "s.priceoption,s.price,s.pagestart,s.pageend,s.description,s.shade "
+                                     "from main.specials s inner join main.specialitems si on si.code=s.id "
+                                     "where si.campaign in (")
+                          + list + QStringLiteral(") order by 1")
+                   << QStringLiteral("insert into expfile.specialitemsexport (id,code,listno,prodcode,campaign,price) "
+                                     "select id,code,listno,prodcode,campaign,price from main.specialitems "
+                                     "where campaign in (")
+                          + list + QStringLiteral(") order by 2,1");
+    return statements;
+}
+
 Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& campaigns, const QString& brochure,
                   const ExchangeFile::Progress& progress)
 {
-    const QString list = idList(campaigns);
+    const QStringList statements = ExportStatements(campaigns, brochure);
     return ExchangeFile::Create(
         data, file, EncryptionKeys::BrochureFileKey(), SchemaScripts::ProdExpstruct(), [&](ZRDataSource& db) {
-            if (list.isEmpty())
-                return true;
-            RecordSet products = selectProducts(db, list, brochure);
-            if (!products || db.Error())
-                return false;
-            // Specials are offers of the standard catalogue.
-            const bool withSpecials = brochure.isEmpty() || brochure == QLatin1String("KC");
-            RecordSet specials;
-            RecordSet items;
-            if (withSpecials) {
-                specials = selectSpecials(db, list);
-                if (!specials || db.Error())
+            for (int k = 0; k < statements.size(); ++k) {
+                db.SQLExecute(statements.at(k));
+                if (db.Error())
                     return false;
-                items = selectSpecialItems(db, list);
-                if (!items || db.Error())
-                    return false;
+                if (progress)
+                    progress(k + 1, int(statements.size()));
             }
-            Counter counter{progress,
-                            products.recordCount() + (withSpecials ? specials.recordCount() + items.recordCount() : 0)};
-            return ExportDataProducts(db, products, counter)
-                   && (!withSpecials || ExportDataSpecials(db, specials, items, counter));
+            return true;
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ZRDataSource;
 
@@ -38,6 +39,8 @@ constexpr int kFileVersion = 2;
 // later ones, or all.
 QList<int> ListCampaigns(ZRDataSource& data, bool all);
 
+// The statements of an export, run with the new file attached as "expfile".
+QStringList ExportStatements(const QList<int>& campaigns, const QString& brochure);
 // Writes the products of the campaigns in the brochure (empty code: every
 // brochure) to a new file, with the specials of those campaigns when the
 // brochure is the standard catalogue or all.

@@ -1,7 +1,13 @@
 #include "products/ProductHistory.h"
 
 #include "data/NumberFormat.h"
+#include "data/RecordSet.h"
+#include "data/ZRDataSource.h"
+#include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
+
+#include <QHash>
 
 
 namespace {
@@ -68,6 +74,71 @@ QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty)
 {
     return kovoCommonSQL::FormatCampaignID(static_cast<int>(campaign), static_cast<int>(orderNumber))
            + QString::number(qty).rightJustified(6, QLatin1Char(' '));
+}
+
+Rows::Rows(ZRDataSource& data, const QList<qint32>& codes, bool includeUnsold, int blockBorders)
+    : m_CodeLength(kovoOptions::ProdcodeLength(data)), m_BlockBorders(blockBorders)
+{
+    for (qint32 code : codes)
+        add(data, code, includeUnsold);
+}
+
+void Rows::add(ZRDataSource& data, qint32 code, bool includeUnsold)
+{
+    if (code == 0)
+        return;
+    RecordSet blocks = data.SQLSelect(BlocksSql(code, includeUnsold));
+    if (!blocks || blocks.atEnd())
+        return;
+    // The lines of all blocks are read at once, kept by the block's campaign.
+    QHash<qint64, QVector<qint32>> linesOfCampaign;
+    for (RecordSet rs = data.SQLSelect(LinesSql(code)); rs && !rs.atEnd(); rs.moveNext()) {
+        linesOfCampaign[rs.integer(4)].append(qint32(m_Lines.size()));
+        m_Lines.append({rs.integer(2), rs.integer(3), rs.integer(0), rs.text(1)});
+    }
+    for (; !blocks.atEnd(); blocks.moveNext()) {
+        const qint64 blockCode = blocks.integer(0);
+        const qint64 campaign = blocks.integer(1);
+        m_Rows.append({Kind::Block, qint32(m_Blocks.size())});
+        m_Blocks.append(
+            {blockCode, campaign, blocks.text(2), blocks.text(3), blocks.real(4), blocks.integer(5)});
+        // A special's block lists its lines as a product's does; a code's
+        // lines are listed under its own block only.
+        if (blockCode == code)
+            for (qint32 line : linesOfCampaign.value(campaign))
+                m_Rows.append({Kind::Line, line});
+        m_Rows.append({Kind::Empty, 0});
+    }
+}
+
+void Rows::Fill(int index, StyleGridModel::Row& row) const
+{
+    const Entry& entry = m_Rows.at(index);
+    QVector<StyleGridModel::Cell>& cells = row.cells;
+    if (entry.kind == Kind::Empty || cells.size() < ColumnPrice)
+        return;
+    if (entry.kind == Kind::Line) {
+        const Line& line = m_Lines.at(entry.index);
+        StyleGridModel::Cell& invoice = cells[ColumnCampaign - 1];
+        invoice.text = InvoiceText(line.campaign, line.orderNumber, line.qty);
+        invoice.span = 2;
+        invoice.alignment = StyleGridKind::kAlignRight;
+        cells[ColumnDescription - 1].text = line.customer;
+        cells[ColumnDescription - 1].span = 3;
+        return;
+    }
+    const Block& block = m_Blocks.at(entry.index);
+    const bool special = block.code >= kFirstSpecialID;
+    cells[ColumnCampaign - 1].text = kovoCommonSQL::FormatCampaignID(static_cast<int>(block.campaign), 0);
+    if (!special)
+        cells[ColumnCode - 1].text = kovoCommonFunctions::ProdcodeForDisplay(block.code, m_CodeLength);
+    cells[ColumnDescription - 1].text = block.description;
+    cells[ColumnShade - 1].text = block.shade;
+    cells[ColumnPrice - 1].text = PriceText(block.price, block.priceOption, special);
+    for (int column = ColumnCampaign; column <= ColumnPrice; ++column)
+        cells[column - 1].borders = m_BlockBorders;
+    if (special)
+        row.itemData = block.code;
 }
 
 } // namespace ProductHistory

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/StyleGridModel.h"
+
+#include <QList>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
+
+class ZRDataSource;
 
 // The queries and texts of the product history: for a product code or a
 // special's id, one block per campaign in which it was sold (or, with
@@ -27,5 +33,54 @@ QString PriceText(double price, qint64 priceOption, bool special);
 // The campaign and order of the invoice, then the quantity right-aligned in
 // six characters: "2024-05-2     3".
 QString InvoiceText(qint64 campaign, qint64 orderNumber, qint64 qty);
+
+// The window's rows for a list of codes: per code its blocks (campaign,
+// code, description, shade, price, with a line under each cell), under each
+// block its invoice lines (invoice and quantity over the first two columns,
+// the customer over the last three) and an empty row. The statements run
+// when the rows are read; the texts are made only for the rows shown.
+class Rows : public StyleGridModel::RowSource
+{
+public:
+    enum Column { ColumnCampaign = 1, ColumnCode, ColumnDescription, ColumnShade, ColumnPrice };
+
+    // blockBorders: the pool index of the blocks' cell borders.
+    Rows(ZRDataSource& data, const QList<qint32>& codes, bool includeUnsold, int blockBorders);
+
+    int Count() const override { return int(m_Rows.size()); }
+    void Fill(int index, StyleGridModel::Row& row) const override;
+
+private:
+    struct Block
+    {
+        qint64 code;
+        qint64 campaign;
+        QString description;
+        QString shade;
+        double price;
+        qint64 priceOption;
+    };
+    struct Line
+    {
+        qint64 campaign;
+        qint64 orderNumber;
+        qint64 qty;
+        QString customer;
+    };
+    enum class Kind : qint8 { Block, Line, Empty };
+    struct Entry
+    {
+        Kind kind;
+        qint32 index; // into m_Blocks or m_Lines
+    };
+
+    void add(ZRDataSource& data, qint32 code, bool includeUnsold);
+
+    QVector<Entry> m_Rows;
+    QVector<Block> m_Blocks;
+    QVector<Line> m_Lines;
+    int m_CodeLength;
+    int m_BlockBorders;
+};
 
 } // namespace ProductHistory

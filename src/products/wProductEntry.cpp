@@ -496,7 +496,7 @@ void wProductEntry::FindProduct()
     const QString brochure = eBrochure->text();
     const QString page = ePage->text();
 
-    wSelectProduct search(this);
+    wSelectProduct search(m_Data, this);
     search.mCurrentCampaign = 0;
     search.mProductEntryWindow = this;
     search.bAddProduct->hide();

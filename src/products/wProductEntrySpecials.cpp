@@ -520,7 +520,7 @@ void wProductEntrySpecials::TickAllListOne()
 
 void wProductEntrySpecials::FindListTwoProds()
 {
-    wSelectProduct search(this);
+    wSelectProduct search(m_Data, this);
     search.mCurrentCampaign = FormCampaign();
     search.GetCampaigns();
     search.mPreviousCampaign = 0;

@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "data/kovoTexts.h"
@@ -14,6 +13,7 @@
 #include "data/SoldSummary.h"
 #include "products/ProductTexts.h"
 #include "products/wProductEntry.h"
+#include "products/ProductRows.h"
 #include "products/wProductHistory.h"
 #include "reports/CStyleGridSort.h"
 #include "reports/ReportCommands.h"
@@ -327,25 +327,10 @@ void wProducts::UpdateProductList()
 
 qint64 wProducts::ListRecords(RecordSet& rs)
 {
-    const bool all = SelectedCampaign() == 0;
-    const int codeLength = kovoOptions::ProdcodeLength(*App::DataSource());
-    const QString zeros(codeLength, QLatin1Char('0'));
-    qint64 total = 0;
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-        const qint64 code = rs.integer(0);
-        const qint64 qty = rs.integer(7);
-        const bool special = code > ProductInput::kLargestProdcode;
-        const int row = lbProducts->AddRow(
-            {rs.text(1), all ? QString() : ProductCatalogue::PageText(rs.value(2)),
-             special ? QString() : (zeros + QString::number(code)).right(codeLength),
-             ZRDataSource::UnEscapeString(rs.text(3)), ZRDataSource::UnEscapeString(rs.text(4)),
-             all ? QString() : ProductCatalogue::PriceText(int(rs.integer(5)), rs.real(6), true),
-             qty != 0 ? QString::number(qty) : QString()});
-        // Row actions take the code from here, never from the shown text.
-        lbProducts->SetCellTag(row, ColCode, code);
-        lbProducts->SetItemData(row, code);
-        total += qty;
-    }
+    auto rows = std::make_shared<ProductRows::ListRows>(rs, SelectedCampaign() == 0,
+                                                        kovoOptions::ProdcodeLength(*App::DataSource()));
+    const qint64 total = rows->TotalQty();
+    lbProducts->AddRows(std::move(rows));
     return total;
 }
 
@@ -379,7 +364,7 @@ void wProducts::ShowHistory()
     if (codes.isEmpty())
         return;
     // With the Option key held, the campaigns without sales are listed too.
-    wProductHistory::Show(codes, Environment::current().optionKeyDown());
+    wProductHistory::Show(*App::DataSource(), codes, Environment::current().optionKeyDown());
 }
 
 void wProducts::EditProduct()

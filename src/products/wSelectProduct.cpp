@@ -1,15 +1,15 @@
 #include "products/wSelectProduct.h"
 
-#include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoCommonFunctions.h"
 #include "data/kovoCommonSQL.h"
+#include "data/kovoOptions.h"
 #include "products/ProductCatalogue.h"
 #include "products/ProductFields.h"
 #include "products/ProductInput.h"
+#include "products/ProductRows.h"
 #include "products/ProductSearchTargets.h"
 #include "products/ProductTexts.h"
 #include "reports/CStyleGridSort.h"
@@ -31,7 +31,7 @@ bool isReturn(const QKeyEvent* event)
 }
 } // namespace
 
-wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
+wSelectProduct::wSelectProduct(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wSelectProduct"));
     setWindowTitle(QStringLiteral("Select Product"));
@@ -54,7 +54,7 @@ wSelectProduct::wSelectProduct(QWidget* parent) : QDialog(parent)
     ProductFields::MakeDigitsField(eProdcode);
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode, *App::DataSource());
+    ProductFields::SelectCodeOnFocus(eProdcode, m_Data);
 
     bFind = new QPushButton(QStringLiteral("F&ind"), this);
     bFind->setObjectName(QStringLiteral("bFind"));
@@ -156,9 +156,9 @@ void wSelectProduct::showEvent(QShowEvent* event)
 void wSelectProduct::GetCampaigns()
 {
     if (mCurrentCampaign == 0)
-        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+        mCurrentCampaign = kovoCommonSQL::GetCampaignIDCurrent(m_Data);
     if (mPreviousCampaign == 0)
-        mPreviousCampaign = ProductCatalogue::CampaignBefore(*App::DataSource(), mCurrentCampaign, 1);
+        mPreviousCampaign = ProductCatalogue::CampaignBefore(m_Data, mCurrentCampaign, 1);
     stCampaignDetail->setText(ProductTexts::kCampaignPrefix + kovoCommonSQL::FormatCampaignID(mCurrentCampaign, 0));
 }
 
@@ -175,7 +175,7 @@ void wSelectProduct::FindProducts()
     // The entry form searches nine campaigns, so one campaign's name would mislead.
     stCampaignDetail->setVisible(!forEntryForm);
     query.nineCampaigns = forEntryForm;
-    query.upTo = ProductCatalogue::CalendarCampaignAfter(*App::DataSource(), kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 3);
+    query.upTo = ProductCatalogue::CalendarCampaignAfter(m_Data, kovoCommonSQL::GetCampaignIDCurrent(m_Data), 3);
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
@@ -183,8 +183,7 @@ void wSelectProduct::FindProducts()
     const QString sql = ProductCatalogue::ProductSearchSql(query);
     RecordSet rs;
     if (!sql.isEmpty())
-        if (ZRDataSource* data = App::DataSource())
-            rs = data->SQLSelect(sql);
+        rs = m_Data.SQLSelect(sql);
     fill(rs);
 }
 
@@ -201,39 +200,15 @@ void wSelectProduct::fill(RecordSet& rs)
     lbCurrent->SetLockDrawing(true);
     lbCurrent->RemoveAllRows();
     lbCurrent->SetSortIndicatorColumn(0);
-    if (rs) {
-        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-            addRow(rs);
-    }
+    if (rs)
+        lbCurrent->AddRows(
+            std::make_shared<ProductRows::SearchRows>(rs, kovoOptions::ProdcodeLength(m_Data)));
     if (lbCurrent->RowCount() == 0) {
         const int row = lbCurrent->AddRow();
         lbCurrent->SetCellText(row, ColDescription, ProductTexts::kNoProdFound);
     }
     lbCurrent->SetLockDrawing(false);
     lbCurrent->ScrollToRow(1);
-}
-
-void wSelectProduct::addRow(const RecordSet& rs)
-{
-    const qint64 code = rs.integer(QStringLiteral("prodcode"));
-    const int campaign = int(rs.integer(QStringLiteral("campaign")));
-    const int priceOption = rs.columnIndex(QStringLiteral("priceoption")) >= 0
-                                ? int(rs.integer(QStringLiteral("priceoption")))
-                                : 0;
-    const double price = rs.real(QStringLiteral("price"));
-    const bool special = code > ProductInput::kLargestProdcode;
-    const int row = lbCurrent->AddRow(
-        {rs.text(QStringLiteral("brochure")), QString::number(campaign).right(2), // "09" of 202409
-         ProductCatalogue::PageText(rs.value(QStringLiteral("page"))),
-         special ? QString() : kovoCommonFunctions::ProdcodeForDisplay(*App::DataSource(), code),
-         ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description"))),
-         ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade"))),
-         ProductCatalogue::PriceText(priceOption, price, false)});
-    // The numbers behind the cells: the code (shown cut to the code length,
-    // or not at all for a special), the whole campaign and the price.
-    lbCurrent->SetCellTag(row, ColProdcode, code);
-    lbCurrent->SetCellTag(row, ColCampaign, campaign);
-    lbCurrent->SetCellTag(row, ColPrice, price);
 }
 
 void wSelectProduct::sortBy(int column)

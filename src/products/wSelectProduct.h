@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class CStyleGridSort;
+class ZRDataSource;
 class InvoiceProductTarget;
 class ProductEntryTarget;
 class QLabel;
@@ -30,7 +31,7 @@ class wSelectProduct : public QDialog
 {
     Q_OBJECT
 public:
-    explicit wSelectProduct(QWidget* parent = nullptr);
+    explicit wSelectProduct(ZRDataSource& data, QWidget* parent = nullptr);
 
     int mCurrentCampaign = 0;
     int mPreviousCampaign = 0;
@@ -87,9 +88,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ZRDataSource& m_Data;
+
     void setBrochure(const QString& code);
     void fill(RecordSet& rs);
-    void addRow(const RecordSet& rs);
     void sortBy(int column);
     void openProductEntry();
 };
