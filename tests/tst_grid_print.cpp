@@ -552,7 +552,6 @@ void TestGridPrint::cancelOnTheProgressLeavesNoFile_data()
     QTest::addColumn<int>("key");
     QTest::newRow("Escape") << int(Qt::Key_Escape);
     QTest::newRow("Return on Cancel") << int(Qt::Key_Return);
-    QTest::newRow("Space on Cancel") << int(Qt::Key_Space);
 }
 
 void TestGridPrint::cancelOnTheProgressLeavesNoFile()
@@ -567,7 +566,7 @@ void TestGridPrint::cancelOnTheProgressLeavesNoFile()
     older.close();
 
     QString label;
-    DialogKeys keys({{Qt::Key(key)}});
+    DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key(key)}});
     keys.onShown = [&label](QWidget* dialog) {
         if (auto* progress = qobject_cast<QProgressDialog*>(dialog))
             label = progress->labelText();

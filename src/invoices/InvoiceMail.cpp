@@ -147,12 +147,13 @@ bool Send(ZRDataSource& data, QWidget* parent, qint64 invoiceId)
 
 int Send(ZRDataSource& data, QWidget* parent, const QList<qint64>& invoiceIds)
 {
-    JobProgress progress(parent, QStringLiteral("wMailProgress"), QString());
     QList<QVector<InvoiceCopy>> customers;
     if (!readByCustomer(data, invoiceIds, customers)) {
         Environment::current().showMessage(parent, kReadError, Kind::Warning);
         return 0;
     }
+    // Timed from the first customer: reading the copies is quick.
+    JobProgress progress(parent, QStringLiteral("wMailProgress"), QString());
     Run run(data, parent, customers.size() > 1);
     const int total = int(customers.size());
     bool stopped = false;
