@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -217,6 +218,9 @@ private slots:
     void rowsGrowToTheirWrappedText_data();
     void rowsGrowToTheirWrappedText();
     void grownRowStartsTheNextPage();
+    void progressCountsEveryBand_data();
+    void progressCountsEveryBand();
+    void stoppedPrintEndsAfterThatPage();
     void cancelOnTheProgressLeavesNoFile_data();
     void cancelOnTheProgressLeavesNoFile();
     void shortPrintShowsNoProgress();
@@ -547,6 +551,59 @@ void TestGridPrint::grownRowStartsTheNextPage()
     QVERIFY(heightUsed.value(17) - 20 > 2 * 15);
     QCOMPARE(heightUsed.value(18) - heightUsed.value(17), 15);
 }
+void TestGridPrint::progressCountsEveryBand_data()
+{
+    QTest::addColumn<int>("secondWidth");
+    QTest::addColumn<int>("bands");
+    QTest::newRow("one band") << 100 << 1;
+    QTest::newRow("two bands") << 300 << 2;
+}
+
+// The printer's progress: once a page, never back, all rows of every band at the end.
+void TestGridPrint::progressCountsEveryBand()
+{
+    QFETCH(int, secondWidth);
+    QFETCH(int, bands);
+    GridWindow w(100);
+    w.grid.SetColumnWidth(2, secondWidth);
+    GridPagePrinter printer = w.grid.PagePrinter();
+    QList<int> done;
+    int total = 0;
+    printer.pageDone = [&](int d, int t) {
+        done << d;
+        total = t;
+        return true;
+    };
+    const QString pdf = outputPdf(QStringLiteral("grid-progress.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(marginlessPaper(400, 300));
+        writer.setResolution(72);
+        QVERIFY(printer.Print(&writer, 72));
+    }
+    QCOMPARE(total, bands * 100);
+    QCOMPARE(done.last(), total);
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(done.size(), pageCount(pdf));
+}
+
+void TestGridPrint::stoppedPrintEndsAfterThatPage()
+{
+    GridWindow w(100);
+    GridPagePrinter printer = w.grid.PagePrinter();
+    int pages = 0;
+    printer.pageDone = [&pages](int, int) { return ++pages < 2; };
+    const QString pdf = outputPdf(QStringLiteral("grid-stopped.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(marginlessPaper(400, 300));
+        writer.setResolution(72);
+        QVERIFY(!printer.Print(&writer, 72));
+    }
+    QCOMPARE(pages, 2);
+    QCOMPARE(pageCount(pdf), 2);
+}
+
 void TestGridPrint::cancelOnTheProgressLeavesNoFile_data()
 {
     QTest::addColumn<int>("key");
