@@ -1,7 +1,8 @@
 // The printable grid printed to PDF through the print dialog and read back
 // with poppler-utils: headers on every page, no lost or repeated rows,
 // column bands, owner page breaks, page ranges and copies, rows that grow to
-// their wrapped texts.
+// their wrapped texts; a long print shows a progress that Cancel stops
+// without leaving a file, a short one shows none.
 
 #include "app/App.h"
 #include "data/kovoAccPrefs.h"
@@ -11,11 +12,17 @@
 #include "support/PdfReader.h"
 #include "support/TestData.h"
 #include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
 #include "support/ui/ScriptedEnvironment.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -150,6 +157,24 @@ void fillRows(StyleGrid& grid, int rows)
     grid.SetLockDrawing(false);
 }
 
+// The names of the windows shown while it stands.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            names << widget->objectName();
+        return false;
+    }
+};
+
 // A grid in a window, as a report window holds it, with the window's page
 // setup (empty until the first print takes the kept one).
 struct GridWindow
@@ -193,6 +218,12 @@ private slots:
     void rowsGrowToTheirWrappedText_data();
     void rowsGrowToTheirWrappedText();
     void grownRowStartsTheNextPage();
+    void progressCountsEveryBand_data();
+    void progressCountsEveryBand();
+    void stoppedPrintEndsAfterThatPage();
+    void cancelOnTheProgressLeavesNoFile_data();
+    void cancelOnTheProgressLeavesNoFile();
+    void shortPrintShowsNoProgress();
 
 private:
     std::unique_ptr<TestHome> m_Home;
@@ -520,5 +551,105 @@ void TestGridPrint::grownRowStartsTheNextPage()
     QVERIFY(heightUsed.value(17) - 20 > 2 * 15);
     QCOMPARE(heightUsed.value(18) - heightUsed.value(17), 15);
 }
+void TestGridPrint::progressCountsEveryBand_data()
+{
+    QTest::addColumn<int>("secondWidth");
+    QTest::addColumn<int>("bands");
+    QTest::newRow("one band") << 100 << 1;
+    QTest::newRow("two bands") << 300 << 2;
+}
+
+// The printer's progress: once a page, never back, all rows of every band at the end.
+void TestGridPrint::progressCountsEveryBand()
+{
+    QFETCH(int, secondWidth);
+    QFETCH(int, bands);
+    GridWindow w(100);
+    w.grid.SetColumnWidth(2, secondWidth);
+    GridPagePrinter printer = w.grid.PagePrinter();
+    QList<int> done;
+    int total = 0;
+    printer.pageDone = [&](int d, int t) {
+        done << d;
+        total = t;
+        return true;
+    };
+    const QString pdf = outputPdf(QStringLiteral("grid-progress.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(marginlessPaper(400, 300));
+        writer.setResolution(72);
+        QVERIFY(printer.Print(&writer, 72));
+    }
+    QCOMPARE(total, bands * 100);
+    QCOMPARE(done.last(), total);
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(done.size(), pageCount(pdf));
+}
+
+void TestGridPrint::stoppedPrintEndsAfterThatPage()
+{
+    GridWindow w(100);
+    GridPagePrinter printer = w.grid.PagePrinter();
+    int pages = 0;
+    printer.pageDone = [&pages](int, int) { return ++pages < 2; };
+    const QString pdf = outputPdf(QStringLiteral("grid-stopped.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(marginlessPaper(400, 300));
+        writer.setResolution(72);
+        QVERIFY(!printer.Print(&writer, 72));
+    }
+    QCOMPARE(pages, 2);
+    QCOMPARE(pageCount(pdf), 2);
+}
+
+void TestGridPrint::cancelOnTheProgressLeavesNoFile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Return on Cancel") << int(Qt::Key_Return);
+}
+
+void TestGridPrint::cancelOnTheProgressLeavesNoFile()
+{
+    QFETCH(int, key);
+    // Some 250 small pages: long enough for the progress to come up.
+    GridWindow w(4000);
+    const QString pdf = outputPdf(QStringLiteral("grid-cancelled.pdf"));
+    QFile older(pdf);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("an older report");
+    older.close();
+
+    QString label;
+    DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key(key)}});
+    keys.onShown = [&label](QWidget* dialog) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(dialog))
+            label = progress->labelText();
+    };
+    QVERIFY(!w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
+    QVERIFY(keys.done());
+    QCOMPARE(keys.unanswered, QStringList());
+    QCOMPARE(label, QStringLiteral("Printing the report\u2026"));
+    // Nothing said, the older file as it was, no partial file beside it.
+    QCOMPARE(m_Env->messages, QStringList());
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("an older report"));
+    const QDir folder = QFileInfo(pdf).absoluteDir();
+    QCOMPARE(folder.entryList({QStringLiteral(".grid-cancelled*")}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!w.grid.LockDrawing());
+}
+
+void TestGridPrint::shortPrintShowsNoProgress()
+{
+    GridWindow w(40);
+    const QString pdf = outputPdf(QStringLiteral("grid-short.pdf"));
+    ShownWindows shown;
+    QVERIFY(w.print(*m_Env, ScriptedEnvironment::printToPdf(pdf)));
+    QCOMPARE(shown.names, QStringList());
+    QCOMPARE(pageCount(pdf), 3);
+}
+
 QTEST_MAIN(TestGridPrint)
 #include "tst_grid_print.moc"

@@ -2,7 +2,9 @@
 // check, the PDF read back for short and long invoices, the arguments the
 // mail program gets (a stub xdg-email on PATH), the fallback without a mail
 // program, the customer without an address (also on the real dialog), one
-// message per customer from the printing window, and nothing recorded.
+// message per customer from the printing window, Cancel on the progress of a
+// long run (stopped before the next customer, those sent listed), and
+// nothing recorded.
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,20 +64,23 @@ qint64 customerWithInvoice(const QString& name, const QString& email, int lines)
 }
 
 // A stand-in for xdg-email on PATH: writes the arguments of each call into a
-// file of its own (NUL after each) and ends with the given exit code.
+// file of its own (NUL after each) and ends with the given exit code, after
+// a pause of the given seconds (a slow mail program).
 class MailProgramStub
 {
 public:
-    explicit MailProgramStub(int exitCode = 0, bool present = true) : m_OldPath(qgetenv("PATH"))
+    explicit MailProgramStub(int exitCode = 0, bool present = true, double pause = 0)
+        : m_OldPath(qgetenv("PATH"))
     {
         QDir().mkpath(callsFolder());
         if (present) {
             QFile script(m_Bin.filePath(QStringLiteral("xdg-email")));
             script.open(QIODevice::WriteOnly);
             script.write(QStringLiteral("#!/bin/sh\nn=0\nwhile [ -e \"%1/call-$n\" ]; do n=$((n+1)); done\n"
-                                        "printf '%s\\0' \"$@\" > \"%1/call-$n\"\nexit %2\n")
+                                        "printf '%s\\0' \"$@\" > \"%1/call-$n\"\nsleep %3\nexit %2\n")
                              .arg(callsFolder())
                              .arg(exitCode)
+                             .arg(pause)
                              .toUtf8());
             script.close();
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -103,6 +109,24 @@ private:
 
     QTemporaryDir m_Bin;
     QByteArray m_OldPath;
+};
+
+// The names of the windows shown while it stands.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            names << widget->objectName();
+        return false;
+    }
 };
 
 QStringList valuesOf(const QStringList& arguments, const QString& option)
@@ -385,6 +409,56 @@ private slots:
         // Nothing recorded as printed.
         QCOMPARE(scalar(QStringLiteral("select count(*) from invoices where invprinted is not null")).toInt(), 0);
         delete window;
+    }
+
+    void cancelOnTheProgressStopsBeforeTheNextCustomer()
+    {
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Ben"), QStringLiteral("Cat"),
+                                QStringLiteral("Dan"), QStringLiteral("Eve"), QStringLiteral("Fay"),
+                                QStringLiteral("Gus"), QStringLiteral("Hal")};
+        QList<qint64> invoices;
+        for (const QString& name : names)
+            invoices << customerWithInvoice(name, name.toLower() + QStringLiteral("@example.com"), 1);
+        // Each message takes the mail program a while, so the progress comes up.
+        MailProgramStub stub(0, true, 0.15);
+        m_Env.reset(); // the desktop's own dialogs
+        QString label;
+        // Escape on the progress, then Return on the message that lists
+        // whose invoices went out.
+        DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Escape}, {Qt::Key_Return}});
+        keys.onShown = [&label](QWidget* dialog) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(dialog))
+                label = progress->labelText();
+        };
+        const int sent = InvoiceMail::Send(*App::DataSource(), nullptr, invoices);
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        QVERIFY(keys.done());
+        QCOMPARE(keys.unanswered, QStringList());
+        QVERIFY2(label.startsWith(QStringLiteral("E-mailing the invoices of ")), qPrintable(label));
+
+        const QList<QStringList> calls = stub.calls();
+        QVERIFY(sent >= 1);
+        QVERIFY(sent < names.size());
+        QCOMPARE(calls.size(), sent);
+        // The first customers in order, each with its PDF; none after the stop.
+        QStringList listed;
+        for (int i = 0; i < sent; ++i) {
+            QCOMPARE(calls[i].last(), names[i].toLower() + QStringLiteral("@example.com"));
+            listed << QStringLiteral("%1 <%2>").arg(names[i], calls[i].last());
+        }
+        QCOMPARE(sentFiles().size(), sent);
+        QCOMPARE(keys.texts.value(1), InvoiceMail::kStopped.arg(listed.join(QLatin1Char('\n'))));
+    }
+
+    void oneCustomerShowsNoProgress()
+    {
+        const qint64 invoice = customerWithInvoice(QStringLiteral("Alice"), QStringLiteral("alice@example.com"), 1);
+        MailProgramStub stub(0, true, 0.15);
+        ShownWindows shown;
+        QVERIFY(InvoiceMail::Send(*App::DataSource(), nullptr, invoice));
+        QCOMPARE(shown.names, QStringList());
+        QCOMPARE(stub.calls().size(), 1);
+        QCOMPARE(m_Env->messages, QStringList());
     }
 
     void invoiceListButtonSendsTheTickedInvoices()

@@ -3,6 +3,7 @@
 #include "data/kovoOptions.h"
 #include "invoices/InvoiceMailMessage.h"
 #include "platform/Environment.h"
+#include "platform/JobProgress.h"
 
 #include <algorithm>
 #include <QDir>
@@ -79,7 +80,7 @@ public:
             return true;
         if (m_MailProgramStarts
             && env.startProgram(InvoiceMailMessage::kMailProgram, message.Arguments())) {
-            ++m_Sent;
+            m_SentTo.append(QStringLiteral("%1 <%2>").arg(message.name, message.address));
             return true;
         }
         // The rest are saved and left for the user, not tried again.
@@ -93,10 +94,14 @@ public:
         return true;
     }
 
-    // Tells what the user has to do or know, once for the whole run.
-    int finish()
+    // Tells what the user has to do or know, once for the whole run; a run
+    // the user stopped lists whom the mail program got invoices for.
+    int finish(bool stopped)
     {
         Environment& env = Environment::current();
+        if (stopped)
+            env.showMessage(m_Parent, m_SentTo.isEmpty() ? kStoppedBeforeAny
+                                                         : kStopped.arg(m_SentTo.join(QLatin1Char('\n'))));
         if (!m_Unsent.isEmpty()) {
             env.openUrl(QUrl::fromLocalFile(m_Folders.first()));
             env.showMessage(m_Parent,
@@ -110,7 +115,7 @@ public:
                 shown.append(QDir::toNativeSeparators(file));
             env.showMessage(m_Parent, kSaved.arg(shown.join(QLatin1Char('\n'))));
         }
-        return m_Sent;
+        return int(m_SentTo.size());
     }
 
 private:
@@ -127,7 +132,7 @@ private:
     QWidget* m_Parent;
     bool m_Several;
     bool m_MailProgramStarts = true;
-    int m_Sent = 0;
+    QStringList m_SentTo;
     QStringList m_Saved;
     QStringList m_Unsent;
     QStringList m_Folders;
@@ -147,11 +152,22 @@ int Send(ZRDataSource& data, QWidget* parent, const QList<qint64>& invoiceIds)
         Environment::current().showMessage(parent, kReadError, Kind::Warning);
         return 0;
     }
+    // Timed from the first customer: reading the copies is quick.
+    JobProgress progress(parent, QStringLiteral("wMailProgress"), QString());
     Run run(data, parent, customers.size() > 1);
-    for (const QVector<InvoiceCopy>& copies : customers)
+    const int total = int(customers.size());
+    bool stopped = false;
+    for (int done = 0; done < total; ++done) {
+        const QVector<InvoiceCopy>& copies = customers[done];
+        if (!progress.Step(done, total, kSending.arg(copies.first().name))) {
+            stopped = true;
+            break;
+        }
         if (!run.send(copies))
             break;
-    return run.finish();
+    }
+    progress.Close();
+    return run.finish(stopped);
 }
 
 } // namespace InvoiceMail

@@ -11,7 +11,9 @@ class ZRDataSource;
 // program: one message per customer, with that customer's invoices attached
 // as PDFs kept under "Kovo Accounts/Sent Invoices" in the documents folder.
 // Where no mail program starts, the user is told where the PDFs are and to
-// whom they go, and their folder is opened. Sending records nothing: the
+// whom they go, and their folder is opened. Several customers that take a
+// while show a progress with Cancel, which stops before the next customer:
+// what went out stays out, and the user is told to whom. Sending records nothing: the
 // invoice is not marked printed and its notes stay as they were.
 //
 // Called from the invoice list, the invoice editor, the customer window and
@@ -30,6 +32,11 @@ inline const QString kNoMailProgram = QStringLiteral(
     "Please attach them to a message yourself, to:\n%2");
 inline const QString kSaved = QStringLiteral("The invoice has been saved as\n%1");
 inline const QString kReadError = QStringLiteral("The invoice could not be read from the data file.");
+inline const QString kSending = QStringLiteral("E-mailing the invoices of %1\u2026");
+inline const QString kStopped = QStringLiteral(
+    "E-mailing was stopped. These customers' invoices went to the e-mail program:\n%1");
+inline const QString kStoppedBeforeAny =
+    QStringLiteral("E-mailing was stopped before any invoice went to the e-mail program.");
 
 // The customer's copy of one invoice of data; true when the mail program
 // took it.

@@ -201,11 +201,11 @@ bool GridPagePrinter::Print(QPagedPaintDevice* device, int resolution)
     QPainter painter;
     if (!painter.begin(device))
         return false;
-    PrintOn(&painter, 0, 0, [device] { device->newPage(); }, resolution);
-    return painter.end();
+    const bool whole = PrintOn(&painter, 0, 0, [device] { device->newPage(); }, resolution);
+    return painter.end() && whole;
 }
 
-void GridPagePrinter::PrintOn(QPainter* painter, int firstPage, int lastPage,
+bool GridPagePrinter::PrintOn(QPainter* painter, int firstPage, int lastPage,
                               const std::function<void()>& newPage, int resolution)
 {
     m_Painter = painter;
@@ -215,9 +215,10 @@ void GridPagePrinter::PrintOn(QPainter* painter, int firstPage, int lastPage,
     m_LastPage = lastPage;
     m_SheetUsed = false;
     m_CacheFirstRow = -1;
-    paginate();
+    const bool whole = paginate();
     m_Painter = nullptr;
     m_NewPage = nullptr;
+    return whole;
 }
 
 void GridPagePrinter::nextSheet()
@@ -227,16 +228,40 @@ void GridPagePrinter::nextSheet()
     m_SheetUsed = false;
 }
 
-void GridPagePrinter::paginate()
+// The column after the last one of the band that starts at firstColumn:
+// columns are added while they fit the page width; a column wider than the
+// page prints alone.
+int GridPagePrinter::bandEnd(int firstColumn, int pageWidth) const
+{
+    const int columns = m_Model.ColumnCount();
+    int x = 0;
+    for (int col = firstColumn; col <= columns; ++col) {
+        x += PixelScale(ColumnWidth(col));
+        if (x >= pageWidth)
+            return col > firstColumn ? col : col + 1;
+    }
+    return columns + 1;
+}
+
+int GridPagePrinter::bandCount(int pageWidth) const
+{
+    int bands = 0;
+    for (int first = 1; first <= m_Model.ColumnCount(); first = bandEnd(first, pageWidth))
+        ++bands;
+    return bands;
+}
+
+bool GridPagePrinter::paginate()
 {
     if (!m_Painter || !m_Painter->device())
-        return;
+        return true;
     const int H = m_Painter->device()->height();
     const int W = m_Painter->device()->width();
     const int rows = m_Model.RowCount();
     const int columns = m_Model.ColumnCount();
     if (rows == 0 || columns == 0)
-        return;
+        return true;
+    const int work = bandCount(W) * rows;
     const int lastPage = m_LastPage == 0 ? INT_MAX : m_LastPage;
     auto inRange = [this](int page) {
         return (m_FirstPage == 0 && m_LastPage == 0) || (m_FirstPage <= page && page <= m_LastPage);
@@ -244,6 +269,7 @@ void GridPagePrinter::paginate()
 
     int page = 0;
     int firstCol = 1;
+    int band = 0;
     while (firstCol <= columns) {
         const int startCol = firstCol;
         // Every band is paginated afresh, so the owner's breaks hold in each;
@@ -289,6 +315,8 @@ void GridPagePrinter::paginate()
             }
             startRow = row - 1;
             printed = !skip;
+            if (pageDone && !pageDone(band * rows + std::min(startRow, rows), work))
+                return false;
             if (page >= lastPage)
                 break;
             if (printed && startRow < rows)
@@ -299,7 +327,9 @@ void GridPagePrinter::paginate()
         if (printed && nextCol <= columns)
             nextSheet();
         firstCol = nextCol;
+        ++band;
     }
+    return true;
 }
 
 int GridPagePrinter::rowY(int row, int firstRow)

@@ -49,6 +49,10 @@ public:
     // row is 1-based (0 the header slot), y the height used so far, all in
     // device pixels.
     std::function<bool(int row, int pageHeight, int y)> pageBreak;
+    // Asked after each page (drawn or skipped by the page range) with how
+    // much of the job is over: done of total, where total counts the rows
+    // once for each band of columns. False stops the printing there.
+    std::function<bool(int done, int total)> pageDone;
 
     const StyleGridModel& Model() const { return m_Model; }
     const GridPageLook& Look() const { return m_Look; }
@@ -68,14 +72,14 @@ public:
     int FontSizeHeader(int column) const;
 
     // Draws pages firstPage..lastPage (both 0: every page) at the resolution;
-    // newPage starts the next sheet.
-    void PrintOn(QPainter* painter, int firstPage, int lastPage, const std::function<void()>& newPage,
+    // newPage starts the next sheet. False when pageDone stopped it.
+    bool PrintOn(QPainter* painter, int firstPage, int lastPage, const std::function<void()>& newPage,
                  int resolution);
     // Whether the last PrintOn drew on the sheet it ended on.
     bool SheetUsed() const { return m_SheetUsed; }
 
     // Every page onto a paged device (a PDF writer) at the resolution; false
-    // when the device could not be painted on.
+    // when the device could not be painted on or pageDone stopped it.
     bool Print(QPagedPaintDevice* device, int resolution);
 
 private:
@@ -102,7 +106,9 @@ private:
     int cellSpan(int row, int column) const;
     int cellKind(int row, int column) const;
     void nextSheet();
-    void paginate();
+    bool paginate();
+    int bandCount(int pageWidth) const;
+    int bandEnd(int firstColumn, int pageWidth) const;
     int rowY(int row, int firstRow);
     void drawCell(int row, int column, int index, int firstRow, int firstColumn);
     void drawCheckGroup(int row, int column, int x, int y, bool small);

@@ -1,6 +1,7 @@
 #include "reports/cStyleGridPrintable.h"
 
 #include "platform/Environment.h"
+#include "platform/JobProgress.h"
 #include "reports/PrintJob.h"
 #include "reports/ReportPageSetup.h"
 
@@ -104,23 +105,40 @@ bool cStyleGridPrintable::Print(std::shared_ptr<ReportPageSetup> setup, QWidget*
         return false;
     }
     QPrinter* job = m_PrinterPage.get();
-    for (int copy = 0; copy < copies; ++copy) {
+    JobProgress progress(window, QStringLiteral("wPrintProgress"), tr("Printing the report\u2026"));
+    bool whole = true;
+    for (int copy = 0; whole && copy < copies; ++copy) {
         if (copy > 0 && m_SheetUsed)
             job->newPage();
-        PrintOn(&painter, first, last, [job] { job->newPage(); }, job->resolution());
+        whole = PrintOn(&painter, first, last, [job] { job->newPage(); }, job->resolution(),
+                        [&progress, copy, copies](int done, int total) {
+                            return progress.Step(copy * total + done, copies * total);
+                        });
+    }
+    progress.Close();
+    if (!whole) {
+        // Stopped by the user: the printer drops the job, and the print job
+        // removes its partial file without a word.
+        job->abort();
+        painter.end();
+        m_Resolution = m_PageSetup->HorizontalResolution();
+        return false;
     }
     const bool ended = painter.end();
     m_Resolution = m_PageSetup->HorizontalResolution();
     return printJob.Finish(ended);
 }
 
-void cStyleGridPrintable::PrintOn(QPainter* painter, int firstPage, int lastPage,
-                                  const std::function<void()>& newPage, int resolution)
+bool cStyleGridPrintable::PrintOn(QPainter* painter, int firstPage, int lastPage,
+                                  const std::function<void()>& newPage, int resolution,
+                                  const std::function<bool(int done, int total)>& pageDone)
 {
     m_Resolution = resolution > 0 ? resolution : 72;
     m_FirstPage = firstPage;
     m_LastPage = lastPage;
     GridPagePrinter printer = PagePrinter();
-    printer.PrintOn(painter, firstPage, lastPage, newPage, m_Resolution);
+    printer.pageDone = pageDone;
+    const bool whole = printer.PrintOn(painter, firstPage, lastPage, newPage, m_Resolution);
     m_SheetUsed = printer.SheetUsed();
+    return whole;
 }

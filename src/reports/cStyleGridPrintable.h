@@ -38,7 +38,9 @@ public:
     std::function<bool(int row, int pageHeight, int y)> OnDoPageBreak;
 
     // Prints with the setup (asking for one when empty) through the print
-    // dialog. False when cancelled or when printing failed (after a message).
+    // dialog, with a progress dialog and Cancel when it runs long. False when
+    // cancelled (a stopped job is abandoned: no file is left behind, an older
+    // one of that name kept) or when printing failed (after a message).
     bool Print(std::shared_ptr<ReportPageSetup> setup, QWidget* window);
     // The setup whose resolution the scaling functions use outside printing.
     void PageSetup(std::shared_ptr<ReportPageSetup> setup);
@@ -53,9 +55,11 @@ public:
     int FirstPage() const { return m_FirstPage; }
     int LastPage() const { return m_LastPage; }
     // Runs the pagination on any painter (a print preview, a test); pages
-    // are separated by newPage.
-    void PrintOn(QPainter* painter, int firstPage, int lastPage,
-                 const std::function<void()>& newPage, int resolution);
+    // are separated by newPage. pageDone, when set, hears the progress and
+    // may stop the printing (see GridPagePrinter): false when it did.
+    bool PrintOn(QPainter* painter, int firstPage, int lastPage,
+                 const std::function<void()>& newPage, int resolution,
+                 const std::function<bool(int done, int total)>& pageDone = {});
 
     // The printer of this grid's rows, with the grid's look and page breaks.
     GridPagePrinter PagePrinter();
