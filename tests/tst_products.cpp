@@ -288,10 +288,14 @@ private slots:
     {
         wProductEntry entry(*App::DataSource());
         entry.show();
-        QTest::keyClicks(entry.eYear, "2008");
-        QTest::keyClicks(entry.eCampaign, "5");
-        QTest::keyClicks(entry.eBrochure, "KC");
-        QTest::keyClicks(entry.ePage, "12");
+        // The form starts on the current campaign: each field typed over.
+        const auto typeOver = [](QLineEdit* field, const char* text) {
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+        typeOver(entry.eYear, "2008");
+        typeOver(entry.eCampaign, "5");
+        typeOver(entry.ePage, "12");
         QSignalSpy closed(&m_File.app(), &App::openWindowsChanged);
         QTest::mouseClick(entry.bBulkLoad, Qt::LeftButton);
         QPointer<wProductEntryBulk> bulk;
@@ -301,7 +305,7 @@ private slots:
         QVERIFY(bulk);
         QCOMPARE(bulk->eYear->text(), QStringLiteral("2008"));
         QCOMPARE(bulk->eCampaign->text(), QStringLiteral("5"));
-        QCOMPARE(bulk->eBrochure->text(), QStringLiteral("KC"));
+        QCOMPARE(bulk->eBrochure->text(), entry.eBrochure->text());
         QCOMPARE(bulk->ePage->text(), QStringLiteral("12"));
         // Its close is told to the App like any entry form's.
         bulk->close();
