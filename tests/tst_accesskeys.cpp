@@ -75,14 +75,14 @@ private slots:
     {
         QTest::addColumn<std::function<QWidget*()>>("make");
         QTest::newRow("wCampaignExchange") << std::function<QWidget*()>([] { return new wCampaignExchange(*App::DataSource()); });
-        QTest::newRow("wCampaignList") << std::function<QWidget*()>([] { return new wCampaignList; });
+        QTest::newRow("wCampaignList") << std::function<QWidget*()>([] { return new wCampaignList(&App::DataSource); });
         QTest::newRow("wSelectCampaign") << std::function<QWidget*()>([] { return new wSelectCampaign(*App::DataSource()); });
-        QTest::newRow("wCustomer") << std::function<QWidget*()>([] { return new wCustomer; });
+        QTest::newRow("wCustomer") << std::function<QWidget*()>([] { return new wCustomer(&App::DataSource); });
         QTest::newRow("wCustomerOrderForms") << std::function<QWidget*()>([] { return new wCustomerOrderForms(*App::DataSource()); });
         QTest::newRow("wCustomersList") << std::function<QWidget*()>([] { return new wCustomersList; });
         QTest::newRow("wNewCustomer") << std::function<QWidget*()>([] { return new wNewCustomer(*App::DataSource()); });
         QTest::newRow("wSelectCustomer") << std::function<QWidget*()>([] { return new wSelectCustomer(*App::DataSource()); });
-        QTest::newRow("wDashboard") << std::function<QWidget*()>([] { return new wDashboard; });
+        QTest::newRow("wDashboard") << std::function<QWidget*()>([] { return new wDashboard(&App::DataSource); });
         QTest::newRow("wFilterAddressList") << std::function<QWidget*()>([] { return new wFilterAddressList({QStringLiteral("Interest")}); });
         QTest::newRow("wMailDropStats") << std::function<QWidget*()>([] { return new wMailDropStats(*App::DataSource()); });
         QTest::newRow("wMailDropTracker") << std::function<QWidget*()>([] { return new wMailDropTracker(*App::DataSource()); });
@@ -94,9 +94,9 @@ private slots:
         QTest::newRow("wInvoicePayment") << std::function<QWidget*()>([] { return new wInvoicePayment(*App::DataSource()); });
         QTest::newRow("wInvoicePrinting") << std::function<QWidget*()>([] { return new wInvoicePrinting(*App::DataSource()); });
         QTest::newRow("wInvoiceSummary") << std::function<QWidget*()>([] { return new wInvoiceSummary; });
-        QTest::newRow("wInvoices") << std::function<QWidget*()>([] { return new wInvoices; });
+        QTest::newRow("wInvoices") << std::function<QWidget*()>([] { return new wInvoices(&App::DataSource); });
         QTest::newRow("wNewInvoice") << std::function<QWidget*()>([] { return new wNewInvoice(*App::DataSource()); });
-        QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery; });
+        QTest::newRow("wPartialDelivery") << std::function<QWidget*()>([] { return new wPartialDelivery(*App::DataSource()); });
         QTest::newRow("wSaveInvoice") << std::function<QWidget*()>([] { return new wSaveInvoice; });
         QTest::newRow("wTallySheet") << std::function<QWidget*()>([] { return new wTallySheet; });
         QTest::newRow("wPostcodeImport") << std::function<QWidget*()>([] { return new wPostcodeImport(*App::DataSource()); });

@@ -2,6 +2,7 @@
 // the desktop and quitting, driven through the scripted desktop.
 #include "app/App.h"
 #include "app/Startup.h"
+#include "backups/Backups.h"
 #include "campaigns/wCampaignList.h"
 #include "invoices/wInvoices.h"
 #include "data/EncryptionKeys.h"
@@ -662,8 +663,8 @@ private slots:
 
     void backupFileName()
     {
-        QCOMPARE(App::BackupFileName(QDate(2008, 3, 7)), QStringLiteral("KovoAccBackup-2008-03-07.kdf"));
-        QCOMPARE(App::BackupFileName(QDate(2010, 11, 25)), QStringLiteral("KovoAccBackup-2010-11-25.kdf"));
+        QCOMPARE(BackupFileName(QDate(2008, 3, 7)), QStringLiteral("KovoAccBackup-2008-03-07.kdf"));
+        QCOMPARE(BackupFileName(QDate(2010, 11, 25)), QStringLiteral("KovoAccBackup-2010-11-25.kdf"));
     }
 
     void backupCopyOpensWithTheDataFileKey()
@@ -677,7 +678,7 @@ private slots:
         m_Env->saveFileNames << backup;
         app->DataFileBackup();
         QCOMPARE(m_Env->proposedSaveNames,
-                 QStringList{m_Home.filePath(App::BackupFileName(QDate::currentDate()))});
+                 QStringList{m_Home.filePath(BackupFileName(QDate::currentDate()))});
         // Said where the copy went.
         QCOMPARE(m_Env->messages, QStringList{QStringLiteral("The backup copy was saved as %1.")
                                                   .arg(QDir::toNativeSeparators(backup))});

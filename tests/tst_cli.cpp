@@ -6,6 +6,7 @@
 // a file held by a running program.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "backups/Backups.h"
 #include "cli/RunningProgram.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
@@ -550,7 +551,7 @@ void TestCli::backupIsACheckedCopy()
              number(m_File, QStringLiteral("select count(*) from invoiceitems")));
 
     // Without --to: the dated name Save Backup proposes, beside the data file.
-    const QString dated = QDir(m_Home.path()).filePath(App::BackupFileName(QDate::currentDate()));
+    const QString dated = QDir(m_Home.path()).filePath(BackupFileName(QDate::currentDate()));
     QCOMPARE(run({QStringLiteral("backup"), QStringLiteral("--file"), m_File}).status, 0);
     QVERIFY(QFileInfo::exists(dated));
     QVERIFY(ownerOnly(dated));

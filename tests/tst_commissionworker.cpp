@@ -106,7 +106,7 @@ private slots:
         QLabel label(kUntouched);
         QObject owner;
         QPointer<tCommLevel> worker;
-        tCommLevel::Restart(worker, &owner, &label, campaign, order, customers);
+        tCommLevel::Restart(worker, *App::DataSource(), &owner, &label, campaign, order, customers);
         QVERIFY(worker);
         QSignalSpy ready(worker.data(), &tCommLevel::EstimateReady);
         QVERIFY(ready.wait(10000));
@@ -131,7 +131,7 @@ private slots:
         const QString badStatement = QStringLiteral("select nothing from nowhere");
         int pays = 0;
         for (int round = 0; round < 40; ++round) {
-            tCommLevel::Restart(worker, &owner, &label, kCampaign, 0, 3);
+            tCommLevel::Restart(worker, *App::DataSource(), &owner, &label, kCampaign, 0, 3);
             QVERIFY(worker);
             disconnect(worker.data(), &tCommLevel::EstimateReady, this, nullptr);
             connect(worker.data(), &tCommLevel::EstimateReady, this,
@@ -202,7 +202,7 @@ private slots:
         worker.setCustomers(3);
 
         // Stopped at once.
-        QVERIFY(worker.Start());
+        QVERIFY(worker.Start(*App::DataSource()));
         worker.Stop();
         QCOMPARE(worker.DisplayText(), nullptr);
         settle(&worker);
@@ -211,7 +211,7 @@ private slots:
         // Stopped after it computed its result but before the interface
         // thread took it.
         worker.setDisplayText(&label);
-        QVERIFY(worker.Start());
+        QVERIFY(worker.Start(*App::DataSource()));
         QVERIFY(worker.wait(10000));
         worker.Stop();
         QCoreApplication::processEvents();
@@ -220,7 +220,7 @@ private slots:
 
         // Started again, it works (and writes) as before.
         worker.setDisplayText(&label);
-        QVERIFY(worker.Start());
+        QVERIFY(worker.Start(*App::DataSource()));
         QVERIFY(ready.wait(10000));
         QCOMPARE(label.text(), m_Expected);
     }
@@ -236,10 +236,10 @@ private slots:
             // past its first statement: it is surely still running when the
             // list refreshes its estimate for another campaign.
             QMutexLocker locker(&data().Mutex());
-            tCommLevel::Restart(worker, &owner, &label, kOtherCampaign, 0, 1);
+            tCommLevel::Restart(worker, *App::DataSource(), &owner, &label, kOtherCampaign, 0, 1);
             first = worker;
             QVERIFY(first->isRunning());
-            tCommLevel::Restart(worker, &owner, &label, kCampaign, 0, 3);
+            tCommLevel::Restart(worker, *App::DataSource(), &owner, &label, kCampaign, 0, 3);
             QVERIFY(worker != first);
             QCOMPARE(first->DisplayText(), nullptr);
         }
@@ -255,7 +255,7 @@ private slots:
         // A finished worker is reused.
         settle(worker);
         tCommLevel* reused = worker;
-        tCommLevel::Restart(worker, &owner, &label, kOtherCampaign, 0, 1);
+        tCommLevel::Restart(worker, *App::DataSource(), &owner, &label, kOtherCampaign, 0, 1);
         QCOMPARE(worker.data(), reused);
         QSignalSpy again(worker.data(), &tCommLevel::EstimateReady);
         QVERIFY(again.wait(10000));
@@ -268,7 +268,7 @@ private slots:
         auto worker = std::make_unique<tCommLevel>();
         worker->setDisplayText(&label);
         worker->setCampaign(kCampaign);
-        QVERIFY(worker->Start());
+        QVERIFY(worker->Start(*App::DataSource()));
         // Closing returns only once the worker has let go of the source, so
         // its statements all ran on the open file.
         m_File.app().CloseDataSource();
@@ -284,7 +284,7 @@ private slots:
         QSignalSpy ready(&worker, &tCommLevel::EstimateReady);
         worker.setDisplayText(label.get());
         worker.setCampaign(kCampaign);
-        QVERIFY(worker.Start());
+        QVERIFY(worker.Start(*App::DataSource()));
         label.reset();
         QVERIFY(ready.wait(10000));
         QCOMPARE(worker.DisplayText(), nullptr);

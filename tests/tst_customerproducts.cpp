@@ -255,7 +255,7 @@ private slots:
     {
         sellSome();
         execute("update customerproducts set description='From the table' where code=77");
-        wCustomer window;
+        wCustomer window(&App::DataSource);
         window.Open();
         window.SelectCustomer(customerNamed("Ann"));
         window.tDetail->setCurrentIndex(wCustomer::TabProducts);

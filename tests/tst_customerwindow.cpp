@@ -642,7 +642,7 @@ private slots:
         addItem(invoice, 5);
         addItem(invoice, 7);
         qint32 shownFor = 0;
-        kovoAccCommonSQL::SetPartialDeliveryWindow([&](qint32 id) {
+        kovoAccCommonSQL::SetPartialDeliveryWindow([&](ZRDataSource&, qint32 id) {
             shownFor = id;
             execute(QStringLiteral("update invoiceitems set delivered='2099-01-01 10:00:00' where invid=%1").arg(id));
             return true;

@@ -376,7 +376,7 @@ void TestDashboard::lapsedRegularBoundary()
 
 void TestDashboard::emptyFileShowsZeros()
 {
-    wDashboard* window = wDashboard::ShowDashboard();
+    wDashboard* window = App::instance()->ShowDashboard();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(window->mCampaign->count() >= 1);
     QCOMPARE(window->m_FigureLabels.value(QStringLiteral("stTotalSales"))->text(), QStringLiteral("$0.00"));
@@ -454,7 +454,7 @@ void TestDashboard::equalsTheListReports()
 
 wDashboard* TestDashboard::shownDashboard(qint32 campaign)
 {
-    wDashboard* window = wDashboard::ShowDashboard();
+    wDashboard* window = App::instance()->ShowDashboard();
     if (!QTest::qWaitForWindowExposed(window))
         return nullptr;
     window->mCampaign->setCurrentIndex(window->mCampaign->findData(campaign));

@@ -1,8 +1,8 @@
 // The generator of large data files: counts, encryption, determinism, a
 // current campaign, the internal consistency of what it writes, and the
 // command-line tool.
-#include "app/App.h"
 #include "data/CustomerProducts.h"
+#include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
@@ -37,7 +37,6 @@ class tst_Generator : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void fullScaleCounts();
@@ -58,8 +57,13 @@ private:
     QStringList rows(const QString& file, const QString& sql);
 
     std::unique_ptr<TestHome> m_Home;
-    std::unique_ptr<App> m_App;
-    QString m_OpenFile; // the file m_App has open for rows()
+    // The data file at path, opened through DataFile as the program opens
+    // one, in place of the one open before; false when it did not open.
+    bool openData(const QString& path);
+    void closeData();
+
+    std::unique_ptr<ZRDataSource> m_Data;
+    QString m_OpenFile; // the file m_Data is open on, for rows()
     QDate m_Today;
     QString m_File; // scale 0.01, seed 7
 };
@@ -69,7 +73,7 @@ QString tst_Generator::generated(const QString& name, quint32 seed)
     const QString path = m_Home->filePath(name);
     if (QFile::exists(path))
         return path;
-    m_App.reset(); // the generator runs without an App
+    closeData();
     Options options;
     options.seed = seed;
     options.scale = kScale;
@@ -90,21 +94,35 @@ QString tst_Generator::toolPath() const
     return binary + QStringLiteral("/tools/kovo-generate-data");
 }
 
-// Every row of a query on a data file as one text per row, through an App
+bool tst_Generator::openData(const QString& path)
+{
+    closeData();
+    QString error;
+    m_Data = DataFile::Open(path, EncryptionKeys::DataFileKey(), &error);
+    if (!m_Data) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    m_OpenFile = path;
+    return true;
+}
+
+void tst_Generator::closeData()
+{
+    if (m_Data)
+        m_Data->Close();
+    m_Data.reset();
+    m_OpenFile.clear();
+}
+
+// Every row of a query on a data file as one text per row, on a connection
 // that stays open on that file until another file is asked for.
 QStringList tst_Generator::rows(const QString& file, const QString& sql)
 {
     QStringList result;
-    if (!m_App || m_OpenFile != file) {
-        m_App.reset();
-        m_OpenFile = file;
-        m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
-        if (!m_App->SetmDataFile(file)) {
-            m_App.reset();
-            return result;
-        }
-    }
-    RecordSet rs = m_App->openDataSource()->SQLSelect(sql);
+    if ((!m_Data || m_OpenFile != file) && !openData(file))
+        return result;
+    RecordSet rs = m_Data->SQLSelect(sql);
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         QStringList values;
         for (int c = 0; c < rs.columnCount(); ++c)
@@ -122,15 +140,9 @@ void tst_Generator::initTestCase()
     QVERIFY(!m_File.isEmpty());
 }
 
-void tst_Generator::init()
-{
-    QVERIFY(!App::instance());
-}
-
 void tst_Generator::cleanup()
 {
-    m_App.reset();
-    m_OpenFile.clear();
+    closeData();
 }
 
 void tst_Generator::fullScaleCounts()
@@ -189,13 +201,11 @@ void tst_Generator::scaledCounts()
 void tst_Generator::opensOnlyWithTheDataFileKey()
 {
     // The application opens it with its data-file key.
-    m_OpenFile.clear();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
-    QVERIFY(m_App->SetmDataFile(m_File));
-    RecordSet rs = m_App->openDataSource()->SQLSelect(QStringLiteral("select count(*) from invoices"));
+    QVERIFY(openData(m_File));
+    RecordSet rs = m_Data->SQLSelect(QStringLiteral("select count(*) from invoices"));
     QVERIFY(rs && !rs.atEnd());
     QCOMPARE(rs.integer(0), 360);
-    m_App.reset();
+    closeData();
 
     // It is encrypted: no plain SQLite header, and no opening without the
     // key or with another key.
@@ -335,7 +345,7 @@ void tst_Generator::dataHangsTogether()
     const QStringList sold = rows(m_File, SoldSummary::TableSql());
     QVERIFY(!sold.isEmpty());
     QCOMPARE(sold, rows(m_File, SoldSummary::PlainSql()));
-    QVERIFY(SoldSummary::Present(*m_App->openDataSource()));
+    QVERIFY(SoldSummary::Present(*m_Data));
 
     // So are the customers' products: the busiest customer's rows are the
     // ones the lines give.
@@ -346,7 +356,7 @@ void tst_Generator::dataHangsTogether()
     const QStringList products = rows(m_File, CustomerProducts::TableSql(busiest));
     QVERIFY(!products.isEmpty());
     QCOMPARE(products, rows(m_File, CustomerProducts::PlainSql(busiest)));
-    QVERIFY(CustomerProducts::Present(*m_App->openDataSource()));
+    QVERIFY(CustomerProducts::Present(*m_Data));
 }
 
 void tst_Generator::refusesToOverwrite()
@@ -364,21 +374,20 @@ void tst_Generator::refusesToOverwrite()
     QVERIFY(error.contains(QStringLiteral("already exists")));
     QCOMPARE(fileHash(path), QCryptographicHash::hash("not a data file", QCryptographicHash::Sha256));
 
-    m_App.reset();
+    closeData();
     QVERIFY2(generateDataFile(path, options, true, &error), qPrintable(error));
     QCOMPARE(rows(path, QStringLiteral("select count(*) from customers")), QStringList{QStringLiteral("20")});
     QVERIFY(!QFile::exists(path + QStringLiteral(".partial")));
 
-    // It creates the file through DataFile and needs no App: one beside it
-    // keeps its data file closed and its preferences untouched.
-    m_App.reset();
-    m_OpenFile.clear();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
+    // It creates the file through DataFile and leaves the program's
+    // preferences untouched: the remembered data file stays the same.
+    closeData();
+    const QString prefsFile = m_Home->filePath(QStringLiteral("KovoAcc.Prefs"));
+    const QString remembered = m_Home->filePath(QStringLiteral("remembered.kdf"));
+    kovoAccPrefs(prefsFile).SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), remembered);
     const QString beside = m_Home->filePath(QStringLiteral("beside.kdf"));
     QVERIFY2(generateDataFile(beside, options, false, &error), qPrintable(error));
-    QVERIFY(!m_App->openDataSource());
-    QVERIFY(App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath)) != beside);
-    m_App.reset();
+    QCOMPARE(kovoAccPrefs(prefsFile).GetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath)), remembered);
     QCOMPARE(rows(beside, QStringLiteral("select count(*) from customers")), QStringList{QStringLiteral("20")});
 }
 
@@ -387,15 +396,13 @@ void tst_Generator::refusesFilledDataFile()
     const QString copy = m_Home->filePath(QStringLiteral("filled.kdf"));
     QFile::remove(copy);
     QVERIFY(QFile::copy(m_File, copy));
-    m_OpenFile.clear();
-    m_App = std::make_unique<App>(m_Home->filePath(QStringLiteral("KovoAcc.Prefs")));
-    QVERIFY(m_App->SetmDataFile(copy));
+    QVERIFY(openData(copy));
     Options options;
     options.scale = kScale;
     QString error;
-    QVERIFY(!fillDataSource(*m_App->openDataSource(), options, &error));
+    QVERIFY(!fillDataSource(*m_Data, options, &error));
     QVERIFY(!error.isEmpty());
-    m_App.reset();
+    closeData();
     QCOMPARE(rows(copy, QStringLiteral("select count(*) from invoices")), QStringList{QStringLiteral("360")});
 }
 
@@ -421,7 +428,7 @@ void tst_Generator::commandLine()
     QFETCH(bool, existing);
     QFETCH(int, exitCode);
     QFETCH(bool, replaced);
-    m_App.reset();
+    closeData();
 
     const QString tool = toolPath();
     if (!QFileInfo(tool).isExecutable())

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!editor->m_IsModified);
         QVERIFY(editor->findChild<QMenuBar*>(QStringLiteral("Minimal")));
         QVERIFY(!Commands::IsEnabled(editor.get(), QStringLiteral("FileQuit")));
-        wPartialDelivery partial;
+        wPartialDelivery partial(*App::DataSource());
         QVERIFY(!Commands::IsEnabled(&partial, QStringLiteral("FileQuit")));
     }
 

@@ -397,7 +397,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const qint64 invoice = addInvoice(m_Customer, 209918);
         addItem(invoice, 2000.0);
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         window.show();
         QTest::keyClicks(window.ePaymentAmt, typed);

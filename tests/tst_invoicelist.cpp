@@ -563,7 +563,7 @@ private slots:
         addItem(invoice, 20.0);
         if (paidBefore > 0)
             addPayment(invoice, paidBefore);
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         for (int row : ticked)
             window.lbItems->SetTicked(row, true);
@@ -598,7 +598,7 @@ private slots:
         addCampaign(200801, 1, QDate(2030, 1, 10));
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         addItem(invoice, 30.0);
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         // Set as pasted text would be: past the key filter.
         window.ePaymentAmt->setValidator(nullptr);
@@ -617,7 +617,7 @@ private slots:
         addCampaign(200801, 1, QDate(2030, 1, 10));
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         addItem(invoice, 30.0);
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         window.ePaymentAmt->setText(QStringLiteral("40"));
         QVERIFY(window.PayInvoice());
@@ -635,7 +635,7 @@ private slots:
         execute(QStringLiteral("create trigger refuse_second before update of delivered on invoiceitems"
                                " when new.id=%1 begin select raise(abort,'refused'); end")
                     .arg(second));
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         window.bTickAll->click();
         QVERIFY(!window.DeliverSelected());
@@ -664,7 +664,7 @@ private slots:
         const qint64 item = addItem(invoice, 10.0);
         addItem(invoice, 20.0);
         QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(item)));
-        wPartialDelivery window;
+        wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(window.lbItems->item(0, InvoiceItemsGrid::ColumnDescription)->background().color(),
                  QColor(176, 255, 205));
@@ -710,12 +710,12 @@ private slots:
             }
             return dialog->result();
         };
-        QCOMPARE(kovoAccCommonSQL::InvoicePartialDeliver(static_cast<qint32>(invoice)), result);
+        QCOMPARE(kovoAccCommonSQL::InvoicePartialDeliver(*App::DataSource(), static_cast<qint32>(invoice)), result);
     }
 
     void unknownInvoiceIsReported()
     {
-        QVERIFY(!kovoAccCommonSQL::InvoicePartialDeliver(4711));
+        QVERIFY(!kovoAccCommonSQL::InvoicePartialDeliver(*App::DataSource(), 4711));
         QCOMPARE(m_Env->messages, QStringList{wPartialDelivery::kNoInvoice});
     }
 };

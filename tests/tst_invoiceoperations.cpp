@@ -219,14 +219,14 @@ private slots:
         QTest::newRow("InvoiceDeliver") << onOpenFile(InvoiceDeliver);
         QTest::newRow("InvoiceItemDeliver") << onOpenFile(InvoiceItemDeliver);
         QTest::newRow("InvoiceItemDeliverUndo") << onOpenFile(InvoiceItemDeliverUndo);
-        QTest::newRow("InvoicePartialDeliver") << Operation(InvoicePartialDeliver);
+        QTest::newRow("InvoicePartialDeliver") << onOpenFile(InvoicePartialDeliver);
     }
 
     void idZeroDoesNothing()
     {
         QFETCH(Operation, operation);
         bool windowShown = false;
-        SetPartialDeliveryWindow([&windowShown](qint32) { return windowShown = true; });
+        SetPartialDeliveryWindow([&windowShown](ZRDataSource&, qint32) { return windowShown = true; });
         // An invoice with id 0 that any statement would change.
         execute(QStringLiteral("insert into invoices (id,custid,campaign,ordernumber) values (0,1,200801,1)"));
         execute(QStringLiteral("insert into invoiceitems (id,invid,brochure,ttlprice,delivered) values (0,0,'KC',10,'2008-01-01 10:00:00')"));
@@ -287,16 +287,16 @@ private slots:
 
     void partialDeliveryGoesToTheRegisteredWindow()
     {
-        QVERIFY(!InvoicePartialDeliver(7)); // no window yet: nothing delivered
+        QVERIFY(!InvoicePartialDeliver(InvoiceFixtures::data(), 7)); // no window yet: nothing delivered
         QList<qint32> shown;
         bool accept = true;
-        SetPartialDeliveryWindow([&](qint32 id) {
+        SetPartialDeliveryWindow([&](ZRDataSource&, qint32 id) {
             shown << id;
             return accept;
         });
-        QVERIFY(InvoicePartialDeliver(7));
+        QVERIFY(InvoicePartialDeliver(InvoiceFixtures::data(), 7));
         accept = false;
-        QVERIFY(!InvoicePartialDeliver(8));
+        QVERIFY(!InvoicePartialDeliver(InvoiceFixtures::data(), 8));
         QCOMPARE(shown, (QList<qint32>{7, 8}));
     }
 

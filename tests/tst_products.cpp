@@ -284,6 +284,34 @@ private slots:
         QVERIFY(!entry.stThisCampaign->isVisible());
     }
 
+    void bulkSimilarCarriesTheTypedFields()
+    {
+        wProductEntry entry(*App::DataSource());
+        entry.show();
+        // The form starts on the current campaign: each field typed over.
+        const auto typeOver = [](QLineEdit* field, const char* text) {
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+        typeOver(entry.eYear, "2008");
+        typeOver(entry.eCampaign, "5");
+        typeOver(entry.ePage, "12");
+        QSignalSpy closed(&m_File.app(), &App::openWindowsChanged);
+        QTest::mouseClick(entry.bBulkLoad, Qt::LeftButton);
+        QPointer<wProductEntryBulk> bulk;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<wProductEntryBulk*>(widget); form && form->isVisible())
+                bulk = form;
+        QVERIFY(bulk);
+        QCOMPARE(bulk->eYear->text(), QStringLiteral("2008"));
+        QCOMPARE(bulk->eCampaign->text(), QStringLiteral("5"));
+        QCOMPARE(bulk->eBrochure->text(), entry.eBrochure->text());
+        QCOMPARE(bulk->ePage->text(), QStringLiteral("12"));
+        // Its close is told to the App like any entry form's.
+        bulk->close();
+        QCOMPARE(closed.count(), 1);
+    }
+
     void autoFillOffStillMarksThisCampaign()
     {
         addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);

@@ -1,15 +1,29 @@
-#include "app/App.h"
+#include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
 #include "data/ZRDataSource.h"
 #include "support/TestData.h"
-#include "support/ui/AppFixtures.h"
 
 #include <QFile>
 #include <QSet>
 #include <QtTest>
 
 namespace {
+
+// The data file the test functions read, opened through DataFile as the
+// program opens one.
+std::unique_ptr<ZRDataSource> theFile;
+
+bool openFile(const QString& path)
+{
+    if (theFile)
+        theFile->Close();
+    QString error;
+    theFile = DataFile::Open(path, EncryptionKeys::DataFileKey(), &error);
+    if (!theFile)
+        qWarning("%s", qPrintable(error));
+    return theFile != nullptr;
+}
 
 // Every table and view of a version 7 data file with the columns the
 // program reads and writes.
@@ -46,13 +60,13 @@ const QMap<QString, QStringList>& expectedColumns()
 
 QString value(const QString& sql)
 {
-    RecordSet rs = App::DataSource()->SQLSelect(sql);
+    RecordSet rs = theFile->SQLSelect(sql);
     return rs && !rs.atEnd() ? rs.text(0) : QStringLiteral("<none>");
 }
 
 void execute(const QString& sql)
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = theFile.get();
     data->SQLExecute(sql);
     QVERIFY2(!data->Error(), qPrintable(data->ErrorMessage()));
     data->Commit();
@@ -75,7 +89,7 @@ void writeOldFile(const QString& path, bool upgradeTo6)
 
 void verifyVersion7Layout()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = theFile.get();
     for (auto it = expectedColumns().constBegin(); it != expectedColumns().constEnd(); ++it) {
         RecordSet fields = data->FieldSchema(it.key());
         QSet<QString> present;
@@ -95,12 +109,18 @@ class SchemaTest : public QObject
     Q_OBJECT
 
     TestHome m_Home;
-    std::unique_ptr<App> m_App = makeTestApp(m_Home, QString());
 
 private slots:
+    void cleanup()
+    {
+        if (theFile)
+            theFile->Close();
+        theFile.reset();
+    }
+
     void newFileHasTheWholeSchema()
     {
-        QVERIFY(m_App->SetmDataFile(m_Home.filePath(QStringLiteral("new.kdf"))));
+        QVERIFY(openFile(m_Home.filePath(QStringLiteral("new.kdf"))));
         verifyVersion7Layout();
     }
 
@@ -116,7 +136,7 @@ private slots:
         QFETCH(bool, fromVersion6);
         const QString path = m_Home.filePath(QStringLiteral("old%1.kdf").arg(fromVersion6 ? 6 : 5));
         writeOldFile(path, fromVersion6);
-        QVERIFY(m_App->SetmDataFile(path));
+        QVERIFY(openFile(path));
         verifyVersion7Layout();
         // The data of the old file survives, and the new views see it.
         QCOMPARE(value(QStringLiteral("select data from options where opt='RepName'")),
@@ -125,7 +145,7 @@ private slots:
                  QStringLiteral("10.4"));
         QCOMPARE(value(QStringLiteral("select description from vtallysheet")), QStringLiteral("Lipstick"));
         // A second open finds version 7 and changes nothing.
-        QVERIFY(m_App->SetmDataFile(path));
+        QVERIFY(openFile(path));
         QCOMPARE(value(QStringLiteral("select count(*) from commissions")), QStringLiteral("6"));
     }
 
@@ -139,14 +159,14 @@ private slots:
             source.SQLExecute(QStringLiteral("alter table customers add column email text"));
             source.Commit();
         }
-        QVERIFY(m_App->SetmDataFile(path));
+        QVERIFY(openFile(path));
         QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("5"));
         QCOMPARE(value(QStringLiteral("select count(*) from invoiceitems")), QStringLiteral("1"));
     }
 
     void tableBehaviour()
     {
-        QVERIFY(m_App->SetmDataFile(m_Home.filePath(QStringLiteral("behaviour.kdf"))));
+        QVERIFY(openFile(m_Home.filePath(QStringLiteral("behaviour.kdf"))));
         // A payment written with only invoice and amount gets its receipt time.
         execute(QStringLiteral("insert into invoices (id,custid,campaign,ordernumber) values (5,1,200801,1)"));
         execute(QStringLiteral("insert into payments (invid,credit) values (5,12.5)"));
@@ -191,8 +211,8 @@ private slots:
 
     void exchangeFileScripts()
     {
-        QVERIFY(m_App->SetmDataFile(m_Home.filePath(QStringLiteral("exchange.kdf"))));
-        ZRDataSource* data = App::DataSource();
+        QVERIFY(openFile(m_Home.filePath(QStringLiteral("exchange.kdf"))));
+        ZRDataSource* data = theFile.get();
         data->Commit();
         QVERIFY(data->AttachDatabase(m_Home.filePath(QStringLiteral("out.kdb")), QStringLiteral("expfile"),
                                      EncryptionKeys::BrochureFileKey()));

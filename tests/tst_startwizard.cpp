@@ -86,6 +86,10 @@ class StartWizardTest : public QObject
     {
         m_App = makeTestApp(m_Home, QStringLiteral("shown%1.kdf").arg(++m_Run));
         auto wizard = std::make_unique<wStartWizard>(*App::DataSource());
+        // Connected as the App connects the wizard it opens.
+        connect(wizard.get(), &wStartWizard::customersRequested, m_App.get(), &App::ShowCustomer);
+        connect(wizard.get(), &wStartWizard::invoicesRequested, m_App.get(), &App::ShowInvoices);
+        connect(wizard.get(), &wStartWizard::productImportRequested, m_App.get(), [this] { m_App->ImportProducts(); });
         wizard->Open();
         wizard->show();
         return wizard;

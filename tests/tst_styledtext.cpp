@@ -2,7 +2,7 @@
 // guarantee logo.
 
 #include "reports/GraphicsUtils.h"
-#include "reports/GuaranteeLogo.h"
+#include "reports/GuaranteeBadge.h"
 #include "reports/ShapeGroup.h"
 #include "reports/StyledText.h"
 #include "reports/StyledTextDrawing.h"
@@ -394,7 +394,7 @@ void TestStyledText::dashedLines()
 
 void TestStyledText::logoFitsTheSmallerSide()
 {
-    GuaranteeLogo logo;
+    GuaranteeBadge logo;
     auto built = logo.BuildLogo();
     QCOMPARE(built->Count(), 8);
     QCOMPARE(built->Bounds(), QRectF(0, 0, 500, 500)); // the outer frame encloses everything
@@ -403,7 +403,7 @@ void TestStyledText::logoFitsTheSmallerSide()
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        logo.Print(&p, 0, 0, 100, 80);
+        logo.Draw(p, 0, 0, 100, 80);
     }
     image.save(QDir(testOutputDir()).filePath(QStringLiteral("logo-100x80.png")));
     const QRect bounds = darkBounds(image);

@@ -63,7 +63,7 @@ qint64 firstCustomer()
 // The rows of the customer's Products tab: quantity, description and shade.
 QStringList productsTab(qint64 customer)
 {
-    wCustomer window;
+    wCustomer window(&App::DataSource);
     window.Open();
     window.SelectCustomer(customer);
     window.tDetail->setCurrentIndex(wCustomer::TabProducts);

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "data/CustomerProducts.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
@@ -110,6 +111,68 @@ std::unique_ptr<ZRDataSource> openDataCopy(benchmark::State& state, const QStrin
     if (!data)
         state.SkipWithError("The data file did not open.");
     return data;
+}
+
+qint32 busiestCampaign(ZRDataSource& data)
+{
+    RecordSet rs = data.SQLSelect(
+        QStringLiteral("select campaign from invoices group by campaign order by count(*) desc limit 1"));
+    return rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
+}
+
+qint64 customerWithInvoices(ZRDataSource& data, bool most)
+{
+    const QString sql = most ? QStringLiteral("select custid from invoices i join customers c on c.id=i.custid "
+                                              "where c.active='true' group by custid order by count(*) desc limit 1")
+                             : QStringLiteral("select custid from (select custid, count(*) as n from invoices i "
+                                              "join customers c on c.id=i.custid where c.active='true' group by "
+                                              "custid order by n) limit 1 offset (select count(distinct custid) "
+                                              "from invoices)/2");
+    RecordSet rs = data.SQLSelect(sql);
+    return rs && !rs.atEnd() ? rs.integer(0) : 0;
+}
+
+bool keepCustomerProducts(ZRDataSource& data, bool present)
+{
+    if (!present)
+        return data.ExecuteInTransaction(CustomerProducts::RemoveStatements());
+    return CustomerProducts::Present(data) || CustomerProducts::Rebuild(data);
+}
+
+QString copyWithoutCustomerProducts(const QString& name)
+{
+    const QString copy = copyOfDataFile(name);
+    if (copy.isEmpty())
+        return copy;
+    std::unique_ptr<ZRDataSource> data = openData(copy);
+    if (!data || !keepCustomerProducts(*data, false))
+        return QString();
+    data->Close();
+    return copy;
+}
+
+qint32 addLongInvoice(ZRDataSource& data, int lines)
+{
+    const qint32 campaign = busiestCampaign(data);
+    RecordSet rs = data.SQLSelect(QStringLiteral("select custid from invoices where campaign=%1 limit 1").arg(campaign));
+    if (!rs || rs.atEnd())
+        return 0;
+    const qint64 customer = rs.integer(0);
+    if (!data.ExecuteInTransaction({QStringLiteral("insert into invoices (custid,campaign,ordernumber,orderdate,deliverydue)"
+                                                   " values (%1,%2,1,'2026-03-07 14:05:00','2026-03-21')")
+                                        .arg(customer)
+                                        .arg(campaign)}))
+        return 0;
+    rs = data.SQLSelect(QStringLiteral("select max(id) from invoices"));
+    const qint32 invoice = rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
+    const bool added = data.ExecuteInTransaction(
+        {QStringLiteral("insert into invoiceitems (invid,ordered,brochure,campaign,qty,prodcode,price,ttlprice)"
+                        " select %1,'2026-03-07 14:05:00',brochure,campaign,2,prodcode,price,2*price from products"
+                        " where campaign=%2 and price is not null order by prodcode limit %3")
+             .arg(invoice)
+             .arg(campaign)
+             .arg(lines)});
+    return added ? invoice : 0;
 }
 
 bool start(int* argc, char** argv)

@@ -36,6 +36,24 @@ std::unique_ptr<ZRDataSource> openData(const QString& dataFile);
 // did not open.
 std::unique_ptr<ZRDataSource> openDataCopy(benchmark::State& state, const QString& copy);
 
+// What benchmarks of both programs look up on the large file: the campaign
+// with the most invoices (0 when there is none), and the active customer
+// with the most invoices, or a typical one (the median) when not most.
+qint32 busiestCampaign(ZRDataSource& data);
+qint64 customerWithInvoices(ZRDataSource& data, bool most);
+
+// The table of customers' products dropped (present false), as before the
+// table, or built when missing; false when that failed.
+bool keepCustomerProducts(ZRDataSource& data, bool present);
+// A fresh copy of the data file as a program without the table of
+// customers' products left it; empty when it could not be made.
+QString copyWithoutCustomerProducts(const QString& name);
+
+// A new invoice of `lines` lines (products of the busiest campaign, two of
+// each) for one of that campaign's customers; its id, 0 when it could not be
+// made.
+qint32 addLongInvoice(ZRDataSource& data, int lines);
+
 // The two halves of a benchmark program's main, around the Qt application
 // it makes (a QGuiApplication for the queries, a QApplication for windows):
 // start takes the benchmark options and keeps the user's own files out of

@@ -32,26 +32,13 @@ std::unique_ptr<App> customerApp(benchmark::State& state)
     return KovoBench::openCopy(state, copy);
 }
 
-// The active customer with the most invoices, or a typical one (the median).
-qint64 customerWithInvoices(bool most)
-{
-    const QString sql = most ? QStringLiteral("select custid from invoices i join customers c on c.id=i.custid "
-                                              "where c.active='true' group by custid order by count(*) desc limit 1")
-                             : QStringLiteral("select custid from (select custid, count(*) as n from invoices i "
-                                              "join customers c on c.id=i.custid where c.active='true' group by "
-                                              "custid order by n) limit 1 offset (select count(distinct custid) "
-                                              "from invoices)/2");
-    RecordSet rs = App::DataSource()->SQLSelect(sql);
-    return rs && !rs.atEnd() ? rs.integer(0) : 0;
-}
-
 void BM_CustomerWindowOpen(benchmark::State& state)
 {
     const std::unique_ptr<App> app = customerApp(state);
     if (!app)
         return;
     for (auto _ : state) {
-        wCustomer window;
+        wCustomer window(&App::DataSource);
         window.Open();
         benchmark::DoNotOptimize(window.lbCustomers->topLevelItemCount());
     }
@@ -63,7 +50,7 @@ void BM_CustomerNotOrderedYet(benchmark::State& state)
     const std::unique_ptr<App> app = customerApp(state);
     if (!app)
         return;
-    wCustomer window;
+    wCustomer window(&App::DataSource);
     window.Open();
     int rows = 0;
     for (auto _ : state) {
@@ -85,8 +72,8 @@ void BM_CustomerSelectTab(benchmark::State& state)
     const std::unique_ptr<App> app = customerApp(state);
     if (!app)
         return;
-    const qint64 customer = customerWithInvoices(state.range(0) == 1);
-    wCustomer window;
+    const qint64 customer = KovoBench::customerWithInvoices(*App::DataSource(), state.range(0) == 1);
+    wCustomer window(&App::DataSource);
     window.Open();
     window.mCustFilter->setCurrentText(wCustomer::kCustFilter1);
     window.tDetail->setCurrentIndex(static_cast<int>(state.range(1)));
@@ -156,14 +143,6 @@ void keepA4()
     App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup.SetupString());
 }
 
-// The campaign with the most invoices: the biggest campaign-bound reports.
-int busiestCampaign()
-{
-    RecordSet rs = App::DataSource()->SQLSelect(
-        QStringLiteral("select campaign from invoices group by campaign order by count(*) desc limit 1"));
-    return rs && !rs.atEnd() ? static_cast<int>(rs.integer(0)) : 0;
-}
-
 } // namespace
 
 // Each customer report: its query and its grid (arg: the kind).
@@ -175,7 +154,7 @@ static void BM_CustomerReport(benchmark::State& state)
     QuietEnvironment quiet;
     keepA4();
     const auto kind = static_cast<wCustomersList::Kind>(state.range(0));
-    const int campaign = busiestCampaign();
+    const int campaign = KovoBench::busiestCampaign(*App::DataSource());
     wCustomersList window;
     for (auto _ : state) {
         window.mCampaign = campaign;
@@ -187,8 +166,9 @@ BENCHMARK(BM_CustomerReport)
     ->DenseRange(static_cast<int>(wCustomersList::Kind::All), static_cast<int>(wCustomersList::Kind::New))
     ->Unit(benchmark::kMillisecond);
 
-// The list of all customers printed to PDF, and exported to CSV.
-static void BM_CustomerReportPdf(benchmark::State& state)
+// The list of all customers printed to PDF, and exported to CSV: the
+// window's PrintReport or ExportReport.
+static void customerListOut(benchmark::State& state, bool (ReportWindow::*out)())
 {
     const std::unique_ptr<App> app = customerApp(state);
     if (!app)
@@ -198,22 +178,18 @@ static void BM_CustomerReportPdf(benchmark::State& state)
     wCustomersList window;
     window.UpdateListAll();
     for (auto _ : state)
-        benchmark::DoNotOptimize(window.PrintReport());
+        benchmark::DoNotOptimize((window.*out)());
     state.counters["rows"] = window.lbCustomerList->RowCount();
+}
+
+static void BM_CustomerReportPdf(benchmark::State& state)
+{
+    customerListOut(state, &ReportWindow::PrintReport);
 }
 BENCHMARK(BM_CustomerReportPdf)->Unit(benchmark::kMillisecond);
 
 static void BM_CustomerReportCsv(benchmark::State& state)
 {
-    const std::unique_ptr<App> app = customerApp(state);
-    if (!app)
-        return;
-    QuietEnvironment quiet;
-    keepA4();
-    wCustomersList window;
-    window.UpdateListAll();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(window.ExportReport());
-    state.counters["rows"] = window.lbCustomerList->RowCount();
+    customerListOut(state, &ReportWindow::ExportReport);
 }
 BENCHMARK(BM_CustomerReportCsv)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,8 @@
-// The rows of the printed reports built without a window on the large data
-// file, beside the raw engine running the very same statements (read row by
-// row, every column as text): the builders should stay within 1.5 times the
-// engine. Also a report written to PDF by the command line, timed as the
-// whole process (target: under a second of wall time).
+// A report window open on the screen filled again, on the large data file
+// (the rows alone, the raw engine and the command line: kovo-bench).
 #include "AppBench.h"
 #include "BenchSupport.h"
+#include "ReportCampaigns.h"
 
 #include "app/App.h"
 #include "data/kovoAccPrefs.h"
@@ -15,170 +13,13 @@
 #include "reports/ReportPageSetup.h"
 #include "reports/cStyleGridPrintable.h"
 
-#include "customers/CustomerReportRows.h"
-#include "data/EncryptionKeys.h"
-#include "data/RecordSet.h"
-#include "data/ZRDataSource.h"
-#include "data/kovoOptions.h"
-#include "invoices/DeliveryListRows.h"
-#include "invoices/InvoiceDetailRows.h"
-#include "invoices/InvoiceSummaryRows.h"
-#include "invoices/TallySheetRows.h"
-#include "invoices/kovoAccCommonSQL.h"
-#include "platform/StyleGridModel.h"
-#include "reports/ReportGrid.h"
-#include "reports/ReportPaper.h"
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
-enum Report { DeliveryList, PackingSlips, TallySheet, InvoiceSummary, InvoiceDetail, CustomersOrdered };
-
-// A file source that keeps the statements it is asked to select.
-class RecordingSource : public ZRDataSource
-{
-public:
-    using ZRDataSource::ZRDataSource;
-    RecordSet SQLSelect(const QString& sql) override
-    {
-        statements << sql;
-        return ZRDataSource::SQLSelect(sql);
-    }
-    QStringList statements;
-};
-
-qint32 campaignOf(ZRDataSource& data, const char* sql)
-{
-    RecordSet rs = data.SQLSelect(QString::fromLatin1(sql));
-    return rs && !rs.atEnd() ? static_cast<qint32>(rs.integer(0)) : 0;
-}
-
-qint32 campaignFor(ZRDataSource& data, Report report)
-{
-    if (report == DeliveryList)
-        return campaignOf(data, "select max(campaign) from invoices");
-    if (report == PackingSlips)
-        return campaignOf(data, "select i.campaign from invoices i where i.id in"
-                                " (select invid from invoiceitems where delivered is null)"
-                                " group by i.campaign order by count(*) desc limit 1");
-    return campaignOf(data, "select campaign from invoices group by campaign order by count(*) desc limit 1");
-}
-
-// The report's rows into a bare model, as the command line builds them.
-void build(ZRDataSource& data, Report report, qint32 campaign, StyleGridModel& model)
-{
-    const ReportPaper paper;
-    const PageColumnWidthFn width = [&paper](int less, int fallback, bool wide) {
-        return paper.PageColumnWidth(less, fallback, wide);
-    };
-    const QString serviceCharge = kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(data));
-    ReportGridWriter grid(model);
-    switch (report) {
-    case DeliveryList:
-        ReportGrid::SetColumns(model, DeliveryListRows::Headers(), DeliveryListRows::ColumnWidths(width), {}, {});
-        DeliveryListRows::Read(data, campaign, 0, serviceCharge).Fill(grid);
-        break;
-    case PackingSlips:
-    case InvoiceDetail:
-        ReportGrid::SetColumns(model, InvoiceDetailRows::Headers(), {}, {}, {});
-        InvoiceDetailRows::Fill(
-            grid, data,
-            report == PackingSlips
-                ? InvoiceDetailRows::CampaignPackingSlipsSql(serviceCharge, campaign, QString())
-                : InvoiceDetailRows::DetailSql(serviceCharge, InvoiceDetailRows::CampaignSelection(campaign, QString())
-                                                                  + QStringLiteral(" order by c.name,i.id")),
-            report == PackingSlips);
-        break;
-    case TallySheet:
-        ReportGrid::SetColumns(model, TallySheetRows::Headers(), TallySheetRows::ColumnWidths(width), {}, {});
-        TallySheetRows::Fill(grid, data, campaign, QString(), TallySheetRows::Sort::ByProdcode);
-        break;
-    case InvoiceSummary:
-        ReportGrid::SetColumns(model, InvoiceSummaryRows::Headers(), InvoiceSummaryRows::ColumnWidths(width), {}, {});
-        InvoiceSummaryRows::FillCampaign(grid, data, serviceCharge, campaign, QString());
-        break;
-    case CustomersOrdered:
-        ReportGrid::SetColumns(model, CustomerReportRows::Headers(), CustomerReportRows::ColumnWidths(width), {}, {});
-        CustomerReportRows::Fill(grid, data.SQLSelect(CustomerReportRows::Sql(CustomerReportRows::Kind::Ordered, campaign)),
-                                 CustomerReportRows::Kind::Ordered);
-        break;
-    }
-}
-
-// The report's rows built by its row builder (arg: the report).
-void BM_ReportRows(benchmark::State& state)
-{
-    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("reportrows.kdf"));
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
-        return;
-    }
-    ZRDataSource data(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), copy);
-    const auto report = static_cast<Report>(state.range(0));
-    const qint32 campaign = campaignFor(data, report);
-    int rows = 0;
-    for (auto _ : state) {
-        StyleGridModel model;
-        build(data, report, campaign, model);
-        rows = model.RowCount();
-    }
-    state.counters["campaign"] = campaign;
-    state.counters["rows"] = rows;
-}
-BENCHMARK(BM_ReportRows)->DenseRange(DeliveryList, CustomersOrdered)->Unit(benchmark::kMillisecond);
-
-// The statements the builder ran, through the raw engine (arg: the report).
-void BM_ReportRowsRawEngine(benchmark::State& state)
-{
-    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("reportrowsraw.kdf"));
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
-        return;
-    }
-    const auto report = static_cast<Report>(state.range(0));
-    QStringList statements;
-    {
-        RecordingSource recorder(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), copy);
-        const qint32 campaign = campaignFor(recorder, report);
-        recorder.statements.clear();
-        StyleGridModel model;
-        build(recorder, report, campaign, model);
-        statements = recorder.statements;
-        recorder.Close();
-    }
-    const QByteArray path = copy.toUtf8();
-    const QByteArray key = EncryptionKeys::DataFileKey();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_key(db, key.constData(), key.size());
-    qint64 values = 0;
-    for (auto _ : state) {
-        values = 0;
-        for (const QString& sql : statements) {
-            const QByteArray text = sql.toUtf8();
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-                state.SkipWithError("A statement did not prepare.");
-                break;
-            }
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                    values += sqlite3_column_text(statement, column) != nullptr;
-            sqlite3_finalize(statement);
-        }
-    }
-    sqlite3_close_v2(db);
-    state.counters["statements"] = statements.size();
-    state.counters["values"] = double(values);
-}
-BENCHMARK(BM_ReportRowsRawEngine)->DenseRange(DeliveryList, CustomersOrdered)->Unit(benchmark::kMillisecond);
+using namespace KovoBench;
 
 // A report window open on the screen filled again, as its refresh does: the
 // builder's rows and the grid taking them (arg: the report, customers
@@ -225,36 +66,5 @@ void BM_ReportWindowRefill(benchmark::State& state)
     state.counters["rows"] = window->Grid()->RowCount();
 }
 BENCHMARK(BM_ReportWindowRefill)->DenseRange(DeliveryList, InvoiceDetail)->Unit(benchmark::kMillisecond);
-
-// The invoice detail of the busiest campaign written to PDF by the command
-// line: start-up, opening the large file, the rows and the pages.
-void BM_CommandReportPdf(benchmark::State& state)
-{
-    const QString copy = KovoBench::copyOfDataFile(QStringLiteral("commandpdf.kdf"));
-    if (copy.isEmpty()) {
-        state.SkipWithError(qPrintable(KovoBench::dataFileError()));
-        return;
-    }
-    qint32 campaign = 0;
-    {
-        ZRDataSource data(ZRDataSource::FileSource, EncryptionKeys::DataFileKey(), copy);
-        campaign = campaignFor(data, InvoiceDetail);
-        data.Close();
-    }
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/kovo-accounts"));
-    const QString out = QDir(KovoBench::workFolder()).filePath(QStringLiteral("detail.pdf"));
-    const QStringList arguments{QStringLiteral("report"), QStringLiteral("invoice-detail"), QStringLiteral("--campaign"),
-                                QString::number(campaign), QStringLiteral("--out"), out, QStringLiteral("--file"), copy};
-    for (auto _ : state) {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-            state.SkipWithError("The command failed.");
-            break;
-        }
-    }
-    state.counters["campaign"] = campaign;
-}
-BENCHMARK(BM_CommandReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

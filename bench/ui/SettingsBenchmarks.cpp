@@ -1,14 +1,13 @@
 // The preferences window and the start wizard on the large data file:
 // opening Preferences (about twenty option reads and the commission table),
 // saving it unchanged and with every field changed (each option its own
-// commit), the empty-file check that every
-// open of a data file makes, and opening the wizard.
+// commit), and opening the wizard (the empty-file check that every open of
+// a data file makes: kovo-bench).
 #include "AppBench.h"
 #include "BenchSupport.h"
 
 #include "app/App.h"
 #include "data/ZRDataSource.h"
-#include "invoices/kovoAccCommonSQL.h"
 #include "platform/Environment.h"
 #include "settings/ccComissionRatesEntry.h"
 #include "settings/ccProdcodeCampaignOptions.h"
@@ -114,37 +113,6 @@ void BM_SavePreferencesAllChanged(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SavePreferencesAllChanged)->Unit(benchmark::kMillisecond);
-
-void BM_AnyDataAvailable(benchmark::State& state)
-{
-    std::unique_ptr<App> app = KovoBench::openCopy(state, KovoBench::copyOfDataFile(QStringLiteral("anydata.kdf")));
-    if (!app)
-        return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(kovoAccCommonSQL::IsAnyDataAvailable(*App::DataSource()));
-}
-BENCHMARK(BM_AnyDataAvailable)->Unit(benchmark::kMicrosecond);
-
-// A file that holds products only: the check has to reach the largest table.
-void BM_AnyDataAvailableProductsOnly(benchmark::State& state)
-{
-    std::unique_ptr<App> app =
-        KovoBench::openCopy(state, KovoBench::copyOfDataFile(QStringLiteral("anydata-products.kdf")));
-    if (!app)
-        return;
-    if (!app->openDataSource()->ExecuteInTransaction(
-            {QStringLiteral("delete from campaigns"), QStringLiteral("delete from customers")})) {
-        state.SkipWithError("The campaigns and customers could not be removed.");
-        return;
-    }
-    for (auto _ : state) {
-        if (!kovoAccCommonSQL::IsAnyDataAvailable(*App::DataSource())) {
-            state.SkipWithError("The products were not found.");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_AnyDataAvailableProductsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenStartWizard(benchmark::State& state)
 {

@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/AppPrefs.h"
 
 #include "app/CommandDispatch.h"
 #include "app/DataFileCommands.h"
@@ -9,7 +11,6 @@
 #include "backups/AutoBackup.h"
 #include "backups/BackupCheck.h"
 #include "backups/wRestoreBackup.h"
-#include "campaigns/wCampaignExchange.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
 #include "invoices/wNewInvoice.h"
@@ -35,8 +36,7 @@
 #include "products/wProductEntryBulk.h"
 #include "products/wProductEntrySpecials.h"
 #include "products/wProducts.h"
-#include "products/wProductExchange.h"
-#include "reports/ReportPageSetup.h"
+#include "reports/ReportWindow.h"
 #include "settings/PasswordCommands.h"
 #include "settings/wFileEncOptions.h"
 #include "settings/wManualViewer.h"
@@ -47,7 +47,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaMethod>
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
@@ -61,14 +60,11 @@ const QString kUnableToLocate =
 const QString kUnableToCreate = QStringLiteral("Unable to create datafile");
 const QString kProblemCreating = QStringLiteral("There was a problem creating a new data file.");
 const QString kProblemOpening = QStringLiteral("There was a problem opening the data file");
-const QString kUnableToOpenFile = QStringLiteral("unable to open file ");
 const QString kCannotCreateInFolder =
     QStringLiteral("The data file could not be created in the folder %1. Please choose where to keep it.");
 const QString kDamagedDataFile =
     QStringLiteral("The data file %1 could not be opened: it is damaged, or it is encrypted with another "
                    "key or with a passphrase that was not given.");
-const QString kMissingDocument =
-    QStringLiteral("The data file %1 does not exist. Do you want to create a new data file there?");
 const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
@@ -76,8 +72,6 @@ const QString kRestoredWithoutPassphrase =
     QStringLiteral("The backup was made before the data file had a passphrase, so the restored data file "
                    "opens without it. Set it again with File > Set Password….");
 const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
-
-
 
 void warn(QWidget* parent, const QString& text)
 {
@@ -103,7 +97,7 @@ App::App(const QString& prefsFile, QObject* parent)
     : QObject(parent), m_PrefsFile(prefsFile), m_EditCommands(new EditCommands(this))
 {
     theApp = this;
-    new PasswordCommands(this);
+    new PasswordCommands([this] { return openDataSource(); }, this);
     new ServerCommands(this);
     // The generator runs the App under a plain QCoreApplication: qApp (a
     // QApplication cast) must not be used before the kind is known.
@@ -118,6 +112,7 @@ App::App(const QString& prefsFile, QObject* parent)
             app->EditSpecial(id);
     });
     kovoAccCommonSQL::SetPartialDeliveryWindow(&wPartialDelivery::Run);
+    ReportWindow::SetDataSourceAccess(&App::DataSource);
     kovoAccPrefs::SetSettingsWindow([this] {
         ZRDataSource* data = DataSource();
         if (!data)
@@ -132,6 +127,7 @@ App::~App()
 {
     PostcodeCommands::SetLookupWindowSource(nullptr);
     kovoAccCommonSQL::SetPartialDeliveryWindow(nullptr);
+    ReportWindow::SetDataSourceAccess(nullptr);
     kovoAccPrefs::SetSettingsWindow(nullptr);
     Close();
     if (theApp == this)
@@ -161,6 +157,11 @@ kovoAccPrefs& App::Prefs()
 {
     Q_ASSERT(theApp);
     return theApp->prefs();
+}
+
+kovoAccPrefs& AppPrefs()
+{
+    return App::Prefs();
 }
 
 ZRDataSource* App::DataSource()
@@ -262,7 +263,7 @@ void App::OpenStartWindow()
     else if (choice == QLatin1String("campaigns"))
         ShowCampaignList();
     else if (choice == QLatin1String("dashboard"))
-        wDashboard::ShowDashboard();
+        ShowDashboard();
     else // "invoices", and "products" or anything else as well
         ShowInvoices();
 }
@@ -282,41 +283,6 @@ void App::Close()
     CloseInvoices();
     CloseInvoicePayments();
     CloseMaildrops();
-}
-
-void App::OpenDocument(const QString& file)
-{
-    const DataFileTypes::FileType* type = DataFileTypes::TypeOf(file);
-    if (!type)
-        return;
-    if (type == &DataFileTypes::KovoAccountsDataFile()) {
-        // A name the desktop hands over is not a file to create unasked.
-        if (!QFileInfo::exists(file)
-            && !Environment::current().askYesNo(
-                dialogParent(), kMissingDocument.arg(QDir::toNativeSeparators(file))))
-            return;
-        if (!SetmDataFile(file)) {
-            if (m_RefusedFile.isEmpty())
-                warn(dialogParent(), kUnableToOpenFile + QFileInfo(file).fileName());
-            DataFileSelect();
-        }
-    } else if (type == &DataFileTypes::KovoAccountsCampaignDataFile()) {
-        invokeImporter("ImportCampaigns", file);
-    } else if (type == &DataFileTypes::KovoAccountsBrochureDataFile()) {
-        invokeImporter("ImportProducts", file);
-    } else if (type == &DataFileTypes::CSV()) {
-        invokeImporter("ImportPostcodes", file);
-    }
-}
-
-bool App::invokeImporter(const char* importer, const QString& file)
-{
-    const QMetaObject* meta = metaObject();
-    const int index = meta->indexOfMethod(
-        QMetaObject::normalizedSignature((QByteArray(importer) + "(QString)").constData()).constData());
-    if (index < 0)
-        return false;
-    return meta->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QString, file));
 }
 
 bool App::UnhandledException(const std::exception& error)
@@ -435,6 +401,10 @@ bool App::SetmDataFile(const QString& file)
 void App::ShowStartWizard()
 {
     wStartWizard wizard(*m_Data);
+    connect(&wizard, &wStartWizard::campaignListRequested, this, &App::ShowCampaignList);
+    connect(&wizard, &wStartWizard::productImportRequested, this, [this] { ImportProducts(); });
+    connect(&wizard, &wStartWizard::customersRequested, this, &App::ShowCustomer);
+    connect(&wizard, &wStartWizard::invoicesRequested, this, &App::ShowInvoices);
     wizard.Open();
     Environment::current().runModal(&wizard);
 }
@@ -461,11 +431,6 @@ void App::DataFileSelect()
         DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     else if (m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemOpening);
-}
-
-QString App::BackupFileName(const QDate& day)
-{
-    return DataFileCommands::BackupFileName(day);
 }
 
 void App::DataFileBackup()
@@ -547,7 +512,11 @@ void App::RefreshFromNewDataFile()
 
 wCampaignList* App::Campaign()
 {
-    return registeredWindow(m_CampaignList, &App::CloseCampaignList);
+    const bool missing = !m_CampaignList;
+    wCampaignList* list = registeredWindow(m_CampaignList, &App::CloseCampaignList, &App::DataSource);
+    if (missing)
+        connect(this, &App::campaignsChanged, list, &wCampaignList::UpdateCampaignList);
+    return list;
 }
 
 void App::ShowCampaignList()
@@ -593,7 +562,12 @@ wMailDropTracker* App::ShowMaildrops()
     ZRDataSource* data = DataSource();
     if (!data)
         return nullptr;
+    const bool missing = !m_MailboxDrops;
     wMailDropTracker* tracker = registeredWindow(m_MailboxDrops, &App::CloseMaildrops, *data);
+    if (missing) {
+        connect(tracker, &wMailDropTracker::statsRequested, this, &App::PrintMaildropStats);
+        connect(tracker, &wMailDropTracker::worksheetRequested, this, &App::PrintMaildropWorksheet);
+    }
     tracker->bringToFront();
     return tracker;
 }
@@ -641,58 +615,6 @@ void App::CloseSelectPostcode()
     CheckOpenWindows();
 }
 
-void App::ImportPostcodes(const QString& file)
-{
-    if (ZRDataSource* data = DataSource())
-        PostcodeCommands::ImportPostcodes(*data, file);
-}
-
-namespace {
-// An exchange window for one run on the open data file (none when the user
-// declined to open one); closing it lets the App check its windows, an import
-// tells the lists of its kind through changed.
-template <class W>
-W* exchangeWindow(App* app, void (App::*changed)())
-{
-    ZRDataSource* data = App::DataSource();
-    if (!data)
-        return nullptr;
-    auto* window = new W(*data);
-    QObject::connect(window, &DocumentWindow::closing, app, &App::CheckOpenWindows);
-    QObject::connect(window, &ExchangeWindow::imported, app, changed);
-    return window;
-}
-} // namespace
-
-void App::ImportCampaigns(const QString& file)
-{
-    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
-        window->StartImport(file);
-}
-
-void App::ExportCampaigns()
-{
-    if (auto* window = exchangeWindow<wCampaignExchange>(this, &App::campaignsChanged))
-        window->StartExport();
-}
-
-void App::ImportProducts(const QString& file)
-{
-    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
-        window->StartImport(file);
-}
-
-void App::ExportProducts()
-{
-    if (auto* window = exchangeWindow<wProductExchange>(this, &App::productsChanged))
-        window->StartExport();
-}
-
-bool App::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup, bool showDialog)
-{
-    return ReportPageSetup::PrintReportSetup(window, setup, showDialog);
-}
-
 wProducts* App::ShowProducts()
 {
     wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
@@ -702,7 +624,12 @@ wProducts* App::ShowProducts()
 
 wInvoices* App::ShowInvoices()
 {
-    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices);
+    const bool missing = !m_Invoices;
+    wInvoices* list = registeredWindow(m_Invoices, &App::CloseInvoices, &App::DataSource);
+    if (missing) {
+        connect(list, &wInvoices::newInvoiceRequested, this, &App::NewInvoice);
+        connect(list, &wInvoices::invoicePaymentsRequested, this, &App::ShowInvoicePayments);
+    }
     list->RefreshInvoices();
     list->bringToFront();
     return list;
@@ -766,7 +693,10 @@ wProductEntryBulk* App::ProductEntryBulk()
 
 wCustomer* App::ShowCustomer()
 {
-    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer);
+    const bool missing = !m_Customer;
+    wCustomer* customers = registeredWindow(m_Customer, &App::CloseCustomer, &App::DataSource);
+    if (missing)
+        connect(this, &App::customerListChanged, customers, &wCustomer::UpdateCustomerList);
     customers->bringToFront();
     return customers;
 }
@@ -774,6 +704,28 @@ wCustomer* App::ShowCustomer()
 void App::CloseCustomer()
 {
     closeRegisteredWindow(m_Customer);
+}
+
+wDashboard* App::ShowDashboard()
+{
+    const bool missing = !m_Dashboard;
+    wDashboard* dashboard = registeredWindow(m_Dashboard, &App::CloseDashboard, &App::DataSource);
+    if (missing) {
+        connect(dashboard, &wDashboard::customerRequested, this, [this](qint64 customerId) {
+            if (wCustomer* customers = ShowCustomer())
+                customers->SelectCustomer(customerId);
+        });
+    } else {
+        dashboard->UpdateCampaignMenu();
+        dashboard->UpdateFigures();
+    }
+    dashboard->bringToFront();
+    return dashboard;
+}
+
+void App::CloseDashboard()
+{
+    closeRegisteredWindow(m_Dashboard);
 }
 
 void App::CloseInvoices()
@@ -819,6 +771,24 @@ void App::NewInvoice()
 void App::RefreshCustomerList()
 {
     emit customerListChanged();
+}
+
+void AppEvents::WindowClosed()
+{
+    if (theApp)
+        theApp->CheckOpenWindows();
+}
+
+void AppEvents::CustomersAdded()
+{
+    if (theApp)
+        theApp->RefreshCustomerList();
+}
+
+void AppEvents::InvoiceSaved()
+{
+    if (theApp)
+        theApp->ShowInvoices();
 }
 
 // --- Quit

@@ -2,7 +2,6 @@
 
 #include "app/DocumentWindow.h"
 
-#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,11 +10,11 @@
 
 class AutoBackup;
 class EditCommands;
-class ReportPageSetup;
 class ZRDataSource;
 class kovoAccPrefs;
 class wCampaignList;
 class wCustomer;
+class wDashboard;
 class wInvoicePayment;
 class wInvoices;
 class wMailDropTracker;
@@ -30,8 +29,13 @@ class wSelectPostcode;
 // The application object: owns the preferences and the one open data source
 // for the whole run, opens, creates, upgrades and backs up the data file,
 // holds the registry of main windows and answers the application's menu
-// commands. Every part of the program reaches the data through
-// App::Prefs() and App::DataSource().
+// commands. It hands the data down: a window gets the ZRDataSource& of the
+// open file from whoever opens it, or, when it stays open from one data file
+// to the next, App::DataSource as a DataSourceAccess; the report windows
+// read it through ReportWindow::DataSource. What a window asks of the App
+// (another window, a refresh of the customer lists) is a signal the App
+// connects, or one of the few calls of AppEvents.h; preferences through
+// AppPrefs.h.
 //
 // Menu commands: an invokable method `_<item>_Action` of the App answers the
 // menu item <item> when the frontmost window does not (see CommandDispatch.h);
@@ -47,8 +51,8 @@ class wSelectPostcode;
 //     void App::ShowProducts() { registeredWindow(m_Products, &App::CloseProducts)->bringToFront(); }
 //     void App::CloseProducts() { closeRegisteredWindow(m_Products); }
 //
-// Documents handed over by the desktop are passed to the importer of their
-// kind, an invokable App method taking the file's path: ImportCampaigns,
+// Documents handed over by the desktop (AppDocuments.cpp) are passed to the
+// importer of their kind, an invokable App method taking the file's path: ImportCampaigns,
 // ImportProducts or ImportPostcodes (declare it Q_INVOKABLE or as a slot).
 // Until an importer exists, files of its kind are ignored like any file of
 // an unknown kind.
@@ -96,14 +100,6 @@ public:
     // be created at all).
     bool quitRequested() const { return m_QuitRequested; }
 
-    // --- Printing
-
-    // The one page setup that list reports share (preference "8"), put in
-    // place for a report window, with the page-setup dialog when asked or
-    // when there is no saved setup yet. False when the dialog was cancelled.
-    static bool PrintReportSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup,
-                                 bool showDialog);
-
     // --- The data file
 
     // Opens the given data file, or the remembered one when file is empty,
@@ -115,8 +111,6 @@ public:
     void DataFileBackup();
     // The chosen automatic backup takes the data file's place.
     void DataFileRestore();
-    // The proposed name of a backup made on the given day.
-    static QString BackupFileName(const QDate& day);
     // Makes source, a server database already readied, the open data source
     // in place of the one open, as SetmDataFile does for a file. False (and
     // source dropped) when a window refused to close.
@@ -158,6 +152,9 @@ public:
     // The customer window, shown, brought to the front and filled.
     wCustomer* ShowCustomer();
     void CloseCustomer();
+    // The dashboard, shown and brought up to date.
+    wDashboard* ShowDashboard();
+    void CloseDashboard();
     // The invoice list, shown and brought up to date.
     wInvoices* ShowInvoices();
     void CloseInvoices();
@@ -189,6 +186,7 @@ public:
     QPointer<wSelectPostcode> m_PostcodeSearch;
     QPointer<wProducts> m_Products;
     QPointer<wInvoices> m_Invoices;
+    QPointer<wDashboard> m_Dashboard;
     QPointer<wInvoicePayment> m_InvoicePayments;
     QPointer<wMailDropTracker> m_MailboxDrops;
 

@@ -3,7 +3,6 @@
 #include "app/CommandDispatch.h"
 #include "app/EditCommands.h"
 #include "customers/CustomerCommands.h"
-#include "dashboard/wDashboard.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "invoices/InvoiceReportCommands.h"
@@ -280,5 +279,5 @@ void App::_ReportsInvoicesSummary_Action()
 
 void App::_ReportsDashboard_Action()
 {
-    wDashboard::ShowDashboard();
+    ShowDashboard();
 }

@@ -1,11 +1,11 @@
 #include "app/DataFileCommands.h"
 
 #include "app/DataFileTypes.h"
+#include "backups/Backups.h"
 #include "data/DataFile.h"
 #include "data/FileEncryption.h"
 #include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoOptions.h"
 #include "platform/Environment.h"
 
 #include <QDir>
@@ -83,12 +83,6 @@ QString ChooseNewDataFile(QWidget* parent)
     if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += kDataFileExtension;
     return chosen;
-}
-
-QString BackupFileName(const QDate& day)
-{
-    return kovoOptions::kDefaultBackupFilename + day.toString(QStringLiteral("yyyy-MM-dd"))
-           + kDataFileExtension;
 }
 
 void Backup(QWidget* parent, ZRDataSource& data)

@@ -18,9 +18,6 @@ QString DefaultDataFilePath();
 // the chosen path with the data file's extension, or empty when cancelled.
 QString ChooseNewDataFile(QWidget* parent);
 
-// The proposed name of a backup made on the given day.
-QString BackupFileName(const QDate& day);
-
 // Save Backup: the chosen copy of the open data file, telling the user where
 // it went or what failed.
 void Backup(QWidget* parent, ZRDataSource& data);

@@ -6,6 +6,7 @@
 #include "data/OwnerOnlyFiles.h"
 #include "data/SafeFile.h"
 #include "data/ZRDataSource.h"
+#include "data/kovoOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,4 +156,10 @@ bool BackupRestore::commit()
 void BackupRestore::abandon()
 {
     QFile::remove(m_Staged);
+}
+
+QString BackupFileName(const QDate& day)
+{
+    return kovoOptions::kDefaultBackupFilename + day.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(".kdf");
 }

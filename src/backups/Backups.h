@@ -4,6 +4,7 @@
 #include "backups/BackupSettings.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -63,3 +64,7 @@ private:
     QString m_SafetyBackup;
     QString m_Failure;
 };
+
+// The proposed name of a backup saved by hand (File > Save Backup, the
+// command line's backup) on the given day: "KovoAccBackup-2008-03-07.kdf".
+QString BackupFileName(const QDate& day);

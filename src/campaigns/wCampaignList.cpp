@@ -1,6 +1,5 @@
 #include "campaigns/wCampaignList.h"
 
-#include "app/App.h"
 #include "data/ZRDataSource.h"
 #include "data/funcs.h"
 #include "data/kovoCommonFunctions.h"
@@ -47,8 +46,8 @@ int positiveNumber(const QString& text)
 }
 } // namespace
 
-wCampaignList::wCampaignList(QWidget* parent)
-    : DocumentWindow(QStringLiteral("wCampaignList"), Bar::Full, parent)
+wCampaignList::wCampaignList(DataSourceAccess data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wCampaignList"), Bar::Full, parent), m_DataSource(std::move(data))
 {
     setObjectName(QStringLiteral("wCampaignList"));
     setWindowTitle(QStringLiteral("Campaigns"));
@@ -163,9 +162,6 @@ wCampaignList::wCampaignList(QWidget* parent)
     UpdateCampaignList();
     ClearDetails();
     CheckForSavable();
-
-    if (App* app = App::instance())
-        connect(app, &App::campaignsChanged, this, &wCampaignList::UpdateCampaignList);
 }
 
 QString wCampaignList::BuildCampaignID(int year, int number, int month)
@@ -203,7 +199,7 @@ void wCampaignList::UpdateCampaignList()
 {
     // The data source first: opening a data file here refreshes this list
     // from inside, and the rows below then replace those.
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     qDeleteAll(lbCampaign->invisibleRootItem()->takeChildren());
     if (!data)
         return;
@@ -294,7 +290,7 @@ bool wCampaignList::storeDetails(const QString& statement, int attempts)
         Environment::current().showMessage(this, kBadCampaignMessage, Environment::MessageKind::Warning);
         return false;
     }
-    if (ZRDataSource* data = App::DataSource()) {
+    if (ZRDataSource* data = m_DataSource()) {
         const QString sql = statement.arg(detailsCampaignID())
                                 .arg(typedOrderNumber())
                                 .arg(sqlDate(bShowCalendarOrder->SelectedDate()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ public:
     static const QString kBadCampaignMessage;
     static const QString kCampaignSaveError;
 
-    explicit wCampaignList(QWidget* parent = nullptr);
+    explicit wCampaignList(DataSourceAccess data, QWidget* parent = nullptr);
 
     void UpdateCampaignList();
     void CheckForSavable();
@@ -42,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    DataSourceAccess m_DataSource;
+
     void rowSelected();
     void hideCalendars();
     void fitColumns();

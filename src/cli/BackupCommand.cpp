@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/CliContext.h"
 
-#include "app/App.h"
 #include "app/DataFileTypes.h"
+#include "backups/Backups.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
@@ -38,7 +38,7 @@ int backup(CliContext& context)
     const QFileInfo dataFile(context.dataFilePath());
     const QString to = context.arguments().isSet(QStringLiteral("to"))
                            ? context.arguments().value(QStringLiteral("to"))
-                           : dataFile.absoluteDir().filePath(App::BackupFileName(QDate::currentDate()));
+                           : dataFile.absoluteDir().filePath(BackupFileName(QDate::currentDate()));
     const bool written = context.writeOutput(to, [data](const QString& part, QString* error) {
         if (!data->BackupFileTo(part, error))
             return false;

@@ -1,6 +1,5 @@
 #include "customers/wCustomer.h"
 
-#include "app/App.h"
 #include "customers/CustomerListRows.h"
 #include "customers/CustomerOrderNumbers.h"
 #include "customers/CustomerQueries.h"
@@ -47,14 +46,10 @@ namespace {
 const QColor kInactiveRow(255, 209, 213);
 const QString kFalse = QStringLiteral("false");
 
-QString serviceCharge()
-{
-    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*App::DataSource()));
-}
-
 } // namespace
 
-wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomers"), Bar::Full, parent)
+wCustomer::wCustomer(DataSourceAccess data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wCustomers"), Bar::Full, parent), m_DataSource(std::move(data))
 {
     setObjectName(QStringLiteral("wCustomer"));
     setWindowTitle(kovoTexts::kCustomers);
@@ -181,9 +176,6 @@ wCustomer::wCustomer(QWidget* parent) : DocumentWindow(QStringLiteral("wCustomer
         if (QAction* chosen = menu->exec(lbInvoices->viewport()->mapToGlobal(at)))
             InvoiceMenuChosen(chosen->text());
     });
-
-    if (App* app = App::instance())
-        connect(app, &App::customerListChanged, this, &wCustomer::UpdateCustomerList);
 
     clearDetails();
 }
@@ -325,7 +317,7 @@ void wCustomer::RefreshForNewDataFile()
 
 void wCustomer::UpdateCustomerList()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     const qint64 selected = currentCustomer();
@@ -395,7 +387,7 @@ qint64 wCustomer::currentCustomer() const
 void wCustomer::ShowCurrentCampaign()
 {
     stCurCampaign->setText(QStringLiteral("Current Campaign -  ")
-                           + kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource()), 0));
+                           + kovoCommonSQL::FormatCampaignID(kovoCommonSQL::GetCampaignIDCurrent(*m_DataSource()), 0));
 }
 
 void wCustomer::UpdateInfo()
@@ -452,7 +444,7 @@ void wCustomer::clearDetails()
 void wCustomer::ShowCustomerDetails()
 {
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data) {
         clearDetails();
         return;
@@ -492,7 +484,7 @@ void wCustomer::ShowCustomerDetails()
 void wCustomer::UpdateCustomerName()
 {
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data)
         return;
     RecordSet rs = data->SQLSelect(CustomerQueries::CustomerName(customer));
@@ -502,7 +494,7 @@ void wCustomer::UpdateCustomerName()
 
 void wCustomer::UpdateDefaultOrderOptions(int n)
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (data)
         CustomerOrderNumbers::Fill(*data, mDefaultOrder, n, false);
     else
@@ -546,7 +538,7 @@ void wCustomer::activeClicked(bool checked)
 
 void wCustomer::showCustomerCount()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     RecordSet active = data->SQLSelect(CustomerQueries::ActiveCount());
@@ -558,17 +550,22 @@ void wCustomer::showCustomerCount()
 
 bool wCustomer::write(const QStringList& statements, const QString& failureMessage)
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (data && data->ExecuteInTransaction(statements))
         return true;
     Environment::current().showMessage(this, failureMessage, Environment::MessageKind::Warning);
     return false;
 }
 
+QString wCustomer::serviceCharge() const
+{
+    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*m_DataSource()));
+}
+
 QString wCustomer::moneyFigure(const QString& sql) const
 {
     double amount = 0;
-    if (ZRDataSource* data = App::DataSource()) {
+    if (ZRDataSource* data = m_DataSource()) {
         RecordSet rs = data->SQLSelect(sql);
         if (rs && !rs.atEnd())
             amount = rs.real(0);
@@ -588,7 +585,7 @@ void wCustomer::ShowOustandingSales()
 
 void wCustomer::ShowLastSale()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     RecordSet rs;
     if (data)
         rs = data->SQLSelect(CustomerQueries::LastSale(currentCustomer()));
@@ -620,7 +617,7 @@ void wCustomer::saveDelNotesClicked()
 
 void wCustomer::revertNotes(const QString& column, QPlainTextEdit* field, QPushButton* save)
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     const qint64 customer = currentCustomer();
     if (!data || customer <= 0)
         return;
@@ -659,9 +656,9 @@ bool wCustomer::SaveDeliveryNotes()
 
 void wCustomer::AddNewCustomer()
 {
-    wNewCustomer form(*App::DataSource(), this);
+    wNewCustomer form(*m_DataSource(), this);
     form.Run();
-    // Each customer saved has refreshed the list (App::RefreshCustomerList);
+    // Each customer saved has refreshed the list (customerListChanged);
     // the last one is shown.
     if (form.LastInsertedID() > 0)
         SelectCustomer(form.LastInsertedID());
@@ -672,7 +669,7 @@ void wCustomer::EditCustomer()
     const qint64 customer = currentCustomer();
     if (customer <= 0)
         return;
-    wNewCustomer form(*App::DataSource(), this);
+    wNewCustomer form(*m_DataSource(), this);
     form.SetForEdit(customer);
     form.Run();
     UpdateCustomerName();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     // The tabs of tDetail, in order.
     enum Tab { TabSummary, TabBrochures, TabInvoices, TabProducts, TabPayments };
 
-    explicit wCustomer(QWidget* parent = nullptr);
+    explicit wCustomer(DataSourceAccess data, QWidget* parent = nullptr);
 
     // Fills the window: the list, the current campaign, the selected customer.
     void Open();
@@ -145,6 +146,10 @@ private:
     void enableInvoiceReports();
     QList<qint64> invoiceIds(bool onlySelected) const;
 
+    // The service charge as an SQL number.
+    QString serviceCharge() const;
+
+    DataSourceAccess m_DataSource;
     bool m_Opened = false;
     int m_StoredDefaultOrder = 0;
 };

@@ -1,6 +1,5 @@
 #include "customers/wCustomer.h"
 
-#include "app/App.h"
 #include "customers/CustomerListRows.h"
 #include "customers/CustomerQueries.h"
 #include "data/CustomerProducts.h"
@@ -42,7 +41,7 @@ void wCustomer::ShowBrochureList()
 {
     lbBrochures->clear();
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data)
         return;
     QList<QTreeWidgetItem*> rows;
@@ -63,7 +62,7 @@ QMenu* wCustomer::BrochureContextMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("BrochureMenu"));
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return menu;
     QList<int> newest;
@@ -126,7 +125,7 @@ void wCustomer::BrochureMenuChosen(const QString& entry)
 bool wCustomer::AddBrochureDrop(const QString& campaign)
 {
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     const int id = campaign.toInt();
     if (customer <= 0 || !data || id <= 0)
         return false;
@@ -139,7 +138,7 @@ bool wCustomer::AddBrochureDrop(const QString& campaign)
 bool wCustomer::AddBrochureCollect(const QString& campaign)
 {
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     const int id = campaign.toInt();
     if (customer <= 0 || !data || id <= 0)
         return false;
@@ -153,7 +152,7 @@ bool wCustomer::AddBrochureCollect(const QString& campaign)
 bool wCustomer::AddBrochureInvoice(const QString& campaign)
 {
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     const int id = campaign.toInt();
     if (customer <= 0 || !data || id <= 0)
         return false;
@@ -174,7 +173,7 @@ void wCustomer::ShowInvoiceList()
 {
     lbInvoices->clear();
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data)
         return;
     const double charge = kovoOptions::ServiceCharge(*data);
@@ -229,7 +228,7 @@ void wCustomer::AddNewInvoice()
     if (customer <= 0)
         return;
     {
-        wNewInvoice editor(*App::DataSource(), this);
+        wNewInvoice editor(*m_DataSource(), this);
         editor.mCustID = static_cast<qint32>(customer);
         editor.UpdateCustomerDetails();
         Environment::current().runModal(&editor);
@@ -242,7 +241,7 @@ void wCustomer::EditInvoice(qint32 invoiceId)
     if (invoiceId <= 0)
         return;
     {
-        wNewInvoice editor(*App::DataSource(), this);
+        wNewInvoice editor(*m_DataSource(), this);
         if (editor.EditInvoice(invoiceId))
             Environment::current().runModal(&editor);
     }
@@ -264,7 +263,7 @@ void wCustomer::ShowInvoicePrinting()
     QList<qint64> ids = invoiceIds(true);
     if (ids.isEmpty())
         ids = invoiceIds(false);
-    QPointer<wInvoicePrinting> window = new wInvoicePrinting(*App::DataSource());
+    QPointer<wInvoicePrinting> window = new wInvoicePrinting(*m_DataSource());
     const bool listed = ids.size() == 1 ? window->UpdateList(ids.first()) : window->UpdateList(ids);
     if (listed && window)
         window->bringToFront();
@@ -328,7 +327,7 @@ void wCustomer::InvoiceMenuChosen(const QString& entry)
     else if (entry == kovoTexts::kMenuPrintInvoice)
         ShowInvoicePrinting();
     else if (entry == InvoiceMenus::kMenuEmailInvoice && selectedInvoice())
-        InvoiceMail::Send(*App::DataSource(), this, selectedInvoice()->text(InvID).toLongLong());
+        InvoiceMail::Send(*m_DataSource(), this, selectedInvoice()->text(InvID).toLongLong());
 }
 
 void wCustomer::partialDelivery()
@@ -337,7 +336,7 @@ void wCustomer::partialDelivery()
     if (!row || !kovoAccCommonSQL::HasPartialDeliveryWindow())
         return;
     const QString invoice = row->text(InvID);
-    kovoAccCommonSQL::InvoicePartialDeliver(invoice.toInt());
+    kovoAccCommonSQL::InvoicePartialDeliver(*m_DataSource(), invoice.toInt());
     // Paid and delivered may both have changed, item by item.
     ShowInvoiceList();
     for (int i = 0; i < lbInvoices->topLevelItemCount(); ++i) {
@@ -354,13 +353,13 @@ void wCustomer::payAndDeliver(bool pay, bool deliver)
     const qint32 invoice = row->text(InvID).toInt();
     bool failed = false;
     if (pay && !invoiceFlag(row, InvPaid)) {
-        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), invoice, 0))
+        if (kovoAccCommonSQL::InvoicePay(*m_DataSource(), invoice, 0))
             setInvoiceFlag(row, InvPaid, true);
         else
             failed = true;
     }
     if (deliver && !invoiceFlag(row, InvDelivered)) {
-        if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), invoice))
+        if (kovoAccCommonSQL::InvoiceDeliver(*m_DataSource(), invoice))
             setInvoiceFlag(row, InvDelivered, true);
         else
             failed = true;
@@ -375,7 +374,7 @@ void wCustomer::ShowProductList()
 {
     lbProducts->clear();
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data)
         return;
     const int codeLength = kovoOptions::ProdcodeLength(*data);
@@ -404,7 +403,7 @@ void wCustomer::ShowPaymentList()
 {
     lbPayments->clear();
     const qint64 customer = currentCustomer();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (customer <= 0 || !data)
         return;
     const auto amount = [](double value) { return value == 0 ? QString() : NumberFormat::Money(value); };

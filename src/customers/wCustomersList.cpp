@@ -1,6 +1,5 @@
 #include "customers/wCustomersList.h"
 
-#include "app/App.h"
 #include "campaigns/wSelectCampaign.h"
 #include "customers/CustomerReportRows.h"
 #include "data/ZRDataSource.h"
@@ -35,7 +34,7 @@ wCustomersList* wCustomersList::Open(Kind kind, bool askCampaign)
     auto* window = new wCustomersList;
     window->bringToFront();
     if (CampaignBound(kind) && askCampaign) {
-        wSelectCampaign chooser(*App::DataSource(), true, window);
+        wSelectCampaign chooser(*DataSource(), true, window);
         Environment::current().runModal(&chooser);
         // The campaign showing in the chooser, whichever way it was left.
         window->mCampaign = chooser.CampaignID();
@@ -68,7 +67,7 @@ void wCustomersList::Update(Kind kind)
 int wCustomersList::reportCampaign()
 {
     if (mCampaign == 0)
-        mCampaign = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+        mCampaign = kovoCommonSQL::GetCampaignIDCurrent(*DataSource());
     return mCampaign;
 }
 
@@ -102,7 +101,7 @@ void wCustomersList::run(Kind kind)
     setWindowTitle(CustomerReportRows::Title(kind));
     if (!BuildSetup()) // the page setup was cancelled: the window has closed
         return;
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = DataSource();
     RecordSet records;
     if (data) {
         records = data->SQLSelect(CustomerReportRows::Sql(kind, CustomerReportRows::CampaignBound(kind) ? reportCampaign() : 0));

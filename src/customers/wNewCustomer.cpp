@@ -1,6 +1,6 @@
 #include "customers/wNewCustomer.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/CustomerOrderNumbers.h"
@@ -165,8 +165,7 @@ int wNewCustomer::Run()
     if (result != QDialog::Accepted)
         mHasCancelled = true;
     mCustID = -1;
-    if (App* app = App::instance())
-        app->CheckOpenWindows();
+    AppEvents::WindowClosed();
     return result;
 }
 
@@ -285,8 +284,7 @@ bool wNewCustomer::SaveCustomer()
     }
     if (inserting) {
         m_LastInsertedID = inserted;
-        if (App* app = App::instance())
-            app->RefreshCustomerList();
+        AppEvents::CustomersAdded();
     }
     eName->setFocus();
     return true;

@@ -1,6 +1,7 @@
 #include "customers/wSelectCustomer.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/AppPrefs.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/wNewCustomer.h"
@@ -141,7 +142,7 @@ void wSelectCustomer::UpdateFilterList()
     pFilterList->clear();
     pFilterList->addItems({kFilterOptionActive, kFilterOptionInactive, kFilterOptionAll});
     bool numeric = false;
-    const int stored = App::Prefs().WinGetPref(kWindowKey, kFilterPref).trimmed().toInt(&numeric);
+    const int stored = AppPrefs().WinGetPref(kWindowKey, kFilterPref).trimmed().toInt(&numeric);
     const int index = numeric ? stored : 0;
     pFilterList->setCurrentIndex(index >= 0 && index < pFilterList->count() ? index : 0);
 }
@@ -254,10 +255,9 @@ void wSelectCustomer::reject()
 
 void wSelectCustomer::done(int result)
 {
-    App::Prefs().WinSetPref(kWindowKey, kFilterPref, QString::number(pFilterList->currentIndex()));
+    AppPrefs().WinSetPref(kWindowKey, kFilterPref, QString::number(pFilterList->currentIndex()));
     QDialog::done(result);
-    if (App* app = App::instance())
-        app->CheckOpenWindows();
+    AppEvents::WindowClosed();
 }
 
 void wSelectCustomer::_FileClose_Action()

@@ -1,7 +1,5 @@
 #include "dashboard/wDashboard.h"
 
-#include "app/App.h"
-#include "customers/wCustomer.h"
 #include "dashboard/DashboardSheet.h"
 #include "dashboard/ccSalesChart.h"
 #include "data/ZRDataSource.h"
@@ -37,7 +35,6 @@ const QString wDashboard::kTitle = QStringLiteral("Dashboard");
 
 namespace {
 
-QPointer<wDashboard> s_Dashboard;
 
 QTreeWidget* list(const char* name, const QStringList& headers, QWidget* parent)
 {
@@ -75,7 +72,8 @@ QTreeWidgetItem* amountRow(QTreeWidget* tree, const QStringList& texts, int amou
 
 } // namespace
 
-wDashboard::wDashboard(QWidget* parent) : DocumentWindow(QStringLiteral("wDashboard"), Bar::Full, parent)
+wDashboard::wDashboard(DataSourceAccess data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wDashboard"), Bar::Full, parent), m_DataSource(std::move(data))
 {
     setObjectName(QStringLiteral("wDashboard"));
     setWindowTitle(kTitle);
@@ -183,18 +181,6 @@ QWidget* wDashboard::figuresBox()
     return box;
 }
 
-wDashboard* wDashboard::ShowDashboard()
-{
-    if (!s_Dashboard) {
-        s_Dashboard = new wDashboard;
-    } else {
-        s_Dashboard->UpdateCampaignMenu();
-        s_Dashboard->UpdateFigures();
-    }
-    s_Dashboard->bringToFront();
-    return s_Dashboard.data();
-}
-
 void wDashboard::RefreshForNewDataFile()
 {
     {
@@ -223,7 +209,7 @@ qint32 wDashboard::SelectedCampaign() const
 
 void wDashboard::UpdateCampaignMenu()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
     qint32 wanted = SelectedCampaign();
     if (wanted == 0)
@@ -241,7 +227,7 @@ void wDashboard::UpdateCampaignMenu()
 
 void wDashboard::UpdateFigures()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     Dashboard::Inputs inputs;
     inputs.campaign = SelectedCampaign();
     inputs.today = QDate::currentDate();
@@ -302,20 +288,19 @@ void wDashboard::OpenAttentionRow(QTreeWidgetItem* row)
     const qint64 customerId = row->data(0, kCustomerRole).toLongLong();
     if (invoiceId != 0) {
         {
-            wNewInvoice editor(*App::DataSource(), this);
+            wNewInvoice editor(*m_DataSource(), this);
             if (editor.EditInvoice(invoiceId))
                 Environment::current().runModal(&editor);
         }
         UpdateFigures();
-    } else if (customerId != 0 && App::instance()) {
-        if (wCustomer* customers = App::instance()->ShowCustomer())
-            customers->SelectCustomer(customerId);
+    } else if (customerId != 0) {
+        emit customerRequested(customerId);
     }
 }
 
 bool wDashboard::PrintDashboard()
 {
-    if (!App::PrintReportSetup(this, mPageSetup, false))
+    if (!ReportPageSetup::PrintReportSetup(this, mPageSetup, false))
         return false;
     std::unique_ptr<QPrinter> printer = mPageSetup->MakeJobPrinter();
     PrintJob job(this, printer.get());

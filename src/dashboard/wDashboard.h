@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 #include "dashboard/DashboardFigures.h"
 
@@ -32,11 +33,8 @@ public:
     static constexpr int kCustomerRole = Qt::UserRole + 1;
     static const QString kTitle;
 
-    explicit wDashboard(QWidget* parent = nullptr);
+    explicit wDashboard(DataSourceAccess data, QWidget* parent = nullptr);
     ~wDashboard() override;
-
-    // The one dashboard, created when missing, filled and brought to front.
-    static wDashboard* ShowDashboard();
 
     bool FollowsDataFile() const override { return true; }
     void RefreshForNewDataFile() override;
@@ -69,10 +67,16 @@ public slots:
     void _FilePrint_Action();
     void _FilePageSetup_Action();
 
+signals:
+    // An attention row of a customer was opened: the App shows the customer.
+    void customerRequested(qint64 customerId);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    DataSourceAccess m_DataSource;
+
     QWidget* figuresBox();
     void showFigures();
     void showProducts(QTreeWidget* list, const QList<Dashboard::ProductRank>& products);

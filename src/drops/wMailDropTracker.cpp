@@ -1,6 +1,5 @@
 #include "drops/wMailDropTracker.h"
 
-#include "app/App.h"
 #include "customers/wNewCustomer.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -255,8 +254,8 @@ wMailDropTracker::wMailDropTracker(ZRDataSource& data, QWidget* parent)
     connect(bAddInvoice, &QPushButton::clicked, this, [this] { AddInvoice(SelectedCampaign()); });
     connect(bNext, &QPushButton::clicked, this, &wMailDropTracker::SelectNextAddress);
     connect(bFilter, &QPushButton::clicked, this, &wMailDropTracker::FilterAddressList);
-    connect(bStats, &QPushButton::clicked, this, [] { App::instance()->PrintMaildropStats(); });
-    connect(bPrint, &QPushButton::clicked, this, [] { App::instance()->PrintMaildropWorksheet(); });
+    connect(bStats, &QPushButton::clicked, this, &wMailDropTracker::statsRequested);
+    connect(bPrint, &QPushButton::clicked, this, &wMailDropTracker::worksheetRequested);
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Return or Enter anywhere in the window adds the typed address.
@@ -609,7 +608,6 @@ void wMailDropTracker::NewCustomerWithInvoice()
     const qint64 customer = form.mHasCancelled ? 0 : form.LastInsertedID();
     if (customer <= 0)
         return;
-    App::instance()->RefreshCustomerList();
     auto* editor = new wNewInvoice(m_Data);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->mCustID = static_cast<qint32>(customer);

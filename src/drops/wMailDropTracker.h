@@ -105,6 +105,12 @@ public:
     QPushButton* bPrint;
     QPushButton* bClose;
 
+signals:
+    // Asked of the App by bStats and bPrint: a new statistics window, a new
+    // worksheet.
+    void statsRequested();
+    void worksheetRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,5 @@
 #include "invoices/InvoiceItemsGrid.h"
 
-#include "app/App.h"
 
 #include "data/NumberFormat.h"
 #include "invoices/InvoiceLines.h"
@@ -90,7 +89,7 @@ int InvoiceItemsGrid::AppendLine()
     return row;
 }
 
-void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
+void InvoiceItemsGrid::ShowLines(ZRDataSource& data, const QList<InvoiceLine>& lines)
 {
     setRowCount(0);
     for (const InvoiceLine& line : lines) {
@@ -102,7 +101,7 @@ void InvoiceItemsGrid::ShowLines(const QList<InvoiceLine>& lines)
         if (line.isSpecial())
             SetSpecialCode(row, line.code);
         else
-            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(*App::DataSource(), line.code));
+            SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(data, line.code));
         SetText(row, ColumnQty, QString::number(line.qty));
         SetText(row, ColumnDescription, line.description);
         SetText(row, ColumnShade, line.shade);
@@ -368,7 +367,7 @@ QList<InvoiceLine> InvoiceItemsGrid::LinesToStore(qint32 invoiceCampaign, QList<
     return lines;
 }
 
-int InvoiceItemsGrid::PlaceCode(int row, qint64 code, int campaignNumber)
+int InvoiceItemsGrid::PlaceCode(ZRDataSource& data, int row, qint64 code, int campaignNumber)
 {
     if (row < 0 || !IsBlank(row)) {
         row = rowCount() - 1;
@@ -378,7 +377,7 @@ int InvoiceItemsGrid::PlaceCode(int row, qint64 code, int campaignNumber)
     if (code >= InvoiceQueries::kFirstSpecialCode)
         SetSpecialCode(row, code);
     else
-        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(*App::DataSource(), code));
+        SetText(row, ColumnProdcode, InvoiceLines::ProdcodeForDisplay(data, code));
     SetText(row, ColumnCampaign, InvoiceLines::CampaignForDisplay(campaignNumber));
     return row;
 }

@@ -46,7 +46,7 @@ public:
     explicit InvoiceItemsGrid(bool withTicks, QWidget* parent = nullptr);
 
     // Replaces the lines with the given ones.
-    void ShowLines(const QList<InvoiceLine>& lines);
+    void ShowLines(ZRDataSource& data, const QList<InvoiceLine>& lines);
     // The line as a value: the campaign shown read relative to the invoice's
     // campaign (InvoiceLines::BuildCampaignID); nothing while its code,
     // quantity or (when priceNeeded) unit price is missing. A line moved to
@@ -113,7 +113,7 @@ public:
     QList<InvoiceLine> LinesToStore(qint32 invoiceCampaign, QList<qint32>* removed) const;
     // Puts a product chosen in the search on the given line when it is
     // blank, else on the blank last line or a new one; returns its row.
-    int PlaceCode(int row, qint64 code, int campaignNumber);
+    int PlaceCode(ZRDataSource& data, int row, qint64 code, int campaignNumber);
     // The line's two-digit campaign; nothing when the cell holds none.
     std::optional<int> ShownCampaign(int row) const;
 

@@ -204,12 +204,12 @@ bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId)
                           {QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)});
 }
 
-bool InvoicePartialDeliver(qint32 invoiceId)
+bool InvoicePartialDeliver(ZRDataSource& data, qint32 invoiceId)
 {
     if (invoiceId == 0)
         return false;
     const PartialDeliveryWindow window = partialDeliveryWindow();
-    return window ? window(invoiceId) : false;
+    return window ? window(data, invoiceId) : false;
 }
 
 void SetPartialDeliveryWindow(PartialDeliveryWindow window)

@@ -41,11 +41,11 @@ bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId);
 // Lets the user deliver and pay part of an invoice item by item in the
 // partial-delivery window, shown modally; true unless the user cancelled.
 // False for id 0, and while no partial-delivery window has been registered.
-bool InvoicePartialDeliver(qint32 invoiceId);
+bool InvoicePartialDeliver(ZRDataSource& data, qint32 invoiceId);
 // The partial-delivery window registers how it is shown for an invoice (it
 // returns true unless the user cancelled); an empty function unregisters it.
 // The window lives above this module, so the module only knows this seam.
-using PartialDeliveryWindow = std::function<bool(qint32 invoiceId)>;
+using PartialDeliveryWindow = std::function<bool(ZRDataSource& data, qint32 invoiceId)>;
 void SetPartialDeliveryWindow(PartialDeliveryWindow window);
 // Whether a partial-delivery window is registered (menus offer the action
 // only then).

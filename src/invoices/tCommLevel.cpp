@@ -1,6 +1,5 @@
 #include "invoices/tCommLevel.h"
 
-#include "app/App.h"
 #include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
@@ -29,24 +28,21 @@ tCommLevel::~tCommLevel()
     wait();
 }
 
-bool tCommLevel::Start()
+bool tCommLevel::Start(ZRDataSource& data)
 {
     if (isRunning())
-        return false;
-    ZRDataSource* data = App::DataSource();
-    if (!data)
         return false;
     // Everything that may write (a missing option is stored when read) or
     // that asks the application is done here, on the interface thread; the
     // run itself only reads.
-    m_RunCampaign = m_Campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent(*data) : m_Campaign;
+    m_RunCampaign = m_Campaign < 1 ? kovoCommonSQL::GetCampaignIDCurrent(data) : m_Campaign;
     m_RunOrders = m_Order != 0 ? QString::number(m_Order) : QString();
     m_RunCustomers = m_Customers;
-    m_RunServiceCharge = kovoOptions::ServiceCharge(*data);
+    m_RunServiceCharge = kovoOptions::ServiceCharge(data);
     ++m_RunSerial;
     m_Stopped = false;
-    m_Data = data;
-    data->AcquireLease();
+    m_Data = &data;
+    data.AcquireLease();
     start();
     return true;
 }
@@ -100,8 +96,8 @@ QString tCommLevel::EstimateText(double level, double profit)
            + NumberFormat::Money(profit) + QLatin1Char(')');
 }
 
-void tCommLevel::Restart(QPointer<tCommLevel>& worker, QObject* owner, QLabel* label, int campaign,
-                         int order, int customers)
+void tCommLevel::Restart(QPointer<tCommLevel>& worker, ZRDataSource& data, QObject* owner, QLabel* label,
+                         int campaign, int order, int customers)
 {
     if (worker && worker->isRunning()) {
         // Forgotten: it deletes itself once its run ends (see the constructor).
@@ -115,5 +111,5 @@ void tCommLevel::Restart(QPointer<tCommLevel>& worker, QObject* owner, QLabel* l
     worker->setOrder(order);
     worker->setCustomers(customers);
     worker->setDisplayText(label);
-    worker->Start();
+    worker->Start(data);
 }

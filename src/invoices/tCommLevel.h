@@ -38,10 +38,10 @@ public:
     int Customers() const { return m_Customers; }
     void setCustomers(int customers) { m_Customers = customers; }
 
-    // Starts a computation with the properties as they are now (interface
-    // thread only). False, and nothing started, while a computation runs or
-    // when no data file is open.
-    bool Start();
+    // Starts a computation on data with the properties as they are now
+    // (interface thread only). False, and nothing started, while a
+    // computation runs.
+    bool Start(ZRDataSource& data);
     // Clears DisplayText and asks a running computation to end early (it
     // checks between the estimate and the level); nothing of it is written.
     void Stop();
@@ -49,10 +49,10 @@ public:
     // The invoice list's refresh of its estimate: a running worker is stopped
     // and forgotten (it deletes itself when it ends), a finished one is
     // reused, a new one is made (owned by owner) when there is none; then the
-    // worker is started for the given campaign (below 1: the current one),
+    // worker is started on data for the given campaign (below 1: the current one),
     // order (0 for all) and customer count, writing into label.
-    static void Restart(QPointer<tCommLevel>& worker, QObject* owner, QLabel* label, int campaign,
-                        int order, int customers);
+    static void Restart(QPointer<tCommLevel>& worker, ZRDataSource& data, QObject* owner, QLabel* label,
+                        int campaign, int order, int customers);
 
     // "25.00%  ($80.75)": the level with the percent pattern, two blanks, and
     // the profit with the money pattern and the locale's dollar sign in

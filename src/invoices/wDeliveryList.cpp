@@ -1,6 +1,5 @@
 #include "invoices/wDeliveryList.h"
 
-#include "app/App.h"
 #include "invoices/DeliveryListRows.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/CStyleGridSort.h"
@@ -64,7 +63,7 @@ void wDeliveryList::UpdateListBalance()
     QString order;
     const bool listed = OrderNumbers(&order) && !order.contains(QLatin1Char(','));
     if (listed)
-        rows = DeliveryListRows::Read(*App::DataSource(), CampaignOrCurrent(), order.toInt(), ServiceChargeSql());
+        rows = DeliveryListRows::Read(*DataSource(), CampaignOrCurrent(), order.toInt(), ServiceChargeSql());
     ReportGridWriter grid(*lbDeliveryList->Model());
     rows.Fill(grid);
     UpdatingEnd();

@@ -1,6 +1,5 @@
 #include "invoices/wInvoiceDetail.h"
 
-#include "app/App.h"
 #include "invoices/InvoiceReportText.h"
 #include "reports/cStyleGridResizable.h"
 
@@ -130,7 +129,7 @@ void wInvoiceDetail::build(const QString& title, const QString& sql, bool packin
     ReportGridWriter grid(*lbInvoiceDetail->Model());
     grid.RemoveAllRows();
     if (!sql.isEmpty()) {
-        m_CustomerWidths = Fill(grid, *App::DataSource(), sql, packingSlips);
+        m_CustomerWidths = Fill(grid, *DataSource(), sql, packingSlips);
         SetColWidths();
     }
     UpdatingEnd();

@@ -254,7 +254,7 @@ void wInvoicePayment::InvoicePartialDeliver()
     if (!row)
         return;
     // Whether or not the user cancelled: a payment may have been recorded.
-    kovoAccCommonSQL::InvoicePartialDeliver(row->invoiceId());
+    kovoAccCommonSQL::InvoicePartialDeliver(m_Data, row->invoiceId());
     UpdateInvoiceBalance();
 }
 

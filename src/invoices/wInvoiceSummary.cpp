@@ -1,6 +1,5 @@
 #include "invoices/wInvoiceSummary.h"
 
-#include "app/App.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/InvoiceSummaryRows.h"
 #include "platform/Environment.h"
@@ -62,7 +61,7 @@ void wInvoiceSummary::UpdateList()
     QString orders;
     if (OrderNumbers(&orders)) {
         ReportGridWriter grid(*lbInvoiceSummary->Model());
-        m_InvoiceRows = InvoiceSummaryRows::FillCampaign(grid, *App::DataSource(), ServiceChargeSql(),
+        m_InvoiceRows = InvoiceSummaryRows::FillCampaign(grid, *DataSource(), ServiceChargeSql(),
                                                          CampaignOrCurrent(), orders);
     }
     UpdatingEnd();
@@ -75,7 +74,7 @@ void wInvoiceSummary::UpdateList(const QList<qint64>& tickedInvoices)
     const QString ids = IdList(tickedInvoices);
     if (!ids.isEmpty()) {
         ReportGridWriter grid(*lbInvoiceSummary->Model());
-        m_InvoiceRows = InvoiceSummaryRows::FillInvoices(grid, *App::DataSource(), ServiceChargeSql(),
+        m_InvoiceRows = InvoiceSummaryRows::FillInvoices(grid, *DataSource(), ServiceChargeSql(),
                                                          CampaignOrCurrent(), ids);
     }
     UpdatingEnd();

@@ -1,6 +1,5 @@
 #include "invoices/wInvoices.h"
 
-#include "app/App.h"
 #include "customers/wCustomersList.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
@@ -68,7 +67,8 @@ QPushButton* reportButton(const QString& name, const QString& caption, const QSt
 
 } // namespace
 
-wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices"), Bar::Full, parent)
+wInvoices::wInvoices(DataSourceAccess data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wInvoices"), Bar::Full, parent), m_DataSource(std::move(data))
 {
     setObjectName(QStringLiteral("wInvoices"));
     setWindowTitle(QStringLiteral("Invoices"));
@@ -237,7 +237,7 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
     connect(bPackingSlips, &QPushButton::clicked, this, &wInvoices::ShowPackingSlips);
     connect(bInvoicePrint, &QPushButton::clicked, this, [this] { PrintInvoices(); });
     connect(bEmailInvoices, &QPushButton::clicked, this, [this] {
-        if (ZRDataSource* data = App::DataSource())
+        if (ZRDataSource* data = m_DataSource())
             InvoiceMail::Send(*data, this, tickedIds());
     });
     connect(bNewCustomers, &QPushButton::clicked, this, [this] {
@@ -246,10 +246,8 @@ wInvoices::wInvoices(QWidget* parent) : DocumentWindow(QStringLiteral("wInvoices
         report->bringToFront();
         report->UpdateListNewOrder();
     });
-    connect(bPayInvoices, &QPushButton::clicked, this, [this] {
-        if (App* app = App::instance())
-            app->ShowInvoicePayments(selectedCampaign());
-    });
+    connect(bPayInvoices, &QPushButton::clicked, this,
+            [this] { emit invoicePaymentsRequested(selectedCampaign()); });
     connect(lbInvoices, &QWidget::customContextMenuRequested, this, &wInvoices::showContextMenu);
     connect(lbInvoices, &StyleGrid::CellDoubleClicked, this, [this](int row, int column) {
         if (column != ColumnTick && row > 0 && !lbInvoices->CellText(row, ColumnId).isEmpty())
@@ -291,8 +289,7 @@ qint32 wInvoices::InvoiceIdOf(int row) const
 
 void wInvoices::NewInvoice()
 {
-    if (App* app = App::instance())
-        app->NewInvoice();
+    emit newInvoiceRequested();
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
     UpdateCampaignMenu();
     RefreshInvoices();
@@ -301,7 +298,7 @@ void wInvoices::NewInvoice()
 void wInvoices::EditInvoice(qint32 invoiceId)
 {
     {
-        wNewInvoice editor(*App::DataSource(), this);
+        wNewInvoice editor(*m_DataSource(), this);
         if (editor.EditInvoice(invoiceId))
             Environment::current().runModal(&editor);
     }
@@ -311,7 +308,7 @@ void wInvoices::EditInvoice(qint32 invoiceId)
 
 void wInvoices::UpdateCampaignMenu()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     QScopedValueRollback<bool> refreshing(m_Refreshing, true);
     mCampaigns->clear();
     if (!data)
@@ -341,7 +338,7 @@ void wInvoices::UpdateOrderMenu()
     const int wanted = mOrders->count() > 0 ? selectedOrder() : 0;
     mOrders->clear();
     mOrders->addItem(kovoTexts::kOrderAllOption, 0);
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     RecordSet rs = data ? kovoCommonSQL::GetCampaignOrderNumberList(*data, selectedCampaign(), false) : RecordSet();
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const int order = static_cast<int>(rs.integer(0));
@@ -439,7 +436,7 @@ bool wInvoices::sortBy(int column)
 
 void wInvoices::UpdateInvoices()
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     lbInvoices->SetLockDrawing(true);
     lbInvoices->RemoveAllRows();
     lbInvoices->SetSortIndicatorColumn(0);
@@ -458,7 +455,7 @@ void wInvoices::RefreshInvoices()
 {
     if (!m_CampaignsRead)
         UpdateCampaignMenu();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     RecordSet rs = data->SQLSelect(
@@ -480,7 +477,7 @@ void wInvoices::RefreshInvoices()
 void wInvoices::showSales(int kind, QLabel* label)
 {
     label->clear();
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     RecordSet rs = data->SQLSelect(InvoiceQueries::SalesTotal(static_cast<InvoiceQueries::Sales>(kind),
@@ -513,7 +510,7 @@ void wInvoices::ShowInvoiceStockTotal()
 void wInvoices::ShowCustomerCount()
 {
     stCustomerCount->setText(QStringLiteral("0"));
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     RecordSet rs = data->SQLSelect(InvoiceQueries::CustomerCount(selectedCampaign(), selectedOrder()));
@@ -523,8 +520,9 @@ void wInvoices::ShowCustomerCount()
 
 void wInvoices::ShowCommissionLevel()
 {
-    tCommLevel::Restart(m_CommissionThread, this, stCommLevel, selectedCampaign(), selectedOrder(),
-                        stCustomerCount->text().toInt());
+    if (ZRDataSource* data = m_DataSource())
+        tCommLevel::Restart(m_CommissionThread, *data, this, stCommLevel, selectedCampaign(), selectedOrder(),
+                            stCustomerCount->text().toInt());
 }
 
 void wInvoices::TickAll()
@@ -572,41 +570,42 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
     using InvoiceMenus::Action;
     // The row is looked up again: the list may have changed meanwhile.
     const int row = RowOf(id);
-    if (row == 0)
+    ZRDataSource* data = m_DataSource();
+    if (row == 0 || !data)
         return;
     lbInvoices->SetSelected(row, true);
     auto setCell = [this, row](int column, const QString& text) { lbInvoices->SetCellText(row, column, text); };
     switch (action) {
     case Action::PayAndDeliver:
-        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0)) {
+        if (kovoAccCommonSQL::InvoicePay(*data, id, 0)) {
             setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
-            if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id))
+            if (kovoAccCommonSQL::InvoiceDeliver(*data, id))
                 setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         }
         break;
     case Action::Pay:
-        if (kovoAccCommonSQL::InvoicePay(*App::DataSource(), id, 0))
+        if (kovoAccCommonSQL::InvoicePay(*data, id, 0))
             setCell(ColumnPaid, kovoAccCommonSQL::SqlNow());
         break;
     case Action::Deliver:
-        if (kovoAccCommonSQL::InvoiceDeliver(*App::DataSource(), id))
+        if (kovoAccCommonSQL::InvoiceDeliver(*data, id))
             setCell(ColumnDelivered, kovoAccCommonSQL::SqlNow());
         break;
     case Action::PartialPayOrDeliver:
         // The window may have paid or delivered part of it: the row is read again.
-        kovoAccCommonSQL::InvoicePartialDeliver(id);
+        kovoAccCommonSQL::InvoicePartialDeliver(*data, id);
         RefreshInvoices();
         return;
     case Action::Personal:
-        if (kovoAccCommonSQL::InvoicePersonal(*App::DataSource(), id))
+        if (kovoAccCommonSQL::InvoicePersonal(*data, id))
             setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::Stock:
-        if (kovoAccCommonSQL::InvoiceStock(*App::DataSource(), id))
+        if (kovoAccCommonSQL::InvoiceStock(*data, id))
             setCell(ColumnPersonal, QStringLiteral("true"));
         break;
     case Action::ToCustomer:
-        if (kovoAccCommonSQL::InvoiceToCustomer(*App::DataSource(), id))
+        if (kovoAccCommonSQL::InvoiceToCustomer(*data, id))
             setCell(ColumnPersonal, QStringLiteral("false"));
         break;
     case Action::Delete:
@@ -616,7 +615,7 @@ void wInvoices::RunAction(InvoiceMenus::Action action, qint32 id)
         PrintInvoices(id);
         return;
     case Action::Email:
-        InvoiceMail::Send(*App::DataSource(), this, static_cast<qint64>(id));
+        InvoiceMail::Send(*data, this, static_cast<qint64>(id));
         return;
     case Action::None:
         return;
@@ -633,7 +632,7 @@ void wInvoices::DeleteInvoice()
     if (!Environment::current().askYesNo(this, kAskDelete))
         return;
     const qint32 id = InvoiceIdOf(row);
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     const bool deleted = data && InvoiceStore(*data).DeleteEmpty(id);
     if (!deleted) {
         Environment::current().showMessage(this, kDeleteError);
@@ -672,7 +671,7 @@ void wInvoices::ShowPackingSlips()
 
 void wInvoices::PrintInvoices(qint32 invoiceId)
 {
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     if (!data)
         return;
     QPointer<wInvoicePrinting> window = new wInvoicePrinting(*data);

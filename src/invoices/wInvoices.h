@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 #include "invoices/InvoiceMenus.h"
 
@@ -38,7 +39,7 @@ public:
         ColumnCount = ColumnItemCount
     };
 
-    explicit wInvoices(QWidget* parent = nullptr);
+    explicit wInvoices(DataSourceAccess data, QWidget* parent = nullptr);
     ~wInvoices() override;
 
     // Merges the list query into the rows (ticks are kept, new invoices
@@ -86,6 +87,14 @@ public:
     bool FollowsDataFile() const override { return true; }
     void RefreshForNewDataFile() override;
 
+signals:
+    // Asked of the App: the invoice editor for a new invoice (modal), and the
+    // payments window on the campaign (0: every campaign).
+    void newInvoiceRequested();
+    void invoicePaymentsRequested(qint32 campaign);
+
+public:
+
     bool m_Refreshing = false;
     QPointer<tCommLevel> m_CommissionThread;
 
@@ -113,6 +122,8 @@ public:
     QPushButton* bNewCustomers;
 
 private:
+    DataSourceAccess m_DataSource;
+
     QList<qint64> tickedIds() const;
     void campaignChosen();
     void orderChosen();

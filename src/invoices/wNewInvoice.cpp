@@ -1,6 +1,7 @@
 #include "invoices/wNewInvoice.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/AppPrefs.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/wSelectCustomer.h"
@@ -90,8 +91,7 @@ wNewInvoice::wNewInvoice(ZRDataSource& data, QWidget* parent) : QDialog(parent),
     });
     connect(bSave, &QPushButton::clicked, this, [this] {
         if (Save()) {
-            if (App* app = App::instance())
-                app->ShowInvoices();
+            AppEvents::InvoiceSaved();
             accept();
         }
     });
@@ -277,7 +277,7 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
         m_EditCampaign = invoice->campaign;
         m_EditOrderNumber = invoice->order;
         InvoiceCustomer::Show(m_Data, mCustID, stCustomer, stPhones, this);
-        lbItems->ShowLines(invoice->lines);
+        lbItems->ShowLines(m_Data, invoice->lines);
         // Fully delivered: read only.
         m_Editable = !invoice->fullyDelivered();
         BuildCampaignMenu();
@@ -518,10 +518,10 @@ void wNewInvoice::AddProduct(qint64 code, int campaignNumber)
 {
     lbItems->FinishEditing();
     finishEdit();
-    const int row = lbItems->PlaceCode(selectedLine(), code, campaignNumber);
+    const int row = lbItems->PlaceCode(m_Data, selectedLine(), code, campaignNumber);
     m_IsModified = true;
     const bool autoQuantity =
-        App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).compare(QLatin1String("true"),
+        AppPrefs().GetPref(QString::fromLatin1(kovoAccPrefs::kAutoQuantity)).compare(QLatin1String("true"),
                                                                                       Qt::CaseInsensitive) == 0;
     if (autoQuantity) {
         lbItems->SetText(row, Column::ColumnQty, QStringLiteral("1"));
@@ -784,6 +784,5 @@ void wNewInvoice::closeEvent(QCloseEvent* event)
 void wNewInvoice::done(int result)
 {
     QDialog::done(result);
-    if (App* app = App::instance())
-        app->CheckOpenWindows();
+    AppEvents::WindowClosed();
 }

@@ -1,6 +1,6 @@
 #include "invoices/wPartialDelivery.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
 #include "app/CommandDispatch.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
@@ -38,7 +38,7 @@ namespace {
 const QColor kDeliveredColor(176, 255, 205);
 } // namespace
 
-wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
+wPartialDelivery::wPartialDelivery(ZRDataSource& data, QWidget* parent) : QDialog(parent), m_Data(data)
 {
     setObjectName(QStringLiteral("wPartialDelivery"));
     setWindowTitle(QStringLiteral("Partial Delivery"));
@@ -168,9 +168,9 @@ wPartialDelivery::wPartialDelivery(QWidget* parent) : QDialog(parent)
     EnableButtons();
 }
 
-bool wPartialDelivery::Run(qint32 invoiceId)
+bool wPartialDelivery::Run(ZRDataSource& data, qint32 invoiceId)
 {
-    wPartialDelivery window(Commands::Frontmost());
+    wPartialDelivery window(data, Commands::Frontmost());
     if (!window.EditInvoice(invoiceId))
         return false;
     Environment::current().runModal(&window);
@@ -183,8 +183,7 @@ void wPartialDelivery::done(int result)
     if (result != QDialog::Accepted)
         HasCanceled = true;
     QDialog::done(result);
-    if (App* app = App::instance())
-        app->CheckOpenWindows();
+    AppEvents::WindowClosed();
 }
 
 void wPartialDelivery::finishWith(bool succeeded)
@@ -195,21 +194,18 @@ void wPartialDelivery::finishWith(bool succeeded)
 
 bool wPartialDelivery::EditInvoice(qint32 invoiceId)
 {
-    ZRDataSource* data = App::DataSource();
-    RecordSet rs;
-    if (data)
-        rs = data->SQLSelect(
-            QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
-                           " ,i.deliverydue as deliverydue , (select case  (select count(delivered) from "
-                           "invoiceitems where invid=i.id and delivered is not null)  = (select count(*) from "
-                           "invoiceitems where invid=i.id) when 1 then 'true' else 'false' end) as delivered"
-                           " from invoices i  where i.id=%1")
-                .arg(invoiceId));
-    if (!data || data->Error() || !rs || rs.atEnd()) {
+    RecordSet rs = m_Data.SQLSelect(
+        QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
+                       " ,i.deliverydue as deliverydue , (select case  (select count(delivered) from "
+                       "invoiceitems where invid=i.id and delivered is not null)  = (select count(*) from "
+                       "invoiceitems where invid=i.id) when 1 then 'true' else 'false' end) as delivered"
+                       " from invoices i  where i.id=%1")
+            .arg(invoiceId));
+    if (m_Data.Error() || !rs || rs.atEnd()) {
         Environment::current().showMessage(this, kNoInvoice);
         return false;
     }
-    m_ServiceCharge = kovoOptions::ServiceCharge(*data);
+    m_ServiceCharge = kovoOptions::ServiceCharge(m_Data);
     stDelivered->setVisible(rs.text(QStringLiteral("delivered")).toLower() == QLatin1String("true"));
     mInvoiceID = invoiceId;
     mCustID = static_cast<qint32>(rs.integer(QStringLiteral("custid")));
@@ -221,12 +217,12 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
                                                              Qt::ISODate)));
     {
         const QSignalBlocker blocker(lbItems);
-        const std::optional<QList<InvoiceLine>> lines = InvoiceStore(*data).LoadLines(invoiceId);
+        const std::optional<QList<InvoiceLine>> lines = InvoiceStore(m_Data).LoadLines(invoiceId);
         if (!lines) {
             Environment::current().showMessage(this, kNoInvoice);
             return false;
         }
-        lbItems->ShowLines(*lines);
+        lbItems->ShowLines(m_Data, *lines);
         for (int row = 0; row < lbItems->rowCount(); ++row)
             if (!lbItems->DeliveryStamp(row).isEmpty())
                 lbItems->SetLineColor(row, kDeliveredColor);
@@ -239,7 +235,7 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
 
 void wPartialDelivery::UpdateCustomerDetails()
 {
-    InvoiceCustomer::Show(*App::DataSource(), mCustID, stCustomer, stPhones, this);
+    InvoiceCustomer::Show(m_Data, mCustID, stCustomer, stPhones, this);
 }
 
 void wPartialDelivery::AddTotal()
@@ -252,11 +248,10 @@ void wPartialDelivery::AddTotal()
 void wPartialDelivery::UpdateCounts()
 {
     double balance = 0.0;
-    ZRDataSource* data = App::DataSource();
-    if (mInvoiceID >= 1 && data) {
+    if (mInvoiceID >= 1) {
         RecordSet rs =
-            data->SQLSelect(QStringLiteral("select balance from vinvoicesdetailed where id=%1").arg(mInvoiceID));
-        if (!data->Error() && rs && !rs.atEnd())
+            m_Data.SQLSelect(QStringLiteral("select balance from vinvoicesdetailed where id=%1").arg(mInvoiceID));
+        if (!m_Data.Error() && rs && !rs.atEnd())
             balance = rs.real(QStringLiteral("balance"));
     }
     m_CurrentBalance = balance;
@@ -322,7 +317,7 @@ bool wPartialDelivery::PayInvoice()
         // Less than the balance is a part payment; the balance or more pays
         // the invoice in full (exactly the balance, every item stamped paid).
         const bool part = InvoiceLines::Cents(*payment) < InvoiceLines::Cents(m_CurrentBalance);
-        paid = kovoAccCommonSQL::InvoicePay(*App::DataSource(), mInvoiceID, part ? *payment : 0.0);
+        paid = kovoAccCommonSQL::InvoicePay(m_Data, mInvoiceID, part ? *payment : 0.0);
     }
     if (!paid)
         Environment::current().showMessage(this, kPaymentError);
@@ -340,8 +335,7 @@ bool wPartialDelivery::DeliverSelected()
                               .arg(lbItems->ItemId(row));
     }
     // All ticked lines or none: one transaction.
-    ZRDataSource* data = App::DataSource();
-    const bool delivered = !statements.isEmpty() && data && data->ExecuteInTransaction(statements);
+    const bool delivered = !statements.isEmpty() && m_Data.ExecuteInTransaction(statements);
     if (!delivered)
         Environment::current().showMessage(this, kDeliveryError);
     return delivered;

@@ -7,6 +7,7 @@ class InvoiceItemsGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ZRDataSource;
 
 // "Partial Delivery": an invoice paid or handed over in parts. The user
 // ticks the lines delivered now, sees their value against the balance, and
@@ -21,10 +22,10 @@ public:
     static const QString kPaymentError;
     static const QString kDeliveryError;
 
-    explicit wPartialDelivery(QWidget* parent = nullptr);
+    explicit wPartialDelivery(ZRDataSource& data, QWidget* parent = nullptr);
 
     // Shows the window modally for the invoice; true unless cancelled.
-    static bool Run(qint32 invoiceId);
+    static bool Run(ZRDataSource& data, qint32 invoiceId);
 
     // Loads the invoice; false (after a message) when it cannot be read.
     bool EditInvoice(qint32 invoiceId);
@@ -76,6 +77,7 @@ private:
     void tickAll();
     void finishWith(bool succeeded);
 
+    ZRDataSource& m_Data;
     double m_ServiceCharge = 0.0;
     double m_CurrentBalance = 0.0;
     int m_TickedCount = 0;

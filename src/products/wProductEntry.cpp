@@ -1,6 +1,6 @@
 #include "products/wProductEntry.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
 #include "app/MenuBars.h"
 #include "data/NumberFormat.h"
 #include "data/kovoCommonFunctions.h"
@@ -475,9 +475,10 @@ bool wProductEntry::SaveProduct()
 
 void wProductEntry::BulkEntry()
 {
-    wProductEntryBulk* bulk = App::instance()->ProductEntryBulk();
-    if (!bulk)
-        return;
+    // A new bulk entry form on the same data, as File > Bulk Entry opens one.
+    auto* bulk = new wProductEntryBulk(m_Data);
+    connect(bulk, &DocumentWindow::closing, bulk, &AppEvents::WindowClosed);
+    bulk->bringToFront();
     bulk->eYear->setText(eYear->text());
     bulk->eCampaign->setText(eCampaign->text());
     bulk->eBrochure->setText(eBrochure->text());

@@ -2,6 +2,8 @@
 
 #include "reports/ShapeGroup.h"
 
+#include <QPainter>
+
 namespace {
 
 const QString kLogoFont = QStringLiteral("Palatino");
@@ -106,4 +108,22 @@ void GuaranteeBadge::AddTo(VectorPicture& picture, int left, int top, int width,
     logo->X = left;
     logo->Y = top;
     picture.Objects.Append(std::move(logo));
+}
+
+void GuaranteeBadge::Draw(QPainter& painter, int left, int top, int width, int height) const
+{
+    if (!painter.device())
+        return;
+    if (width == 0)
+        width = painter.device()->width();
+    if (height == 0)
+        height = painter.device()->height();
+    auto logo = BuildLogo();
+    logo->Scale = LogoScale(width, height);
+    logo->X = 0;
+    logo->Y = 0;
+    painter.save();
+    painter.translate(left, top);
+    logo->Paint(painter);
+    painter.restore();
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <memory>
 
+class QPainter;
 class ShapeGroup;
 struct VectorPicture;
 
@@ -23,6 +24,10 @@ public:
     void DrawInfoLine2(ShapeGroup& group) const;
     void DrawInfoLine3(ShapeGroup& group) const;
     void DrawInfoLine4(ShapeGroup& group) const;
+
+    // Draws the logo in the given rectangle of the painter's device (0
+    // means the whole device).
+    void Draw(QPainter& painter, int left, int top, int width, int height) const;
 
     // Appends the logo to a vector picture in the given rectangle (0 means
     // the whole picture).

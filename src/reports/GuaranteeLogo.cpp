@@ -1,7 +1,5 @@
 #include "reports/GuaranteeLogo.h"
 
-#include "reports/ShapeGroup.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -9,20 +7,8 @@ GuaranteeLogo::GuaranteeLogo(QWidget* parent) : ccCustomCanvas(parent) {}
 
 void GuaranteeLogo::Print(QPainter* g, int left, int top, int width, int height)
 {
-    if (!g || !g->device())
-        return;
-    if (width == 0)
-        width = g->device()->width();
-    if (height == 0)
-        height = g->device()->height();
-    auto logo = BuildLogo();
-    logo->Scale = LogoScale(width, height);
-    logo->X = 0;
-    logo->Y = 0;
-    g->save();
-    g->translate(left, top);
-    logo->Paint(*g);
-    g->restore();
+    if (g)
+        Draw(*g, left, top, width, height);
 }
 
 void GuaranteeLogo::AddTo(VectorPicture& picture, int left, int top, int width, int height)

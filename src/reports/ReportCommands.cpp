@@ -1,6 +1,5 @@
 #include "reports/ReportCommands.h"
 
-#include "app/App.h"
 
 #include "data/SafeFile.h"
 #include "data/funcs.h"
@@ -34,7 +33,7 @@ bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<Repor
     grid->SetOddRowColor(QColor(255, 255, 255));
     grid->SetEvenRowColor(QColor(255, 255, 255));
     bool printed = false;
-    if (App::PrintReportSetup(window, setup, false))
+    if (ReportPageSetup::PrintReportSetup(window, setup, false))
         printed = grid->Print(setup, window);
     grid->SetOddRowColor(odd);
     grid->SetEvenRowColor(even);
@@ -44,7 +43,7 @@ bool PrintGrid(QWidget* window, cStyleGridPrintable* grid, std::shared_ptr<Repor
 
 bool PageSetup(QWidget* window, std::shared_ptr<ReportPageSetup>& setup)
 {
-    return App::PrintReportSetup(window, setup, true);
+    return ReportPageSetup::PrintReportSetup(window, setup, true);
 }
 
 QString EndOfLine()

@@ -1,6 +1,6 @@
 #include "reports/ReportPageSetup.h"
 
-#include "app/App.h"
+#include "app/AppPrefs.h"
 #include "data/kovoAccPrefs.h"
 #include "platform/Environment.h"
 
@@ -175,20 +175,20 @@ bool ReportPageSetup::PrintReportSetup(QWidget* window, std::shared_ptr<ReportPa
 {
     if (!setup)
         setup = std::make_shared<ReportPageSetup>();
-    const QString kept = App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
+    const QString kept = AppPrefs().GetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
     if (!kept.isEmpty() && setup->SetSetupString(kept)) {
         setup->SetMaxResolution(72);
         if (!showDialog)
             return true;
         if (!Environment::current().pageSetup(window, setup->Printer()))
             return false;
-        App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup),
+        AppPrefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup),
                              setup->SetupString());
         return true;
     }
     // Nothing kept yet (or unreadable): the user chooses the setup first.
     if (!Environment::current().pageSetup(window, setup->Printer()))
         return false;
-    App::Prefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup->SetupString());
+    AppPrefs().SetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup), setup->SetupString());
     return true;
 }

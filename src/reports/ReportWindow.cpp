@@ -1,6 +1,7 @@
 #include "reports/ReportWindow.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/AppPrefs.h"
 #include "campaigns/wSelectCampaign.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoCommonSQL.h"
@@ -63,10 +64,7 @@ ReportWindow::ReportWindow(const QString& positionKey, cStyleGridPrintable* grid
 
     connect(bPrint, &QPushButton::clicked, this, &ReportWindow::PrintReport);
     connect(bClose, &QPushButton::clicked, this, &DocumentWindow::_FileClose_Action);
-    connect(this, &DocumentWindow::closing, this, [] {
-        if (App* app = App::instance())
-            app->CheckOpenWindows();
-    });
+    connect(this, &DocumentWindow::closing, this, &AppEvents::WindowClosed);
 }
 
 ReportWindow::~ReportWindow() = default;
@@ -83,16 +81,16 @@ void ReportWindow::ensureOpened()
         return;
     m_Opened = true;
     // Only a kept setup: asking for one is left to the build or the print.
-    const QString kept = App::Prefs().GetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
+    const QString kept = AppPrefs().GetPref(QString::fromLatin1(kovoAccPrefs::kReportPageSetup));
     if (!kept.isEmpty())
-        App::PrintReportSetup(this, mPageSetup, false);
+        ReportPageSetup::PrintReportSetup(this, mPageSetup, false);
     SetColWidths();
 }
 
 bool ReportWindow::BuildSetup()
 {
     ensureOpened();
-    if (App::PrintReportSetup(this, mPageSetup, false))
+    if (ReportPageSetup::PrintReportSetup(this, mPageSetup, false))
         return true;
     close();
     return false;
@@ -108,7 +106,7 @@ bool ReportWindow::ShowFilled()
 
 bool ReportWindow::ChooseCampaign(bool oneOrder)
 {
-    wSelectCampaign chooser(*App::DataSource(), oneOrder, this);
+    wSelectCampaign chooser(*DataSource(), oneOrder, this);
     Environment::current().runModal(&chooser);
     mHasCancelled = chooser.mHasCanceled;
     if (!mHasCancelled) {
@@ -219,9 +217,28 @@ int ReportWindow::PageColumnWidth(int less, int fallback, bool needsWidePage)
     return std::max(kMinPageColumnWidth, m_Grid->PixelScaleDown(mPageSetup->Width()) - less);
 }
 
+namespace {
+DataSourceAccess& dataSourceAccess()
+{
+    static DataSourceAccess access;
+    return access;
+}
+} // namespace
+
+void ReportWindow::SetDataSourceAccess(DataSourceAccess access)
+{
+    dataSourceAccess() = std::move(access);
+}
+
+ZRDataSource* ReportWindow::DataSource()
+{
+    const DataSourceAccess& access = dataSourceAccess();
+    return access ? access() : nullptr;
+}
+
 qint32 ReportWindow::CampaignOrCurrent() const
 {
-    return mCampaign != 0 ? mCampaign : kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+    return mCampaign != 0 ? mCampaign : kovoCommonSQL::GetCampaignIDCurrent(*DataSource());
 }
 
 bool ReportWindow::OrderNumbers(QString* list) const
@@ -231,5 +248,5 @@ bool ReportWindow::OrderNumbers(QString* list) const
 
 QString ReportWindow::ServiceChargeSql()
 {
-    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*App::DataSource()));
+    return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*DataSource()));
 }

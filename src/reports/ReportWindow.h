@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 #include "platform/StyleGridTypes.h"
 
@@ -14,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class ReportPageSetup;
 class StyleGrid;
+class ZRDataSource;
 class cStyleGridPrintable;
 
 // The frame of every list-report window: a report grid above a busy
@@ -25,7 +27,7 @@ class cStyleGridPrintable;
 //   File, Page Setup            the page-setup dialog, then SetColWidths
 //   File, Export, Report        the grid's rows to a CSV file (when the
 //                               window exports, see SetExportable)
-//   File, Close and bClose      close; closing runs App::CheckOpenWindows
+//   File, Close and bClose      close; closing tells the App (AppEvents)
 //
 // A report window adds only its column widths and its queries:
 //
@@ -98,6 +100,13 @@ public:
     bool PrintReport();
     // Writes the grid's rows to a CSV file the user chooses.
     bool ExportReport();
+
+    // Where the reports read their data: the App registers its open data
+    // source (App::DataSource) for the run; an empty function unregisters.
+    static void SetDataSourceAccess(DataSourceAccess access);
+    // The data source of the builds: null when none is open and the user
+    // declined to open one, or while none is registered.
+    static ZRDataSource* DataSource();
 
     // Ids as an SQL list: decimal numbers joined by ",". Empty for no ids:
     // a report of no invoices is empty and runs no SQL.

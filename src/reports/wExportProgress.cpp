@@ -1,6 +1,6 @@
 #include "reports/wExportProgress.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 
@@ -79,8 +79,7 @@ void wExportProgress::Finish()
 void wExportProgress::done(int result)
 {
     QDialog::done(result);
-    if (App* app = App::instance())
-        app->CheckOpenWindows();
+    AppEvents::WindowClosed();
 }
 
 // Only the user rejects the sheet (its close box, Escape): Finish accepts it.

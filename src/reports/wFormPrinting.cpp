@@ -1,6 +1,7 @@
 #include "reports/wFormPrinting.h"
 
-#include "app/App.h"
+#include "app/AppEvents.h"
+#include "app/AppPrefs.h"
 #include "platform/mWindowExtras.h"
 #include "platform/BusyCursor.h"
 #include "platform/Environment.h"
@@ -124,8 +125,7 @@ wFormPrinting::wFormPrinting(const QString& positionKey, const QString& setupKey
             [this] { entryEdited(eMessageEntry, QStringLiteral("Message")); });
     rowSelected();
 
-    if (App* app = App::instance())
-        connect(this, &DocumentWindow::closing, app, &App::CheckOpenWindows);
+    connect(this, &DocumentWindow::closing, this, &AppEvents::WindowClosed);
 }
 
 wFormPrinting::~wFormPrinting() = default;
@@ -337,7 +337,7 @@ bool wFormPrinting::PrintPageSetup(bool force)
     if (!m_PageSetup)
         m_PageSetup = std::make_shared<ReportPageSetup>();
     const bool showDialog = force || Environment::current().optionKeyDown();
-    QString saved = mWindowExtras::PrintSetupRestore(App::Prefs(), m_SetupKey);
+    QString saved = mWindowExtras::PrintSetupRestore(AppPrefs(), m_SetupKey);
     if (!saved.isEmpty() && m_PageSetup->SetSetupString(saved)) {
         if (showDialog) {
             m_PageSetup->SetMaxResolution(72);
@@ -349,7 +349,7 @@ bool wFormPrinting::PrintPageSetup(bool force)
         saved.clear();
     }
     if (saved.isEmpty())
-        mWindowExtras::PrintSetupSave(App::Prefs(), m_SetupKey, m_PageSetup->SetupString());
+        mWindowExtras::PrintSetupSave(AppPrefs(), m_SetupKey, m_PageSetup->SetupString());
     return true;
 }
 

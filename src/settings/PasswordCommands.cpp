@@ -1,13 +1,11 @@
 #include "settings/PasswordCommands.h"
 
-#include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "data/DataFile.h"
 #include "data/DataFilePassphrase.h"
 #include "data/ZRDataSource.h"
 #include "platform/BusyCursor.h"
 #include "platform/Environment.h"
-#include "settings/wPassword.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -23,35 +21,35 @@ const QString kNotChanged =
     QStringLiteral("The encryption of the data file could not be changed. The data file is unchanged and "
                    "opens as before.");
 
-// The open data file, if any (asking never opens one).
-ZRDataSource* openFileSource()
-{
-    App* app = App::instance();
-    ZRDataSource* data = app ? app->openDataSource() : nullptr;
-    return data && data->SourceType() == ZRDataSource::FileSource ? data : nullptr;
-}
-
-void run(wPassword::Purpose purpose)
-{
-    wPassword window(purpose, Commands::Frontmost());
-    if (Environment::current().runModal(&window) != QDialog::Accepted)
-        return;
-    QByteArray passphrase = window.takePassphrase();
-    PasswordCommands::Apply(Commands::Frontmost(), passphrase);
-    DataFilePassphrase::Wipe(passphrase);
-}
 } // namespace
 
-PasswordCommands::PasswordCommands(QObject* parent) : QObject(parent)
+PasswordCommands::PasswordCommands(std::function<ZRDataSource*()> openSource, QObject* parent)
+    : QObject(parent), m_OpenSource(std::move(openSource))
 {
     // The command dispatch asks the App's helpers by this name.
     setObjectName(QStringLiteral("AppCommands"));
 }
 
-bool PasswordCommands::Apply(QWidget* parent, const QByteArray& passphrase)
+ZRDataSource* PasswordCommands::openFileSource() const
 {
-    ZRDataSource* data = openFileSource();
-    if (!data)
+    ZRDataSource* data = m_OpenSource ? m_OpenSource() : nullptr;
+    return data && data->SourceType() == ZRDataSource::FileSource ? data : nullptr;
+}
+
+void PasswordCommands::run(wPassword::Purpose purpose)
+{
+    wPassword window(purpose, Commands::Frontmost());
+    if (Environment::current().runModal(&window) != QDialog::Accepted)
+        return;
+    QByteArray passphrase = window.takePassphrase();
+    if (ZRDataSource* data = openFileSource())
+        Apply(Commands::Frontmost(), *data, passphrase);
+    DataFilePassphrase::Wipe(passphrase);
+}
+
+bool PasswordCommands::Apply(QWidget* parent, ZRDataSource& data, const QByteArray& passphrase)
+{
+    if (data.SourceType() != ZRDataSource::FileSource)
         return false;
     const BusyCursor busy;
     QProgressDialog progress(kReencrypting, QString(), 0, 100, parent);
@@ -60,7 +58,7 @@ bool PasswordCommands::Apply(QWidget* parent, const QByteArray& passphrase)
     // Shown once the rewrite takes a while, as it does on a large file.
     progress.setMinimumDuration(kProgressAfterMs);
     progress.setValue(0);
-    const bool changed = DataFile::ChangePassphrase(*data, passphrase, [&progress](int percent) {
+    const bool changed = DataFile::ChangePassphrase(data, passphrase, [&progress](int percent) {
         progress.setValue(percent);
         // Painted, while the user's keys and clicks wait for the rewrite.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "settings/wPassword.h"
+
 #include <QByteArray>
 #include <QObject>
+#include <functional>
 
 class QWidget;
+class ZRDataSource;
 
 // File > Set Password…, Change Password… and Remove Password…: the App's
 // commands for the passphrase of the open data file. Only the entries that
@@ -12,11 +16,13 @@ class PasswordCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit PasswordCommands(QObject* parent = nullptr);
+    // openSource: the open data source or null, never opening one.
+    explicit PasswordCommands(std::function<ZRDataSource*()> openSource, QObject* parent = nullptr);
 
-    // Re-encrypts the open data file with passphrase (empty: the built-in
+    // Re-encrypts the data file of data with passphrase (empty: the built-in
     // key) while a progress bar moves, then tells the user how it went.
-    static bool Apply(QWidget* parent, const QByteArray& passphrase);
+    // False, and nothing done, for a source that is not a data file.
+    static bool Apply(QWidget* parent, ZRDataSource& data, const QByteArray& passphrase);
 
 public slots:
     void _FileSetPassword_Action();
@@ -25,4 +31,11 @@ public slots:
     bool _FileChangePassword_Enabled();
     void _FileRemovePassword_Action();
     bool _FileRemovePassword_Enabled();
+
+private:
+    // The open data file, if any.
+    ZRDataSource* openFileSource() const;
+    void run(wPassword::Purpose purpose);
+
+    std::function<ZRDataSource*()> m_OpenSource;
 };

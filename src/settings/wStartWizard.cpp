@@ -1,6 +1,5 @@
 #include "settings/wStartWizard.h"
 
-#include "app/App.h"
 #include "app/MenuBars.h"
 #include "campaigns/wCampaignList.h"
 #include "data/DataFilePassphrase.h"
@@ -161,25 +160,17 @@ wStartWizard::wStartWizard(ZRDataSource& data, QWidget* parent) : QDialog(parent
 
     connect(bNext, &QPushButton::clicked, this, [this] { showPage(page() + 1); });
     connect(bPrevious, &QPushButton::clicked, this, [this] { showPage(page() - 1); });
-    connect(bOpenCampaigns, &QPushButton::clicked, this, [] {
-        if (App* app = App::instance())
-            app->ShowCampaignList();
-    });
+    connect(bOpenCampaigns, &QPushButton::clicked, this, &wStartWizard::campaignListRequested);
     connect(PassphraseEntry, &ccPassphraseEntry::changed, this, &wStartWizard::enablePassphrase);
     connect(bSetPassword, &QPushButton::clicked, this, &wStartWizard::setPassphrase);
-    connect(bImportProducts, &QPushButton::clicked, this, [] {
-        if (App* app = App::instance())
-            app->ImportProducts();
-    });
+    connect(bImportProducts, &QPushButton::clicked, this, &wStartWizard::productImportRequested);
     // The first window to work in; the wizard's work is done (and saved).
     connect(bShowCustomers, &QPushButton::clicked, this, [this] {
-        if (App* app = App::instance())
-            app->ShowCustomer();
+        emit customersRequested();
         close();
     });
     connect(bShowInvoices, &QPushButton::clicked, this, [this] {
-        if (App* app = App::instance())
-            app->ShowInvoices();
+        emit invoicesRequested();
         close();
     });
 }
@@ -251,7 +242,7 @@ void wStartWizard::setPassphrase()
     if (!bSetPassword->isEnabled())
         return;
     QByteArray passphrase = PassphraseEntry->takePassphrase();
-    PasswordCommands::Apply(this, passphrase);
+    PasswordCommands::Apply(this, m_Data, passphrase);
     DataFilePassphrase::Wipe(passphrase);
     enablePassphrase();
 }

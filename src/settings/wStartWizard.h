@@ -64,6 +64,14 @@ public slots:
     void done(int result) override;
     void _FileClose_Action();
 
+signals:
+    // Asked of the App by the wizard's buttons: the campaign list, the
+    // brochure import, and the first window to work in.
+    void campaignListRequested();
+    void productImportRequested();
+    void customersRequested();
+    void invoicesRequested();
+
 private:
     // A new page with its text; its controls go into the layout returned.
     QVBoxLayout* newPage(const QStringList& lines);
