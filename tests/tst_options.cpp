@@ -145,8 +145,8 @@ private slots:
     {
         kovoAccPrefs& prefs = App::Prefs();
         QCOMPARE(prefs.GetPref(QStringLiteral("7")), QStringLiteral("Invoices"));
-        QCOMPARE(prefs.GetPref(QStringLiteral("4"), true), QStringLiteral("vantu"));
-        QVERIFY(prefs.GetPref(QStringLiteral("4")) != QStringLiteral("vantu"));
+        // The server's password is never kept in the preferences.
+        QCOMPARE(prefs.GetPref(QStringLiteral("4"), true), QString());
         QCOMPARE(prefs.GetPref(QStringLiteral("missing")), QString());
         QVERIFY(prefs.SetPref(QStringLiteral("note"), QStringLiteral("first line\nsecond line")));
         QCOMPARE(prefs.GetPref(QStringLiteral("note")), QStringLiteral("first line\nsecond line"));

@@ -196,9 +196,9 @@ bool wPartialDelivery::EditInvoice(qint32 invoiceId)
 {
     RecordSet rs = m_Data.SQLSelect(
         QStringLiteral("select i.id as id,i.custid as custid,i.campaign as campaign,i.ordernumber as ordernumber"
-                       " ,i.deliverydue as deliverydue , (select case  (select count(delivered) from "
+                       " ,i.deliverydue as deliverydue , (select case when (select count(delivered) from "
                        "invoiceitems where invid=i.id and delivered is not null)  = (select count(*) from "
-                       "invoiceitems where invid=i.id) when 1 then 'true' else 'false' end) as delivered"
+                       "invoiceitems where invid=i.id) then 'true' else 'false' end) as delivered"
                        " from invoices i  where i.id=%1")
             .arg(invoiceId));
     if (m_Data.Error() || !rs || rs.atEnd()) {

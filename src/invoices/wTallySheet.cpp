@@ -1,6 +1,5 @@
 #include "invoices/wTallySheet.h"
 
-#include "app/App.h"
 #include "invoices/InvoiceReportText.h"
 #include "invoices/TallySheetRows.h"
 #include "reports/CStyleGridSort.h"
@@ -91,6 +90,6 @@ void wTallySheet::UpdateList()
     ReportGridWriter grid(*lbTallySheet->Model());
     grid.RemoveAllRows();
     if (valid)
-        TallySheetRows::Fill(grid, *App::DataSource(), CampaignOrCurrent(), orders, sort);
+        TallySheetRows::Fill(grid, *DataSource(), CampaignOrCurrent(), orders, sort);
     UpdatingEnd();
 }
