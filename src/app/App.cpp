@@ -9,15 +9,12 @@
 #include "app/OpenProgress.h"
 #include "app/ServerCommands.h"
 #include "backups/AutoBackup.h"
-#include "backups/BackupCheck.h"
-#include "backups/wRestoreBackup.h"
 #include "campaigns/wCampaignList.h"
 #include "customers/wCustomer.h"
 #include "invoices/wNewInvoice.h"
 #include "dashboard/wDashboard.h"
 #include "data/DataFile.h"
 #include "data/DataFilePassphrase.h"
-#include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoAccPrefs.h"
 #include "data/kovoOptions.h"
@@ -68,9 +65,6 @@ const QString kDamagedDataFile =
 const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
-const QString kRestoredWithoutPassphrase =
-    QStringLiteral("The backup was made before the data file had a passphrase, so the restored data file "
-                   "opens without it. Set it again with File > Set Password….");
 const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
 
 void warn(QWidget* parent, const QString& text)
@@ -431,43 +425,6 @@ void App::DataFileSelect()
         DataFileTypes::Stamp(chosen, DataFileTypes::KovoAccountsDataFile());
     else if (m_RefusedFile.isEmpty())
         warn(dialogParent(), kProblemOpening);
-}
-
-void App::DataFileBackup()
-{
-    if (m_Data)
-        DataFileCommands::Backup(dialogParent(), *m_Data);
-}
-
-void App::DataFileRestore()
-{
-    if (!m_Data)
-        return;
-    const QString dataFile = QFileInfo(m_Data->DatabaseName()).absoluteFilePath();
-    const BackupSettings settings = BackupSettings::read(prefs());
-    wRestoreBackup chooser(settings, dataFile, dialogParent());
-    if (Environment::current().runModal(&chooser) != QDialog::Accepted || chooser.chosenBackup().isEmpty())
-        return;
-    if (!closeWindowsOnData())
-        return;
-    // A backup made before the passphrase was set opens with the built-in key.
-    QByteArray key = BackupCheck::KeyOf(chooser.chosenBackup());
-    const bool dropsPassphrase = DataFilePassphrase::IsHeld() && key == EncryptionKeys::BuiltInDataFileKey();
-    BackupRestore restore(chooser.chosenBackup(), dataFile, key.isEmpty() ? EncryptionKeys::DataFileKey() : key);
-    DataFilePassphrase::Wipe(key);
-    if (!restore.prepare(*m_Data, settings, QDateTime::currentDateTime())) {
-        warn(dialogParent(), restore.failure());
-        return;
-    }
-    // Closed without another backup: prepare has just made one.
-    m_Data->Close();
-    m_Data.reset();
-    const bool restored = restore.commit();
-    if (!restored)
-        warn(dialogParent(), restore.failure());
-    SetmDataFile(dataFile); // upgrades a backup of an older schema
-    if (restored && dropsPassphrase)
-        warn(dialogParent(), kRestoredWithoutPassphrase);
 }
 
 bool App::SetServerSource(std::unique_ptr<ZRDataSource> source)
