@@ -156,7 +156,6 @@ private slots:
         ServerDatabase::Connection server = ServerDatabase::Connect(connection);
         QVERIFY2(server.source, qPrintable(server.error));
         m_Server = std::move(server.source);
-        QVERIFY2(DataCopy::FileToServer(file(), *m_Server, {}, &error), qPrintable(error));
 
         // The campaign of today, with invoices of earlier ones to deliver.
         m_Campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(file(), 0, -1);
@@ -182,22 +181,44 @@ private slots:
         QVERIFY(m_Campaign > 0 && m_Previous > 0 && m_Customer > 0 && m_Invoice > 0 && m_NewCustomers > 0);
         QVERIFY(m_Word.size() > 2);
         m_ServiceCharge = kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(file()));
+
+        // Words with the wildcards of LIKE in them, and a near miss that the
+        // wildcards would match.
+        for (const auto& [description, campaign] : {std::pair{QStringLiteral("Silk 100% Cotton_Mix"), m_Campaign},
+                                                    std::pair{QStringLiteral("Silk 1000 Cotton Mix"), m_Previous}})
+            QVERIFY(file().ExecuteInTransaction(
+                {QStringLiteral("update products set description='%1' where campaign=%2 and "
+                                "prodcode=(select max(prodcode) from products where campaign=%2)")
+                     .arg(description)
+                     .arg(campaign)}));
+        QVERIFY2(DataCopy::FileToServer(file(), *m_Server, {}, &error), qPrintable(error));
     }
 
     void queriesGiveTheSameRows_data()
     {
         QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("serverSql");
+        auto row = [](const char* name, const QString& sql) { QTest::newRow(name) << sql << sql; };
+        // The queries that match words are built for each engine.
+        auto listRow = [](const char* name, ProductCatalogue::ListQuery query) {
+            const QString sql = ProductCatalogue::ProductListSql(query);
+            query.onServer = true;
+            QTest::newRow(name) << sql << ProductCatalogue::ProductListSql(query);
+        };
+        auto searchRow = [](const char* name, ProductCatalogue::SearchQuery query) {
+            const QString sql = ProductCatalogue::ProductSearchSql(query);
+            query.onServer = true;
+            QTest::newRow(name) << sql << ProductCatalogue::ProductSearchSql(query);
+        };
         const double charge = 0.5;
-        QTest::newRow("invoice list") << InvoiceQueries::InvoiceList(m_Campaign, 0, charge);
-        QTest::newRow("invoice list, order 1") << InvoiceQueries::InvoiceList(m_Campaign, 1, charge);
-        QTest::newRow("customer sales")
-            << InvoiceQueries::SalesTotal(InvoiceQueries::Sales::Customer, m_Campaign, 0, charge);
-        QTest::newRow("stock sales")
-            << InvoiceQueries::SalesTotal(InvoiceQueries::Sales::StockAndPersonal, m_Campaign, 0, charge);
-        QTest::newRow("customers with an invoice") << InvoiceQueries::CustomerCount(m_Campaign, 0);
-        QTest::newRow("open invoices (payments)") << InvoiceQueries::OpenInvoices(m_Campaign, charge);
-        QTest::newRow("open invoices, all campaigns") << InvoiceQueries::OpenInvoices(0, charge);
-        QTest::newRow("invoice lines") << InvoiceQueries::InvoiceItems(m_Invoice);
+        row("invoice list", InvoiceQueries::InvoiceList(m_Campaign, 0, charge));
+        row("invoice list, order 1", InvoiceQueries::InvoiceList(m_Campaign, 1, charge));
+        row("customer sales", InvoiceQueries::SalesTotal(InvoiceQueries::Sales::Customer, m_Campaign, 0, charge));
+        row("stock sales", InvoiceQueries::SalesTotal(InvoiceQueries::Sales::StockAndPersonal, m_Campaign, 0, charge));
+        row("customers with an invoice", InvoiceQueries::CustomerCount(m_Campaign, 0));
+        row("open invoices (payments)", InvoiceQueries::OpenInvoices(m_Campaign, charge));
+        row("open invoices, all campaigns", InvoiceQueries::OpenInvoices(0, charge));
+        row("invoice lines", InvoiceQueries::InvoiceItems(m_Invoice));
         const QList<QPair<const char*, CustomerReportRows::Kind>> kinds = {
             {"customers: all", CustomerReportRows::Kind::All},
             {"customers: active", CustomerReportRows::Kind::Active},
@@ -205,56 +226,81 @@ private slots:
             {"customers: not ordered", CustomerReportRows::Kind::NotOrdered},
             {"customers: new", CustomerReportRows::Kind::New}};
         for (const auto& [name, kind] : kinds)
-            QTest::newRow(name) << CustomerReportRows::Sql(kind, kind == CustomerReportRows::Kind::New ? m_NewCustomers : m_Campaign);
-        QTest::newRow("customer's products") << CustomerProducts::PlainSql(m_Customer);
-        QTest::newRow("customer's products, kept") << CustomerProducts::TableSql(m_Customer);
-        QTest::newRow("quantities sold") << SoldSummary::PlainSql();
-        QTest::newRow("quantities sold, kept") << SoldSummary::TableSql();
+            row(name, CustomerReportRows::Sql(kind, kind == CustomerReportRows::Kind::New ? m_NewCustomers : m_Campaign));
+        row("customer's products", CustomerProducts::PlainSql(m_Customer));
+        row("customer's products, kept", CustomerProducts::TableSql(m_Customer));
+        row("quantities sold", SoldSummary::PlainSql());
+        row("quantities sold, kept", SoldSummary::TableSql());
         ProductCatalogue::ListQuery list;
         list.campaign = m_Campaign;
-        QTest::newRow("product list of a campaign") << ProductCatalogue::ProductListSql(list);
+        listRow("product list of a campaign", list);
         list.campaign = 0;
         list.onlySold = false;
-        QTest::newRow("product list, all") << ProductCatalogue::ProductListSql(list);
+        listRow("product list, all", list);
         list.soldSummary = true;
-        QTest::newRow("product list, all, from the quantities kept") << ProductCatalogue::ProductListSql(list);
+        listRow("product list, all, from the quantities kept", list);
         list.soldSummary = false;
         list.filters.description = QStringLiteral("a");
         list.filters.brochure = QStringLiteral("KC");
-        QTest::newRow("product list, filtered") << ProductCatalogue::ProductListSql(list);
+        listRow("product list, filtered", list);
         ProductCatalogue::SearchQuery search;
         search.current = m_Campaign;
         search.previous = m_Previous;
         search.withSpecials = true;
         search.filters.description = QStringLiteral("e");
-        QTest::newRow("product search") << ProductCatalogue::ProductSearchSql(search);
+        searchRow("product search", search);
         // Words are found in any letter case.
         search.filters.description = m_Word;
-        QTest::newRow("product search, a word in lower case") << ProductCatalogue::ProductSearchSql(search);
+        searchRow("product search, a word in lower case", search);
         list.filters.description = m_Word;
-        QTest::newRow("product list, a word in lower case") << ProductCatalogue::ProductListSql(list);
+        listRow("product list, a word in lower case", list);
+        list.filters = {};
+        list.filters.description = QStringLiteral("100% COTTON_mix");
+        listRow("product list, words with wildcards", list);
         search.nineCampaigns = true;
         search.upTo = m_Campaign;
         search.filters = {};
         search.filters.page = QStringLiteral("4");
-        QTest::newRow("product search, nine campaigns, page") << ProductCatalogue::ProductSearchSql(search);
+        searchRow("product search, nine campaigns, page", search);
     }
 
     void queriesGiveTheSameRows()
     {
         QFETCH(QString, sql);
+        QFETCH(QString, serverSql);
         QVERIFY(!sql.isEmpty());
         QStringList expected = rows(file(), sql);
-        QStringList actual = rows(*m_Server, sql);
+        QStringList actual = rows(*m_Server, serverSql);
         QVERIFY2(!expected.isEmpty(), qPrintable(sql));
         // Rows that tie on every ordered column may come in either order.
         expected.sort();
         actual.sort();
-        // The file engine's LIKE ignores the case of ASCII letters, the
-        // server's does not, and the word filters lean on the former.
-        QEXPECT_FAIL("product search, a word in lower case", "LIKE is case-sensitive on the server", Continue);
-        QEXPECT_FAIL("product list, a word in lower case", "LIKE is case-sensitive on the server", Continue);
         QCOMPARE(actual, expected);
+    }
+
+    void wordsWithWildcardsAreTakenLiterally_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+
+    void wordsWithWildcardsAreTakenLiterally()
+    {
+        QFETCH(bool, server);
+        ProductCatalogue::SearchQuery search;
+        search.current = m_Campaign;
+        search.previous = m_Previous;
+        search.filters.description = QStringLiteral("100% COTTON_mix");
+        search.onServer = server;
+        ZRDataSource& data = server ? *m_Server : file();
+        QCOMPARE(ProductCatalogue::OnServer(data), server);
+        RecordSet rs = data.SQLSelect(ProductCatalogue::ProductSearchSql(search));
+        QVERIFY2(!data.Error(), qPrintable(data.ErrorMessage()));
+        QStringList found;
+        for (; rs && !rs.atEnd(); rs.moveNext())
+            found << rs.text(QStringLiteral("description"));
+        QCOMPARE(found, QStringList{QStringLiteral("Silk 100% Cotton_Mix")});
     }
 
     void campaignsOfTodayAreTheSame()

@@ -24,12 +24,14 @@ struct ParsedFilters
     QString pageClause;
     QString like;     // quoted pattern with its escape clause
     bool asciiWords = true;
+    bool onServer = false;
     QString brochure; // escaped
 };
 
-std::optional<ParsedFilters> parse(const Filters& filters)
+std::optional<ParsedFilters> parse(const Filters& filters, bool onServer)
 {
     ParsedFilters parsed;
+    parsed.onServer = onServer;
     if (!filters.code.trimmed().isEmpty()) {
         // A code is searched alone; the other filters do not apply.
         if (!ProductInput::SearchCode(filters.code, &parsed.code))
@@ -52,13 +54,16 @@ std::optional<ParsedFilters> parse(const Filters& filters)
     return parsed;
 }
 
-// The words in the description or the shade of a table. LIKE ignores the
-// case of ASCII letters by itself; only other letters need the Unicode
-// lower(), which costs a call per row.
+// The words in the description or the shade of a table. The file engine's
+// LIKE ignores the case of ASCII letters by itself; only other letters need
+// the Unicode lower(), which costs a call per row. The server's ilike
+// ignores the case of every letter.
 QString wordsCondition(const ParsedFilters& f, const QString& table)
 {
     const QString description = table + QStringLiteral(".description");
     const QString shade = table + QStringLiteral(".shade");
+    if (f.onServer)
+        return QStringLiteral("(%1 ilike %3 or %2 ilike %3)").arg(description, shade, f.like);
     if (f.asciiWords)
         return QStringLiteral("(%1 like %3 or %2 like %3)").arg(description, shade, f.like);
     return QStringLiteral("(lower(%1) like %3 or lower(%2) like %3)").arg(description, shade, f.like);
@@ -165,9 +170,14 @@ QString soldProductsSql(const ListQuery& query, const QStringList& conditions)
 
 } // namespace
 
+bool OnServer(const ZRDataSource& data)
+{
+    return data.SourceType() == ZRDataSource::ServerSource;
+}
+
 QString ProductListSql(const ListQuery& query)
 {
-    const std::optional<ParsedFilters> filters = parse(query.filters);
+    const std::optional<ParsedFilters> filters = parse(query.filters, query.onServer);
     if (!filters)
         return QString();
     const bool all = query.campaign == 0;
@@ -220,7 +230,7 @@ QString ProductSearchSql(const SearchQuery& query)
     const Filters& typed = query.filters;
     if (typed.page.trimmed().isEmpty() && typed.code.trimmed().isEmpty() && typed.description.trimmed().isEmpty())
         return QString();
-    const std::optional<ParsedFilters> filters = parse(typed);
+    const std::optional<ParsedFilters> filters = parse(typed, query.onServer);
     if (!filters)
         return QString();
 
@@ -395,9 +405,10 @@ RecordSet SimilarProducts(ZRDataSource& data, const QString& description, int ca
 {
     ZRDataSource* source = &data;
     return source->SQLSelect(QStringLiteral("select prodcode,description,shade from products where campaign=%1 "
-                                            "and description like %2 order by lower(description), lower(shade), prodcode")
+                                            "and description %2 %3 order by lower(description), lower(shade), prodcode")
                                  .arg(campaign)
-                                 .arg(ProductInput::LikePattern(description, false)));
+                                 .arg(OnServer(data) ? QStringLiteral("ilike") : QStringLiteral("like"),
+                                      ProductInput::LikePattern(description, false)));
 }
 
 } // namespace ProductCatalogue

@@ -27,6 +27,11 @@ struct Filters
     QString description;
 };
 
+// Words are found in any letter case. The file engine's LIKE ignores the
+// case of ASCII letters by itself; the server's does not, so its queries
+// use ilike. True when data is a server.
+bool OnServer(const ZRDataSource& data);
+
 // The product list: products (with the quantity sold of each) and, with
 // withSpecials, the specials, of one campaign or of all (campaign 0), in
 // description and shade order. Columns prodcode, brochure, page,
@@ -42,6 +47,8 @@ struct ListQuery
     // products of all campaigns, sold or not, are read from it, unless a page
     // is asked for (the table has no pages).
     bool soldSummary = false;
+    // The words are matched as the server needs them (see OnServer).
+    bool onServer = false;
 };
 QString ProductListSql(const ListQuery& query);
 
@@ -60,6 +67,8 @@ struct SearchQuery
     int previous = 0;
     bool withSpecials = false;
     Filters filters;
+    // The words are matched as the server needs them (see OnServer).
+    bool onServer = false;
 };
 QString ProductSearchSql(const SearchQuery& query);
 

@@ -300,6 +300,7 @@ void wProducts::UpdateProductList()
     query.filters = {eBrochure->text(), ePage->text(), eProdcode->text(), eDescription->text()};
     ZRDataSource* data = App::DataSource();
     query.soldSummary = data && SoldSummary::Present(*data);
+    query.onServer = data && ProductCatalogue::OnServer(*data);
 
     // The whole fill runs without giving the user a turn: no second query
     // or close can start inside it.

@@ -179,6 +179,7 @@ void wSelectProduct::FindProducts()
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
+    query.onServer = ProductCatalogue::OnServer(m_Data);
 
     const QString sql = ProductCatalogue::ProductSearchSql(query);
     RecordSet rs;
