@@ -216,6 +216,11 @@ private slots:
         QTest::newRow("negative") << -75.0 << "-75.00";
         QTest::newRow("negative below one") << -0.25 << "-0.25";
         QTest::newRow("rounds") << 179.996 << "180.00";
+        // Sums of amounts that cancel out may be a hair below zero.
+        QTest::newRow("a sum that is nothing") << -1.4e-14 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << "0.00";
+        QTest::newRow("less than half a cent owed") << -0.004 << "0.00";
+        QTest::newRow("negative thousands") << -1234.5 << "-1,234.50";
     }
 
     void money()

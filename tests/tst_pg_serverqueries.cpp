@@ -2,6 +2,7 @@
 #include "dashboard/DashboardFigures.h"
 #include "data/CustomerProducts.h"
 #include "data/DataCopy.h"
+#include "data/NumberFormat.h"
 #include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
@@ -74,38 +75,40 @@ QStringList gridTexts(const std::function<void(ReportGridWriter&)>& fill)
     return texts;
 }
 
+// The figures as they are shown: a sum that is nothing shows as 0.00 on
+// both engines, however its parts added up.
 QStringList figureTexts(const Dashboard::Figures& figures)
 {
     QStringList texts;
     for (const Dashboard::CampaignSales& sales : figures.history)
         texts << QStringLiteral("sales %1 %2 %3 %4")
                      .arg(sales.campaign)
-                     .arg(sales.customerSales, 0, 'f', 2)
-                     .arg(sales.stockSales, 0, 'f', 2)
+                     .arg(NumberFormat::Money(sales.customerSales))
+                     .arg(NumberFormat::Money(sales.stockSales))
                      .arg(sales.level);
     const Dashboard::CampaignFigures& c = figures.campaignFigures;
     texts << QStringLiteral("campaign %1 %2 %3 %4 %5 %6 %7 %8 %9")
-                 .arg(c.totalSales, 0, 'f', 2)
-                 .arg(c.customerSales, 0, 'f', 2)
-                 .arg(c.stockSales, 0, 'f', 2)
+                 .arg(NumberFormat::Money(c.totalSales))
+                 .arg(NumberFormat::Money(c.customerSales))
+                 .arg(NumberFormat::Money(c.stockSales))
                  .arg(c.customers)
                  .arg(c.newCustomers)
                  .arg(c.level)
-                 .arg(c.profit, 0, 'f', 2)
+                 .arg(NumberFormat::Money(c.profit))
                  .arg(c.undeliveredItems)
-                 .arg(c.unpaid, 0, 'f', 2);
+                 .arg(NumberFormat::Money(c.unpaid));
     for (const auto* list : {&figures.topByQuantity, &figures.topByAmount})
         for (const Dashboard::ProductRank& rank : *list)
             texts << QStringLiteral("top %1 %2 %3 %4 %5")
                          .arg(rank.prodcode)
                          .arg(rank.description, rank.shade)
                          .arg(rank.quantity)
-                         .arg(rank.amount, 0, 'f', 2);
+                         .arg(NumberFormat::Money(rank.amount));
     for (const Dashboard::AttentionRow& row : figures.attention)
         texts << QStringLiteral("attention %1 %2 %3 %4")
                      .arg(Dashboard::ReasonText(row), row.name)
                      .arg(row.invoiceId)
-                     .arg(std::abs(row.amount) < 1e-9 ? 0.0 : row.amount, 0, 'f', 2);
+                     .arg(NumberFormat::Money(row.amount));
     return texts;
 }
 
