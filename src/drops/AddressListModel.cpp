@@ -174,14 +174,22 @@ void AddressListModel::sortByStreetAndNumber()
             runs.last().end = row + 1;
     }
     const auto streetOf = [this](const Run& run) -> const QString& { return m_Rows.at(run.first).order.street; };
-    std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    // Ties keep the rows' first order, as a stable sort would, without the
+    // stable sort's buffer for every street.
+    std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
         const int byStreet = streetOf(a).compare(streetOf(b));
-        return ascending ? byStreet < 0 : byStreet > 0;
+        if (byStreet != 0)
+            return ascending ? byStreet < 0 : byStreet > 0;
+        return a.first < b.first;
     });
     const auto numberLess = [this, ascending](int a, int b) {
-        const MailDrops::AddressOrder& x = m_Rows.at(ascending ? a : b).order;
-        const MailDrops::AddressOrder& y = m_Rows.at(ascending ? b : a).order;
-        return x.lastNumber != y.lastNumber ? x.lastNumber < y.lastNumber : x.numberBefore < y.numberBefore;
+        const MailDrops::AddressOrder& x = m_Rows.at(a).order;
+        const MailDrops::AddressOrder& y = m_Rows.at(b).order;
+        if (x.lastNumber != y.lastNumber)
+            return ascending ? x.lastNumber < y.lastNumber : x.lastNumber > y.lastNumber;
+        if (x.numberBefore != y.numberBefore)
+            return ascending ? x.numberBefore < y.numberBefore : x.numberBefore > y.numberBefore;
+        return a < b;
     };
     QList<int> positions;
     positions.reserve(m_Rows.size());
@@ -192,7 +200,7 @@ void AddressListModel::sortByStreetAndNumber()
             for (int row = runs.at(next).first; row < runs.at(next).end; ++row)
                 positions.append(row);
         }
-        std::stable_sort(positions.begin() + streetStart, positions.end(), numberLess);
+        std::sort(positions.begin() + streetStart, positions.end(), numberLess);
         i = next;
     }
     arrangeRows(positions);
