@@ -510,6 +510,30 @@ private slots:
         editor->close();
     }
 
+    // The status menu is read again after the writes that can bring or take
+    // away a status.
+    void statusMenuFollowsAddedAndDeletedAddresses()
+    {
+        addAddress("1", "5", "Elm St");
+        wMailDropTracker tracker(*App::DataSource());
+        tracker.show();
+        choose(tracker.mArea, "1");
+        tracker.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tracker));
+        QTest::keyClicks(tracker.estNum, "9");
+        QTest::keyClicks(tracker.estName, "Elm St");
+        QTest::keyClicks(tracker.ComboBox1->lineEdit(), "Gate locked");
+        QTest::keyClick(tracker.estNum, Qt::Key_Return);
+        QVERIFY(tracker.ComboBox1->findText("Gate locked") >= 0);
+
+        choose(tracker.mArea, "All");
+        QVERIFY(tracker.ComboBox1->findText("Gate locked") >= 0);
+        selectAddress(tracker, "9");
+        QTest::mouseClick(tracker.bDelAddress, Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from maildrops").toInt(), 1);
+        QCOMPARE(tracker.ComboBox1->findText("Gate locked"), -1);
+    }
+
     void updateDeleteAndFilter()
     {
         addAddress("1", "5", "Elm St", "Interest");
