@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "customers/wNewCustomer.h"
 #include "data/ZRDataSource.h"
+#include "data/funcs.h"
 #include "data/kovoCommonSQL.h"
+#include "drops/AddressListModel.h"
 #include "drops/MailDrops.h"
 #include "drops/TickList.h"
 #include "drops/wFilterAddressList.h"
@@ -171,6 +173,59 @@ private slots:
         for (const auto& address : addresses)
             order << address.number;
         QCOMPARE(order, (QStringList{"7A", "12", "2", "10", "3/10"}));
+    }
+
+    // House numbers are ordered by their last number, then the one before,
+    // as the general parse reads them, whatever path reads them.
+    void houseNumberKeys_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char* number : {"12", "3/15", "7A", "12-14", " 5 ", "Lot 4 / 22", "3/15B", "", "A", "1.5",
+                                   "2e3", "4E", "1234567890", "007", "5\u0663"})
+            QTest::newRow(number) << QString::fromUtf8(number);
+    }
+
+    void houseNumberKeys()
+    {
+        QFETCH(QString, number);
+        const MailDrops::AddressOrder order = MailDrops::AddressOrder::of(QString(), number);
+        QCOMPARE(order.lastNumber, funcs::RightNumbers(number, 1));
+        QCOMPARE(order.numberBefore, funcs::RightNumbers(number, 2));
+    }
+
+    // The list sorts street by street; the result is that of sorting every
+    // row, with streets that differ only in case taken as one and runs of a
+    // street apart from each other.
+    void addressListSortsLikeEveryRow_data()
+    {
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("ascending") << true;
+        QTest::newRow("descending") << false;
+    }
+
+    void addressListSortsLikeEveryRow()
+    {
+        QFETCH(bool, ascending);
+        const QList<MailDrops::Address> addresses{
+            {1, "3/10", "Smith st", {}}, {2, "10", "Smith St", {}},    {3, "2", "SMITH ST", {}},
+            {4, "7A", "Acacia Ave", {}}, {5, "12", "acacia ave", {}}, {6, "10", "Smith st", {}},
+            {7, "7", "Acacia Ave", {}},  {8, "1", "Zeta Rd", {}},      {9, "7", "Smith St", {}}};
+        QList<MailDrops::Address> expected = addresses;
+        std::stable_sort(expected.begin(), expected.end(), [ascending](const auto& a, const auto& b) {
+            const auto x = MailDrops::AddressOrder::of(a.street, a.number);
+            const auto y = MailDrops::AddressOrder::of(b.street, b.number);
+            return ascending ? x < y : y < x;
+        });
+        AddressListModel model;
+        model.setAddresses(addresses, AddressListModel::NumberColumn,
+                           ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QList<qint64> ids;
+        QList<qint64> expectedIds;
+        for (int row = 0; row < model.totalCount(); ++row) {
+            ids << model.address(row).id;
+            expectedIds << expected.at(row).id;
+        }
+        QCOMPARE(ids, expectedIds);
     }
 
     void buttonsFollowTheCampaignState_data()
@@ -453,6 +508,30 @@ private slots:
         QVERIFY(customer > 0);
         QCOMPARE(qint64(editor->mCustID), customer);
         editor->close();
+    }
+
+    // The status menu is read again after the writes that can bring or take
+    // away a status.
+    void statusMenuFollowsAddedAndDeletedAddresses()
+    {
+        addAddress("1", "5", "Elm St");
+        wMailDropTracker tracker(*App::DataSource());
+        tracker.show();
+        choose(tracker.mArea, "1");
+        tracker.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tracker));
+        QTest::keyClicks(tracker.estNum, "9");
+        QTest::keyClicks(tracker.estName, "Elm St");
+        QTest::keyClicks(tracker.ComboBox1->lineEdit(), "Gate locked");
+        QTest::keyClick(tracker.estNum, Qt::Key_Return);
+        QVERIFY(tracker.ComboBox1->findText("Gate locked") >= 0);
+
+        choose(tracker.mArea, "All");
+        QVERIFY(tracker.ComboBox1->findText("Gate locked") >= 0);
+        selectAddress(tracker, "9");
+        QTest::mouseClick(tracker.bDelAddress, Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from maildrops").toInt(), 1);
+        QCOMPARE(tracker.ComboBox1->findText("Gate locked"), -1);
     }
 
     void updateDeleteAndFilter()

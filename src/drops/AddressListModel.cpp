@@ -131,20 +131,83 @@ void AddressListModel::sort(int column, Qt::SortOrder order)
 
 void AddressListModel::sortRows()
 {
+    if (m_SortColumn == NumberColumn)
+        sortByStreetAndNumber();
+    else
+        sortByText();
+}
+
+void AddressListModel::sortByText()
+{
     const int column = m_SortColumn;
-    const auto less = [column](const Row& a, const Row& b) {
-        if (column == NumberColumn)
-            return a.order < b.order;
-        return text(a.address, column).compare(text(b.address, column), Qt::CaseInsensitive) < 0;
-    };
+    const bool ascending = m_SortOrder == Qt::AscendingOrder;
     // Positions are sorted, then the rows moved once: a stable sort of the
     // rows themselves would copy every row into its buffer.
     QList<int> positions(m_Rows.size());
     std::iota(positions.begin(), positions.end(), 0);
-    const bool ascending = m_SortOrder == Qt::AscendingOrder;
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        return ascending ? less(m_Rows.at(a), m_Rows.at(b)) : less(m_Rows.at(b), m_Rows.at(a));
+        const int byText = text(m_Rows.at(a).address, column)
+                               .compare(text(m_Rows.at(b).address, column), Qt::CaseInsensitive);
+        return ascending ? byText < 0 : byText > 0;
     });
+    arrangeRows(positions);
+}
+
+void AddressListModel::sortByStreetAndNumber()
+{
+    const bool ascending = m_SortOrder == Qt::AscendingOrder;
+    // The lists come ordered by street, so the rows fall into runs of one
+    // street: the runs are sorted by street (a few hundred keys, not
+    // thousands), then each street's houses by their numbers alone. Runs
+    // of streets that differ only in case make one street, as they would
+    // in a sort of every row.
+    struct Run
+    {
+        int first;
+        int end;
+    };
+    QList<Run> runs;
+    for (int row = 0; row < totalCount(); ++row) {
+        if (runs.isEmpty() || m_Rows.at(row).order.street != m_Rows.at(runs.last().first).order.street)
+            runs.append({row, row + 1});
+        else
+            runs.last().end = row + 1;
+    }
+    const auto streetOf = [this](const Run& run) -> const QString& { return m_Rows.at(run.first).order.street; };
+    // Ties keep the rows' first order, as a stable sort would, without the
+    // stable sort's buffer for every street.
+    std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+        const int byStreet = streetOf(a).compare(streetOf(b));
+        if (byStreet != 0)
+            return ascending ? byStreet < 0 : byStreet > 0;
+        return a.first < b.first;
+    });
+    const auto numberLess = [this, ascending](int a, int b) {
+        const MailDrops::AddressOrder& x = m_Rows.at(a).order;
+        const MailDrops::AddressOrder& y = m_Rows.at(b).order;
+        if (x.lastNumber != y.lastNumber)
+            return ascending ? x.lastNumber < y.lastNumber : x.lastNumber > y.lastNumber;
+        if (x.numberBefore != y.numberBefore)
+            return ascending ? x.numberBefore < y.numberBefore : x.numberBefore > y.numberBefore;
+        return a < b;
+    };
+    QList<int> positions;
+    positions.reserve(m_Rows.size());
+    for (qsizetype i = 0; i < runs.size();) {
+        const qsizetype streetStart = positions.size();
+        qsizetype next = i;
+        for (; next < runs.size() && streetOf(runs.at(next)) == streetOf(runs.at(i)); ++next) {
+            for (int row = runs.at(next).first; row < runs.at(next).end; ++row)
+                positions.append(row);
+        }
+        std::sort(positions.begin() + streetStart, positions.end(), numberLess);
+        i = next;
+    }
+    arrangeRows(positions);
+}
+
+void AddressListModel::arrangeRows(const QList<int>& positions)
+{
     QList<Row> sorted;
     sorted.reserve(m_Rows.size());
     for (const int position : positions)

@@ -43,6 +43,10 @@ private:
     };
     static QString text(const MailDrops::Address& address, int column);
     void sortRows();
+    void sortByText();
+    void sortByStreetAndNumber();
+    // Puts the rows in the order of their old positions.
+    void arrangeRows(const QList<int>& positions);
 
     QList<Row> m_Rows;
     int m_Fetched = 0;

@@ -107,26 +107,38 @@ QList<Address> Addresses(RecordSet& rs)
 }
 
 namespace {
-// A house number of digits alone (most of them): its value, read without
-// the general parse; -1 for any other text.
-int plainNumber(const QString& number)
+// The last two numbers of a house number made of digits and plain
+// separators (12, 3/15, 7A, most of them), read in one pass; false for any
+// text the general parse reads otherwise (a point, an exponent, a digit
+// of another script, a number too long for an int).
+bool plainNumbers(const QString& number, int* last, int* before)
 {
-    if (number.isEmpty() || number.size() > 9)
-        return -1;
-    int value = 0;
+    *last = 0;
+    *before = 0;
+    int digits = 0;
     for (const QChar c : number) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (digits == 0) {
+                *before = *last;
+                *last = 0;
+            }
+            if (++digits > 9)
+                return false;
+            *last = *last * 10 + (c.unicode() - '0');
+        } else if (c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E') || c.unicode() > 0x7f) {
+            return false;
+        } else {
+            digits = 0;
+        }
     }
-    return value;
+    return true;
 }
 } // namespace
 
 AddressOrder AddressOrder::of(const QString& street, const QString& number)
 {
-    if (const int plain = plainNumber(number); plain >= 0)
-        return {street.toCaseFolded(), plain, 0};
+    if (int last = 0, before = 0; plainNumbers(number, &last, &before))
+        return {street.toCaseFolded(), last, before};
     return {street.toCaseFolded(), funcs::RightNumbers(number, 1), funcs::RightNumbers(number, 2)};
 }
 

@@ -275,6 +275,7 @@ void wMailDropTracker::showEvent(QShowEvent* event)
     ListAreas();
     SetCampaignMenu();
     UpdateAddressList();
+    ListStatusChoices();
     ComboBox1->setCurrentText(QString());
 }
 
@@ -352,7 +353,6 @@ void wMailDropTracker::UpdateAddressList()
         RecordSet none;
         DisplayAddressList(none); // no real area chosen: nothing to list
     }
-    ListStatusChoices();
 }
 
 void wMailDropTracker::DisplayAddressList(RecordSet& rs)
@@ -508,6 +508,7 @@ void wMailDropTracker::AddAddress()
     ComboBox1->setCurrentText(QString());
     lbMailDrops->clearSelection();
     UpdateAddressList();
+    ListStatusChoices();
     estName->setText(address.street);
     estNum->setFocus();
 }
@@ -545,6 +546,7 @@ void wMailDropTracker::deleteAddress()
     }
     estNum->setFocus();
     UpdateAddressList();
+    ListStatusChoices(); // the address may have been the last of its status
 }
 
 // --- Events

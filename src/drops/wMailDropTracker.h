@@ -47,7 +47,9 @@ public:
     // The addresses of the chosen area (all for "All"; none without a real area).
     void UpdateAddressList();
     void DisplayAddressList(RecordSet& rs);
-    // The fixed statuses, then every other status the addresses use.
+    // The fixed statuses, then every other status the addresses use (of
+    // every area: read when the window opens and after the writes that
+    // add, change or remove an address, not when another area is chosen).
     void ListStatusChoices();
     // The chosen address's history, newest first.
     void UpdateHistory();
