@@ -157,24 +157,6 @@ void fillRows(StyleGrid& grid, int rows)
     grid.SetLockDrawing(false);
 }
 
-// The names of the windows shown while it stands.
-class ShownWindows : public QObject
-{
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    QStringList names;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && widget && widget->isWindow())
-            names << widget->objectName();
-        return false;
-    }
-};
-
 // A grid in a window, as a report window holds it, with the window's page
 // setup (empty until the first print takes the kept one).
 struct GridWindow

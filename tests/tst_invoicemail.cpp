@@ -111,24 +111,6 @@ private:
     QByteArray m_OldPath;
 };
 
-// The names of the windows shown while it stands.
-class ShownWindows : public QObject
-{
-public:
-    ShownWindows() { qApp->installEventFilter(this); }
-    ~ShownWindows() override { qApp->removeEventFilter(this); }
-    QStringList names;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && widget && widget->isWindow())
-            names << widget->objectName();
-        return false;
-    }
-};
-
 QStringList valuesOf(const QStringList& arguments, const QString& option)
 {
     QStringList values;

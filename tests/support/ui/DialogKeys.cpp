@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
@@ -47,4 +48,22 @@ void DialogKeys::poll()
     if (!answer.typed.isEmpty())
         QTest::keyClicks(target, answer.typed);
     QTest::keyClick(target, answer.key);
+}
+
+ShownWindows::ShownWindows()
+{
+    qApp->installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && widget && widget->isWindow())
+        names << widget->objectName();
+    return false;
 }

@@ -49,3 +49,16 @@ private:
     QPointer<QWidget> m_Answered; // the window the last answer went to
     int m_Waited = 0;
 };
+
+// The object names of the windows shown while it stands, so a test can tell
+// that a progress window came up (or that none did).
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows();
+    ~ShownWindows() override;
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
