@@ -41,7 +41,6 @@ const QString kSavingFile = QStringLiteral("Copying the server database %1 to th
 const QString kSaveFailed = QStringLiteral("The server database could not be copied to the data file %1:\n\n%2");
 const QString kSavedOpenNow = QStringLiteral("The server database was copied to the data file %1. Open it now?");
 
-const QByteArray kConnectTimeoutSeconds = QByteArrayLiteral("10");
 
 void warn(QWidget* parent, const QString& text)
 {
@@ -187,11 +186,6 @@ ServerCommands::ServerCommands(QObject* parent) : QObject(parent)
 {
     // The command dispatch asks the App's helpers by this name.
     setObjectName(QStringLiteral("AppCommands"));
-    // A server that is not there (a wrong address) would hold the program
-    // for as long as the network waits; unless the user chose otherwise,
-    // libpq gives up after a few seconds.
-    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
-        qputenv("PGCONNECT_TIMEOUT", kConnectTimeoutSeconds);
 }
 
 ServerConnection ServerCommands::RememberedSettings(kovoAccPrefs& prefs)

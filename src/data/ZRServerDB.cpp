@@ -62,6 +62,10 @@ bool ZRServerDB::Connect()
         {"password", Password.toUtf8()},
         {"sslmode", SslMode.toUtf8()},
         {"client_encoding", "UTF8"},
+        // A server that is not there (a wrong address) would hold the program
+        // for as long as the network waits: unless the user chose otherwise
+        // (PGCONNECT_TIMEOUT), give up after a few seconds.
+        {"connect_timeout", qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT") ? QByteArray("10") : QByteArray()},
         // Quoted text doubles its quotes and leaves backslashes alone, which
         // is only safe while the server reads backslashes as plain
         // characters: the session asks for that from its start, whatever the
