@@ -3,21 +3,36 @@
 // and once on a server copy of the same file, and the windows must show the
 // same.
 #include "app/App.h"
+#include "app/CommandDispatch.h"
+#include "customers/wCustomer.h"
+#include "customers/wNewCustomer.h"
+#include "data/kovoOptions.h"
 #include "data/ZRDataSource.h"
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceListRow.h"
 #include "invoices/InvoiceMenus.h"
 #include "invoices/kovoAccCommonSQL.h"
+#include "invoices/wDeliveryList.h"
+#include "invoices/wInvoiceDetail.h"
 #include "invoices/wInvoicePayment.h"
+#include "invoices/wInvoiceSummary.h"
+#include "invoices/wPartialDelivery.h"
+#include "invoices/wTallySheet.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wNewInvoice.h"
+#include "products/wProducts.h"
 #include "reports/CStyleGridSort.h"
+#include "support/PdfReader.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ui/DialogKeys.h"
 #include "support/ui/EngineApp.h"
+#include "support/ui/ReportFixtures.h"
 #include "support/ui/ScriptedEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +54,33 @@ QStringList gridColumn(const StyleGrid* grid, int column)
     for (int row = 1; row <= grid->RowCount(); ++row)
         texts << grid->CellText(row, column);
     return texts;
+}
+
+QStringList gridRows(const StyleGrid* grid)
+{
+    QStringList rows;
+    for (const QStringList& row : ReportFixtures::allRows(*grid))
+        rows << row.join(QLatin1Char('|'));
+    return rows;
+}
+
+// The one report window of that class that is shown.
+template<class Window>
+Window* shownReport()
+{
+    Window* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            found = window;
+    return found;
+}
+
+// Types text over whatever the field holds, as a user selecting it first.
+void retype(QWidget* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
 }
 
 QStringList treeRows(const QTreeWidget* tree)
@@ -116,7 +158,14 @@ class PgWindowsTest : public QObject
         addProduct(1234, QStringLiteral("WB"), 200801, 40, QStringLiteral("Lip balm"), 3.0);
         addProduct(777, QStringLiteral("CL"), 200801, 12, QStringLiteral("Brush"), 1234.5);
         addProduct(12345, QStringLiteral("KC"), 200801, 2, QStringLiteral("Soap"), 1.0);
+        addProduct(1234, QStringLiteral("KC"), 200802, 6, QStringLiteral("Lipstick"), 13.0);
+        addProduct(4321, QStringLiteral("KC"), 200801, 7, QStringLiteral("Rose hand cream"), 6.5);
+        addProduct(4322, QStringLiteral("KC"), 200801, 7, QStringLiteral("Hand wash"), 4.0);
         aliceId = addCustomer(QStringLiteral("Alice"));
+        execute(QStringLiteral("update customers set stnum='12', stname='Main St', suburb='Hahndorf', state='SA', "
+                               "postcode='5245', phone1='8388 1111', phone2='0400 000 000', "
+                               "notes='Likes | lipstick' where id=%1")
+                    .arg(aliceId));
         alice = addInvoice(aliceId, 200801, 1);
         addItem(alice, 10.0);
         addItem(alice, 20.0);
@@ -126,6 +175,10 @@ class PgWindowsTest : public QObject
         carol = addInvoice(addCustomer(QStringLiteral("Carol")), 200801, 1);
         dora = addInvoice(addCustomer(QStringLiteral("Dora")), 200801, 2);
         addItem(dora, 7.0);
+        ReportFixtures::addLine(dora, {.prodcode = 4321, .quantity = 2, .total = 13.0});
+        ReportFixtures::addLine(alice, {.prodcode = 1234, .quantity = 1, .total = 12.5});
+        execute(QStringLiteral("insert into payments (invid,rcvd,debit,credit) values (%1,'2029-12-05 10:00:00',0,3)")
+                    .arg(dora));
     }
 
     void open(EngineApp::Engine engine)
@@ -135,9 +188,9 @@ class PgWindowsTest : public QObject
     }
 
     // On the file, keeps what was shown; on the server, compares with it.
-    void sameAsOnTheFile(EngineApp::Engine engine, const QStringList& shown)
+    void sameAsOnTheFile(EngineApp::Engine engine, const QStringList& shown, const QString& part = QString())
     {
-        const QString scenario = QString::fromLatin1(QTest::currentTestFunction());
+        const QString scenario = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') + part;
         if (engine == EngineApp::File) {
             m_OnTheFile[scenario] = shown;
             return;
@@ -212,7 +265,7 @@ private slots:
         open(engine);
         wInvoices* list = showList();
         QCOMPARE(list->mCampaigns->currentText(), QStringLiteral("2008-01"));
-        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount), (QStringList{"30.50", "5.50", "", "7.50"}));
+        QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount), (QStringList{"43.00", "5.50", "", "20.50"}));
         QStringList shown = listShown(list);
         list->mOrders->setCurrentIndex(list->mOrders->findData(2));
         shown << listShown(list);
@@ -220,7 +273,7 @@ private slots:
 
         list->RunAction(Action::Pay, static_cast<qint32>(alice));
         list->RunAction(Action::Stock, static_cast<qint32>(alice));
-        QCOMPARE(list->stTotalStock->text(), QStringLiteral("36.00"));
+        QCOMPARE(list->stTotalStock->text(), QStringLiteral("48.50"));
         list->RunAction(Action::ToCustomer, static_cast<qint32>(bob));
         list->RunAction(Action::Deliver, static_cast<qint32>(dora));
         shown << listShown(list);
@@ -320,6 +373,156 @@ private slots:
         QTest::mouseClick(payments->bDeliver, Qt::LeftButton);
         shown << treeRows(payments->lbInvoices) << payments->stInvoiceValue->text();
         shown << stored(QStringLiteral("select invid, credit from payments order by id"));
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // The reports of the invoice list's buttons, the summary printed too.
+    void reportsOfTheInvoiceList_data() { addEngines(); }
+    void reportsOfTheInvoiceList()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        ReportFixtures::keepReportPaper(595, 842, 18);
+        wInvoices* list = showList();
+        QStringList shown;
+        QTest::mouseClick(list->bDetailReport, Qt::LeftButton);
+        QVERIFY(shownReport<wInvoiceDetail>());
+        shown << gridRows(shownReport<wInvoiceDetail>()->lbInvoiceDetail);
+        shownReport<wInvoiceDetail>()->close();
+        QTest::mouseClick(list->bPackingSlips, Qt::LeftButton);
+        QVERIFY(shownReport<wInvoiceDetail>());
+        const QStringList slips = gridRows(shownReport<wInvoiceDetail>()->lbInvoiceDetail);
+        QVERIFY(slips.contains(QStringLiteral("Dora||||$17.50")));
+        shown << slips;
+        QTest::mouseClick(list->bTallySheet, Qt::LeftButton);
+        QVERIFY(shownReport<wTallySheet>());
+        shown << gridRows(shownReport<wTallySheet>()->lbTallySheet);
+        QTest::mouseClick(list->bDeliveryList, Qt::LeftButton);
+        QVERIFY(shownReport<wDeliveryList>());
+        shown << gridRows(shownReport<wDeliveryList>()->lbDeliveryList);
+        QTest::mouseClick(list->bSummaryReport, Qt::LeftButton);
+        auto* summary = shownReport<wInvoiceSummary>();
+        QVERIFY(summary);
+        QCOMPARE(summary->InvoiceRowCount(), 4);
+        shown << gridRows(summary->lbInvoiceSummary);
+        QVERIFY(shown.contains(QStringLiteral("Alice|12 Main St|43.00")));
+        QVERIFY(shown.contains(QStringLiteral("Dora|||||17.50")));
+
+        const QString pdf =
+            PdfReader::outputPdf(QStringLiteral("summary-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())));
+        m_Env->printHandlers.enqueue(ScriptedEnvironment::printToPdf(pdf));
+        QVERIFY(Commands::Run(summary, QStringLiteral("FilePrint")));
+        QCOMPARE(PdfReader::pageCount(pdf), 1);
+        const QString printed = PdfReader::pageText(pdf, 1);
+        QVERIFY2(printed.contains(QStringLiteral("Alice")) && printed.contains(QStringLiteral("43.00")),
+                 qPrintable(printed));
+        shown << printed;
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // A part paid and delivered, a line moved to the next campaign and the
+    // flags of an invoice changed.
+    void invoiceOperations_data() { addEngines(); }
+    void invoiceOperations()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        {
+            wPartialDelivery window(data());
+            QVERIFY(window.EditInvoice(static_cast<qint32>(alice)));
+            showActive(&window);
+            window.lbItems->SetTicked(0, true);
+            QTest::keyClicks(window.ePaymentAmt, QStringLiteral("12.25"));
+            QStringList shown{window.stSelectedValue->text(), window.stNewBalance->text()};
+            QTest::mouseClick(window.bPayDeliver, Qt::LeftButton);
+            shown << window.stStartBalance->text();
+            shown << stored(QStringLiteral("select credit from payments where invid=%1").arg(alice));
+            shown << stored(QStringLiteral("select ttlprice from invoiceitems where invid=%1 and delivered is not null")
+                                .arg(alice));
+            QCOMPARE(shown.size(), 5);
+            sameAsOnTheFile(engine, shown, QStringLiteral("partial delivery"));
+        }
+        {
+            wNewInvoice editor(data());
+            QVERIFY(editor.EditInvoice(static_cast<qint32>(alice)));
+            // The Lipstick line, the last one.
+            editor.lbItems->selectRow(2);
+            QCOMPARE(editor.lbItems->Text(2, Column::ColumnDescription), QStringLiteral("Lipstick"));
+            QVERIFY(editor.MoveItemToNextCampaign());
+        }
+        wInvoices* list = showList();
+        list->RunAction(Action::Personal, static_cast<qint32>(dora));
+        list->RunAction(Action::Stock, static_cast<qint32>(bob));
+        QStringList shown = stored(QStringLiteral("select v.campaign, v.ordernumber, c.name, i.prodcode, i.qty, i.ttlprice, "
+                                                  "i.personalorder, i.stockorder from invoiceitems i join invoices v "
+                                                  "on v.id=i.invid join customers c on c.id=v.custid order by i.id"));
+        QVERIFY(shown.contains(QStringLiteral("200802.00|1.00|Alice|1234.00|1.00|12.50|false|false")));
+        shown << listShown(list);
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // The tabs of a customer fill, and an edit typed into the form is saved.
+    void customerWindow_data() { addEngines(); }
+    void customerWindow()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        wCustomer* window = App::instance()->ShowCustomer();
+        window->SelectCustomer(aliceId);
+        QStringList shown{window->stCustName->text(), window->eNotes->toPlainText(), window->stTotalSales->text(),
+                          window->stOustandingTotal->text(), window->stLastSale->text()};
+        for (int tab : {int(wCustomer::TabInvoices), int(wCustomer::TabProducts), int(wCustomer::TabPayments)}) {
+            window->tDetail->setCurrentIndex(tab);
+            for (QTreeWidget* tree : {window->lbInvoices, window->lbProducts, window->lbPayments})
+                if (tree->isVisible())
+                    shown << treeRows(tree);
+        }
+        QVERIFY(shown.join(QLatin1Char('\n')).contains(QStringLiteral("|Lipstick")));
+
+        m_Env->modalHandlers.enqueue([](QDialog* dialog) {
+            auto* form = static_cast<wNewCustomer*>(dialog);
+            if (form->windowTitle() != QLatin1String("Edit Customer"))
+                return int(QDialog::Rejected);
+            retype(form->eName, QStringLiteral("Alice O'Hara"));
+            QTest::mouseClick(form->bSave, Qt::LeftButton);
+            return form->result();
+        });
+        QTest::mouseClick(window->bEditCustomer, Qt::LeftButton);
+        QVERIFY(m_Env->modalHandlers.isEmpty());
+        QVERIFY(window->stCustName->text().startsWith(QStringLiteral("Alice O'Hara\n")));
+        window->eNotes->setFocus();
+        QTest::keyClicks(window->eNotes, QStringLiteral(" & it's roses"));
+        QTest::mouseClick(window->bSaveNotes, Qt::LeftButton);
+        QVERIFY(!window->bSaveNotes->isEnabled());
+        shown << stored(QStringLiteral("select name, notes from customers where id=%1").arg(aliceId));
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // The product list of a campaign, and searched by words typed.
+    void productListAndSearch_data() { addEngines(); }
+    void productListAndSearch()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        wProducts* products = App::instance()->ShowProducts();
+        products->mCampaign->setCurrentIndex(products->mCampaign->findData(200801));
+        if (products->cOnlySold->isChecked())
+            QTest::mouseClick(products->cOnlySold, Qt::LeftButton);
+        QStringList shown = gridRows(products->lbProducts);
+        QVERIFY(shown.size() >= 6);
+        QTest::keyClicks(products->eDescription, QStringLiteral("HAND"));
+        QTest::keyClick(products->eDescription, Qt::Key_Return);
+        const QStringList hands = gridRows(products->lbProducts);
+        QCOMPARE(hands.size(), 2);
+        shown << hands;
+        retype(products->eDescription, QStringLiteral("rose hand"));
+        QTest::keyClick(products->eDescription, Qt::Key_Return);
+        QCOMPARE(products->lbProducts->RowCount(), 1);
+        shown << gridRows(products->lbProducts);
+        retype(products->eDescription, QString());
+        QTest::keyClicks(products->ePage, QStringLiteral("7"));
+        QTest::keyClick(products->ePage, Qt::Key_Return);
+        shown << gridRows(products->lbProducts);
         sameAsOnTheFile(engine, shown);
     }
 };
