@@ -4,9 +4,17 @@
 // same.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "app/ExchangeWindow.h"
+#include "campaigns/wCampaignExchange.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
+#include "data/EncryptionKeys.h"
+#include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
+#include "drops/TickList.h"
+#include "drops/wMailDropTracker.h"
+#include "drops/wMailDropWorksheet.h"
+#include "drops/wSelectArea.h"
 #include "data/ZRDataSource.h"
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceListRow.h"
@@ -20,9 +28,11 @@
 #include "invoices/wTallySheet.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wNewInvoice.h"
+#include "products/wProductExchange.h"
 #include "products/wProducts.h"
 #include "reports/CStyleGridSort.h"
 #include "support/PdfReader.h"
+#include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ui/DialogKeys.h"
 #include "support/ui/EngineApp.h"
@@ -37,6 +47,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -81,6 +92,28 @@ void retype(QWidget* field, const QString& text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
+}
+
+QStringList viewRows(const QTreeView* view)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Chooses an entry of a popup as the user does.
+void choose(QComboBox* popup, const QString& text)
+{
+    const int index = popup->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    popup->setCurrentIndex(index);
+    emit popup->activated(index);
 }
 
 QStringList treeRows(const QTreeWidget* tree)
@@ -266,7 +299,10 @@ private slots:
         wInvoices* list = showList();
         QCOMPARE(list->mCampaigns->currentText(), QStringLiteral("2008-01"));
         QCOMPARE(gridColumn(list->lbInvoices, wInvoices::ColumnAmount), (QStringList{"43.00", "5.50", "", "20.50"}));
+        // The commission estimate comes from a worker on the same connection.
+        QTRY_VERIFY(list->stCommLevel->text().contains(QStringLiteral("%  ($")));
         QStringList shown = listShown(list);
+        shown << list->stCommLevel->text();
         list->mOrders->setCurrentIndex(list->mOrders->findData(2));
         shown << listShown(list);
         list->mOrders->setCurrentIndex(list->mOrders->findData(0));
@@ -523,6 +559,131 @@ private slots:
         QTest::keyClicks(products->ePage, QStringLiteral("7"));
         QTest::keyClick(products->ePage, Qt::Key_Return);
         shown << gridRows(products->lbProducts);
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // The drop tracker: an address typed into a new street with its drop,
+    // then collected; the worksheet of the area, printed.
+    void mailDrops_data() { addEngines(); }
+    void mailDrops()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        QVERIFY2(m_App.renew(engine,
+                             [] {
+                                 const QDate day = QDate::currentDate();
+                                 const int year = day.year();
+                                 for (int i = 0; i < 4; ++i)
+                                     addCampaign(year * 100 + 1 + i, 1, day.addDays(-60 + 30 * i));
+                                 for (const char* number : {"5", "7"})
+                                     execute(QStringLiteral("insert into maildrops (area,stnum,stname) "
+                                                            "values ('1','%1','Elm St')")
+                                                 .arg(QLatin1String(number)));
+                                 execute(QStringLiteral("insert into maildrops (area,stnum,stname,status) "
+                                                        "values ('2','4','Acacia Ave','Interest')"));
+                             }),
+                 qPrintable(m_App.error()));
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(data());
+        wMailDropTracker* tracker = App::instance()->ShowMaildrops();
+        showActive(tracker);
+        choose(tracker->mArea, QStringLiteral("1"));
+        if (!tracker->cbAutoDrop->isChecked())
+            QTest::mouseClick(tracker->cbAutoDrop, Qt::LeftButton);
+        QTest::keyClicks(tracker->estNum, QStringLiteral("3/15"));
+        QTest::keyClicks(tracker->estName, QStringLiteral("O'Connell Street"));
+        QTest::keyClick(tracker->estNum, Qt::Key_Return);
+        QStringList shown = viewRows(tracker->lbMailDrops);
+        QVERIFY(shown.join(QLatin1Char('\n')).contains(QStringLiteral("O'Connell Street")));
+        shown << tracker->stHouseCount->text();
+        const QAbstractItemModel* model = tracker->lbMailDrops->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, wMailDropTracker::NumberColumn).data().toString() == QLatin1String("5"))
+                tracker->lbMailDrops->setCurrentIndex(model->index(row, wMailDropTracker::NumberColumn));
+        tracker->AddDrop(current);
+        QVERIFY(tracker->bAddCollect->isEnabled());
+        QTest::mouseClick(tracker->bAddCollect, Qt::LeftButton);
+        shown << treeRows(tracker->lbHistory);
+        shown << withoutTimes(stored(QStringLiteral("select m.stnum, m.stname, h.campaign, h.dropdate, h.colldate "
+                                                    "from maildrophistory h join maildrops m on m.id=h.mdid "
+                                                    "order by m.id"))
+                                  .join(QLatin1Char('\n')));
+
+        QPointer<wMailDropWorksheet> sheet = new wMailDropWorksheet(data());
+        sheet->show();
+        m_Env->pageSetupHandlers << [](QPrinter*) { return true; };
+        m_Env->modalHandlers << [](QDialog* dialog) {
+            auto* choice = static_cast<wSelectArea*>(dialog);
+            choice->lbAreas->SetTicked(0, true);
+            choice->lbAreas->SetTicked(1, true);
+            QTest::mouseClick(choice->bOK, Qt::LeftButton);
+            return choice->result();
+        };
+        sheet->SelectReportOptions();
+        QVERIFY(sheet);
+        const QStringList rows = gridRows(sheet->lbMaildropsWorksheet);
+        QVERIFY(rows.join(QLatin1Char('\n')).contains(QStringLiteral("Acacia Ave")));
+        shown << rows;
+        const QString pdf =
+            PdfReader::outputPdf(QStringLiteral("worksheet-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())));
+        m_Env->printHandlers << ScriptedEnvironment::printToPdf(pdf);
+        QVERIFY(sheet->PrintReport());
+        const QString printed = PdfReader::pageText(pdf, 1);
+        QVERIFY2(printed.contains(QStringLiteral("O'Connell Street")), qPrintable(printed));
+        shown << printed;
+        delete sheet;
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // A campaign file and a brochure file handed over by the desktop and
+    // imported into the open database.
+    void exchangeImports_data() { addEngines(); }
+    void exchangeImports()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        QTemporaryDir dir;
+        const QString calendar = dir.filePath(QStringLiteral("calendar.kdc"));
+        ExchangeFixtures::craftFile(
+            calendar, EncryptionKeys::CampaignFileKey(),
+            {"create table campaignexport (id integer, ordernumber integer, orderby text, delivery text)",
+             "insert into campaignexport values (200801,1,'2030-01-11','2030-01-21')",
+             "insert into campaignexport values (200803,1,'2030-03-10','2030-03-20')"});
+        const QString brochure = dir.filePath(QStringLiteral("brochure.kdb"));
+        ExchangeFixtures::craftFile(
+            brochure, EncryptionKeys::BrochureFileKey(),
+            {"create table productsexport (prodcode integer, brochure text, campaign integer, page integer, "
+             "description text, shade text, price real)",
+             "create table specialsexport (id integer, buyvalue real, buyoption integer, listoneoption integer, "
+             "salevalue real, salelistoption integer, priceoption integer, price real, pagestart text, "
+             "pageend text, description text, shade text)",
+             "create table specialitemsexport (id integer, code integer, listno integer, prodcode integer, "
+             "campaign integer, price real)",
+             "pragma user_version=2",
+             "insert into productsexport values (1234,'KC',200803,4,'Lipstick','Rose''s',13.95)",
+             "insert into productsexport values (1235,'kc',200803,5,'Gloss',null,4)",
+             "insert into productsexport values (1234,'KC',200801,4,'Lipstick renamed','Red',12.5)",
+             "insert into specialsexport values (10000001,2,1,1,1,1,3,15,'4,10','5,11','Lip duo','')",
+             "insert into specialitemsexport values (10000001,10000001,1,1234,200803,null)",
+             "insert into specialitemsexport values (10000001,10000001,1,1235,200803,null)"});
+        QStringList shown;
+        for (const QString& file : {calendar, brochure}) {
+            App::instance()->OpenDocument(file);
+            ExchangeWindow* window = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* exchange = qobject_cast<ExchangeWindow*>(widget); exchange && exchange->isVisible())
+                    window = exchange;
+            QVERIFY2(window, qPrintable(m_Env->messages.join(QLatin1Char('\n')) + m_Env->unexpected.join(QLatin1Char('\n'))));
+            QVERIFY(window->biImport->isEnabled());
+            QTest::mouseClick(window->biImport, Qt::LeftButton);
+        }
+        QCOMPARE(m_Env->messages,
+                 (QStringList{"2 campaigns imported.", "3 products of brochures 2008-01, 2008-03 and 1 special imported."}));
+        shown << stored(QStringLiteral("select id, ordernumber, orderby, delivery from campaigns order by id, ordernumber"));
+        shown << stored(QStringLiteral("select prodcode, campaign, brochure, page, description, shade, price "
+                                       "from products order by campaign, brochure, prodcode"));
+        shown << stored(QStringLiteral("select id, description, price, pagestart from specials order by id"));
+        shown << stored(QStringLiteral("select code, listno, prodcode, campaign from specialitems "
+                                       "order by code, listno, prodcode"));
+        QVERIFY(shown.contains(QStringLiteral("1234.00|200803.00|KC|4.00|Lipstick|Rose's|13.95")));
         sameAsOnTheFile(engine, shown);
     }
 };
