@@ -30,6 +30,7 @@
 #include "invoices/wNewInvoice.h"
 #include "products/wProductExchange.h"
 #include "products/wProducts.h"
+#include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
 #include "support/PdfReader.h"
 #include "support/ExchangeFixtures.h"
@@ -559,6 +560,16 @@ private slots:
         QTest::keyClicks(products->ePage, QStringLiteral("7"));
         QTest::keyClick(products->ePage, Qt::Key_Return);
         shown << gridRows(products->lbProducts);
+
+        // The search of the invoice editor, by words.
+        wSelectProduct search(data());
+        search.mCurrentCampaign = 200801;
+        search.mPreviousCampaign = 200718;
+        QTest::keyClicks(search.eDescription, QStringLiteral("lip"));
+        QTest::mouseClick(search.bFind, Qt::LeftButton);
+        const QStringList found = gridRows(search.lbCurrent);
+        QCOMPARE(found.size(), 2);
+        shown << found;
         sameAsOnTheFile(engine, shown);
     }
 
