@@ -9,13 +9,13 @@
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
 #include "data/EncryptionKeys.h"
+#include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
 #include "data/kovoOptions.h"
 #include "drops/TickList.h"
 #include "drops/wMailDropTracker.h"
 #include "drops/wMailDropWorksheet.h"
 #include "drops/wSelectArea.h"
-#include "data/ZRDataSource.h"
 #include "invoices/InvoiceItemsGrid.h"
 #include "invoices/InvoiceListRow.h"
 #include "invoices/InvoiceMenus.h"
@@ -25,16 +25,16 @@
 #include "invoices/wInvoicePayment.h"
 #include "invoices/wInvoiceSummary.h"
 #include "invoices/wPartialDelivery.h"
-#include "invoices/wTallySheet.h"
 #include "invoices/wInvoices.h"
 #include "invoices/wNewInvoice.h"
+#include "invoices/wTallySheet.h"
 #include "products/wProductExchange.h"
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
-#include "support/PdfReader.h"
 #include "support/ExchangeFixtures.h"
 #include "support/InvoiceFixtures.h"
+#include "support/PdfReader.h"
 #include "support/ui/DialogKeys.h"
 #include "support/ui/EngineApp.h"
 #include "support/ui/ReportFixtures.h"
@@ -42,12 +42,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -177,8 +177,9 @@ class PgWindowsTest : public QObject
     // What each scenario showed on the data file, for the server to match.
     QMap<QString, QStringList> m_OnTheFile;
 
-    // Campaign 2008-01 with orders 1 and 2: Alice 10 + 20 (order 1), Bob's
-    // personal invoice of 5, Carol's empty invoice, Dora 7 (order 2).
+    // Campaign 2008-01 with orders 1 and 2: Alice 10 + 20 and a lipstick of
+    // 12.50 (order 1), Bob's personal invoice of 5, Carol's empty invoice,
+    // Dora 7 and two hand creams of 13, 3 of it paid (order 2).
     qint64 alice = 0, bob = 0, carol = 0, dora = 0;
     qint64 aliceId = 0;
 
@@ -278,17 +279,21 @@ private slots:
     {
         QVERIFY2(ServerTestDatabase::serverAvailable(),
                  "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
     }
 
-    void init() { m_Env = std::make_unique<ScriptedEnvironment>(); }
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+        m_Env = std::make_unique<ScriptedEnvironment>();
+    }
 
     void cleanup()
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(m_Env->unexpected, QStringList());
+        const QStringList unexpected = m_Env ? m_Env->unexpected : QStringList();
         m_Env.reset();
+        QCOMPARE(unexpected, QStringList());
     }
 
     // The list, its totals and the operations of its menu.
@@ -343,7 +348,6 @@ private slots:
         QCOMPARE(keys.texts, QStringList{"Are you sure you want to delete this invoice?"});
         QCOMPARE(list->RowOf(static_cast<qint32>(carol)), 0);
         QCOMPARE(scalar(QStringLiteral("select count(*) from invoices where id=%1").arg(carol)).toInt(), 0);
-        m_Env = std::make_unique<ScriptedEnvironment>();
     }
 
     // A new invoice typed and saved, then opened again, a line removed, one
@@ -496,6 +500,31 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("200802.00|1.00|Alice|1234.00|1.00|12.50|false|false")));
         shown << listShown(list);
         sameAsOnTheFile(engine, shown);
+    }
+
+    // An amount typed as the user's locale writes it is stored as that amount.
+    void partPaymentTypedInTheUsersLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("en_AU") << "en_AU" << "12.25";
+        QTest::newRow("de_DE") << "de_DE" << "12,25";
+    }
+    void partPaymentTypedInTheUsersLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        open(EngineApp::Server);
+        QLocale::setDefault(QLocale(locale));
+        {
+            wPartialDelivery window(data());
+            QVERIFY(window.EditInvoice(static_cast<qint32>(alice)));
+            showActive(&window);
+            QTest::keyClicks(window.ePaymentAmt, typed);
+            QTest::mouseClick(window.bPay, Qt::LeftButton);
+        }
+        QCOMPARE(stored(QStringLiteral("select credit from payments where invid=%1").arg(alice)),
+                 QStringList{"12.25"});
     }
 
     // The tabs of a customer fill, and an edit typed into the form is saved.
