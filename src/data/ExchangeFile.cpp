@@ -34,13 +34,15 @@ bool worthVacuuming(ZRDataSource& data)
 
 } // namespace
 
-Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
+Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use)
     : m_Data(data), m_Lock(&data.Mutex())
 {
     m_Data.Commit();
     if (m_Data.Error())
         return;
     if (m_Data.SourceType() == ZRDataSource::ServerSource) {
+        if (use == Use::Write)
+            return;
         try {
             m_Own = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, key, file);
         } catch (const ZRExceptionConnectionError&) {
@@ -122,7 +124,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
     QFile::remove(partial);
     bool written = false;
     {
-        Attachment attached(data, partial, key);
+        Attachment attached(data, partial, key, Attachment::Use::Write);
         if (!attached.isAttached()) {
             lastCreateFailure = data.ErrorMessage();
             QFile::remove(partial);
@@ -161,7 +163,7 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
     QMutexLocker locker(&data.Mutex());
     Result result = Result::Failed;
     {
-        Attachment attached(data, file, key);
+        Attachment attached(data, file, key, Attachment::Use::Read);
         if (!attached.isAttached())
             return Result::BadFile;
         data.StartTransaction();
@@ -185,7 +187,7 @@ Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
         return Result::BadFile;
-    Attachment attached(data, file, key);
+    Attachment attached(data, file, key, Attachment::Use::Read);
     if (!attached.isAttached() || !read(attached))
         return Result::BadFile;
     return Result::Done;

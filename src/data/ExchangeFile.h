@@ -42,15 +42,18 @@ using Progress = std::function<void(int value, int maximum)>;
 // source's lock is held throughout, so no statement of another thread lands
 // between the attach and the detach; a transaction still open at the end is
 // rolled back, then the file is detached on every path. A server database
-// cannot attach a file: there the file is opened on a connection of its own,
-// which reads it while the server takes the writes.
+// cannot attach a file: there a file to read is opened on a connection of its
+// own, which reads it while the server takes the writes (a file to write is
+// not attached).
 class Attachment
 {
 public:
+    enum class Use { Read, Write };
+
     // Commits what is pending (nothing can be attached inside a transaction),
     // attaches the file with the key and reads its schema once, which tells
     // a wrong key or a file that is not a database.
-    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key);
+    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use);
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
