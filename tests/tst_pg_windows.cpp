@@ -537,9 +537,11 @@ private slots:
         window->SelectCustomer(aliceId);
         QStringList shown{window->stCustName->text(), window->eNotes->toPlainText(), window->stTotalSales->text(),
                           window->stOustandingTotal->text(), window->stLastSale->text()};
-        for (int tab : {int(wCustomer::TabInvoices), int(wCustomer::TabProducts), int(wCustomer::TabPayments)}) {
+        shown << treeRows(window->lbCustomers);
+        for (int tab : {int(wCustomer::TabBrochures), int(wCustomer::TabInvoices), int(wCustomer::TabProducts),
+                        int(wCustomer::TabPayments)}) {
             window->tDetail->setCurrentIndex(tab);
-            for (QTreeWidget* tree : {window->lbInvoices, window->lbProducts, window->lbPayments})
+            for (QTreeWidget* tree : {window->lbBrochures, window->lbInvoices, window->lbProducts, window->lbPayments})
                 if (tree->isVisible())
                     shown << treeRows(tree);
         }
