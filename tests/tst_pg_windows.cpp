@@ -675,6 +675,36 @@ private slots:
         sameAsOnTheFile(engine, shown);
     }
 
+    // Files that are not exchange files of their kind are refused on the
+    // server as on a file, and nothing is written.
+    void badExchangeFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("campaigns with the brochure key")
+            << EncryptionKeys::BrochureFileKey() << "kdc" << wCampaignExchange::kBadFile;
+        QTest::newRow("brochures with the campaign key")
+            << EncryptionKeys::CampaignFileKey() << "kdb" << wProductExchange::kBadFile;
+    }
+    void badExchangeFilesAreRefused()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QString, suffix);
+        QFETCH(QString, refusal);
+        open(EngineApp::Server);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("exchange.") + suffix);
+        ExchangeFixtures::craftFile(file, key,
+                                    {"create table campaignexport (id integer, ordernumber integer, orderby text, "
+                                     "delivery text)",
+                                     "insert into campaignexport values (200803,1,'2030-03-10','2030-03-20')"});
+        const QStringList before = stored(QStringLiteral("select id, ordernumber from campaigns order by 1, 2"));
+        App::instance()->OpenDocument(file);
+        QCOMPARE(m_Env->messages, QStringList{refusal});
+        QCOMPARE(stored(QStringLiteral("select id, ordernumber from campaigns order by 1, 2")), before);
+    }
+
     // A campaign file and a brochure file handed over by the desktop and
     // imported into the open database.
     void exchangeImports_data() { addEngines(); }
