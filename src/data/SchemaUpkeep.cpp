@@ -84,10 +84,31 @@ const QStringList& CountedTables()
     return tables;
 }
 
+QString CounterTriggersOn(const ZRDataSource& data)
+{
+    return data.SourceType() == ZRDataSource::ServerSource ? SchemaScripts::changeCountersPg()
+                                                             : SchemaScripts::changeCounters();
+}
+
+QStringList CounterTriggersOff(const ZRDataSource& data)
+{
+    QStringList statements;
+    const QString script = CounterTriggersOn(data);
+    // A server's triggers go with the functions they run.
+    if (data.SourceType() == ZRDataSource::ServerSource) {
+        for (const QString& function : createdNames(script, QStringLiteral("function")))
+            statements << QStringLiteral("drop function if exists %1() cascade").arg(function);
+        return statements;
+    }
+    for (const QString& trigger : createdNames(script, QStringLiteral("trigger")))
+        statements << QStringLiteral("drop trigger if exists %1").arg(trigger);
+    return statements;
+}
+
 QStringList Missing(ZRDataSource& data)
 {
     const bool server = data.SourceType() == ZRDataSource::ServerSource;
-    const QString counters = server ? SchemaScripts::changeCountersPg() : SchemaScripts::changeCounters();
+    const QString counters = CounterTriggersOn(data);
     const Catalogue catalogue = server ? readServer(data) : readFile(data);
     if (data.Error())
         return {SchemaScripts::indexes(), counters}; // every statement is "if not exists"

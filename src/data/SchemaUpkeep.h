@@ -13,4 +13,9 @@ const QStringList& CountedTables();
 // The statements that add what the database lacks, to run in one
 // transaction; empty when it has everything. One read of the catalogue.
 QStringList Missing(ZRDataSource& data);
+// The statements that take the change counters' triggers away, so that a
+// copy of the rows keeps their counters as they were, and the script that
+// puts them back (in the same transaction).
+QStringList CounterTriggersOff(const ZRDataSource& data);
+QString CounterTriggersOn(const ZRDataSource& data);
 } // namespace SchemaUpkeep
