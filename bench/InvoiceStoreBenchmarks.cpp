@@ -51,7 +51,7 @@ void BM_StoreUpdate60Lines(benchmark::State& state)
     InvoiceStore store(*file.data);
     Invoice invoice = *store.Load(file.invoice);
     for (auto _ : state) {
-        if (!store.Update(invoice, {}))
+        if (store.Update(invoice, {}) != ChangeCounter::Outcome::Stored)
             state.SkipWithError("The update failed.");
     }
     state.counters["lines"] = static_cast<double>(invoice.lines.size());

@@ -176,6 +176,30 @@ private slots:
         QCOMPARE(form.LastInsertedID(), 0);
     }
 
+    // Another program (on a server) changed the customer after the form
+    // read it: nothing typed here is stored over it, the form says so and
+    // shows the customer as it is now; saved again, the edit goes through.
+    void editOfACustomerChangedElsewhereIsRefused()
+    {
+        const qint64 id = addCustomer(QStringLiteral("Ann"));
+        wNewCustomer form(*App::DataSource());
+        form.SetForEdit(id);
+        form.ePhone1->setFocus();
+        QTest::keyClicks(form.ePhone1, QStringLiteral("8391 0000"));
+        execute(QStringLiteral("update customers set name='Ann Smith', phone2='0400 111 222' where id=%1").arg(id));
+        QTest::mouseClick(form.bSave, Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList{wNewCustomer::kChangedElsewhere});
+        QCOMPARE(text(QStringLiteral("select name||'/'||coalesce(phone1,'')||'/'||phone2 from customers where id=%1").arg(id)),
+                 QStringLiteral("Ann Smith//0400 111 222"));
+        QCOMPARE(form.eName->text(), QStringLiteral("Ann Smith"));
+        QCOMPARE(form.ePhone1->text(), QString());
+
+        QTest::keyClicks(form.ePhone1, QStringLiteral("8391 0000"));
+        QVERIFY(form.SaveCustomer());
+        QCOMPARE(text(QStringLiteral("select name||'/'||phone1||'/'||phone2 from customers where id=%1").arg(id)),
+                 QStringLiteral("Ann Smith/8391 0000/0400 111 222"));
+    }
+
     void editOfAMissingCustomerSavesNothing()
     {
         wNewCustomer form(*App::DataSource());

@@ -20,6 +20,7 @@
 #include "reports/cStyleGridResizable.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
 #include "support/ui/PrintedFormFixtures.h"
 #include "support/ui/ReportFixtures.h"
 #include "support/ui/ScriptedEnvironment.h"
@@ -307,6 +308,41 @@ private slots:
         QCOMPARE(m_Env->messages, QStringList{wCustomer::kErrorSavingNotes});
         QVERIFY(window->bSaveNotes->isEnabled());
         QCOMPARE(window->eNotes->toPlainText(), QStringLiteral("Not stored"));
+    }
+
+    // Another program (on a server) changed the customer after the window
+    // showed it: the notes typed here are not stored over it, the real
+    // message says so and the window shows the customer as it is now.
+    void notesOfACustomerChangedElsewhereAreNotOverwritten()
+    {
+        const qint64 ann = addCustomer(QStringLiteral("Ann"));
+        wCustomer* window = openWindow();
+        window->SelectCustomer(ann);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        execute(QStringLiteral("update customers set notes='Call after five', phone1='8388 2222' where id=%1").arg(ann));
+        window->eNotes->setFocus();
+        QTest::keyClicks(window->eNotes, QStringLiteral("Likes lipstick"));
+        m_Env.reset(); // the desktop's own message box
+        {
+            DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Return}});
+            QTest::mouseClick(window->bSaveNotes, Qt::LeftButton);
+            QTRY_VERIFY(keys.done());
+            QVERIFY2(keys.unanswered.isEmpty(), qPrintable(keys.unanswered.join(QLatin1Char('\n'))));
+            QCOMPARE(keys.texts, QStringList{wNewCustomer::kChangedElsewhere});
+        }
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        QCOMPARE(text(QStringLiteral("select notes from customers where id=%1").arg(ann)), QStringLiteral("Call after five"));
+        QCOMPARE(window->eNotes->toPlainText(), QStringLiteral("Call after five"));
+        QVERIFY(window->stCustName->text().contains(QStringLiteral("8388 2222")));
+
+        window->eNotes->setFocus();
+        QTest::keyClick(window->eNotes, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(window->eNotes, QStringLiteral("; likes lipstick"));
+        QTest::mouseClick(window->bSaveNotes, Qt::LeftButton);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(text(QStringLiteral("select notes from customers where id=%1").arg(ann)),
+                 QStringLiteral("Call after five; likes lipstick"));
     }
 
     void editAndNewCustomer()

@@ -16,6 +16,7 @@
 #include "settings/cShowCalandarButton.h"
 #include "support/InvoiceFixtures.h"
 #include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
 #include "support/ui/ScriptedEnvironment.h"
 
 #include <QComboBox>
@@ -116,7 +117,8 @@ private slots:
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(m_Env->unexpected.isEmpty(), qPrintable(m_Env->unexpected.join(QLatin1Char('\n'))));
+        if (m_Env)
+            QVERIFY2(m_Env->unexpected.isEmpty(), qPrintable(m_Env->unexpected.join(QLatin1Char('\n'))));
         m_Env.reset();
     }
 
@@ -317,6 +319,52 @@ private slots:
         // The new line takes the invoice's flags.
         QCOMPARE(scalar(QStringLiteral("select personalorder from invoiceitems where id<>%1").arg(first)).toString(),
                  QStringLiteral("true"));
+    }
+
+    // Another program (on a server) changed the invoice after the editor
+    // read it: Update stores nothing, the real message says so and the
+    // editor shows the invoice as the other program left it; then it saves.
+    void updateAfterAnotherProgramsChangeIsRefused()
+    {
+        m_Env.reset(); // the desktop's own message box, answered by a key
+        const qint64 invoice = addInvoice(m_Customer, 200801);
+        const qint64 first = insert(QStringLiteral("insert into invoiceitems (invid,brochure,campaign,qty,prodcode,"
+                                                   "price,ttlprice) values (%1,'KC',200801,1,1234,12.5,12.5)")
+                                        .arg(invoice));
+        wNewInvoice editor(*App::DataSource());
+        QVERIFY(editor.EditInvoice(static_cast<qint32>(invoice)));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.eNotes->setFocus();
+        QTest::keyClicks(editor.eNotes, QStringLiteral("Ring twice"));
+        QVERIFY(editor.m_IsModified);
+
+        // The other program's write, as a statement of its own.
+        execute(QStringLiteral("update invoices set deliverynotes='Leave at the gate' where id=%1").arg(invoice));
+        execute(QStringLiteral("update invoiceitems set qty=4, ttlprice=50 where id=%1").arg(first));
+        {
+            DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Return}});
+            QTest::keyClick(editor.eNotes, Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(keys.done());
+            QVERIFY2(keys.unanswered.isEmpty(), qPrintable(keys.unanswered.join(QLatin1Char('\n'))));
+            QCOMPARE(keys.texts, QStringList{wNewInvoice::kChangedElsewhere});
+        }
+        QCOMPARE(scalar(QStringLiteral("select deliverynotes from invoices where id=%1").arg(invoice)).toString(),
+                 QStringLiteral("Leave at the gate"));
+        QCOMPARE(editor.eNotes->toPlainText(), QStringLiteral("Leave at the gate"));
+        QCOMPARE(editor.lbItems->Text(0, Column::ColumnQty), QStringLiteral("4"));
+        QVERIFY(!editor.m_IsModified);
+        QVERIFY(editor.isVisible());
+
+        // Read again, the edit goes through.
+        editor.eNotes->setFocus();
+        QTest::keyClick(editor.eNotes, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor.eNotes, QStringLiteral(", ring twice"));
+        QCOMPARE(editor.eNotes->toPlainText(), QStringLiteral("Leave at the gate, ring twice"));
+        QTest::mouseClick(editor.bSave, Qt::LeftButton);
+        QCOMPARE(scalar(QStringLiteral("select deliverynotes from invoices where id=%1").arg(invoice)).toString(),
+                 QStringLiteral("Leave at the gate, ring twice"));
+        QCOMPARE(count(QStringLiteral("select qty from invoiceitems where id=%1").arg(first)), 4);
     }
 
     void removedLineGoesWithTheSave()

@@ -165,6 +165,8 @@ private slots:
         Invoice invoice = invoiceOf(customer, {line(123456, 1, 5.00), line(234567, 1, 7.00)});
         QVERIFY(store.Insert(invoice));
         execute(QStringLiteral("update invoices set personalorder='true' where id=%1").arg(invoice.id));
+        // That write is another writer's: the update goes on what is stored now.
+        invoice.changes = store.Load(invoice.id)->changes;
 
         const qint32 kept = invoice.lines[0].id;
         const qint32 removed = invoice.lines[1].id;
@@ -173,7 +175,7 @@ private slots:
         invoice.lines[0].qty = 3;
         invoice.lines.removeLast();
         invoice.lines << line(345678, 2, 1.50, QStringLiteral("WB"));
-        QVERIFY(store.Update(invoice, {removed}));
+        QCOMPARE(store.Update(invoice, {removed}), ChangeCounter::Outcome::Stored);
         QVERIFY(invoice.lines[1].id > kept);
 
         const std::optional<Invoice> loaded = store.Load(invoice.id);
@@ -206,7 +208,7 @@ private slots:
         invoice.lines.removeFirst();
         invoice.lines << line(345678, 1, 2.00);
         invoice.lines[0].qty = kRefusedQty;
-        QVERIFY(!store.Update(invoice, {removed}));
+        QCOMPARE(store.Update(invoice, {removed}), ChangeCounter::Outcome::Failed);
         QCOMPARE(invoice.lines[1].id, 0);
         QCOMPARE(contents(), before);
     }
@@ -236,7 +238,7 @@ private slots:
             moving.id = 0;
         }
 
-        QVERIFY(store.MoveLine(moving, invoice, kNextCampaign, kCampaign));
+        QCOMPARE(store.MoveLine(moving, invoice, kNextCampaign, kCampaign), ChangeCounter::Outcome::Stored);
 
         const qint32 target = scalar(QStringLiteral("select id from invoices where custid=%1 and campaign=%2")
                                          .arg(customer)
@@ -267,7 +269,7 @@ private slots:
         Invoice invoice = invoiceOf(customer, {line(123456, 2, 5.00)});
         QVERIFY(store.Insert(invoice));
         const QString before = contents();
-        QVERIFY(!store.MoveLine(invoice.lines[0], invoice, kNextCampaign, kCampaign));
+        QCOMPARE(store.MoveLine(invoice.lines[0], invoice, kNextCampaign, kCampaign), ChangeCounter::Outcome::Failed);
         QCOMPARE(contents(), before);
     }
 

@@ -2,6 +2,7 @@
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/CustomerProducts.h"
+#include "data/SchemaUpkeep.h"
 #include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
@@ -154,6 +155,8 @@ class PgServerDataTest : public QObject
             QVERIFY2(!expected.isEmpty(), qPrintable(table));
             QCOMPARE(rows(other, sql), expected);
         }
+        // The change counters were copied as they were, and count again.
+        QCOMPARE(SchemaUpkeep::Missing(other), QStringList());
     }
 
 private slots:

@@ -17,6 +17,7 @@
 #include "support/ProductFixtures.h"
 #include "support/ui/AccessKeys.h"
 #include "support/ui/AppFixtures.h"
+#include "support/ui/DialogKeys.h"
 #include "support/ui/ScriptedEnvironment.h"
 
 #include <QCheckBox>
@@ -479,6 +480,52 @@ private slots:
         // Cleared for the next product.
         QCOMPARE(entry.eProdcode->text(), QString());
         QCOMPARE(entry.focusWidget(), entry.eProdcode);
+    }
+
+    // Another program (on a server) changed the product the form showed:
+    // the save stores nothing, the real message says so, the form shows the
+    // product as it is now, and the next save goes through.
+    void aProductChangedElsewhereIsNotOverwritten()
+    {
+        addCalendar(200801, 16);
+        addProduct(4321, 200805, "KC", 3, "Rose balm", "Pink", 2);
+        wProductEntry entry(*App::DataSource());
+        entry.show();
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        entry.eYear->setText("2008");
+        entry.eCampaign->setText("5");
+        QTest::keyClicks(entry.ePage, "3");
+        QTest::keyClicks(entry.eProdcode, "04321");
+        QCOMPARE(entry.eDescription->text(), QStringLiteral("Rose balm"));
+        QCOMPARE(entry.focusWidget(), entry.ePrice);
+        QTest::keyClicks(entry.ePrice, "2.75");
+
+        InvoiceFixtures::execute("update products set description='Rose lip balm', price=3 where prodcode=4321");
+        m_Env.reset(); // the desktop's own message box
+        {
+            DialogKeys keys(QList<DialogKeys::Answer>{{Qt::Key_Return}});
+            QTest::keyClick(entry.ePrice, Qt::Key_Return);
+            QTRY_VERIFY(keys.done());
+            QVERIFY2(keys.unanswered.isEmpty(), qPrintable(keys.unanswered.join(QLatin1Char('\n'))));
+            QCOMPARE(keys.texts.size(), 1);
+            QVERIFY2(keys.texts.first().startsWith(QStringLiteral("This product was changed elsewhere")),
+                     qPrintable(keys.texts.first()));
+        }
+        m_Env = std::make_unique<ScriptedEnvironment>();
+        QCOMPARE(stored(4321, 200805, "KC", "price").toDouble(), 3.0);
+        QCOMPARE(entry.eDescription->text(), QStringLiteral("Rose lip balm"));
+        QCOMPARE(entry.ePrice->text(), QStringLiteral("3.00"));
+
+        entry.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&entry));
+        entry.ePrice->setFocus();
+        entry.ePrice->selectAll();
+        QTest::keyClicks(entry.ePrice, "2.75");
+        QTest::keyClick(entry.ePrice, Qt::Key_Return);
+        QCOMPARE(m_Env->messages, QStringList());
+        QCOMPARE(stored(4321, 200805, "KC", "price").toDouble(), 2.75);
+        QCOMPARE(stored(4321, 200805, "KC", "description"), QStringLiteral("Rose lip balm"));
     }
 
     // Return on an incomplete product names what is missing, in the real

@@ -1,6 +1,7 @@
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/SchemaScripts.h"
+#include "data/SchemaUpkeep.h"
 #include "data/ZRDataSource.h"
 #include "support/TestData.h"
 
@@ -32,14 +33,15 @@ const QMap<QString, QStringList>& expectedColumns()
     static const QMap<QString, QStringList> columns = {
         {"options", {"opt", "data"}},
         {"campaigns", {"id", "ordernumber", "orderby", "delivery"}},
-        {"products", {"prodcode", "brochure", "campaign", "page", "description", "shade", "price", "modified"}},
+        {"products", {"prodcode", "brochure", "campaign", "page", "description", "shade", "price", "modified", "changes"}},
         {"specials", {"id", "buyvalue", "buyoption", "listoneoption", "salevalue", "salelistoption",
                       "priceoption", "price", "pagestart", "pageend", "description", "shade"}},
         {"specialitems", {"id", "code", "listno", "prodcode", "campaign", "price"}},
         {"customers", {"id", "created", "active", "defaultorder", "name", "stnum", "stname", "suburb",
-                       "state", "postcode", "phone1", "phone2", "email", "notes", "delnotes"}},
+                       "state", "postcode", "phone1", "phone2", "email", "notes", "delnotes", "changes"}},
         {"invoices", {"id", "custid", "campaign", "ordernumber", "orderdate", "deliverydue",
-                      "deliverynotes", "invprinted", "personalorder", "stockorder", "delivered", "paid"}},
+                      "deliverynotes", "invprinted", "personalorder", "stockorder", "delivered", "paid",
+                      "changes"}},
         {"invoiceitems", {"id", "invid", "ordered", "brochure", "campaign", "prodcode", "qty", "price",
                           "ttlprice", "personalorder", "stockorder", "paid", "delivered", "specialid"}},
         {"payments", {"id", "invid", "rcvd", "debit", "credit"}},
@@ -100,6 +102,8 @@ void verifyVersion7Layout()
     }
     QCOMPARE(value(QStringLiteral("select data from options where opt='schemav'")), QStringLiteral("7"));
     QCOMPARE(value(QStringLiteral("select count(*) from commissions")), QStringLiteral("6"));
+    // Nothing of what version 7 gained later is missing.
+    QCOMPARE(SchemaUpkeep::Missing(*data), QStringList());
 }
 
 } // namespace

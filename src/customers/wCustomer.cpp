@@ -461,6 +461,7 @@ void wCustomer::ShowCustomerDetails()
                                     field("phone1"), field("phone2"), field("email")}
                             .join(QLatin1Char('\n')));
     m_StoredDefaultOrder = static_cast<int>(rs.integer(QStringLiteral("defaultorder")));
+    m_CustomerChanges = rs.integer(QStringLiteral("changes"));
     UpdateDefaultOrderOptions(m_StoredDefaultOrder);
     {
         const QSignalBlocker notes(eNotes);
@@ -514,9 +515,10 @@ void wCustomer::defaultOrderChosen(int index)
     const int chosen = CustomerOrderNumbers::Selected(mDefaultOrder);
     if (chosen == m_StoredDefaultOrder)
         return;
-    if (write({CustomerQueries::SetDefaultOrder(customer, chosen)}, kErrorMakingChanges))
+    const auto outcome = writeCustomer(CustomerQueries::SetDefaultOrder(customer, chosen), kErrorMakingChanges);
+    if (outcome == ChangeCounter::Outcome::Stored)
         m_StoredDefaultOrder = chosen;
-    else
+    else if (outcome == ChangeCounter::Outcome::Failed)
         UpdateDefaultOrderOptions(m_StoredDefaultOrder);
 }
 
@@ -526,8 +528,10 @@ void wCustomer::activeClicked(bool checked)
     if (customer <= 0)
         return;
     const QString flag = checked ? kTrue : kFalse;
-    if (!write({CustomerQueries::SetActive(customer, flag)}, kErrorMakingChanges)) {
-        cbActive->setChecked(!checked);
+    const auto outcome = writeCustomer(CustomerQueries::SetActive(customer, flag), kErrorMakingChanges);
+    if (outcome != ChangeCounter::Outcome::Stored) {
+        if (outcome == ChangeCounter::Outcome::Failed)
+            cbActive->setChecked(!checked);
         return;
     }
     QTreeWidgetItem* row = lbCustomers->selectedItems().first();
@@ -555,6 +559,26 @@ bool wCustomer::write(const QStringList& statements, const QString& failureMessa
         return true;
     Environment::current().showMessage(this, failureMessage, Environment::MessageKind::Warning);
     return false;
+}
+
+ChangeCounter::Outcome wCustomer::writeCustomer(const QString& statement, const QString& failureMessage)
+{
+    ZRDataSource* data = m_DataSource();
+    const qint64 customer = currentCustomer();
+    if (!data || customer <= 0)
+        return ChangeCounter::Outcome::Failed;
+    const auto outcome = ChangeCounter::Write(*data, QStringLiteral("customers"), QStringLiteral("id=%1").arg(customer),
+                                              m_CustomerChanges, [&statement](ZRDataSource& source) {
+                                                  source.SQLExecute(statement);
+                                                  return !source.Error();
+                                              });
+    if (outcome == ChangeCounter::Outcome::ChangedElsewhere) {
+        Environment::current().showMessage(this, wNewCustomer::kChangedElsewhere, Environment::MessageKind::Warning);
+        ShowCustomerDetails();
+    } else if (outcome == ChangeCounter::Outcome::Failed) {
+        Environment::current().showMessage(this, failureMessage, Environment::MessageKind::Warning);
+    }
+    return outcome;
 }
 
 QString wCustomer::serviceCharge() const
@@ -636,7 +660,8 @@ bool wCustomer::saveNotes(const QString& column, QPlainTextEdit* field, QPushBut
     const qint64 customer = currentCustomer();
     if (customer <= 0)
         return false;
-    if (!write({CustomerQueries::SaveNotes(customer, column, field->toPlainText())}, kErrorSavingNotes))
+    if (writeCustomer(CustomerQueries::SaveNotes(customer, column, field->toPlainText()), kErrorSavingNotes)
+        != ChangeCounter::Outcome::Stored)
         return false;
     save->setEnabled(false);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeCounter.h"
 #include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 
@@ -140,6 +141,10 @@ private:
     // Money figure of a one-value query: the dollar sign and the amount.
     QString moneyFigure(const QString& sql) const;
     bool write(const QStringList& statements, const QString& failureMessage);
+    // A change of the shown customer's row, stored only while the row is as
+    // it was shown; changed meanwhile, the user is told and the customer
+    // shown again as it is now. Failed, failureMessage is shown.
+    ChangeCounter::Outcome writeCustomer(const QString& statement, const QString& failureMessage);
     QTreeWidgetItem* selectedInvoice() const;
     void payAndDeliver(bool pay, bool deliver);
     void partialDelivery();
@@ -152,4 +157,6 @@ private:
     DataSourceAccess m_DataSource;
     bool m_Opened = false;
     int m_StoredDefaultOrder = 0;
+    // The shown customer's change counter as read or written.
+    qint64 m_CustomerChanges = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/MenuBars.h"
 #include "app/WindowPosition.h"
 #include "customers/CustomerOrderNumbers.h"
+#include "data/ChangeCounter.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
 #include "invoices/kovoAccCommonSQL.h"
@@ -24,6 +25,9 @@
 const QString wNewCustomer::kNameMissing = QStringLiteral("You must enter a customer name");
 const QString wNewCustomer::kEmailInvalid = QStringLiteral("The email address is not valid");
 const QString wNewCustomer::kSaveError = QStringLiteral("There was an error saving the customer details");
+const QString wNewCustomer::kChangedElsewhere =
+    QStringLiteral("This customer was changed elsewhere (on another computer or in another window) after you "
+                   "opened it. Your changes were not saved; the customer is shown again as it is now.");
 
 namespace {
 const QString kTitleNew = QStringLiteral("New Customer");
@@ -188,7 +192,7 @@ void wNewCustomer::SetForEdit(qint64 customerId)
 void wNewCustomer::loadCustomer(qint64 customerId)
 {
     RecordSet rs = m_Data.SQLSelect(QStringLiteral("select name,stnum,stname,suburb,state,postcode,phone1,"
-                                                   "phone2,email,defaultorder,delnotes from customers where id=%1")
+                                                   "phone2,email,defaultorder,delnotes,changes from customers where id=%1")
                                         .arg(customerId));
     if (!rs || rs.atEnd()) {
         // A customer that cannot be read is not saved over, nor saved anew
@@ -213,6 +217,7 @@ void wNewCustomer::loadCustomer(qint64 customerId)
     eeMail->setText(rs.text(QStringLiteral("email")));
     eDelNotes->setPlainText(ZRDataSource::UnEscapeString(rs.text(QStringLiteral("delnotes"))));
     UpdateDefaultOrderOptions(static_cast<int>(rs.integer(QStringLiteral("defaultorder"))));
+    m_Changes = rs.integer(QStringLiteral("changes"));
     bSave->setEnabled(true);
 }
 
@@ -276,21 +281,41 @@ bool wNewCustomer::SaveCustomer()
         env.showMessage(this, kEmailInvalid, Environment::MessageKind::Warning);
         return false;
     }
-    const bool inserting = mCustID <= 0;
+    if (mCustID > 0)
+        return update();
     qint64 inserted = 0;
-    if (!store(inserting ? insertStatement() : updateStatement(), inserting, &inserted)) {
+    if (!insert(&inserted)) {
         env.showMessage(this, kSaveError, Environment::MessageKind::Warning);
         return false;
     }
-    if (inserting) {
-        m_LastInsertedID = inserted;
-        AppEvents::CustomersAdded();
-    }
+    m_LastInsertedID = inserted;
+    AppEvents::CustomersAdded();
     eName->setFocus();
     return true;
 }
 
-bool wNewCustomer::store(const QString& statement, bool inserting, qint64* inserted)
+bool wNewCustomer::update()
+{
+    const auto outcome = ChangeCounter::Write(m_Data, QStringLiteral("customers"),
+                                              QStringLiteral("id=%1").arg(mCustID), m_Changes,
+                                              [this](ZRDataSource& source) {
+                                                  source.SQLExecute(updateStatement());
+                                                  return !source.Error();
+                                              });
+    if (outcome == ChangeCounter::Outcome::Stored) {
+        eName->setFocus();
+        return true;
+    }
+    if (outcome == ChangeCounter::Outcome::ChangedElsewhere) {
+        Environment::current().showMessage(this, kChangedElsewhere, Environment::MessageKind::Warning);
+        loadCustomer(mCustID);
+    } else {
+        Environment::current().showMessage(this, kSaveError, Environment::MessageKind::Warning);
+    }
+    return false;
+}
+
+bool wNewCustomer::insert(qint64* inserted)
 {
     // The new id is read inside the transaction, under the lock, so no other
     // statement's row can come in between.
@@ -298,10 +323,10 @@ bool wNewCustomer::store(const QString& statement, bool inserting, qint64* inser
     m_Data.StartTransaction();
     bool stored = !m_Data.Error();
     if (stored) {
-        m_Data.SQLExecute(statement);
+        m_Data.SQLExecute(insertStatement());
         stored = !m_Data.Error();
     }
-    if (stored && inserting) {
+    if (stored) {
         *inserted = m_Data.LastInsertedID();
         stored = !m_Data.Error() && *inserted > 0;
     }

@@ -28,6 +28,7 @@ public:
     static const QString kNameMissing;
     static const QString kEmailInvalid;
     static const QString kSaveError;
+    static const QString kChangedElsewhere;
 
     explicit wNewCustomer(ZRDataSource& data, QWidget* parent = nullptr);
 
@@ -84,9 +85,14 @@ private:
     void loadCustomer(qint64 customerId);
     QString insertStatement() const;
     QString updateStatement() const;
-    // Runs the insert or update in one transaction; the new id into *inserted.
-    bool store(const QString& statement, bool inserting, qint64* inserted);
+    // Runs the insert in one transaction; the new id into *inserted.
+    bool insert(qint64* inserted);
+    // Stores the edit while the customer is as it was read; changed or
+    // deleted meanwhile, the user is told and the form shows it as it is now.
+    bool update();
 
     PostcodeLookup* m_Lookup;
     qint64 m_LastInsertedID = 0;
+    // The edited customer's change counter as read.
+    qint64 m_Changes = 0;
 };

@@ -5,6 +5,7 @@
 #include "data/EncryptionKeys.h"
 #include "data/SafeFile.h"
 #include "data/SchemaScripts.h"
+#include "data/SchemaUpkeep.h"
 #include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/SqlText.h"
@@ -349,11 +350,14 @@ bool FileToServer(ZRDataSource& file, ZRDataSource& server, const Progress& prog
         }
         // The summaries are built once from the copied rows, not kept row by
         // row by their triggers.
-        for (const QString& sql : SoldSummary::RemoveStatements(server) + CustomerProducts::RemoveStatements(server)) {
+        for (const QString& sql : SoldSummary::RemoveStatements(server) + CustomerProducts::RemoveStatements(server)
+                                      + SchemaUpkeep::CounterTriggersOff(server)) {
             server.SQLExecute(sql);
             check(server, QStringLiteral("summaries"));
         }
         TableCopy(file, server, progress).run();
+        server.SQLExecute(SchemaUpkeep::CounterTriggersOn(server));
+        check(server, QStringLiteral("change counters"));
         for (const QString& sql : SoldSummary::BuildStatements(server) + CustomerProducts::BuildStatements(server)) {
             server.SQLExecute(sql);
             check(server, QStringLiteral("summaries"));
@@ -415,7 +419,14 @@ bool ServerToFile(ZRDataSource& server, const QString& newFilePath, const Progre
         check(server, QStringLiteral("snapshot"));
         file->SQLExecute(SchemaScripts::dbstruct());
         check(*file, QStringLiteral("schema"));
+        // The rows keep their change counters as they are.
+        for (const QString& sql : SchemaUpkeep::CounterTriggersOff(*file)) {
+            file->SQLExecute(sql);
+            check(*file, QStringLiteral("change counters"));
+        }
         TableCopy(server, *file, progress).run();
+        file->SQLExecute(SchemaUpkeep::CounterTriggersOn(*file));
+        check(*file, QStringLiteral("change counters"));
     } catch (const CopyFailed& failure) {
         file->Rollback();
         server.Commit(); // a read-only snapshot: nothing to keep or lose

@@ -6,6 +6,7 @@
 #include "data/FileEncryption.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/SchemaScripts.h"
+#include "data/SchemaUpkeep.h"
 #include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
@@ -164,9 +165,13 @@ void CheckSchema(ZRDataSource& data)
     if (!rs || rs.atEnd())
         return;
     const qint64 version = rs.integer(QStringLiteral("data"));
+    // Indexes and change counters added since the file reached version 7,
+    // in the same transaction as an upgrade; nothing is written when the
+    // file has them all.
+    const QStringList upkeep = SchemaUpkeep::Missing(data);
     if (version >= 7) {
-        // Indexes added since the file reached version 7.
-        data.ExecuteInTransaction({SchemaScripts::indexes()});
+        if (!upkeep.isEmpty())
+            data.ExecuteInTransaction(upkeep);
         return;
     }
     const bool file = data.SourceType() == ZRDataSource::FileSource;
@@ -174,6 +179,7 @@ void CheckSchema(ZRDataSource& data)
     if (version < 6)
         scripts << (file ? SchemaScripts::upSchema5to6() : SchemaScripts::upSchema5to6pg());
     scripts << (file ? SchemaScripts::upSchema6to7() : SchemaScripts::upSchema6to7pg());
+    scripts << upkeep;
     // A failed upgrade is rolled back whole, so the file stays at its old
     // version and intact instead of ending half-way between two schemas.
     data.ExecuteInTransaction(scripts);

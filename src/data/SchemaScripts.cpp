@@ -42,7 +42,7 @@ QString SchemaScripts::dbstruct()
 {
     return script(QStringLiteral("dbstruct"),
                   {QStringLiteral("tables"), QStringLiteral("tables7"), QStringLiteral("indexes"), QStringLiteral("triggers"),
-                   QStringLiteral("views"), QStringLiteral("commissions"),
+                   QStringLiteral("changecounters"), QStringLiteral("views"), QStringLiteral("commissions"),
                    QStringLiteral("dbstruct-end"), QStringLiteral("fileVersion7")});
 }
 
@@ -77,13 +77,23 @@ QString SchemaScripts::dbstructpg()
 {
     return script(QStringLiteral("dbstructpg"),
                   {QStringLiteral("tablespg"), QStringLiteral("tables7pg"), QStringLiteral("indexes"),
-                   QStringLiteral("triggerspg"), QStringLiteral("views"), QStringLiteral("commissions"),
-                   QStringLiteral("dbstruct-end")});
+                   QStringLiteral("triggerspg"), QStringLiteral("changecounterspg"), QStringLiteral("views"),
+                   QStringLiteral("commissions"), QStringLiteral("dbstruct-end")});
 }
 
 QString SchemaScripts::indexes()
 {
     return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
+}
+
+QString SchemaScripts::changeCounters()
+{
+    return script(QStringLiteral("changecounters"), {QStringLiteral("changecounters")});
+}
+
+QString SchemaScripts::changeCountersPg()
+{
+    return script(QStringLiteral("changecounterspg"), {QStringLiteral("changecounterspg")});
 }
 
 QString SchemaScripts::soldSummary()

@@ -17,6 +17,10 @@ QString CampExpstruct();  // campaign exchange file, attached as "expfile"
 // Every index of the schema, each "if not exists", for files made before an
 // index was added.
 QString indexes();
+// The triggers that advance the change counters of invoices, customers and
+// products, each "if not exists" (file engine), and the same on a server.
+QString changeCounters();
+QString changeCountersPg();
 // The product list's table of quantities sold and the triggers that keep it
 // (file engine); created empty.
 QString soldSummary();

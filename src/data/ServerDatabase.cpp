@@ -2,6 +2,7 @@
 
 #include "data/CustomerProducts.h"
 #include "data/SchemaScripts.h"
+#include "data/SchemaUpkeep.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 
@@ -23,13 +24,17 @@ bool readySchema(ZRDataSource& server, QString* error)
     if (!ServerDatabase::HasTables(server))
         return runInTransaction(server, {SchemaScripts::dbstructpg()}, error);
     const int version = ServerDatabase::SchemaVersion(server);
-    if (version == 7)
-        return runInTransaction(server, {SchemaScripts::indexes()}, error);
+    // Indexes and change counters added since version 7, with an upgrade
+    // in its transaction; nothing is written (or locked) when all is there.
+    if (version == 7) {
+        const QStringList upkeep = SchemaUpkeep::Missing(server);
+        return upkeep.isEmpty() || runInTransaction(server, upkeep, error);
+    }
     if (version == 5 || version == 6) {
         QStringList scripts;
         if (version == 5)
             scripts << SchemaScripts::upSchema5to6pg();
-        scripts << SchemaScripts::upSchema6to7pg();
+        scripts << SchemaScripts::upSchema6to7pg() << SchemaUpkeep::Missing(server);
         return runInTransaction(server, scripts, error);
     }
     if (error)

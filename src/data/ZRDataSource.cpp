@@ -38,6 +38,7 @@ void ZRDataSource::rememberStatus() const
     StatementStatus& status = m_Statuses[QThread::currentThreadId()];
     status.code = db ? db->ErrorCode() : 0;
     status.message = db ? db->ErrorMessage() : QString();
+    status.changedRows = db ? db->ChangedRows() : 0;
 }
 
 void ZRDataSource::AcquireLease() const
@@ -342,6 +343,12 @@ QString ZRDataSource::ErrorMessage() const
 {
     QMutexLocker locker(&m_StatusLock);
     return m_Statuses.value(QThread::currentThreadId()).message;
+}
+
+qint64 ZRDataSource::ChangedRows() const
+{
+    QMutexLocker locker(&m_StatusLock);
+    return m_Statuses.value(QThread::currentThreadId()).changedRows;
 }
 
 QString ZRDataSource::DatabaseName() const

@@ -77,6 +77,10 @@ public:
     virtual bool Error() const;
     virtual int ErrorCode() const;
     virtual QString ErrorMessage() const;
+    // The rows that the calling thread's last statement inserted, changed or
+    // deleted (not counting those of triggers): 0 tells a conditional update
+    // that its row was changed or deleted meanwhile.
+    virtual qint64 ChangedRows() const;
     virtual QString DatabaseName() const;
     virtual void setDatabaseName(const QString& name);
     virtual QString Host() const;
@@ -132,6 +136,7 @@ private:
     {
         int code = 0;
         QString message;
+        qint64 changedRows = 0;
     };
 
     void rememberStatus() const;

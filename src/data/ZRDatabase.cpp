@@ -13,6 +13,7 @@ void ZRDatabase::clearError()
 {
     m_ErrorCode = 0;
     m_ErrorMessage.clear();
+    m_ChangedRows = 0;
 }
 
 void ZRDatabase::setError(int code, const QString& message)

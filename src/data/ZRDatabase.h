@@ -44,6 +44,9 @@ public:
     // before every operation so that the state it reports afterwards belongs
     // to that operation alone.
     void clearError();
+    // The rows the last statement inserted, changed or deleted (not counting
+    // those of triggers).
+    qint64 ChangedRows() const { return m_ChangedRows; }
 
     bool AutoCommit() const { return m_AutoCommit; }
     void setAutoCommit(bool on) { m_AutoCommit = on; }
@@ -64,6 +67,7 @@ protected:
     virtual QString parameterMark(int number) const = 0;
 
     void setError(int code, const QString& message);
+    void setChangedRows(qint64 rows) { m_ChangedRows = rows; }
 
     // Double-quoted SQL identifier.
     static QString quoteIdentifier(const QString& name);
@@ -73,6 +77,7 @@ private:
 
     int m_ErrorCode = 0;
     QString m_ErrorMessage;
+    qint64 m_ChangedRows = 0;
     bool m_AutoCommit = true;
 };
 

@@ -149,9 +149,14 @@ void ZRFileDB::setErrorFromDb()
 void ZRFileDB::execute(const QString& sql)
 {
     char* message = nullptr;
+    // sqlite3_changes keeps the count of an earlier statement when this one
+    // changed nothing; a statement that changed nothing changes no total.
+    const int before = sqlite3_total_changes(m_Db);
     const int rc = sqlite3_exec(m_Db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK)
         setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+    else if (sqlite3_total_changes(m_Db) != before)
+        setChangedRows(sqlite3_changes(m_Db));
     sqlite3_free(message);
 }
 

@@ -146,6 +146,8 @@ void ZRServerDB::execute(const QString& sql)
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
         setErrorFromResult(result);
+    else
+        setChangedRows(QByteArray(PQcmdTuples(result)).toLongLong());
     PQclear(result);
 }
 

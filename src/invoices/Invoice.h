@@ -43,6 +43,7 @@ struct Invoice
     QString printed;
     bool personalOrder = false;
     bool stockOrder = false;
+    qint64 changes = 0; // the row's change counter as read
     QList<InvoiceLine> lines;
 
     double linesTotal() const;

@@ -43,6 +43,13 @@ InvoiceLine lineFrom(const RecordSet& rs)
     return line;
 }
 
+QString invoiceKey(qint32 invoiceId)
+{
+    return QStringLiteral("id=%1").arg(invoiceId);
+}
+
+const QString kInvoices = QStringLiteral("invoices");
+
 // The line as a new row of the invoice; flags: the personal and stock
 // values as SQL, or empty to leave them unset.
 QString insertLine(qint32 invoiceId, const InvoiceLine& line, const QString& now, const QString& flags = QString())
@@ -75,7 +82,7 @@ std::optional<QList<InvoiceLine>> InvoiceStore::LoadLines(qint32 invoiceId) cons
 std::optional<Invoice> InvoiceStore::Load(qint32 invoiceId) const
 {
     RecordSet rs = m_Data.SQLSelect(QStringLiteral("select id,custid,campaign,ordernumber,orderdate,deliverydue,"
-                                                   "deliverynotes,invprinted,personalorder,stockorder"
+                                                   "deliverynotes,invprinted,personalorder,stockorder,changes"
                                                    " from invoices where id=%1")
                                         .arg(invoiceId));
     if (m_Data.Error() || !rs || rs.atEnd())
@@ -91,6 +98,7 @@ std::optional<Invoice> InvoiceStore::Load(qint32 invoiceId) const
     invoice.printed = rs.text(QStringLiteral("invprinted"));
     invoice.personalOrder = rs.text(QStringLiteral("personalorder")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     invoice.stockOrder = rs.text(QStringLiteral("stockorder")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    invoice.changes = rs.integer(QStringLiteral("changes"));
     std::optional<QList<InvoiceLine>> lines = LoadLines(invoiceId);
     if (!lines)
         return std::nullopt;
@@ -103,6 +111,7 @@ bool InvoiceStore::Insert(Invoice& invoice)
     const QString now = kovoAccCommonSQL::SqlNow();
     qint32 invoiceId = 0;
     QList<qint32> lineIds;
+    std::optional<qint64> changes;
     const bool stored = InvoiceQueries::WriteInTransaction(m_Data, [&](ZRDataSource& source) {
         source.SQLExecute(QStringLiteral("insert into invoices (custid,ordernumber,orderdate,campaign,deliverydue,"
                                          "deliverynotes) values (%1,%2,'%3',%4,'%5','%6')")
@@ -126,11 +135,15 @@ bool InvoiceStore::Insert(Invoice& invoice)
             source.SQLSelect(QStringLiteral("select id from invoiceitems where invid=%1 order by id").arg(invoiceId));
         for (; !source.Error() && ids && !ids.atEnd(); ids.moveNext())
             lineIds << static_cast<qint32>(ids.integer(0));
-        return !source.Error() && lineIds.size() == invoice.lines.size();
+        if (source.Error() || lineIds.size() != invoice.lines.size())
+            return false;
+        changes = ChangeCounter::Read(source, kInvoices, invoiceKey(invoiceId));
+        return changes.has_value();
     });
     if (!stored)
         return false;
     invoice.id = invoiceId;
+    invoice.changes = *changes;
     invoice.orderDate = now;
     for (int i = 0; i < invoice.lines.size(); ++i) {
         invoice.lines[i].id = lineIds.at(i);
@@ -139,17 +152,17 @@ bool InvoiceStore::Insert(Invoice& invoice)
     return true;
 }
 
-bool InvoiceStore::Update(Invoice& invoice, const QList<qint32>& removedLines)
+ChangeCounter::Outcome InvoiceStore::Update(Invoice& invoice, const QList<qint32>& removedLines)
 {
     if (invoice.id == 0)
-        return false;
+        return ChangeCounter::Outcome::Failed;
     const qint32 id = invoice.id;
     const QString now = kovoAccCommonSQL::SqlNow();
     const QString flags = QStringLiteral("(select personalorder from invoices where id=%1),"
                                          "(select stockorder from invoices where id=%1)")
                               .arg(id);
     QList<qint32> newIds;
-    const bool stored = InvoiceQueries::WriteInTransaction(m_Data, [&](ZRDataSource& source) {
+    const auto outcome = ChangeCounter::Write(m_Data, kInvoices, invoiceKey(id), invoice.changes, [&](ZRDataSource& source) {
         source.SQLExecute(QStringLiteral("update invoices set  custid=%1 ,campaign=%2 ,ordernumber=%3 ,"
                                          "deliverydue='%4' ,deliverynotes='%5' where id=%6")
                               .arg(invoice.customer)
@@ -184,8 +197,8 @@ bool InvoiceStore::Update(Invoice& invoice, const QList<qint32>& removedLines)
         }
         return !source.Error();
     });
-    if (!stored)
-        return false;
+    if (outcome != ChangeCounter::Outcome::Stored)
+        return outcome;
     int next = 0;
     for (InvoiceLine& line : invoice.lines) {
         if (line.id == 0) {
@@ -193,15 +206,30 @@ bool InvoiceStore::Update(Invoice& invoice, const QList<qint32>& removedLines)
             line.ordered = now;
         }
     }
-    return true;
+    return outcome;
 }
 
-bool InvoiceStore::MoveLine(const InvoiceLine& line, const Invoice& into, qint32 target, qint32 earlierCampaign)
+ChangeCounter::Outcome InvoiceStore::SetLineDelivered(Invoice& invoice, qint32 lineId, bool delivered)
 {
-    if (line.isSpecial() || into.customer <= 0)
-        return false;
+    if (invoice.id == 0 || lineId == 0)
+        return ChangeCounter::Outcome::Failed;
+    const QString stamp = delivered ? QStringLiteral("'%1'").arg(kovoAccCommonSQL::SqlNow()) : QStringLiteral("NULL");
+    return ChangeCounter::Write(m_Data, kInvoices, invoiceKey(invoice.id), invoice.changes, [&](ZRDataSource& source) {
+        source.SQLExecute(QStringLiteral("update invoiceitems set delivered=%1 where id=%2 and invid=%3")
+                              .arg(stamp)
+                              .arg(lineId)
+                              .arg(invoice.id));
+        return !source.Error() && source.ChangedRows() == 1;
+    });
+}
+
+ChangeCounter::Outcome InvoiceStore::MoveLine(const InvoiceLine& line, Invoice& into, qint32 target,
+                                             qint32 earlierCampaign)
+{
+    if (line.isSpecial() || into.customer <= 0 || (line.id != 0 && into.id == 0))
+        return ChangeCounter::Outcome::Failed;
     const QString now = kovoAccCommonSQL::SqlNow();
-    return InvoiceQueries::WriteInTransaction(m_Data, [&](ZRDataSource& source) {
+    const auto move = [&](ZRDataSource& source) {
         RecordSet product = source.SQLSelect(
             QStringLiteral("select prodcode,brochure,campaign,price,page,description,shade  from products p where "
                            "p.prodcode=%1 and (p.campaign=%2 or p.campaign=%3) order by p.campaign limit 1")
@@ -247,7 +275,12 @@ bool InvoiceStore::MoveLine(const InvoiceLine& line, const Invoice& into, qint32
                                   .arg(SqlDecimal(moved.price), SqlDecimal(moved.total()), specialIdText(moved))
                                   .arg(moved.id));
         return !source.Error();
-    });
+    };
+    // A stored line leaves the invoice the window read.
+    if (line.id != 0)
+        return ChangeCounter::Write(m_Data, kInvoices, invoiceKey(into.id), into.changes, move);
+    return InvoiceQueries::WriteInTransaction(m_Data, move) ? ChangeCounter::Outcome::Stored
+                                                             : ChangeCounter::Outcome::Failed;
 }
 
 bool InvoiceStore::DeleteEmpty(qint32 invoiceId)

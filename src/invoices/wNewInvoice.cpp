@@ -273,6 +273,7 @@ bool wNewInvoice::EditInvoice(qint32 invoiceId)
     {
         QScopedValueRollback<bool> building(m_BuildingMenus, true);
         m_InvoiceID = invoiceId;
+        m_Changes = invoice->changes;
         mCustID = invoice->customer;
         m_EditCampaign = invoice->campaign;
         m_EditOrderNumber = invoice->order;
@@ -580,8 +581,13 @@ bool wNewInvoice::DeliverItem()
     const int row = selectedLine();
     if (row < 0 || !m_Editable || lbItems->ItemId(row) == 0 || !lbItems->DeliveryStamp(row).isEmpty())
         return false;
-    if (!kovoAccCommonSQL::InvoiceItemDeliver(m_Data, lbItems->ItemId(row)))
+    Invoice invoice = invoiceFromWindow();
+    const auto outcome = InvoiceStore(m_Data).SetLineDelivered(invoice, lbItems->ItemId(row), true);
+    if (outcome != ChangeCounter::Outcome::Stored) {
+        changedElsewhere(outcome);
         return false;
+    }
+    m_Changes = invoice.changes;
     lbItems->SetDeliveryStamp(row, kJustDelivered);
     lineChanged();
     return true;
@@ -598,12 +604,16 @@ bool wNewInvoice::MoveItemToNextCampaign()
     const qint32 target = InvoiceCampaignChoice::Neighbour(m_Data, selectedCampaign(), 1);
     const std::optional<InvoiceLine> line = lbItems->Line(row, selectedCampaign(), false);
     // The line is changed only once the move is stored.
-    if (!line
-        || !InvoiceStore(m_Data).MoveLine(*line, invoiceFromWindow(), target,
-                                         InvoiceCampaignChoice::Neighbour(m_Data, target, -1))) {
-        Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
+    Invoice invoice = invoiceFromWindow();
+    const auto outcome = line ? InvoiceStore(m_Data).MoveLine(*line, invoice, target,
+                                                             InvoiceCampaignChoice::Neighbour(m_Data, target, -1))
+                              : ChangeCounter::Outcome::Failed;
+    if (outcome != ChangeCounter::Outcome::Stored) {
+        if (!changedElsewhere(outcome))
+            Environment::current().showMessage(this, kovoTexts::kBadMoveMessage);
         return false;
     }
+    m_Changes = invoice.changes;
     removeLine(row);
     return true;
 }
@@ -693,6 +703,7 @@ Invoice wNewInvoice::invoiceFromWindow() const
     invoice.order = selectedOrder();
     invoice.deliveryDue = bShowCalendar->SelectedDate();
     invoice.deliveryNotes = eNotes->toPlainText();
+    invoice.changes = m_Changes;
     return invoice;
 }
 
@@ -714,6 +725,7 @@ bool wNewInvoice::SaveInvoice()
         return false;
     }
     m_InvoiceID = invoice.id;
+    m_Changes = invoice.changes;
     m_Editable = true;
     m_IsModified = false;
     return true;
@@ -725,10 +737,13 @@ bool wNewInvoice::UpdateInvoice()
         return false;
     QList<qint32> removed = m_RemovedItems;
     Invoice invoice = invoiceToStore(&removed);
-    if (!InvoiceStore(m_Data).Update(invoice, removed)) {
-        Environment::current().showMessage(this, kErrorSaving);
+    const auto outcome = InvoiceStore(m_Data).Update(invoice, removed);
+    if (outcome != ChangeCounter::Outcome::Stored) {
+        if (!changedElsewhere(outcome))
+            Environment::current().showMessage(this, kErrorSaving);
         return false;
     }
+    m_Changes = invoice.changes;
     m_RemovedItems.clear();
     m_IsModified = false;
     return true;
@@ -740,14 +755,31 @@ bool wNewInvoice::cancelChanges()
 {
     if (m_IsModified) {
         for (int row : lbItems->RowsWithStamp(kJustDelivered)) {
-            if (!kovoAccCommonSQL::InvoiceItemDeliverUndo(m_Data, lbItems->ItemId(row))) {
-                Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
+            Invoice invoice = invoiceFromWindow();
+            const auto outcome = InvoiceStore(m_Data).SetLineDelivered(invoice, lbItems->ItemId(row), false);
+            if (outcome != ChangeCounter::Outcome::Stored) {
+                if (!changedElsewhere(outcome))
+                    Environment::current().showMessage(this, kovoTexts::kUnableToUndoDelivery);
                 return false;
             }
+            m_Changes = invoice.changes;
             lbItems->SetDeliveryStamp(row, QString());
         }
     }
     m_IsModified = false;
+    return true;
+}
+
+bool wNewInvoice::changedElsewhere(ChangeCounter::Outcome outcome)
+{
+    if (outcome != ChangeCounter::Outcome::ChangedElsewhere)
+        return false;
+    Environment::current().showMessage(this, kChangedElsewhere);
+    // Deleted meanwhile: nothing is left to show.
+    if (!EditInvoice(m_InvoiceID)) {
+        m_IsModified = false;
+        QDialog::reject();
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeCounter.h"
 #include "invoices/Invoice.h"
 #include "invoices/InvoiceEditorForm.h"
 #include "products/ProductSearchTargets.h"
@@ -25,6 +26,9 @@ public:
     static inline const QString kNoProductOnUpdate =
         QStringLiteral("Unable to save invoice - this product doesn't exist.");
     static inline const QString kNoInvoice = QStringLiteral("Unable to find the data for that invoice");
+    static inline const QString kChangedElsewhere =
+        QStringLiteral("This invoice was changed elsewhere (on another computer or in another window) after you "
+                       "opened it. Your changes were not saved; the invoice is shown again as it is now.");
     static inline const QString kNoDeliveryDate =
         QStringLiteral("The delivery date is not a date. Type a day such as %1.");
 
@@ -78,6 +82,8 @@ public:
     bool m_Editable = true;
     qint32 m_EditCampaign = 0;
     int m_EditOrderNumber = 0;
+    // The stored invoice's change counter as this window last read or wrote it.
+    qint64 m_Changes = 0;
     bool m_IsModified = false;
     int m_EditCellRow = -1;
     int m_EditCellColumn = -1;
@@ -128,6 +134,10 @@ private:
     // After a line changed: modified, totals and Delete Item refreshed.
     void lineChanged();
     bool cancelChanges();
+    // After a write of this window was refused because the invoice changed
+    // meanwhile: tells the user and shows the invoice as it is now (closes
+    // the window when it is gone). False for any other outcome.
+    bool changedElsewhere(ChangeCounter::Outcome outcome);
     int invoiceCampaignNumber() const;
     // The invoice row as the window shows it, without lines.
     Invoice invoiceFromWindow() const;

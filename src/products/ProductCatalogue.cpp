@@ -1,5 +1,6 @@
 #include "products/ProductCatalogue.h"
 
+#include "data/ChangeCounter.h"
 #include "data/CommonOptions.h"
 #include "data/NumberFormat.h"
 #include "data/ZRDataSource.h"
@@ -129,15 +130,21 @@ std::optional<Product> firstProduct(ZRDataSource& data, const QString& sql)
     product.description = ZRDataSource::UnEscapeString(rs.text(QStringLiteral("description")));
     product.shade = ZRDataSource::UnEscapeString(rs.text(QStringLiteral("shade")));
     product.price = rs.real(QStringLiteral("price"));
+    product.changes = rs.integer(QStringLiteral("changes"));
     return product;
+}
+
+QString keyMatch(qint64 code, int campaign, const QString& brochure)
+{
+    return QStringLiteral("prodcode=%1 and campaign=%2 and brochure='%3'")
+        .arg(code)
+        .arg(campaign)
+        .arg(ZRDataSource::EscapeString(brochure));
 }
 
 QString keyCondition(qint64 code, int campaign, const QString& brochure)
 {
-    return QStringLiteral(" where prodcode=%1 and campaign=%2 and brochure='%3'")
-        .arg(code)
-        .arg(campaign)
-        .arg(ZRDataSource::EscapeString(brochure));
+    return QStringLiteral(" where ") + keyMatch(code, campaign, brochure);
 }
 
 // The products with the quantity sold of each code in its campaign, grouped
@@ -332,7 +339,7 @@ std::optional<Product> NewestProductSince(ZRDataSource& data, qint64 code, int f
 {
     return firstProduct(data, QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
                                        "p.page as page, p.description as description, p.shade as shade, "
-                                       "p.price as price from products p where p.prodcode=%1 and p.campaign>=%2 "
+                                       "p.price as price, p.changes as changes from products p where p.prodcode=%1 and p.campaign>=%2 "
                                        "order by p.campaign desc limit 1")
                             .arg(code)
                             .arg(from));
@@ -342,7 +349,7 @@ std::optional<Product> ProductUpTo(ZRDataSource& data, qint64 code, int upTo, co
 {
     return firstProduct(data, QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "
                                        "p.page as page, p.description as description, p.shade as shade, "
-                                       "p.price as price from products p where p.prodcode=%1 and p.campaign<=%2 "
+                                       "p.price as price, p.changes as changes from products p where p.prodcode=%1 and p.campaign<=%2 "
                                        "and p.brochure='%3' order by p.campaign desc limit 1")
                             .arg(code)
                             .arg(upTo)
@@ -385,6 +392,24 @@ SaveResult Save(ZRDataSource& data, const Product& product)
     const QString shade = ZRDataSource::EscapeString(product.shade, true);
     const QString now = kovoAccCommonSQL::SqlNow();
     QString statement;
+    if (product.changes) {
+        // Read with its counter: stored only over the row as it was read.
+        if (rows == 0)
+            return SaveResult::ChangedElsewhere;
+        qint64 expected = *product.changes;
+        const auto outcome = ChangeCounter::Write(
+            data, QStringLiteral("products"), keyMatch(product.code, product.campaign, product.brochure), expected, [&](ZRDataSource& writing) {
+                writing.SQLExecute(
+                    QStringLiteral("update products set page=%1, description='%2', shade='%3', price=%4, modified='%5'")
+                        .arg(product.page)
+                        .arg(description, shade, SqlDecimal(product.price), now)
+                    + key);
+                return !writing.Error();
+            });
+        if (outcome == ChangeCounter::Outcome::ChangedElsewhere)
+            return SaveResult::ChangedElsewhere;
+        return outcome == ChangeCounter::Outcome::Stored ? SaveResult::Saved : SaveResult::Failed;
+    }
     if (rows == 1)
         statement = QStringLiteral("update products set page=%1, description='%2', shade='%3', price=%4, modified='%5'")
                         .arg(product.page)

@@ -108,6 +108,14 @@ struct Product
     QString description;
     QString shade;
     double price = 0;
+    // The change counter of the stored row as it was read; none for a row
+    // the form did not read (a new one).
+    std::optional<qint64> changes;
+
+    bool sameKey(const Product& other) const
+    {
+        return code == other.code && campaign == other.campaign && brochure == other.brochure;
+    }
 };
 
 // The newest campaign that has products; 0 without products.
@@ -125,9 +133,11 @@ int BrochureCount(ZRDataSource& data, int campaign, const QString& brochure);
 // Copies a brochure of one campaign into another in one transaction.
 bool DuplicateBrochure(ZRDataSource& data, const QString& brochure, int from, int to);
 
-enum class SaveResult { Saved, Failed, KeyNotUnique };
+enum class SaveResult { Saved, Failed, KeyNotUnique, ChangedElsewhere };
 // Stores the product under its key: the row is updated when it exists, else
-// inserted; modified is set to now. One transaction.
+// inserted; modified is set to now. One transaction. A product read with its
+// counter is stored only while the row still has it (ChangedElsewhere when it
+// was changed or deleted meanwhile).
 SaveResult Save(ZRDataSource& data, const Product& product);
 
 // Products of the campaign whose description is the given text (whole,

@@ -31,6 +31,9 @@ const QString kBrochureMessage = QStringLiteral("Which Brochure is this product 
 const QString kPageMessage = QStringLiteral("What Page is this product on?");
 const QString kPriceMessage = QStringLiteral("You must enter a price for this product.");
 const QString kNotSaved = QStringLiteral("The product could not be saved. Please check it and try again.");
+const QString kChangedElsewhere =
+    QStringLiteral("This product was changed elsewhere (on another computer or in another window) after you "
+                   "opened it. Your changes were not saved; the product is shown again as it is now.");
 const QString kKeyNotUnique =
     QStringLiteral("The product could not be saved: this code is stored more than once for the campaign and brochure.");
 } // namespace
@@ -352,6 +355,7 @@ void wProductEntry::ClearForNext()
     }
     stThisCampaign->hide();
     mCampaignFound = 0;
+    m_Read.reset();
     eProdcode->clear();
     eProdcode->setFocus();
     enableSaveWhenSavable();
@@ -395,6 +399,7 @@ void wProductEntry::AutoFill()
         if (!(similar && !ePrice->text().isEmpty()))
             ePrice->setText(NumberFormat::Money(found->price));
     }
+    m_Read = found;
     if (found) {
         mCampaignFound = found->campaign;
         stThisCampaign->setText(ProductTexts::kThisCampaignStart + QString::number(found->campaign % 100));
@@ -460,7 +465,14 @@ bool wProductEntry::SaveProduct()
     product.page = page;
     product.description = eDescription->text();
     product.shade = eShade->text();
+    if (m_Read && m_Read->sameKey(product))
+        product.changes = m_Read->changes;
     const ProductCatalogue::SaveResult result = ProductCatalogue::Save(m_Data, product);
+    if (result == ProductCatalogue::SaveResult::ChangedElsewhere) {
+        Environment::current().showMessage(this, kChangedElsewhere);
+        showStored(product);
+        return false;
+    }
     if (result != ProductCatalogue::SaveResult::Saved) {
         // What was typed stays for another try.
         Environment::current().showMessage(
@@ -471,6 +483,22 @@ bool wProductEntry::SaveProduct()
     if (UpdatingOld)
         close();
     return true;
+}
+
+void wProductEntry::showStored(const ProductCatalogue::Product& key)
+{
+    m_Read = ProductCatalogue::ProductUpTo(m_Data, key.code, key.campaign, key.brochure);
+    // Deleted meanwhile: what was typed stays, to be stored as a new row.
+    if (!m_Read || !m_Read->sameKey(key)) {
+        m_Read.reset();
+        return;
+    }
+    ePage->setText(QString::number(m_Read->page));
+    eDescription->setText(m_Read->description);
+    eShade->setText(m_Read->shade);
+    ePrice->setText(NumberFormat::Money(m_Read->price));
+    ePrice->setFocus();
+    ePrice->selectAll();
 }
 
 void wProductEntry::BulkEntry()
@@ -543,6 +571,7 @@ void wProductEntry::EditProduct(const QString& code, const QString& campaign, co
         close();
         return;
     }
+    m_Read = found;
     eYear->setText(QString::number(found->campaign / 100));
     eCampaign->setText(QString::number(found->campaign % 100));
     eBrochure->setText(shownBrochure);

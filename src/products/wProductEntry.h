@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "products/ProductCatalogue.h"
 #include "products/ProductSearchTargets.h"
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -29,6 +32,9 @@ public:
     int mCampaignFound = 0;
     // Close after the next save (the form edits one product).
     bool UpdatingOld = false;
+    // The stored row the form last showed, with its change counter: a save
+    // under its key is stored only while the row is as it was read.
+    std::optional<ProductCatalogue::Product> m_Read;
 
     void SelectKovo();
     void SelectWB();
@@ -104,6 +110,8 @@ private:
     // products of the brochure.
     void checkForCopy(const QString& brochure, QPushButton* button);
     bool duplicate(const QString& brochure);
+    // Fills the form from the row of key as it is stored now.
+    void showStored(const ProductCatalogue::Product& key);
     void codeEdited(const QString& text);
     void toggleAutoFill();
     void similarChanged();

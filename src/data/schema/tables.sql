@@ -18,6 +18,7 @@ create table products (
   shade text,
   price real,
   modified text,
+  changes integer not null default 0,
   primary key (prodcode, campaign, brochure));
 
 create table specials (
@@ -57,7 +58,8 @@ create table customers (
   phone2 text,
   email text,
   notes text,
-  delnotes text);
+  delnotes text,
+  changes integer not null default 0);
 
 create table invoices (
   id integer primary key,
@@ -71,7 +73,8 @@ create table invoices (
   personalorder text,
   stockorder text,
   delivered text,
-  paid text);
+  paid text,
+  changes integer not null default 0);
 
 create table invoiceitems (
   id integer primary key,

@@ -20,6 +20,7 @@ create table products (
   shade text,
   price double precision,
   modified text,
+  changes integer not null default 0,
   primary key (prodcode, campaign, brochure));
 
 create table specials (
@@ -59,7 +60,8 @@ create table customers (
   phone2 text,
   email text,
   notes text,
-  delnotes text);
+  delnotes text,
+  changes integer not null default 0);
 
 create table invoices (
   id serial primary key,
@@ -73,7 +75,8 @@ create table invoices (
   personalorder text,
   stockorder text,
   delivered text,
-  paid text);
+  paid text,
+  changes integer not null default 0);
 
 create table invoiceitems (
   id serial primary key,
