@@ -4,7 +4,6 @@
 #include "data/SafeFile.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
-#include "data/kovoAccPrefs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,26 +103,6 @@ ZRDataSource::ZRDataSource(const ServerConnection& connection)
     }
     readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
     setAutoCommit(false);
-}
-
-namespace {
-ServerConnection connectionFromPreferences(kovoAccPrefs& prefs)
-{
-    auto preference = [&prefs](const char* key, bool encoded = false) {
-        return prefs.GetPref(QString::fromLatin1(key), encoded);
-    };
-    ServerConnection connection;
-    connection.host = preference(kovoAccPrefs::kServerHost);
-    connection.port = preference(kovoAccPrefs::kServerPort).toInt();
-    connection.database = preference(kovoAccPrefs::kServerDatabase).toLower();
-    connection.user = preference(kovoAccPrefs::kServerUser);
-    connection.password = preference(kovoAccPrefs::kServerPassword, true).toUtf8();
-    return connection;
-}
-} // namespace
-
-ZRDataSource::ZRDataSource(kovoAccPrefs& prefs) : ZRDataSource(connectionFromPreferences(prefs))
-{
 }
 
 ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourceType)

@@ -16,7 +16,6 @@
 #include <memory>
 
 class ZRFileDB;
-class kovoAccPrefs;
 class ZRServerDB;
 
 // The one class through which the program talks to its database: a
@@ -48,8 +47,6 @@ public:
     // raises ZRExceptionConnectionError with the server's message (never the
     // password); ZRExceptionPasswordNeeded when only a password was missing.
     explicit ZRDataSource(const ServerConnection& connection);
-    // A server source, connected as the preferences say.
-    explicit ZRDataSource(kovoAccPrefs& prefs);
     // An extra connection to the same server. File sources cannot be opened
     // twice and raise ZRExceptionNoFileDuplicate.
     ZRDataSource(const ZRDataSource& other);
