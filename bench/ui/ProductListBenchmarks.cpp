@@ -100,7 +100,7 @@ void BM_ProductListOneCampaignStatement(benchmark::State& state)
     query.withSpecials = true;
     query.onlySold = false;
     query.soldSummary = SoldSummary::Present(*App::DataSource());
-    const QString sql = ProductCatalogue::ProductListSql(query);
+    const QString sql = ProductCatalogue::ProductListSql(*App::DataSource(), query);
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -133,7 +133,7 @@ void allUnsoldStatement(benchmark::State& state, bool soldSummary)
     ProductCatalogue::ListQuery query;
     query.onlySold = false;
     query.soldSummary = soldSummary;
-    const QString sql = ProductCatalogue::ProductListSql(query);
+    const QString sql = ProductCatalogue::ProductListSql(*App::DataSource(), query);
     int rows = 0;
     for (auto _ : state) {
         RecordSet rs = App::DataSource()->SQLSelect(sql);
@@ -188,7 +188,7 @@ void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatal
     query.current = fullestCampaign();
     query.previous = ProductCatalogue::CampaignBefore(*App::DataSource(), query.current, 1);
     query.withSpecials = !entryForm;
-    const QString sql = ProductCatalogue::ProductSearchSql(query);
+    const QString sql = ProductCatalogue::ProductSearchSql(*App::DataSource(), query);
     qint64 rows = 0;
     for (auto _ : state) {
         RecordSet rs = App::DataSource()->SQLSelect(sql);

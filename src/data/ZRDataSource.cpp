@@ -558,6 +558,27 @@ qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)
     return rs && rs.recordCount() > 0 ? static_cast<qint32>(rs.integer(0)) : 0;
 }
 
+QString ZRDataSource::LikeAnyCase(const QString& expression, const QString& lowerCasePattern) const
+{
+    if (mSourceType == ServerSource)
+        return QStringLiteral("%1 ilike %2").arg(expression, lowerCasePattern);
+    // The file engine's like ignores the case of ASCII letters by itself;
+    // only other letters need lower(), which costs a call per row.
+    for (const QChar c : lowerCasePattern)
+        if (c.unicode() >= 0x80)
+            return QStringLiteral("lower(%1) like %2").arg(expression, lowerCasePattern);
+    return QStringLiteral("%1 like %2").arg(expression, lowerCasePattern);
+}
+
+QString ZRDataSource::TextOrder(const QString& expression) const
+{
+    // The file engine compares texts by their codes; a server by its
+    // database's collation unless told otherwise.
+    if (mSourceType == ServerSource)
+        return QStringLiteral("lower(%1) collate \"C\", %1 collate \"C\"").arg(expression);
+    return QStringLiteral("lower(%1), %1").arg(expression);
+}
+
 QString ZRDataSource::EscapeString(const QString& text, bool)
 {
     // Qt strings are Unicode throughout and are handed to both engines as

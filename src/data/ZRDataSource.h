@@ -107,6 +107,15 @@ public:
     virtual bool BackupFileTo(const QString& file, QString* error = nullptr);
     virtual qint32 LastInsertedID(const QString& sequenceName = QString());
 
+    // SQL forms that differ between the engines.
+    // expression matched in any letter case against a LIKE pattern: a quoted
+    // literal in lower case, with its escape clause.
+    QString LikeAnyCase(const QString& expression, const QString& lowerCasePattern) const;
+    // The order keys of a text expression: case-folded, then as it stands,
+    // both by character codes, so the engines sort texts alike whatever the
+    // server's collation.
+    QString TextOrder(const QString& expression) const;
+
     // Free text for a quoted SQL literal: quotes doubled, line breaks as "|".
     static QString EscapeString(const QString& text, bool convertToUtf8 = false);
     static QString UnEscapeString(const QString& text);

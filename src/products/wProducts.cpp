@@ -300,7 +300,6 @@ void wProducts::UpdateProductList()
     query.filters = {eBrochure->text(), ePage->text(), eProdcode->text(), eDescription->text()};
     ZRDataSource* data = App::DataSource();
     query.soldSummary = data && SoldSummary::Present(*data);
-    query.onServer = data && ProductCatalogue::OnServer(*data);
 
     // The whole fill runs without giving the user a turn: no second query
     // or close can start inside it.
@@ -310,8 +309,8 @@ void wProducts::UpdateProductList()
     if (pwWorking->isVisible())
         pwWorking->repaint();
     RecordSet rs;
-    const QString sql = ProductCatalogue::ProductListSql(query);
-    if (!sql.isEmpty() && data)
+    const QString sql = data ? ProductCatalogue::ProductListSql(*data, query) : QString();
+    if (!sql.isEmpty())
         rs = data->SQLSelect(sql);
     lbProducts->RemoveAllRows();
     lbProducts->SetSortIndicatorColumn(0);
