@@ -574,7 +574,16 @@ void App::CloseSelectPostcode()
 
 wProducts* App::ShowProducts()
 {
-    wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
+    const bool missing = !m_Products;
+    wProducts* list = registeredWindow(m_Products, &App::CloseProducts, &App::DataSource);
+    if (missing) {
+        connect(this, &App::productsChanged, list, &wProducts::RefreshCatalogue);
+        connect(list, &wProducts::editProductRequested, this,
+                [this](const QString& code, const QString& campaign, const QString& brochure) {
+                    if (wProductEntry* entry = ProductEntry())
+                        entry->EditProduct(code, campaign, brochure);
+                });
+    }
     list->bringToFront();
     return list;
 }
