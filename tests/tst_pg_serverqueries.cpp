@@ -348,7 +348,9 @@ private slots:
         list.onlySold = onlySold;
         const QStringList expected = rows(file(), ProductCatalogue::ProductListSql(file(), list));
         QVERIFY(expected.size() > 4);
-        QCOMPARE(rows(*collated.source, ProductCatalogue::ProductListSql(*collated.source, list)), expected);
+        const QStringList actual = rows(*collated.source, ProductCatalogue::ProductListSql(*collated.source, list));
+        QVERIFY2(actual.size() > 1, qPrintable(actual.join(QLatin1Char('\n'))));
+        QCOMPARE(actual, expected);
     }
 
     void campaignsOfTodayAreTheSame()

@@ -134,20 +134,25 @@ QString soldProductsSql(const ListQuery& query, const QStringList& conditions)
     const bool all = query.campaign == 0;
     // The sold products of every campaign unfiltered: the lines drive the
     // join, each looking its product up once (the products would otherwise
-    // each look for lines they mostly do not have).
+    // each look for lines they mostly do not have). The file engine keeps
+    // the order of a cross join; the server takes no join condition on one,
+    // so the condition stands in the where clause.
+    const QString joined = QStringLiteral("p.prodcode=it.prodcode and p.campaign=it.campaign");
     QString from;
-    if (!query.onlySold)
-        from = QStringLiteral(" from products p left join invoiceitems it");
-    else if (all && conditions.isEmpty())
+    QStringList where = conditions;
+    if (!query.onlySold) {
+        from = QStringLiteral(" from products p left join invoiceitems it on ") + joined;
+    } else if (all && conditions.isEmpty()) {
         from = QStringLiteral(" from invoiceitems it cross join products p");
-    else
-        from = QStringLiteral(" from products p join invoiceitems it");
+        where << joined;
+    } else {
+        from = QStringLiteral(" from products p join invoiceitems it on ") + joined;
+    }
     QString sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, ")
                   + (all ? QStringLiteral("'' as page") : QStringLiteral("p.page as page"))
                   + QStringLiteral(", p.description as description, p.shade as shade, 0 as priceoption, ")
                   + (all ? QStringLiteral("'' as price") : QStringLiteral("p.price as price"))
-                  + QStringLiteral(", sum(it.qty) as qty") + from
-                  + QStringLiteral(" on p.prodcode=it.prodcode and p.campaign=it.campaign") + whereClause(conditions)
+                  + QStringLiteral(", sum(it.qty) as qty") + from + whereClause(where)
                   + (all ? QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade")
                          : QStringLiteral(" group by 1,2,3,4,5,6,7"));
     if (query.onlySold)
