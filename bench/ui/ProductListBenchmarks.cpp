@@ -64,7 +64,7 @@ void listBenchmark(benchmark::State& state, bool all, bool onlySold, const QStri
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    wProducts list;
+    wProducts list(&App::DataSource);
     list.BuildCampaignMenu();
     list.mPauseUpdate = true;
     list.mCampaign->setCurrentIndex(all ? 0 : list.mCampaign->findData(fullestCampaign()));
@@ -167,7 +167,7 @@ void BM_ProductListCampaignMenu(benchmark::State& state)
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    wProducts list;
+    wProducts list(&App::DataSource);
     for (auto _ : state)
         list.BuildCampaignMenu();
     state.counters["campaigns"] = list.mCampaign->count();
