@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("wProductEntrySpecials") << std::function<QWidget*()>([] { return new wProductEntrySpecials(*App::DataSource()); });
         QTest::newRow("wProductExchange") << std::function<QWidget*()>([] { return new wProductExchange(*App::DataSource()); });
         QTest::newRow("wProductHistory") << std::function<QWidget*()>([] { return new wProductHistory(*App::DataSource()); });
-        QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts; });
+        QTest::newRow("wProducts") << std::function<QWidget*()>([] { return new wProducts(&App::DataSource); });
         QTest::newRow("wSelectProduct") << std::function<QWidget*()>([] { return new wSelectProduct(*App::DataSource()); });
         QTest::newRow("wExportProgress") << std::function<QWidget*()>([] { return new wExportProgress; });
         QTest::newRow("wAboutBox") << std::function<QWidget*()>([] { return new wAboutBox; });

@@ -6,6 +6,7 @@
 // a file held by a running program.
 #include "app/App.h"
 #include "app/CommandDispatch.h"
+#include "app/SingleInstance.h"
 #include "backups/Backups.h"
 #include "cli/RunningProgram.h"
 #include "data/DataFile.h"
@@ -121,6 +122,8 @@ private slots:
     void backupIsACheckedCopy();
     void importPostcodes();
     void writesRefusedWhileTheProgramHoldsTheFile();
+    void aProgramOnAServerHoldsNoFile_data();
+    void aProgramOnAServerHoldsNoFile();
 
 private:
     QString copyOfFile(const QString& name);
@@ -617,6 +620,29 @@ void TestCli::writesRefusedWhileTheProgramHoldsTheFile()
     }
     QCOMPARE(number(held, QStringLiteral("select count(*) from postcodes")), before);
     QCOMPARE(number(other, QStringLiteral("select count(*) from postcodes")), 257);
+}
+
+void TestCli::aProgramOnAServerHoldsNoFile_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("the data file open") << false;
+    QTest::newRow("a server database open") << true;
+}
+
+void TestCli::aProgramOnAServerHoldsNoFile()
+{
+    QFETCH(bool, server);
+    const QString remembered = copyOfFile(QStringLiteral("remembered.kdf"));
+    // A server opened after the file leaves the file remembered for later.
+    kovoAccPrefs().SetPref(QString::fromLatin1(kovoAccPrefs::kDataFilePath), remembered);
+    SingleInstance running;
+    QVERIFY(!running.HandOverOrListen({}));
+    QVERIFY(running.isListening());
+    running.setOpenDataFile(server ? QString() : remembered);
+    QCOMPARE(RunningProgram::Holds(remembered), !server);
+    const Outcome import = run({QStringLiteral("import"), QStringLiteral("postcodes"),
+                                QStringLiteral(KOVO_TEST_FIXTURES "/postcodes.csv"), QStringLiteral("--file"), remembered});
+    QCOMPARE(import.status, server ? 0 : 1);
 }
 
 QTEST_MAIN(TestCli)

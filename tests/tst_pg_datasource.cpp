@@ -1,6 +1,5 @@
 #include "app/App.h"
 #include "data/SchemaScripts.h"
-#include "data/kovoAccPrefs.h"
 #include "data/ZRDataSource.h"
 #include "support/TestData.h"
 #include "support/ui/AppFixtures.h"
@@ -30,8 +29,7 @@ private slots:
         const PgSettings settings = PgSettings::fromEnvironment();
         QVERIFY2(!settings.host.isEmpty(),
                  "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
-        usePgServer(settings);
-        m_Source = std::make_unique<ZRDataSource>(App::Prefs());
+        m_Source = std::make_unique<ZRDataSource>(settings.connection());
         QCOMPARE(m_Source->SourceType(), int(ZRDataSource::ServerSource));
         m_Source->SQLExecute(QStringLiteral("drop table if exists t; create table t (id serial primary key, v text)"));
         m_Source->Commit();
@@ -133,9 +131,9 @@ private slots:
 
     void refusedConnection()
     {
-        App::Prefs().SetPref(QStringLiteral("2"), QStringLiteral("1")); // nothing listens there
-        QVERIFY_THROWS_EXCEPTION(ZRExceptionConnectionError, ZRDataSource(App::Prefs()));
-        usePgServer(PgSettings::fromEnvironment());
+        ServerConnection connection = PgSettings::fromEnvironment().connection();
+        connection.port = 1; // nothing listens there
+        QVERIFY_THROWS_EXCEPTION(ZRExceptionConnectionError, ZRDataSource{connection});
     }
 
     // A database whose default reads backslashes in quoted text as escapes

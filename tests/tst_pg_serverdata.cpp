@@ -1,6 +1,7 @@
 #include "data/DataCopy.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
+#include "data/ExchangeFile.h"
 #include "data/CustomerProducts.h"
 #include "data/SchemaUpkeep.h"
 #include "data/ServerDatabase.h"
@@ -11,7 +12,9 @@
 #include "support/ServerTestDatabase.h"
 #include "support/TestDataFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QtTest>
 #include <list>
@@ -415,6 +418,24 @@ private slots:
                  rows(m_File.data(), QStringLiteral("select * from customerproducts")));
         QCOMPARE(QDir(QFileInfo(back).path()).entryList({QStringLiteral("*.back.kdf.*")}, QDir::Files),
                  QStringList());
+    }
+
+    // A file in the working folder named as the server database is no open
+    // data file: it can be exported to.
+    void aServerDatabaseIsNoOpenDataFile()
+    {
+        auto server = newDatabase();
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const QString namesake = folder.filePath(server->DatabaseName());
+        QFile file(namesake);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const bool open = ExchangeFile::IsOpenDataFile(*server, namesake);
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY(!open);
+        QVERIFY(ExchangeFile::IsOpenDataFile(m_File.data(), m_File.data().DatabaseName()));
     }
 
     void aDatabaseWithDataIsNotCopiedInto()

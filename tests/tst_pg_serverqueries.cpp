@@ -175,6 +175,17 @@ private slots:
                                 "prodcode=(select max(prodcode) from products where campaign=%2)")
                      .arg(description)
                      .arg(campaign)}));
+        // Descriptions that differ only in letter case, which collations
+        // other than the character codes' sort together.
+        const QStringList mixedCase = {QStringLiteral("apple blush"), QStringLiteral("Banana Balm"),
+                                       QStringLiteral("Apple Blush"), QStringLiteral("banana balm")};
+        for (int i = 0; i < mixedCase.size(); ++i)
+            QVERIFY(file().ExecuteInTransaction(
+                {QStringLiteral("update products set description='%1' where campaign=%2 and prodcode=(select prodcode "
+                                "from products where campaign=%2 order by prodcode limit 1 offset %3)")
+                     .arg(mixedCase[i])
+                     .arg(m_Campaign)
+                     .arg(i + 1)}));
         m_Server = m_Database.copyOf(file());
         QVERIFY2(m_Server, qPrintable(m_Database.error()));
     }
@@ -185,15 +196,13 @@ private slots:
         QTest::addColumn<QString>("serverSql");
         auto row = [](const char* name, const QString& sql) { QTest::newRow(name) << sql << sql; };
         // The queries that match words are built for each engine.
-        auto listRow = [](const char* name, ProductCatalogue::ListQuery query) {
-            const QString sql = ProductCatalogue::ProductListSql(query);
-            query.onServer = true;
-            QTest::newRow(name) << sql << ProductCatalogue::ProductListSql(query);
+        auto listRow = [this](const char* name, const ProductCatalogue::ListQuery& query) {
+            QTest::newRow(name) << ProductCatalogue::ProductListSql(file(), query)
+                                << ProductCatalogue::ProductListSql(*m_Server, query);
         };
-        auto searchRow = [](const char* name, ProductCatalogue::SearchQuery query) {
-            const QString sql = ProductCatalogue::ProductSearchSql(query);
-            query.onServer = true;
-            QTest::newRow(name) << sql << ProductCatalogue::ProductSearchSql(query);
+        auto searchRow = [this](const char* name, const ProductCatalogue::SearchQuery& query) {
+            QTest::newRow(name) << ProductCatalogue::ProductSearchSql(file(), query)
+                                << ProductCatalogue::ProductSearchSql(*m_Server, query);
         };
         const double charge = 0.5;
         row("invoice list", InvoiceQueries::InvoiceList(m_Campaign, 0, charge));
@@ -277,15 +286,53 @@ private slots:
         search.current = m_Campaign;
         search.previous = m_Previous;
         search.filters.description = QStringLiteral("100% COTTON_mix");
-        search.onServer = server;
         ZRDataSource& data = server ? *m_Server : file();
-        QCOMPARE(ProductCatalogue::OnServer(data), server);
-        RecordSet rs = data.SQLSelect(ProductCatalogue::ProductSearchSql(search));
+        RecordSet rs = data.SQLSelect(ProductCatalogue::ProductSearchSql(data, search));
         QVERIFY2(!data.Error(), qPrintable(data.ErrorMessage()));
         QStringList found;
         for (; rs && !rs.atEnd(); rs.moveNext())
             found << rs.text(QStringLiteral("description"));
         QCOMPARE(found, QStringList{QStringLiteral("Silk 100% Cotton_Mix")});
+    }
+
+    // A server database whose collation puts "apple" before "Banana" lists
+    // the products in the same order as the file.
+    void productListInTheSameOrderWhateverTheCollation_data()
+    {
+        QTest::addColumn<int>("campaign");
+        QTest::addColumn<bool>("onlySold");
+        QTest::newRow("one campaign") << m_Campaign << false;
+        QTest::newRow("all campaigns, sold") << 0 << true;
+    }
+
+    void productListInTheSameOrderWhateverTheCollation()
+    {
+        QFETCH(int, campaign);
+        QFETCH(bool, onlySold);
+        ServerConnection connection = PgSettings::fromEnvironment().connection();
+        {
+            ServerDatabase::Connection admin = ServerDatabase::Connect(connection);
+            QVERIFY2(admin.source, qPrintable(admin.error));
+            admin.source->setAutoCommit(true);
+            admin.source->SQLExecute(QStringLiteral("drop database if exists kovo_collated"));
+            admin.source->SQLExecute(QStringLiteral("create database kovo_collated template template0 encoding 'UTF8' "
+                                                    "locale_provider icu icu_locale 'en-US' locale 'C'"));
+            QVERIFY2(!admin.source->Error(), qPrintable(admin.source->ErrorMessage()));
+        }
+        connection.database = QStringLiteral("kovo_collated");
+        ServerDatabase::Connection collated = ServerDatabase::Connect(connection);
+        QVERIFY2(collated.source, qPrintable(collated.error));
+        QString error;
+        QVERIFY2(DataCopy::FileToServer(file(), *collated.source, {}, &error), qPrintable(error));
+
+        ProductCatalogue::ListQuery list;
+        list.campaign = campaign;
+        list.onlySold = onlySold;
+        const QStringList expected = rows(file(), ProductCatalogue::ProductListSql(file(), list));
+        QVERIFY(expected.size() > 4);
+        const QStringList actual = rows(*collated.source, ProductCatalogue::ProductListSql(*collated.source, list));
+        QVERIFY2(actual.size() > 1, qPrintable(actual.join(QLatin1Char('\n'))));
+        QCOMPARE(actual, expected);
     }
 
     void campaignsOfTodayAreTheSame()

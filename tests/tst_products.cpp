@@ -73,7 +73,7 @@ class ProductsTest : public QObject
     std::unique_ptr<wProducts> listOf(int campaign, const QString& page = QString(), const QString& code = QString(),
                                       const QString& words = QString())
     {
-        auto list = std::make_unique<wProducts>();
+        auto list = std::make_unique<wProducts>(&App::DataSource);
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->show();
         list->ePage->setText(page);
@@ -208,7 +208,9 @@ private slots:
         addProduct(123456, 200801, "KC", 3, "Long code", "", 2);
         addProduct(10000001 % 1000000, 200801, "KC", 3, "Short code", "", 2);
         addSpecial(10000001, "Special", "", 1, 5, "3", {{123456, 200801}});
-        auto list = listOf(200801);
+        // The App's own list: the App opens the entry form it asks for.
+        QPointer<wProducts> list = m_File.app().ShowProducts();
+        list->mCampaign->setCurrentIndex(list->mCampaign->findData(200801));
         list->cOnlySold->click();
         QCOMPARE(column(list->lbProducts, wProducts::ColCode), (QStringList{"23456", "00001", ""}));
         QVERIFY(!list->bHistory->isEnabled());
@@ -234,6 +236,7 @@ private slots:
         QCOMPARE(entry->eProdcode->text(), QStringLiteral("123456"));
         QCOMPARE(entry->eDescription->text(), QStringLiteral("Long code"));
         QVERIFY(entry->UpdatingOld);
+        m_File.app().CloseProducts();
     }
 
     void exportReadsBack()

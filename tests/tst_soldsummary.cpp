@@ -51,7 +51,7 @@ void sellSome()
 // The list's rows without regard to the order of rows that sort alike.
 QStringList listRows(const ProductCatalogue::ListQuery& query)
 {
-    QStringList rows = dump(ProductCatalogue::ProductListSql(query));
+    QStringList rows = dump(ProductCatalogue::ProductListSql(InvoiceFixtures::data(), query));
     rows.sort();
     return rows;
 }

@@ -96,7 +96,7 @@ public:
             if (!dialog || dialog->objectName() != QLatin1String("wPrepareDataFile"))
                 return;
             ++seen;
-            auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("pbPrepare"));
+            auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("pbProgress"));
             busyBar = bar && bar->minimum() == 0 && bar->maximum() == 0;
             label = dialog->labelText();
         });

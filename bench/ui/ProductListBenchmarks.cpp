@@ -64,7 +64,7 @@ void listBenchmark(benchmark::State& state, bool all, bool onlySold, const QStri
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    wProducts list;
+    wProducts list(&App::DataSource);
     list.BuildCampaignMenu();
     list.mPauseUpdate = true;
     list.mCampaign->setCurrentIndex(all ? 0 : list.mCampaign->findData(fullestCampaign()));
@@ -100,7 +100,7 @@ void BM_ProductListOneCampaignStatement(benchmark::State& state)
     query.withSpecials = true;
     query.onlySold = false;
     query.soldSummary = SoldSummary::Present(*App::DataSource());
-    const QString sql = ProductCatalogue::ProductListSql(query);
+    const QString sql = ProductCatalogue::ProductListSql(*App::DataSource(), query);
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -133,7 +133,7 @@ void allUnsoldStatement(benchmark::State& state, bool soldSummary)
     ProductCatalogue::ListQuery query;
     query.onlySold = false;
     query.soldSummary = soldSummary;
-    const QString sql = ProductCatalogue::ProductListSql(query);
+    const QString sql = ProductCatalogue::ProductListSql(*App::DataSource(), query);
     int rows = 0;
     for (auto _ : state) {
         RecordSet rs = App::DataSource()->SQLSelect(sql);
@@ -167,7 +167,7 @@ void BM_ProductListCampaignMenu(benchmark::State& state)
     const std::unique_ptr<App> app = productApp(state);
     if (!app)
         return;
-    wProducts list;
+    wProducts list(&App::DataSource);
     for (auto _ : state)
         list.BuildCampaignMenu();
     state.counters["campaigns"] = list.mCampaign->count();
@@ -188,7 +188,7 @@ void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatal
     query.current = fullestCampaign();
     query.previous = ProductCatalogue::CampaignBefore(*App::DataSource(), query.current, 1);
     query.withSpecials = !entryForm;
-    const QString sql = ProductCatalogue::ProductSearchSql(query);
+    const QString sql = ProductCatalogue::ProductSearchSql(*App::DataSource(), query);
     qint64 rows = 0;
     for (auto _ : state) {
         RecordSet rs = App::DataSource()->SQLSelect(sql);

@@ -6,7 +6,6 @@
 #include "app/DataFileCommands.h"
 #include "app/DataFileTypes.h"
 #include "app/EditCommands.h"
-#include "app/OpenProgress.h"
 #include "app/ServerCommands.h"
 #include "backups/AutoBackup.h"
 #include "campaigns/wCampaignList.h"
@@ -23,6 +22,7 @@
 #include "invoices/wInvoices.h"
 #include "invoices/wPartialDelivery.h"
 #include "platform/Environment.h"
+#include "platform/JobProgress.h"
 #include "postcodes/PostcodeCommands.h"
 #include "postcodes/wPostcodeList.h"
 #include "drops/wMailDropStats.h"
@@ -66,6 +66,7 @@ const QString kPrefsSetAside =
     QStringLiteral("The preferences file could not be read. It was kept as %1, and the program "
                    "starts with the default settings.");
 const QString kPrefsNotSaved = QStringLiteral("The preferences could not be saved.");
+const QString kPreparingDataFile = QStringLiteral("Preparing the data file…");
 
 void warn(QWidget* parent, const QString& text)
 {
@@ -376,8 +377,8 @@ bool App::SetmDataFile(const QString& file)
     // A summary table built here can take seconds: progress and Cancel,
     // gone again once the file is ready.
     const auto prepare = [this] {
-        OpenProgress progress(dialogParent());
-        return DataFile::Prepare(*m_Data, [&progress] { return progress.Proceed(); });
+        JobProgress progress(dialogParent(), QStringLiteral("wPrepareDataFile"), kPreparingDataFile);
+        return DataFile::Prepare(*m_Data, [&progress] { return progress.Step(); });
     };
     // An empty file beside an unfinished copy: the data may be in the copy
     // alone, so no new file is made here that would later pass for intact.
@@ -574,7 +575,16 @@ void App::CloseSelectPostcode()
 
 wProducts* App::ShowProducts()
 {
-    wProducts* list = registeredWindow(m_Products, &App::CloseProducts);
+    const bool missing = !m_Products;
+    wProducts* list = registeredWindow(m_Products, &App::CloseProducts, &App::DataSource);
+    if (missing) {
+        connect(this, &App::productsChanged, list, &wProducts::RefreshCatalogue);
+        connect(list, &wProducts::editProductRequested, this,
+                [this](const QString& code, const QString& campaign, const QString& brochure) {
+                    if (wProductEntry* entry = ProductEntry())
+                        entry->EditProduct(code, campaign, brochure);
+                });
+    }
     list->bringToFront();
     return list;
 }

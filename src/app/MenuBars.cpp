@@ -353,6 +353,13 @@ bool enableMenu(QMenu* menu, QWidget* window)
     return any;
 }
 
+// A dialog has no menu bar of its own: the bar goes above its layout.
+void installOnDialog(QDialog* dialog, QMenuBar* bar)
+{
+    if (dialog->layout())
+        dialog->layout()->setMenuBar(bar);
+}
+
 } // namespace
 
 namespace MenuBars {
@@ -385,9 +392,7 @@ void InstallEntryMenu(QMainWindow* window)
 
 void InstallSelectProdMenu(QDialog* dialog)
 {
-    QMenuBar* bar = SelectProdMenu(dialog);
-    if (dialog->layout())
-        dialog->layout()->setMenuBar(bar);
+    installOnDialog(dialog, SelectProdMenu(dialog));
 }
 
 void InstallMenuBar1(QMainWindow* window)
@@ -402,9 +407,7 @@ void InstallMinimal(QMainWindow* window)
 
 void InstallMinimal(QDialog* dialog)
 {
-    QMenuBar* bar = Minimal(dialog);
-    if (dialog->layout())
-        dialog->layout()->setMenuBar(bar);
+    installOnDialog(dialog, Minimal(dialog));
 }
 
 void EnableMenuItems(QMenuBar* bar)

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -47,13 +48,23 @@ NameState nameState(const QString& name)
     return NameState::Foreign;
 }
 
+// Beside the socket: what the program listening there has open.
+QString openFileRecord(const QString& serverName)
+{
+    return serverName + QStringLiteral(".open");
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent), m_PeerUser(::geteuid())
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (isListening())
+        QFile::remove(openFileRecord(m_Server->fullServerName()));
+}
 
 QString SingleInstance::ServerName()
 {
@@ -71,6 +82,28 @@ QString SingleInstance::ServerName()
 bool SingleInstance::isListening() const
 {
     return m_Server && m_Server->isListening();
+}
+
+void SingleInstance::setOpenDataFile(const QString& path)
+{
+    if (!isListening())
+        return;
+    QSaveFile record(openFileRecord(m_Server->fullServerName()));
+    if (record.open(QIODevice::WriteOnly)) {
+        record.write(path.isEmpty() ? QByteArray() : QFileInfo(path).absoluteFilePath().toUtf8());
+        record.commit();
+    }
+}
+
+QString SingleInstance::OpenDataFile()
+{
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return QString();
+    QFile record(openFileRecord(name));
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(record.read(kMaxLineBytes));
 }
 
 bool SingleInstance::isTrustedPeer(QLocalSocket& socket) const

@@ -40,6 +40,14 @@ public:
 
     bool isListening() const;
 
+    // What the listening program has open, kept beside the socket for a
+    // command-line run (OpenDataFile): the data file's path, empty for a
+    // server database or nothing. Only a listening program records it.
+    void setOpenDataFile(const QString& path);
+    // The data file the program listening on the socket has open; empty
+    // when it has a server database or nothing open, or says nothing.
+    static QString OpenDataFile();
+
     // Tests only: the user a peer must be to be talked to.
     void setPeerUserForTesting(uint uid) { m_PeerUser = uid; }
 

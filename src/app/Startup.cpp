@@ -4,6 +4,7 @@
 #include "app/DocumentQueue.h"
 #include "app/KovoApplication.h"
 #include "app/SingleInstance.h"
+#include "data/ZRDataSource.h"
 
 #include <QCommandLineParser>
 
@@ -60,6 +61,12 @@ int Run(int argc, char** argv)
     app.setFileOptionsAtStart(options.fileOptions);
     DocumentQueue documents(&app);
     QObject::connect(&instance, &SingleInstance::documentsReceived, &documents, &DocumentQueue::add);
+    // A command-line run leaves the data file alone while it is open here.
+    QObject::connect(&app, &App::dataFileChanged, &instance, [&app, &instance] {
+        const ZRDataSource* data = app.openDataSource();
+        const bool file = data && data->SourceType() == ZRDataSource::FileSource;
+        instance.setOpenDataFile(file ? data->DatabaseName() : QString());
+    });
 
     app.Open();
     if (app.quitRequested())

@@ -36,7 +36,11 @@ bool Holds(const QString& path)
     if (!socket.waitForConnected(kAnswerMilliseconds))
         return false;
     socket.disconnectFromServer();
-    const QFileInfo held(RememberedDataFile());
+    // The program says what it has open: a server database holds no file.
+    const QString open = SingleInstance::OpenDataFile();
+    if (open.isEmpty())
+        return false;
+    const QFileInfo held(open);
     const QFileInfo asked(path);
     return held.exists() && asked.exists() && held.canonicalFilePath() == asked.canonicalFilePath();
 }

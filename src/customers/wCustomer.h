@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ChangeCounter.h"
-#include "app/DataSourceAccess.h"
+#include "platform/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataSourceAccess.h"
+#include "platform/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
 #include "dashboard/DashboardFigures.h"
 

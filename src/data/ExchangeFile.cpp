@@ -91,6 +91,9 @@ QString SizeRefusal(const QString& file, qint64 maxBytes, const QString& kind)
 
 bool IsOpenDataFile(ZRDataSource& data, const QString& path)
 {
+    // A server's database name names no file.
+    if (data.SourceType() != ZRDataSource::FileSource)
+        return false;
     const QString open = data.DatabaseName();
     if (open.isEmpty())
         return false;

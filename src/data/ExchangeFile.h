@@ -105,7 +105,7 @@ Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
 QString SizeRefusal(const QString& file, qint64 maxBytes, const QString& kind);
 
 // True when path names the data file that is open (or the same file by
-// another path).
+// another path); never when a server database is open.
 bool IsOpenDataFile(ZRDataSource& data, const QString& path);
 
 // --- Values read from a file

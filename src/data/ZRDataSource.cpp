@@ -4,7 +4,6 @@
 #include "data/SafeFile.h"
 #include "data/ZRFileDB.h"
 #include "data/ZRServerDB.h"
-#include "data/kovoAccPrefs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,26 +104,6 @@ ZRDataSource::ZRDataSource(const ServerConnection& connection)
     }
     readVersion(QStringLiteral("select version()"), ZRSourceVersion::ServerVersionText);
     setAutoCommit(false);
-}
-
-namespace {
-ServerConnection connectionFromPreferences(kovoAccPrefs& prefs)
-{
-    auto preference = [&prefs](const char* key, bool encoded = false) {
-        return prefs.GetPref(QString::fromLatin1(key), encoded);
-    };
-    ServerConnection connection;
-    connection.host = preference(kovoAccPrefs::kServerHost);
-    connection.port = preference(kovoAccPrefs::kServerPort).toInt();
-    connection.database = preference(kovoAccPrefs::kServerDatabase).toLower();
-    connection.user = preference(kovoAccPrefs::kServerUser);
-    connection.password = preference(kovoAccPrefs::kServerPassword, true).toUtf8();
-    return connection;
-}
-} // namespace
-
-ZRDataSource::ZRDataSource(kovoAccPrefs& prefs) : ZRDataSource(connectionFromPreferences(prefs))
-{
 }
 
 ZRDataSource::ZRDataSource(const ZRDataSource& other) : mSourceType(other.mSourceType)
@@ -584,6 +563,27 @@ qint32 ZRDataSource::LastInsertedID(const QString& sequenceName)
     }
     RecordSet rs = SQLSelect(sql);
     return rs && rs.recordCount() > 0 ? static_cast<qint32>(rs.integer(0)) : 0;
+}
+
+QString ZRDataSource::LikeAnyCase(const QString& expression, const QString& lowerCasePattern) const
+{
+    if (mSourceType == ServerSource)
+        return QStringLiteral("%1 ilike %2").arg(expression, lowerCasePattern);
+    // The file engine's like ignores the case of ASCII letters by itself;
+    // only other letters need lower(), which costs a call per row.
+    for (const QChar c : lowerCasePattern)
+        if (c.unicode() >= 0x80)
+            return QStringLiteral("lower(%1) like %2").arg(expression, lowerCasePattern);
+    return QStringLiteral("%1 like %2").arg(expression, lowerCasePattern);
+}
+
+QString ZRDataSource::TextOrder(const QString& expression) const
+{
+    // The file engine compares texts by their codes; a server by its
+    // database's collation unless told otherwise.
+    if (mSourceType == ServerSource)
+        return QStringLiteral("lower(%1) collate \"C\", %1 collate \"C\"").arg(expression);
+    return QStringLiteral("lower(%1), %1").arg(expression);
 }
 
 QString ZRDataSource::EscapeString(const QString& text, bool)

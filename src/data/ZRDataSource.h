@@ -16,7 +16,6 @@
 #include <memory>
 
 class ZRFileDB;
-class kovoAccPrefs;
 class ZRServerDB;
 
 // The one class through which the program talks to its database: a
@@ -48,8 +47,6 @@ public:
     // raises ZRExceptionConnectionError with the server's message (never the
     // password); ZRExceptionPasswordNeeded when only a password was missing.
     explicit ZRDataSource(const ServerConnection& connection);
-    // A server source, connected as the preferences say.
-    explicit ZRDataSource(kovoAccPrefs& prefs);
     // An extra connection to the same server. File sources cannot be opened
     // twice and raise ZRExceptionNoFileDuplicate.
     ZRDataSource(const ZRDataSource& other);
@@ -113,6 +110,15 @@ public:
     // when the copy is whole). False, with the reason in error, when it failed.
     virtual bool BackupFileTo(const QString& file, QString* error = nullptr);
     virtual qint32 LastInsertedID(const QString& sequenceName = QString());
+
+    // SQL forms that differ between the engines.
+    // expression matched in any letter case against a LIKE pattern: a quoted
+    // literal in lower case, with its escape clause.
+    QString LikeAnyCase(const QString& expression, const QString& lowerCasePattern) const;
+    // The order keys of a text expression: case-folded, then as it stands,
+    // both by character codes, so the engines sort texts alike whatever the
+    // server's collation.
+    QString TextOrder(const QString& expression) const;
 
     // Free text for a quoted SQL literal: quotes doubled, line breaks as "|".
     static QString EscapeString(const QString& text, bool convertToUtf8 = false);

@@ -33,6 +33,19 @@ bool JobProgress::Step(int done, int total)
     return !Cancelled();
 }
 
+bool JobProgress::Step()
+{
+    if (!m_Dialog) {
+        if (m_Shown || m_Started.elapsed() < kShowAfterMs)
+            return !m_Cancelled;
+        show();
+        m_Dialog->setRange(0, 0);
+    }
+    m_Dialog->setValue(0);
+    m_Gate->Pump();
+    return !Cancelled();
+}
+
 bool JobProgress::Step(int done, int total, const QString& text)
 {
     m_Text = text;

@@ -15,7 +15,8 @@ class QWidget;
 // cursor from the start and, once the job has run a moment, a dialog with a
 // bar that moves with the steps and Cancel. A job that is over quickly
 // shows no dialog. While the dialog stands only it, and whatever the job
-// asks in front of it, hear the user.
+// asks in front of it, hear the user. A job that cannot count its steps
+// asks Step() without figures.
 //
 //     JobProgress progress(window, QStringLiteral("wPrintProgress"), text);
 //     for (int page = 1; ...; ++page)
@@ -35,6 +36,9 @@ public:
     bool Step(int done, int total);
     // The same with a new text for what comes next.
     bool Step(int done, int total, const QString& text);
+    // After a step of a job whose end is not known (a statement that
+    // follows its own progress): the bar moves to and fro.
+    bool Step();
     bool Cancelled() const;
     // Takes the dialog down when the job is over, before the user is told
     // how it went (the busy cursor stays until the end of the scope).

@@ -23,16 +23,13 @@ struct ParsedFilters
     bool hasCode = false;
     qint64 code = 0;
     QString pageClause;
-    QString like;     // quoted pattern with its escape clause
-    bool asciiWords = true;
-    bool onServer = false;
+    QString like;     // quoted pattern in lower case with its escape clause
     QString brochure; // escaped
 };
 
-std::optional<ParsedFilters> parse(const Filters& filters, bool onServer)
+std::optional<ParsedFilters> parse(const Filters& filters)
 {
     ParsedFilters parsed;
-    parsed.onServer = onServer;
     if (!filters.code.trimmed().isEmpty()) {
         // A code is searched alone; the other filters do not apply.
         if (!ProductInput::SearchCode(filters.code, &parsed.code))
@@ -46,32 +43,22 @@ std::optional<ParsedFilters> parse(const Filters& filters, bool onServer)
         parsed.pageClause = kovoAccCommonSQL::FindPageClause(filters.page.trimmed());
     }
     const QString words = filters.description.trimmed();
-    if (!words.isEmpty()) {
+    if (!words.isEmpty())
         parsed.like = ProductInput::LikePattern(words.toLower(), true);
-        for (const QChar c : words)
-            parsed.asciiWords = parsed.asciiWords && c.unicode() < 0x80;
-    }
     parsed.brochure = ZRDataSource::EscapeString(filters.brochure.trimmed().toUpper());
     return parsed;
 }
 
-// The words in the description or the shade of a table. The file engine's
-// LIKE ignores the case of ASCII letters by itself; only other letters need
-// the Unicode lower(), which costs a call per row. The server's ilike
-// ignores the case of every letter.
-QString wordsCondition(const ParsedFilters& f, const QString& table)
+// The words in the description or the shade of a table, in any letter case.
+QString wordsCondition(const ZRDataSource& data, const ParsedFilters& f, const QString& table)
 {
-    const QString description = table + QStringLiteral(".description");
-    const QString shade = table + QStringLiteral(".shade");
-    if (f.onServer)
-        return QStringLiteral("(%1 ilike %3 or %2 ilike %3)").arg(description, shade, f.like);
-    if (f.asciiWords)
-        return QStringLiteral("(%1 like %3 or %2 like %3)").arg(description, shade, f.like);
-    return QStringLiteral("(lower(%1) like %3 or lower(%2) like %3)").arg(description, shade, f.like);
+    return QStringLiteral("(%1 or %2)")
+        .arg(data.LikeAnyCase(table + QStringLiteral(".description"), f.like),
+             data.LikeAnyCase(table + QStringLiteral(".shade"), f.like));
 }
 
 // The conditions of the products part.
-QStringList productConditions(const ParsedFilters& f)
+QStringList productConditions(const ZRDataSource& data, const ParsedFilters& f)
 {
     if (f.hasCode)
         return {QStringLiteral("p.prodcode=%1").arg(f.code)};
@@ -79,7 +66,7 @@ QStringList productConditions(const ParsedFilters& f)
     if (!f.pageClause.isEmpty())
         conditions << f.pageClause;
     if (!f.like.isEmpty())
-        conditions << wordsCondition(f, QStringLiteral("p"));
+        conditions << wordsCondition(data, f, QStringLiteral("p"));
     if (!f.brochure.isEmpty())
         conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
     return conditions;
@@ -87,7 +74,7 @@ QStringList productConditions(const ParsedFilters& f)
 
 // The conditions of the specials part: a code is a product of the special's
 // list, or above the product codes the special itself.
-QStringList specialConditions(const ParsedFilters& f)
+QStringList specialConditions(const ZRDataSource& data, const ParsedFilters& f)
 {
     if (f.hasCode)
         return {f.code > ProductInput::kLargestProdcode ? QStringLiteral("s.id=%1").arg(f.code)
@@ -96,7 +83,7 @@ QStringList specialConditions(const ParsedFilters& f)
     if (!f.pageClause.isEmpty())
         conditions << f.pageClause;
     if (!f.like.isEmpty())
-        conditions << wordsCondition(f, QStringLiteral("s"));
+        conditions << wordsCondition(data, f, QStringLiteral("s"));
     if (!f.brochure.isEmpty())
         conditions << QStringLiteral("p.brochure='%1'").arg(f.brochure);
     return conditions;
@@ -154,20 +141,25 @@ QString soldProductsSql(const ListQuery& query, const QStringList& conditions)
     const bool all = query.campaign == 0;
     // The sold products of every campaign unfiltered: the lines drive the
     // join, each looking its product up once (the products would otherwise
-    // each look for lines they mostly do not have).
+    // each look for lines they mostly do not have). The file engine keeps
+    // the order of a cross join; the server takes no join condition on one,
+    // so the condition stands in the where clause.
+    const QString joined = QStringLiteral("p.prodcode=it.prodcode and p.campaign=it.campaign");
     QString from;
-    if (!query.onlySold)
-        from = QStringLiteral(" from products p left join invoiceitems it");
-    else if (all && conditions.isEmpty())
+    QStringList where = conditions;
+    if (!query.onlySold) {
+        from = QStringLiteral(" from products p left join invoiceitems it on ") + joined;
+    } else if (all && conditions.isEmpty()) {
         from = QStringLiteral(" from invoiceitems it cross join products p");
-    else
-        from = QStringLiteral(" from products p join invoiceitems it");
+        where << joined;
+    } else {
+        from = QStringLiteral(" from products p join invoiceitems it on ") + joined;
+    }
     QString sql = QStringLiteral("select p.prodcode as prodcode, p.brochure as brochure, ")
                   + (all ? QStringLiteral("'' as page") : QStringLiteral("p.page as page"))
                   + QStringLiteral(", p.description as description, p.shade as shade, 0 as priceoption, ")
                   + (all ? QStringLiteral("'' as price") : QStringLiteral("p.price as price"))
-                  + QStringLiteral(", sum(it.qty) as qty") + from
-                  + QStringLiteral(" on p.prodcode=it.prodcode and p.campaign=it.campaign") + whereClause(conditions)
+                  + QStringLiteral(", sum(it.qty) as qty") + from + whereClause(where)
                   + (all ? QStringLiteral(" group by p.prodcode, p.brochure, p.description, p.shade")
                          : QStringLiteral(" group by 1,2,3,4,5,6,7"));
     if (query.onlySold)
@@ -177,20 +169,15 @@ QString soldProductsSql(const ListQuery& query, const QStringList& conditions)
 
 } // namespace
 
-bool OnServer(const ZRDataSource& data)
+QString ProductListSql(const ZRDataSource& data, const ListQuery& query)
 {
-    return data.SourceType() == ZRDataSource::ServerSource;
-}
-
-QString ProductListSql(const ListQuery& query)
-{
-    const std::optional<ParsedFilters> filters = parse(query.filters, query.onServer);
+    const std::optional<ParsedFilters> filters = parse(query.filters);
     if (!filters)
         return QString();
     const bool all = query.campaign == 0;
 
     // Products, with the quantity sold of each code in its campaign.
-    QStringList conditions = productConditions(*filters);
+    QStringList conditions = productConditions(data, *filters);
     if (!all)
         conditions.prepend(QStringLiteral("p.campaign=%1").arg(query.campaign));
     QString sql;
@@ -213,7 +200,7 @@ QString ProductListSql(const ListQuery& query)
         // special over the campaigns of its items, not joined to every item.
         const QString soldIn = all ? QStringLiteral("in (select si2.campaign from specialitems si2 where si2.code=s.id)")
                                    : QStringLiteral("=%1").arg(query.campaign);
-        QStringList special = specialConditions(*filters);
+        QStringList special = specialConditions(data, *filters);
         if (!all)
             special.prepend(QStringLiteral("si.campaign=%1").arg(query.campaign));
         if (query.onlySold)
@@ -229,15 +216,18 @@ QString ProductListSql(const ListQuery& query)
                                 " left join products p on p.prodcode=si.prodcode and p.campaign=si.campaign")
                + whereClause(special) + QStringLiteral(" group by 1,2,3,4,5,6,7");
     }
-    return sql + QStringLiteral(" order by 4,5");
+    // The order of a compound select can only name its columns: the rows
+    // are ordered outside it.
+    return QStringLiteral("select * from (%1) l order by %2, %3, l.prodcode, l.brochure")
+        .arg(sql, data.TextOrder(QStringLiteral("l.description")), data.TextOrder(QStringLiteral("l.shade")));
 }
 
-QString ProductSearchSql(const SearchQuery& query)
+QString ProductSearchSql(const ZRDataSource& data, const SearchQuery& query)
 {
     const Filters& typed = query.filters;
     if (typed.page.trimmed().isEmpty() && typed.code.trimmed().isEmpty() && typed.description.trimmed().isEmpty())
         return QString();
-    const std::optional<ParsedFilters> filters = parse(typed, query.onServer);
+    const std::optional<ParsedFilters> filters = parse(typed);
     if (!filters)
         return QString();
 
@@ -251,14 +241,14 @@ QString ProductSearchSql(const SearchQuery& query)
         return QStringLiteral("%1=%2").arg(column).arg(query.current);
     };
 
-    QStringList conditions = productConditions(*filters);
+    QStringList conditions = productConditions(data, *filters);
     conditions.prepend(campaignCondition(QStringLiteral("p.campaign")));
     QString sql = QStringLiteral("select p.brochure as brochure, p.campaign as campaign, p.page as page, "
                                  "p.prodcode as prodcode, p.description as description, p.shade as shade, "
                                  "0 as priceoption, p.price as price from products p")
                   + whereClause(conditions);
     if (query.withSpecials) {
-        QStringList special = specialConditions(*filters);
+        QStringList special = specialConditions(data, *filters);
         special.prepend(campaignCondition(QStringLiteral("si.campaign")));
         // The products of the items are needed only to filter on their brochure or page.
         const bool needProducts = !filters->hasCode && (!filters->brochure.isEmpty() || !filters->pageClause.isEmpty());
@@ -430,10 +420,10 @@ RecordSet SimilarProducts(ZRDataSource& data, const QString& description, int ca
 {
     ZRDataSource* source = &data;
     return source->SQLSelect(QStringLiteral("select prodcode,description,shade from products where campaign=%1 "
-                                            "and description %2 %3 order by lower(description), lower(shade), prodcode")
+                                            "and %2 order by lower(description), lower(shade), prodcode")
                                  .arg(campaign)
-                                 .arg(OnServer(data) ? QStringLiteral("ilike") : QStringLiteral("like"),
-                                      ProductInput::LikePattern(description, false)));
+                                 .arg(data.LikeAnyCase(QStringLiteral("description"),
+                                                       ProductInput::LikePattern(description.toLower(), false))));
 }
 
 } // namespace ProductCatalogue

@@ -27,14 +27,10 @@ struct Filters
     QString description;
 };
 
-// Words are found in any letter case. The file engine's LIKE ignores the
-// case of ASCII letters by itself; the server's does not, so its queries
-// use ilike. True when data is a server.
-bool OnServer(const ZRDataSource& data);
-
-// The product list: products (with the quantity sold of each) and, with
-// withSpecials, the specials, of one campaign or of all (campaign 0), in
-// description and shade order. Columns prodcode, brochure, page,
+// The product list of data: products (with the quantity sold of each) and,
+// with withSpecials, the specials, of one campaign or of all (campaign 0),
+// in description and shade order, the same on either engine. Words are
+// found in any letter case. Columns prodcode, brochure, page,
 // description, shade, priceoption, price, qty. Empty text when the filters
 // can find nothing (a page or code that is not a number).
 struct ListQuery
@@ -47,12 +43,10 @@ struct ListQuery
     // products of all campaigns, sold or not, are read from it, unless a page
     // is asked for (the table has no pages).
     bool soldSummary = false;
-    // The words are matched as the server needs them (see OnServer).
-    bool onServer = false;
 };
-QString ProductListSql(const ListQuery& query);
+QString ProductListSql(const ZRDataSource& data, const ListQuery& query);
 
-// The product search. Campaigns searched: for the product entry form the
+// The product search of data, words in any letter case. Campaigns searched: for the product entry form the
 // nine newest campaigns of the calendar up to upTo; else current and
 // previous (previous 0: current alone). Specials only withSpecials, listed
 // under brochure "KC". Columns brochure, campaign, page, prodcode,
@@ -67,10 +61,8 @@ struct SearchQuery
     int previous = 0;
     bool withSpecials = false;
     Filters filters;
-    // The words are matched as the server needs them (see OnServer).
-    bool onServer = false;
 };
-QString ProductSearchSql(const SearchQuery& query);
+QString ProductSearchSql(const ZRDataSource& data, const SearchQuery& query);
 
 // --- Cells of the lists
 

@@ -1,6 +1,5 @@
 #include "products/wProducts.h"
 
-#include "app/App.h"
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -12,7 +11,6 @@
 #include "products/ProductInput.h"
 #include "data/SoldSummary.h"
 #include "products/ProductTexts.h"
-#include "products/wProductEntry.h"
 #include "products/ProductRows.h"
 #include "products/wProductHistory.h"
 #include "reports/CStyleGridSort.h"
@@ -49,7 +47,8 @@ void wProducts::SetSpecialEditor(SpecialEditor editor)
     specialEditor() = std::move(editor);
 }
 
-wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts"), Bar::Full, parent)
+wProducts::wProducts(DataSourceAccess data, QWidget* parent)
+    : DocumentWindow(QStringLiteral("wProducts"), Bar::Full, parent), m_DataSource(std::move(data))
 {
     setObjectName(QStringLiteral("wProducts"));
     setWindowTitle(QStringLiteral("Products"));
@@ -85,7 +84,7 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     ProductFields::MakeDigitsField(eProdcode);
     for (QLineEdit* edit : {eBrochure, ePage, eDescription})
         ProductFields::SelectOnFocus(edit);
-    ProductFields::SelectCodeOnFocus(eProdcode, *App::DataSource());
+    ProductFields::SelectCodeOnFocus(eProdcode, *m_DataSource());
     bFindProducts = new QPushButton(QStringLiteral("F&ind"), findPage);
     bFindProducts->setObjectName(QStringLiteral("bFindProducts"));
 
@@ -203,13 +202,12 @@ wProducts::wProducts(QWidget* parent) : DocumentWindow(QStringLiteral("wProducts
     connect(nextTab, &QShortcut::activated, this,
             [this] { tpInfoFind->setCurrentIndex((tpInfoFind->currentIndex() + 1) % tpInfoFind->count()); });
 
-    // Imported brochures may bring new campaigns as well as products.
-    if (App* app = App::instance()) {
-        connect(app, &App::productsChanged, this, [this] {
-            BuildCampaignMenu();
-            UpdateProductList();
-        });
-    }
+}
+
+void wProducts::RefreshCatalogue()
+{
+    BuildCampaignMenu();
+    UpdateProductList();
 }
 
 void wProducts::showEvent(QShowEvent* event)
@@ -258,7 +256,7 @@ void wProducts::BuildCampaignMenu()
     mPauseUpdate = true;
     mCampaign->clear();
     mCampaign->addItem(kovoOptions::kOptionAll, 0);
-    if (ZRDataSource* data = App::DataSource()) {
+    if (ZRDataSource* data = m_DataSource()) {
         RecordSet rs = data->SQLSelect(
             QStringLiteral("select distinct(p.campaign) as campaign from products p order by 1 desc"));
         for (; rs && !rs.atEnd(); rs.moveNext()) {
@@ -267,7 +265,7 @@ void wProducts::BuildCampaignMenu()
         }
     }
     if (mCampaign->count() == 1) {
-        const int current = kovoCommonSQL::GetCampaignIDCurrent(*App::DataSource());
+        const int current = kovoCommonSQL::GetCampaignIDCurrent(*m_DataSource());
         mCampaign->addItem(kovoCommonSQL::FormatCampaignID(current, 0), current);
     }
     mCampaign->setCurrentIndex(1);
@@ -298,9 +296,8 @@ void wProducts::UpdateProductList()
     query.withSpecials = mProdSpecChoice->currentIndex() == 0;
     query.onlySold = cOnlySold->isChecked();
     query.filters = {eBrochure->text(), ePage->text(), eProdcode->text(), eDescription->text()};
-    ZRDataSource* data = App::DataSource();
+    ZRDataSource* data = m_DataSource();
     query.soldSummary = data && SoldSummary::Present(*data);
-    query.onServer = data && ProductCatalogue::OnServer(*data);
 
     // The whole fill runs without giving the user a turn: no second query
     // or close can start inside it.
@@ -310,8 +307,8 @@ void wProducts::UpdateProductList()
     if (pwWorking->isVisible())
         pwWorking->repaint();
     RecordSet rs;
-    const QString sql = ProductCatalogue::ProductListSql(query);
-    if (!sql.isEmpty() && data)
+    const QString sql = data ? ProductCatalogue::ProductListSql(*data, query) : QString();
+    if (!sql.isEmpty())
         rs = data->SQLSelect(sql);
     lbProducts->RemoveAllRows();
     lbProducts->SetSortIndicatorColumn(0);
@@ -329,7 +326,7 @@ void wProducts::UpdateProductList()
 qint64 wProducts::ListRecords(RecordSet& rs)
 {
     auto rows = std::make_shared<ProductRows::ListRows>(rs, SelectedCampaign() == 0,
-                                                        kovoOptions::ProdcodeLength(*App::DataSource()));
+                                                        kovoOptions::ProdcodeLength(*m_DataSource()));
     const qint64 total = rows->TotalQty();
     lbProducts->AddRows(std::move(rows));
     return total;
@@ -365,7 +362,7 @@ void wProducts::ShowHistory()
     if (codes.isEmpty())
         return;
     // With the Option key held, the campaigns without sales are listed too.
-    wProductHistory::Show(*App::DataSource(), codes, Environment::current().optionKeyDown());
+    wProductHistory::Show(*m_DataSource(), codes, Environment::current().optionKeyDown());
 }
 
 void wProducts::EditProduct()
@@ -376,10 +373,9 @@ void wProducts::EditProduct()
     const qint64 code = lbProducts->CellTag(row, ColCode).toLongLong();
     if (code > 0 && code <= ProductInput::kLargestProdcode) {
         const int campaign = SelectedCampaign();
-        if (wProductEntry* entry = App::instance()->ProductEntry())
-            entry->EditProduct(QString::number(code),
-                               campaign == 0 ? kovoOptions::kOptionAll : QString::number(campaign),
-                               lbProducts->CellText(row, ColBrochure));
+        emit editProductRequested(QString::number(code),
+                                  campaign == 0 ? kovoOptions::kOptionAll : QString::number(campaign),
+                                  lbProducts->CellText(row, ColBrochure));
     } else if (code > ProductInput::kLargestProdcode && specialEditor()) {
         specialEditor()(code);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "platform/DataSourceAccess.h"
 
 #include <QList>
 #include <functional>
@@ -25,7 +26,7 @@ class wProducts : public DocumentWindow
 {
     Q_OBJECT
 public:
-    explicit wProducts(QWidget* parent = nullptr);
+    explicit wProducts(DataSourceAccess data, QWidget* parent = nullptr);
 
     // The specials form registers how it opens a special for editing; until
     // then "Edit Product" on a special stays disabled.
@@ -45,6 +46,9 @@ public:
     void SelectCL();
     void SelectRD();
     bool ExportReport();
+    // Imported brochures may bring new campaigns as well as products: the
+    // campaign menu and the list are read again.
+    void RefreshCatalogue();
 
     // The codes of the selected rows in order, each once (products and
     // specials alike).
@@ -75,6 +79,11 @@ public:
 public slots:
     void _FileExportReport_Action();
 
+signals:
+    // "Edit Product" on a product: the entry form is to open on the code,
+    // the campaign (a number, or "All") and the brochure.
+    void editProductRequested(const QString& code, const QString& campaign, const QString& brochure);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -83,5 +92,6 @@ private:
     void selectionChanged();
     void showContextMenu(const QPoint& position);
     void setBrochure(const QString& code);
+    DataSourceAccess m_DataSource;
     bool m_Filled = false;
 };

@@ -179,9 +179,8 @@ void wSelectProduct::FindProducts()
     query.current = mCurrentCampaign;
     query.previous = mPreviousCampaign;
     query.withSpecials = !mProductEntryWindow && !mProductEntrySpecialWindow;
-    query.onServer = ProductCatalogue::OnServer(m_Data);
 
-    const QString sql = ProductCatalogue::ProductSearchSql(query);
+    const QString sql = ProductCatalogue::ProductSearchSql(m_Data, query);
     RecordSet rs;
     if (!sql.isEmpty())
         rs = m_Data.SQLSelect(sql);

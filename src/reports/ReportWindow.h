@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataSourceAccess.h"
 #include "app/DocumentWindow.h"
+#include "platform/DataSourceAccess.h"
 #include "platform/StyleGridTypes.h"
 
 #include <QList>

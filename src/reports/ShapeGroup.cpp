@@ -102,7 +102,7 @@ void TextShape::Paint(QPainter& painter) const
     const MeasuredStyle& style = MeasuredStyle::Of(TextFont, TextSize, Bold, Italic, Underline);
     painter.setFont(style.Font());
     painter.setPen(withOpacity(FillColor, Fill));
-    style.Draw(painter, QPointF(X - style.Width(Text) / 2, Y), Text);
+    style.Draw(painter, QPointF(X, Y), Text, MeasuredStyle::Anchor::Centre);
 }
 
 QRectF TextShape::Bounds() const

@@ -88,8 +88,9 @@ double MeasuredStyle::Width(const QString& text) const
     return ShapedText(text).width;
 }
 
-void MeasuredStyle::Draw(QPainter& painter, const QPointF& baselineLeft, const QString& text) const
+void MeasuredStyle::Draw(QPainter& painter, const QPointF& baselinePoint, const QString& text, Anchor anchor) const
 {
     const Shaped& shaped = ShapedText(text);
-    shaped.layout.draw(&painter, QPointF(baselineLeft.x(), baselineLeft.y() - shaped.ascent));
+    const double left = anchor == Anchor::Centre ? baselinePoint.x() - shaped.width / 2 : baselinePoint.x();
+    shaped.layout.draw(&painter, QPointF(left, baselinePoint.y() - shaped.ascent));
 }

@@ -26,9 +26,12 @@ public:
     int PixelHeight() const { return m_PixelHeight; }
     // The advance of the text in this style.
     double Width(const QString& text) const;
-    // Draws the text (one line) in this style with its baseline starting at
-    // the point, in the painter's pen; the painter's font is not used.
-    void Draw(QPainter& painter, const QPointF& baselineLeft, const QString& text) const;
+    // Where the point given to Draw lies on the text's baseline.
+    enum class Anchor { Left, Centre };
+    // Draws the text (one line) in this style on the baseline through the
+    // point, starting there or centred on it, in the painter's pen; the
+    // painter's font is not used.
+    void Draw(QPainter& painter, const QPointF& baselinePoint, const QString& text, Anchor anchor = Anchor::Left) const;
 
     MeasuredStyle(const QString& family, int size, bool bold, bool italic, bool underline);
     ~MeasuredStyle();

@@ -35,3 +35,13 @@ PgSettings PgSettings::fromEnvironment()
     settings.database = qEnvironmentVariable("KOVO_PG_DATABASE");
     return settings;
 }
+
+ServerConnection PgSettings::connection() const
+{
+    ServerConnection connection;
+    connection.host = host;
+    connection.port = port;
+    connection.user = user;
+    connection.database = database;
+    return connection;
+}

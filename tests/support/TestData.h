@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerConnection.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,4 +33,6 @@ struct PgSettings
     QString user;
     QString database;
     static PgSettings fromEnvironment();
+    // The server database as the program connects to it.
+    ServerConnection connection() const;
 };

@@ -1,7 +1,6 @@
 #include "support/ui/AppFixtures.h"
 
 #include "app/App.h"
-#include "data/kovoAccPrefs.h"
 #include "support/InvoiceFixtures.h"
 
 #include <QFile>
@@ -24,16 +23,6 @@ std::unique_ptr<App> makeTestApp(const TestHome& home, const QString& dataFileNa
     if (!dataFileName.isEmpty())
         app->SetmDataFile(home.filePath(dataFileName));
     return app;
-}
-
-void usePgServer(const PgSettings& settings)
-{
-    kovoAccPrefs& prefs = App::Prefs();
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerHost), settings.host);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerPort), QString::number(settings.port));
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerUser), settings.user);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerPassword), QString(), true);
-    prefs.SetPref(QString::fromLatin1(kovoAccPrefs::kServerDatabase), settings.database);
 }
 
 FreshDataFile::FreshDataFile(const QString& fileName) : m_FileName(fileName) {}

@@ -13,9 +13,6 @@ class App;
 std::unique_ptr<App> makeTestApp(const TestHome& home,
                                  const QString& dataFileName = QStringLiteral("test.kdf"));
 
-// Writes the server settings into the App's preferences, as the settings
-// window would.
-void usePgServer(const PgSettings& settings);
 
 // An App with a new, empty data file for every test function of a test
 // program: init() calls renew(). The file lives in the program's own test

@@ -8,12 +8,12 @@
 #include "BenchSupport.h"
 
 #include "app/App.h"
-#include "app/OpenProgress.h"
 #include "customers/wCustomer.h"
 #include "data/CustomerProducts.h"
 #include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
+#include "platform/JobProgress.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -66,10 +66,10 @@ void BM_PrepareBuildsCustomerProducts(benchmark::State& state)
         const QString copy = KovoBench::copyWithoutCustomerProducts(QStringLiteral("without-customer-products.kdf"));
         std::unique_ptr<ZRDataSource> data =
             copy.isEmpty() ? nullptr : DataFile::Connect(copy, EncryptionKeys::DataFileKey());
-        OpenProgress window(nullptr);
+        JobProgress window(nullptr, QStringLiteral("wPrepareDataFile"), QStringLiteral("Preparing the data file…"));
         state.ResumeTiming();
         const bool prepared =
-            data && (progress ? DataFile::Prepare(*data, [&window] { return window.Proceed(); })
+            data && (progress ? DataFile::Prepare(*data, [&window] { return window.Step(); })
                               : DataFile::Prepare(*data));
         if (!prepared || !CustomerProducts::Present(*data)) {
             state.SkipWithError("The data file was not readied with the table.");
