@@ -86,6 +86,11 @@ QString SchemaScripts::indexes()
     return script(QStringLiteral("indexes"), {QStringLiteral("indexes")});
 }
 
+QString SchemaScripts::serverIndexes()
+{
+    return script(QStringLiteral("indexespg"), {QStringLiteral("indexespg")});
+}
+
 QString SchemaScripts::soldSummary()
 {
     return script(QStringLiteral("soldsummary"), {QStringLiteral("soldsummary")});

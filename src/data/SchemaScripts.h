@@ -17,6 +17,9 @@ QString CampExpstruct();  // campaign exchange file, attached as "expfile"
 // Every index of the schema, each "if not exists", for files made before an
 // index was added.
 QString indexes();
+// The indexes a server database has besides those (partial ones, which the
+// file engine lacks), each "if not exists".
+QString serverIndexes();
 // The product list's table of quantities sold and the triggers that keep it
 // (file engine); created empty.
 QString soldSummary();

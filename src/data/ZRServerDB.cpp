@@ -70,7 +70,10 @@ bool ZRServerDB::Connect()
         // is only safe while the server reads backslashes as plain
         // characters: the session asks for that from its start, whatever the
         // database's default.
-        {"options", "-c standard_conforming_strings=on"},
+        // The program's statements are short and run once each: compiling
+        // one to machine code (PostgreSQL's jit, above a planned cost most
+        // list screens reach) takes longer than running it.
+        {"options", "-c standard_conforming_strings=on -c jit=off"},
     };
     std::vector<const char*> keywords;
     std::vector<const char*> values;
