@@ -214,7 +214,9 @@ QString PackingSlipsSql(const QString& serviceChargeSql, const QString& join, co
                  .arg(InvoiceAmount::PrintedSql(serviceChargeSql, QStringLiteral("sum(it.ttlprice)")),
                       InvoiceAmount::PaidSql())
            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid") + join + selection
-           + QStringLiteral(" group by i.id order by c.name,i.id");
+           // The customer's key grouped too: the server takes the customer's
+           // columns only from a grouped key.
+           + QStringLiteral(" group by i.id,c.id order by c.name,i.id");
 }
 
 QString CampaignPackingSlipsSql(const QString& serviceChargeSql, qint32 campaign, const QString& orders)
