@@ -240,12 +240,12 @@ const QList<Screen>& readingScreens()
     return screens;
 }
 
-// The large data on the engine: a copy of the file of its own, or a
-// connection to the run's server database.
-std::unique_ptr<ZRDataSource> openEngine(benchmark::State& state, Engine engine, const QString& name)
+// The large data on the engine: a copy of the file of its own, or the run's
+// server database (a copy of it of its own for a benchmark that writes).
+std::unique_ptr<ZRDataSource> openEngine(benchmark::State& state, Engine engine, const QString& name, bool writes = false)
 {
     if (engine == Engine::Server)
-        return KovoBench::openServer(state);
+        return writes ? KovoBench::openServerCopy(state, name) : KovoBench::openServer(state);
     return KovoBench::openDataCopy(state, KovoBench::copyOfDataFile(name + QStringLiteral(".kdf")));
 }
 
@@ -305,13 +305,13 @@ void BM_ScreenOpen(benchmark::State& state, Engine engine)
 }
 
 // A 60-line invoice saved through the invoice store: as a new invoice, and
-// saved again unchanged (every line rewritten). Each engine writes to data of
-// its own run: a copy of the file, the run's server database.
+// saved again unchanged (every line rewritten). Each engine writes to a copy
+// of its own, so the screens read the same data on both.
 constexpr int kLines = 60;
 
 void BM_ScreenInvoiceSave(benchmark::State& state, bool insert, Engine engine)
 {
-    const std::unique_ptr<ZRDataSource> data = openEngine(state, engine, QStringLiteral("screens-save"));
+    const std::unique_ptr<ZRDataSource> data = openEngine(state, engine, QStringLiteral("save"), true);
     if (!data)
         return;
     const qint32 id = KovoBench::addLongInvoice(*data, kLines);

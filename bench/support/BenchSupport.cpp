@@ -91,7 +91,7 @@ struct ServerState
 {
     bool prepared = false;
     ServerConnection connection; // the run's own database
-    bool created = false;
+    QStringList created;         // it and the copies made of it
     QString error;
 };
 
@@ -147,7 +147,7 @@ ServerState& serverState()
     state.connection.database = QStringLiteral("kovo_bench_%1").arg(QCoreApplication::applicationPid());
     if (!runOnMaintenanceConnection(QStringLiteral("create database ") + state.connection.database, &state.error))
         return state;
-    state.created = true;
+    state.created << state.connection.database;
 
     std::fprintf(stderr, "kovo-bench: copying the data file into the server database %s...\n",
                  qPrintable(state.connection.database));
@@ -194,6 +194,28 @@ std::unique_ptr<ZRDataSource> openServer(benchmark::State& state)
     }
     QString error;
     std::unique_ptr<ZRDataSource> data = connectTo(server.connection, &error);
+    if (!data)
+        state.SkipWithError(qPrintable(error));
+    return data;
+}
+
+std::unique_ptr<ZRDataSource> openServerCopy(benchmark::State& state, const QString& name)
+{
+    ServerState& server = serverState();
+    if (!server.error.isEmpty()) {
+        state.SkipWithError(qPrintable(server.error));
+        return nullptr;
+    }
+    ServerConnection copy = server.connection;
+    copy.database = server.connection.database + QLatin1Char('_') + name;
+    QString error;
+    const bool made = runOnMaintenanceConnection(QStringLiteral("drop database if exists %1").arg(copy.database), &error)
+                      && runOnMaintenanceConnection(
+                          QStringLiteral("create database %1 template %2").arg(copy.database, server.connection.database),
+                          &error);
+    if (made && !server.created.contains(copy.database))
+        server.created << copy.database;
+    std::unique_ptr<ZRDataSource> data = made ? connectTo(copy, &error) : nullptr;
     if (!data)
         state.SkipWithError(qPrintable(error));
     return data;
@@ -365,13 +387,14 @@ int run(int* argc, char** argv, bool listing)
                      qPrintable(dataFileError()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const ServerState& server = serverRecord();
-    QString error;
-    if (server.created
-        && !runOnMaintenanceConnection(QStringLiteral("drop database if exists %1 with (force)").arg(server.connection.database),
-                                       &error))
-        std::fprintf(stderr, "kovo-bench: the database %s was not dropped: %s\n",
-                     qPrintable(server.connection.database), qPrintable(error));
+    // The copies first: a database is not dropped while another is made from it.
+    const QStringList created = serverRecord().created;
+    for (auto database = created.crbegin(); database != created.crend(); ++database) {
+        QString error;
+        if (!runOnMaintenanceConnection(QStringLiteral("drop database if exists %1 with (force)").arg(*database), &error))
+            std::fprintf(stderr, "kovo-bench: the database %s was not dropped: %s\n", qPrintable(*database),
+                         qPrintable(error));
+    }
     return 0;
 }
 

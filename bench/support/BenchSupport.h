@@ -60,7 +60,8 @@ qint32 addLongInvoice(ZRDataSource& data, int lines);
 // KOVO_PG_DATABASE where set (scripts/with-postgres.sh sets them), else
 // through libpq's own PG* variables and ~/.pgpass. The run makes a database
 // of its own there, fills it once from the data file (DataCopy, which
-// analyzes the tables) and drops it when the run ends.
+// analyzes the tables) and drops it, and the copies made of it, when the run
+// ends.
 enum class Engine { File, Server };
 const char* engineName(Engine engine);
 bool serverWanted();
@@ -69,6 +70,10 @@ bool serverWanted();
 // filled); null, with the benchmark skipped and
 // the reason given, when there is none.
 std::unique_ptr<ZRDataSource> openServer(benchmark::State& state);
+// A connection to a fresh copy of the run's server database (made anew by
+// each call, from the run's database as a template), for benchmarks that
+// write; null, with the benchmark skipped, when it could not be made.
+std::unique_ptr<ZRDataSource> openServerCopy(benchmark::State& state, const QString& name);
 
 // The time a benchmark spends on its engine: this process's CPU time and, on
 // a server on this machine, the CPU time of the server process that serves
