@@ -22,8 +22,6 @@
 #include "customers/CustomerReportRows.h"
 #include "dashboard/DashboardFigures.h"
 #include "data/CustomerProducts.h"
-#include "data/DataFile.h"
-#include "data/EncryptionKeys.h"
 #include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
@@ -292,9 +290,9 @@ void BM_ScreenOpen(benchmark::State& state, Engine engine)
         const double start = KovoBench::EngineClock::processSeconds();
         std::unique_ptr<ZRDataSource> data = engine == Engine::File ? KovoBench::openData(copy)
                                                                     : KovoBench::openServer(state);
-        QString error;
+        QString error = QStringLiteral("The data did not open.");
         if (!data || (engine == Engine::Server && !ServerDatabase::Prepare(*data, &error))) {
-            state.SkipWithError("The data did not open.");
+            state.SkipWithError(qPrintable(error));
             break;
         }
         const double opened = engine == Engine::File ? KovoBench::EngineClock::processSeconds()
