@@ -53,6 +53,7 @@ struct Subjects
 {
     qint32 campaign = 0;         // the campaign with the most invoices
     qint32 latestCampaign = 0;   // the newest campaign with invoices
+    qint32 packingCampaign = 0;  // the campaign with the most undelivered invoices
     qint32 productCampaign = 0;  // the campaign with the most products
     double charge = 0;           // the service charge
     QString chargeSql;
@@ -78,6 +79,7 @@ const Subjects& subjects()
             return s;
         s.campaign = KovoBench::busiestCampaign(*data);
         s.latestCampaign = qint32(integerOf(*data, QStringLiteral("select max(campaign) from invoices")));
+        s.packingCampaign = KovoBench::campaignFor(*data, KovoBench::PackingSlips);
         s.productCampaign = qint32(integerOf(*data, QStringLiteral("select campaign from products group by campaign "
                                                                    "order by count(*) desc, campaign limit 1")));
         s.charge = kovoOptions::ServiceCharge(*data);
@@ -153,8 +155,8 @@ const QList<Screen>& readingScreens()
              return reportRows(data, KovoBench::DeliveryList, s.latestCampaign);
          }},
         {"packing_slips",
-         [](ZRDataSource& data, const Subjects&) {
-             return reportRows(data, KovoBench::PackingSlips, KovoBench::campaignFor(data, KovoBench::PackingSlips));
+         [](ZRDataSource& data, const Subjects& s) {
+             return reportRows(data, KovoBench::PackingSlips, s.packingCampaign);
          }},
         {"tally_sheet",
          [](ZRDataSource& data, const Subjects& s) { return reportRows(data, KovoBench::TallySheet, s.campaign); }},
