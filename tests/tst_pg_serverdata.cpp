@@ -7,11 +7,13 @@
 #include "data/ZRDataSource.h"
 #include "generator/DataGenerator.h"
 #include "support/TestData.h"
+#include "support/ServerTestDatabase.h"
 #include "support/TestDataFile.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
+#include <list>
 
 // Server databases of the throwaway server that scripts/with-postgres.sh
 // starts: their schema, and copying a data file to one and back.
@@ -102,41 +104,28 @@ class PgServerDataTest : public QObject
 
     TestDataFile m_File{QStringLiteral("server.kdf")};
     std::unique_ptr<ZRDataSource> m_Admin;
-    int m_Databases = 0;
+
+    std::list<ServerTestDatabase> m_Databases; // those of the running test function
 
     static ServerConnection connectionTo(const QString& database)
     {
-        const PgSettings pg = PgSettings::fromEnvironment();
-        ServerConnection connection;
-        connection.host = pg.host;
-        connection.port = pg.port;
-        connection.user = pg.user;
-        connection.database = database;
-        return connection;
+        return ServerTestDatabase::connectionTo(database);
     }
 
     // A new, empty database of its own for each use.
     std::unique_ptr<ZRDataSource> newDatabase()
     {
-        const QString name = QStringLiteral("kovo_server_%1").arg(++m_Databases);
-        m_Admin->setAutoCommit(true); // databases are made outside transactions
-        m_Admin->SQLExecute(QStringLiteral("drop database if exists ") + name);
-        m_Admin->SQLExecute(QStringLiteral("create database ") + name);
-        m_Admin->setAutoCommit(false);
-        if (m_Admin->Error())
-            qFatal("%s", qPrintable(m_Admin->ErrorMessage()));
-        ServerDatabase::Connection connection = ServerDatabase::Connect(connectionTo(name));
-        if (!connection.source)
-            qFatal("%s", qPrintable(connection.error));
-        return std::move(connection.source);
+        auto server = m_Databases.emplace_back().empty();
+        if (!server)
+            qFatal("%s", qPrintable(m_Databases.back().error()));
+        return server;
     }
 
     std::unique_ptr<ZRDataSource> preparedDatabase()
     {
-        auto server = newDatabase();
-        QString error;
-        if (!ServerDatabase::Prepare(*server, &error))
-            qFatal("%s", qPrintable(error));
+        auto server = m_Databases.emplace_back().prepared();
+        if (!server)
+            qFatal("%s", qPrintable(m_Databases.back().error()));
         return server;
     }
 
@@ -180,6 +169,8 @@ private slots:
 
     void init() { QVERIFY(m_File.renew()); }
 
+    void cleanup() { m_Databases.clear(); }
+
     void refusedConnectionsSayWhyWithoutThePassword_data()
     {
         QTest::addColumn<QString>("database");
@@ -221,18 +212,19 @@ private slots:
         QVERIFY2(hba.open(QIODevice::ReadWrite), qPrintable(hba.fileName()));
         const QByteArray rules = hba.readAll();
         QVERIFY(hba.seek(0));
-        hba.write("local kovo_locked all scram-sha-256\nhost kovo_locked all all scram-sha-256\n" + rules);
+        ServerTestDatabase& locked = m_Databases.emplace_back();
+        QVERIFY2(locked.empty(), qPrintable(locked.error()));
+        const QByteArray name = locked.name().toUtf8();
+        hba.write("local " + name + " all scram-sha-256\nhost " + name + " all all scram-sha-256\n" + rules);
         hba.close();
         m_Admin->setAutoCommit(true);
-        m_Admin->SQLExecute(QStringLiteral("drop database if exists kovo_locked"));
-        m_Admin->SQLExecute(QStringLiteral("create database kovo_locked"));
         m_Admin->SQLExecute(QStringLiteral("drop role if exists kovo_rep"));
         m_Admin->SQLExecute(QStringLiteral("create role kovo_rep login password 'pw''s \\ é'"));
         m_Admin->SQLExecute(QStringLiteral("select pg_reload_conf()"));
         m_Admin->setAutoCommit(false);
         QVERIFY2(!m_Admin->Error(), qPrintable(m_Admin->ErrorMessage()));
 
-        ServerConnection settings = connectionTo(QStringLiteral("kovo_locked"));
+        ServerConnection settings = locked.connection();
         settings.user = QStringLiteral("kovo_rep");
         qputenv("PGPASSFILE", m_File.path().toUtf8() + ".pgpass-none");
         ServerDatabase::Connection connection = ServerDatabase::Connect(settings);
@@ -256,7 +248,7 @@ private slots:
         // No password given: the password file has it.
         QFile passwords(m_File.path() + QStringLiteral(".pgpass"));
         QVERIFY(passwords.open(QIODevice::WriteOnly));
-        passwords.write("*:*:kovo_locked:kovo_rep:pw's \\\\ é\n");
+        passwords.write("*:*:" + name + ":kovo_rep:pw's \\\\ é\n");
         passwords.close();
         QVERIFY(passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         qputenv("PGPASSFILE", passwords.fileName().toUtf8());
@@ -473,11 +465,8 @@ private slots:
 
     void theGeneratorWritesIntoAServerDatabase()
     {
-        const QString name = QStringLiteral("kovo_generated");
-        m_Admin->setAutoCommit(true);
-        m_Admin->SQLExecute(QStringLiteral("drop database if exists ") + name);
-        m_Admin->SQLExecute(QStringLiteral("create database ") + name);
-        m_Admin->setAutoCommit(false);
+        const QString name = m_Databases.emplace_back().name();
+        QVERIFY2(m_Databases.back().empty(), qPrintable(m_Databases.back().error()));
         KovoGenerator::Options options;
         options.scale = 0.01;
         options.today = QDate(2026, 12, 13);

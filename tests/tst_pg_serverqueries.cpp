@@ -1,9 +1,7 @@
 #include "customers/CustomerReportRows.h"
 #include "dashboard/DashboardFigures.h"
 #include "data/CustomerProducts.h"
-#include "data/DataCopy.h"
 #include "data/NumberFormat.h"
-#include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
@@ -20,6 +18,7 @@
 #include "products/ProductHistory.h"
 #include "reports/ReportGrid.h"
 #include "support/TestData.h"
+#include "support/ServerTestDatabase.h"
 #include "support/TestDataFile.h"
 
 #include <QLocale>
@@ -121,6 +120,7 @@ class PgServerQueriesTest : public QObject
     Q_OBJECT
 
     TestDataFile m_File{QStringLiteral("queries.kdf")};
+    ServerTestDatabase m_Database;
     std::unique_ptr<ZRDataSource> m_Server;
     qint32 m_Campaign = 0;
     qint32 m_Previous = 0;
@@ -135,32 +135,13 @@ class PgServerQueriesTest : public QObject
 private slots:
     void initTestCase()
     {
-        const PgSettings pg = PgSettings::fromEnvironment();
-        QVERIFY2(!pg.host.isEmpty(), "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
+        QVERIFY2(ServerTestDatabase::serverAvailable(), "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
         QVERIFY(m_File.renew());
         KovoGenerator::Options options;
         options.scale = 0.01;
         options.today = QDate(2026, 12, 13);
         QString error;
         QVERIFY2(KovoGenerator::fillDataSource(file(), options, &error), qPrintable(error));
-
-        ServerConnection connection;
-        connection.host = pg.host;
-        connection.port = pg.port;
-        connection.user = pg.user;
-        connection.database = pg.database;
-        {
-            ServerDatabase::Connection admin = ServerDatabase::Connect(connection);
-            QVERIFY2(admin.source, qPrintable(admin.error));
-            admin.source->setAutoCommit(true);
-            admin.source->SQLExecute(QStringLiteral("drop database if exists kovo_queries"));
-            admin.source->SQLExecute(QStringLiteral("create database kovo_queries"));
-            QVERIFY2(!admin.source->Error(), qPrintable(admin.source->ErrorMessage()));
-        }
-        connection.database = QStringLiteral("kovo_queries");
-        ServerDatabase::Connection server = ServerDatabase::Connect(connection);
-        QVERIFY2(server.source, qPrintable(server.error));
-        m_Server = std::move(server.source);
 
         // The campaign of today, with invoices of earlier ones to deliver.
         m_Campaign = kovoCommonSQL::GetCampaignIDOffsetFrom(file(), 0, -1);
@@ -196,7 +177,8 @@ private slots:
                                 "prodcode=(select max(prodcode) from products where campaign=%2)")
                      .arg(description)
                      .arg(campaign)}));
-        QVERIFY2(DataCopy::FileToServer(file(), *m_Server, {}, &error), qPrintable(error));
+        m_Server = m_Database.copyOf(file());
+        QVERIFY2(m_Server, qPrintable(m_Database.error()));
     }
 
     void queriesGiveTheSameRows_data()

@@ -138,9 +138,9 @@ Result Preview(ZRDataSource& data, const QString& file, QList<CampaignOrder>* ro
     QString fault = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (fault.isEmpty()) {
-        result = ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+        result = ExchangeFile::Read(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment& attached) {
             QList<FileRow> fileRows;
-            if (!readRows(data, &fileRows, &fault))
+            if (!readRows(attached.file(), &fileRows, &fault))
                 return false;
             std::sort(fileRows.begin(), fileRows.end(), [](const FileRow& a, const FileRow& b) {
                 return a.id != b.id ? a.id < b.id : a.orderNumber < b.orderNumber;
@@ -160,9 +160,9 @@ Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::P
     QString text = ExchangeFile::SizeRefusal(file, kMaxFileBytes, kFileKind);
     Result result = Result::BadFile;
     if (text.isEmpty())
-        result = ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment&) {
+        result = ExchangeFile::Import(data, file, EncryptionKeys::CampaignFileKey(), [&](ExchangeFile::Attachment& attached) {
             QList<FileRow> rows;
-            if (!readRows(data, &rows, &text))
+            if (!readRows(attached.file(), &rows, &text))
                 return Result::BadFile;
             QSet<quint64> existing;
             RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber from campaigns"));

@@ -3,6 +3,7 @@
 #include "data/OwnerOnlyFiles.h"
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
+#include "data/ZRExceptions.h"
 
 #include <QDate>
 #include <QFile>
@@ -33,16 +34,29 @@ bool worthVacuuming(ZRDataSource& data)
 
 } // namespace
 
-Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
+Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use)
     : m_Data(data), m_Lock(&data.Mutex())
 {
     m_Data.Commit();
-    if (m_Data.Error() || !m_Data.AttachDatabase(file, kAlias, key))
+    if (m_Data.Error())
         return;
+    if (m_Data.SourceType() == ZRDataSource::ServerSource) {
+        if (use == Use::Write)
+            return;
+        try {
+            m_Own = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, key, file);
+        } catch (const ZRExceptionConnectionError&) {
+            return; // not a database that opens with the key
+        }
+    } else if (!m_Data.AttachDatabase(file, kAlias, key)) {
+        return;
+    }
     m_Attached = true;
-    RecordSet schema = m_Data.SQLSelect(QStringLiteral("select count(*) from expfile.sqlite_master"));
-    if (!schema || m_Data.Error()) {
-        m_Data.DetachDatabase(kAlias);
+    RecordSet rs = this->file().SQLSelect(QStringLiteral("select count(*) from %1.sqlite_master").arg(schema()));
+    if (!rs || this->file().Error()) {
+        if (!m_Own)
+            m_Data.DetachDatabase(kAlias);
+        m_Own.reset();
         m_Attached = false;
     }
 }
@@ -53,13 +67,14 @@ Attachment::~Attachment()
         return;
     if (m_Data.InTransaction())
         m_Data.Rollback();
-    m_Data.DetachDatabase(kAlias);
+    if (!m_Own)
+        m_Data.DetachDatabase(kAlias);
 }
 
 int Attachment::UserVersion() const
 {
-    RecordSet rs = m_Data.SQLSelect(QStringLiteral("pragma expfile.user_version"));
-    if (!rs || rs.atEnd() || m_Data.Error())
+    RecordSet rs = file().SQLSelect(QStringLiteral("pragma %1.user_version").arg(schema()));
+    if (!rs || rs.atEnd() || file().Error())
         return -1;
     return static_cast<int>(rs.integer(0));
 }
@@ -109,7 +124,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
     QFile::remove(partial);
     bool written = false;
     {
-        Attachment attached(data, partial, key);
+        Attachment attached(data, partial, key, Attachment::Use::Write);
         if (!attached.isAttached()) {
             lastCreateFailure = data.ErrorMessage();
             QFile::remove(partial);
@@ -148,7 +163,7 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
     QMutexLocker locker(&data.Mutex());
     Result result = Result::Failed;
     {
-        Attachment attached(data, file, key);
+        Attachment attached(data, file, key, Attachment::Use::Read);
         if (!attached.isAttached())
             return Result::BadFile;
         data.StartTransaction();
@@ -172,7 +187,7 @@ Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
         return Result::BadFile;
-    Attachment attached(data, file, key);
+    Attachment attached(data, file, key, Attachment::Use::Read);
     if (!attached.isAttached() || !read(attached))
         return Result::BadFile;
     return Result::Done;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class SqlBatchInsert;
@@ -40,26 +41,37 @@ using Progress = std::function<void(int value, int maximum)>;
 // The exchange file attached for the length of one operation. The data
 // source's lock is held throughout, so no statement of another thread lands
 // between the attach and the detach; a transaction still open at the end is
-// rolled back, then the file is detached on every path.
+// rolled back, then the file is detached on every path. A server database
+// cannot attach a file: there a file to read is opened on a connection of its
+// own, which reads it while the server takes the writes (a file to write is
+// not attached).
 class Attachment
 {
 public:
+    enum class Use { Read, Write };
+
     // Commits what is pending (nothing can be attached inside a transaction),
     // attaches the file with the key and reads its schema once, which tells
     // a wrong key or a file that is not a database.
-    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key);
+    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use);
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
     bool isAttached() const { return m_Attached; }
     ZRDataSource& data() const { return m_Data; }
+    // Where the file's tables are read by their own names.
+    ZRDataSource& file() const { return m_Own ? *m_Own : m_Data; }
     // The file's user version, -1 when it cannot be read.
     int UserVersion() const;
 
 private:
+    // The schema name of the file in statements on file().
+    QString schema() const { return m_Own ? QStringLiteral("main") : kAlias; }
+
     ZRDataSource& m_Data;
     QMutexLocker<QRecursiveMutex> m_Lock;
+    std::unique_ptr<ZRDataSource> m_Own; // the file's own connection beside a server
     bool m_Attached = false;
 };
 
@@ -82,8 +94,8 @@ QString LastCreateFailure();
 Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
               const std::function<Result(Attachment&)>& importRows);
 
-// Runs read on the attached file; BadFile when it cannot be attached or read
-// returns false.
+// Runs read on the attached file (its tables read through Attachment::file());
+// BadFile when it cannot be attached or read returns false.
 Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
             const std::function<bool(Attachment&)>& read);
 

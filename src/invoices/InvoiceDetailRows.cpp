@@ -214,9 +214,8 @@ QString PackingSlipsSql(const QString& serviceChargeSql, const QString& join, co
                  .arg(InvoiceAmount::PrintedSql(serviceChargeSql, QStringLiteral("sum(it.ttlprice)")),
                       InvoiceAmount::PaidSql())
            + QStringLiteral(" from invoices i left join customers c on c.id=i.custid") + join + selection
-           // The customer's key grouped too: the server takes the customer's
-           // columns only from a grouped key.
-           + QStringLiteral(" group by i.id,c.id order by c.name,i.id");
+           // The customer's columns are grouped by its key too, as the server asks.
+           + QStringLiteral(" group by i.id, c.id order by c.name,i.id");
 }
 
 QString CampaignPackingSlipsSql(const QString& serviceChargeSql, qint32 campaign, const QString& orders)

@@ -440,10 +440,11 @@ Result Preview(ZRDataSource& data, const QString& file, QList<int>* campaigns, Q
                 return false;
             if (version > kFileVersion)
                 return true; // the import says so
-            RecordSet rs = data.SQLSelect(QStringLiteral("select distinct(campaign) from productsexport "
-                                                         "order by campaign limit %1")
-                                              .arg(kMaxCampaigns + 1));
-            if (!rs || data.Error())
+            ZRDataSource& exchange = attached.file();
+            RecordSet rs = exchange.SQLSelect(QStringLiteral("select distinct(campaign) from productsexport "
+                                                             "order by campaign limit %1")
+                                                  .arg(kMaxCampaigns + 1));
+            if (!rs || exchange.Error())
                 return false;
             for (; !rs.atEnd(); rs.moveNext()) {
                 const std::optional<qint64> campaign = ExchangeFile::Integer(rs.value(0));
@@ -479,7 +480,8 @@ Result ImportFile(ZRDataSource& data, const QString& file, const ExchangeFile::P
             QList<ProductRow> products;
             QMap<qint64, SpecialRow> specials;
             QList<ItemRow> items;
-            if (!readProducts(data, &products, &text) || (version == 2 && !readSpecials(data, &specials, &items)))
+            if (!readProducts(attached.file(), &products, &text)
+                || (version == 2 && !readSpecials(attached.file(), &specials, &items)))
                 return Result::BadFile;
             Counter counter{progress, int(products.size() + specials.size() + items.size())};
             if (!ImportDatav1(data, products, counter) || !ImportDatav2Specials(data, specials, items, counter))
