@@ -17,3 +17,7 @@ create index if not exists invoiceitems_open on invoiceitems (invid, delivered, 
 -- An invoice's lines counted, paid, delivered and summed (the customer's
 -- invoices) from the index alone.
 create index if not exists invoiceitems_invid_state on invoiceitems (invid, id, paid, delivered, ttlprice);
+
+-- An invoice's lines split into customer, stock and brochure sales (the
+-- dashboard's campaigns, the commission estimate) from the index alone.
+create index if not exists invoiceitems_invid_sales on invoiceitems (invid, stockorder, personalorder, brochure, ttlprice);
