@@ -7,19 +7,10 @@
 #include "BenchSupport.h"
 #include "ReportCampaigns.h"
 
-#include "customers/CustomerReportRows.h"
 #include "data/EncryptionKeys.h"
 #include "data/RecordSet.h"
 #include "data/ZRDataSource.h"
-#include "data/kovoOptions.h"
-#include "invoices/DeliveryListRows.h"
-#include "invoices/InvoiceDetailRows.h"
-#include "invoices/InvoiceSummaryRows.h"
-#include "invoices/TallySheetRows.h"
-#include "invoices/kovoAccCommonSQL.h"
 #include "platform/StyleGridModel.h"
-#include "reports/ReportGrid.h"
-#include "reports/ReportPaper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,47 +36,6 @@ public:
     QStringList statements;
 };
 
-// The report's rows into a bare model, as the command line builds them.
-void build(ZRDataSource& data, Report report, qint32 campaign, StyleGridModel& model)
-{
-    const ReportPaper paper;
-    const PageColumnWidthFn width = [&paper](int less, int fallback, bool wide) {
-        return paper.PageColumnWidth(less, fallback, wide);
-    };
-    const QString serviceCharge = kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(data));
-    ReportGridWriter grid(model);
-    switch (report) {
-    case DeliveryList:
-        ReportGrid::SetColumns(model, DeliveryListRows::Headers(), DeliveryListRows::ColumnWidths(width), {}, {});
-        DeliveryListRows::Read(data, campaign, 0, serviceCharge).Fill(grid);
-        break;
-    case PackingSlips:
-    case InvoiceDetail:
-        ReportGrid::SetColumns(model, InvoiceDetailRows::Headers(), {}, {}, {});
-        InvoiceDetailRows::Fill(
-            grid, data,
-            report == PackingSlips
-                ? InvoiceDetailRows::CampaignPackingSlipsSql(serviceCharge, campaign, QString())
-                : InvoiceDetailRows::DetailSql(serviceCharge, InvoiceDetailRows::CampaignSelection(campaign, QString())
-                                                                  + QStringLiteral(" order by c.name,i.id")),
-            report == PackingSlips);
-        break;
-    case TallySheet:
-        ReportGrid::SetColumns(model, TallySheetRows::Headers(), TallySheetRows::ColumnWidths(width), {}, {});
-        TallySheetRows::Fill(grid, data, campaign, QString(), TallySheetRows::Sort::ByProdcode);
-        break;
-    case InvoiceSummary:
-        ReportGrid::SetColumns(model, InvoiceSummaryRows::Headers(), InvoiceSummaryRows::ColumnWidths(width), {}, {});
-        InvoiceSummaryRows::FillCampaign(grid, data, serviceCharge, campaign, QString());
-        break;
-    case CustomersOrdered:
-        ReportGrid::SetColumns(model, CustomerReportRows::Headers(), CustomerReportRows::ColumnWidths(width), {}, {});
-        CustomerReportRows::Fill(grid, data.SQLSelect(CustomerReportRows::Sql(CustomerReportRows::Kind::Ordered, campaign)),
-                                 CustomerReportRows::Kind::Ordered);
-        break;
-    }
-}
-
 // The report's rows built by its row builder (arg: the report).
 void BM_ReportRows(benchmark::State& state)
 {
@@ -100,7 +50,7 @@ void BM_ReportRows(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         StyleGridModel model;
-        build(data, report, campaign, model);
+        buildReport(data, report, campaign, model);
         rows = model.RowCount();
     }
     state.counters["campaign"] = campaign;
@@ -123,7 +73,7 @@ void BM_ReportRowsRawEngine(benchmark::State& state)
         const qint32 campaign = campaignFor(recorder, report);
         recorder.statements.clear();
         StyleGridModel model;
-        build(recorder, report, campaign, model);
+        buildReport(recorder, report, campaign, model);
         statements = recorder.statements;
         recorder.Close();
     }

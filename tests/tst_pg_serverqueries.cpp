@@ -7,6 +7,7 @@
 #include "data/kovoOptions.h"
 #include "generator/DataGenerator.h"
 #include "invoices/DeliveryListRows.h"
+#include "invoices/InvoiceDetailRows.h"
 #include "invoices/InvoiceQueries.h"
 #include "invoices/InvoiceSummaryRows.h"
 #include "invoices/TallySheetRows.h"
@@ -14,6 +15,7 @@
 #include "data/kovoCommonSQL.h"
 #include "platform/StyleGridModel.h"
 #include "products/ProductCatalogue.h"
+#include "products/ProductHistory.h"
 #include "reports/ReportGrid.h"
 #include "support/TestData.h"
 #include "support/ServerTestDatabase.h"
@@ -213,6 +215,13 @@ private slots:
         row("open invoices (payments)", InvoiceQueries::OpenInvoices(m_Campaign, charge));
         row("open invoices, all campaigns", InvoiceQueries::OpenInvoices(0, charge));
         row("invoice lines", InvoiceQueries::InvoiceItems(m_Invoice));
+        row("packing slips", InvoiceDetailRows::CampaignPackingSlipsSql(m_ServiceCharge, m_Campaign, QString()));
+        const qint64 bestSeller = file()
+                                      .SQLSelect(QStringLiteral("select prodcode from invoiceitems where prodcode is not "
+                                                                "null group by prodcode order by count(*) desc, prodcode limit 1"))
+                                      .integer(0);
+        row("product history", ProductHistory::BlocksSql(bestSeller, false));
+        row("product history lines", ProductHistory::LinesSql(bestSeller));
         const QList<QPair<const char*, CustomerReportRows::Kind>> kinds = {
             {"customers: all", CustomerReportRows::Kind::All},
             {"customers: active", CustomerReportRows::Kind::Active},

@@ -378,6 +378,11 @@ bool FileToServer(ZRDataSource& file, ZRDataSource& server, const Progress& prog
     server.Commit();
     if (server.Error())
         return fail(error, server.ErrorMessage());
+    // Vacuumed once the rows are in: the server then knows every row as seen
+    // by all and reads lists from indexes alone instead of visiting each row
+    // (it cannot vacuum inside the copy's transaction). Without it the copy
+    // stands as it is, only slower to read until the server's own vacuum.
+    server.Vacuum();
     return true;
 }
 

@@ -96,6 +96,11 @@ QString SchemaScripts::changeCountersPg()
     return script(QStringLiteral("changecounterspg"), {QStringLiteral("changecounterspg")});
 }
 
+QString SchemaScripts::serverIndexes()
+{
+    return script(QStringLiteral("indexespg"), {QStringLiteral("indexespg")});
+}
+
 QString SchemaScripts::soldSummary()
 {
     return script(QStringLiteral("soldsummary"), {QStringLiteral("soldsummary")});

@@ -21,6 +21,9 @@ QString indexes();
 // products, each "if not exists" (file engine), and the same on a server.
 QString changeCounters();
 QString changeCountersPg();
+// The indexes a server database has besides those (partial ones, which the
+// file engine lacks), each "if not exists".
+QString serverIndexes();
 // The product list's table of quantities sold and the triggers that keep it
 // (file engine); created empty.
 QString soldSummary();

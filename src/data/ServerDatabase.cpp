@@ -86,7 +86,7 @@ bool Prepare(ZRDataSource& server, QString* error)
         return false;
     }
     QMutexLocker lock(&server.Mutex());
-    if (!readySchema(server, error))
+    if (!readySchema(server, error) || !runInTransaction(server, {SchemaScripts::serverIndexes()}, error))
         return false;
     SoldSummary::Ensure(server);
     CustomerProducts::Ensure(server);

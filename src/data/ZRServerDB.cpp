@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPair>
 
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -17,25 +19,51 @@ namespace {
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26;
 constexpr Oid kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
-QVariant typedValue(PGresult* result, int row, int column)
+enum class ValueKind { Integer, Real, Text };
+
+ValueKind kindOf(Oid type)
 {
-    if (PQgetisnull(result, row, column))
-        return {};
-    const QString text = QString::fromUtf8(PQgetvalue(result, row, column),
-                                           PQgetlength(result, row, column));
-    switch (PQftype(result, column)) {
+    switch (type) {
     case kInt8:
     case kInt2:
     case kInt4:
     case kOid:
-        return text.toLongLong();
+        return ValueKind::Integer;
     case kFloat4:
     case kFloat8:
     case kNumeric:
-        return text.toDouble();
+        return ValueKind::Real;
     default:
-        return text;
+        return ValueKind::Text;
     }
+}
+
+// A value as the server sent it (text). Numbers are read straight from the
+// result's bytes: a list of thousands of rows would otherwise make a string
+// of every number only to read it again.
+QVariant typedValue(PGresult* result, int row, int column, ValueKind kind)
+{
+    if (PQgetisnull(result, row, column))
+        return {};
+    const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    switch (kind) {
+    case ValueKind::Integer: {
+        qlonglong number = 0;
+        std::from_chars(text, text + length, number);
+        return number;
+    }
+    case ValueKind::Real: {
+        // NaN and Infinity, which from_chars spells otherwise, go through Qt.
+        double number = 0;
+        if (std::from_chars(text, text + length, number).ec != std::errc())
+            number = QByteArray::fromRawData(text, length).toDouble();
+        return number;
+    }
+    case ValueKind::Text:
+        break;
+    }
+    return QString::fromUtf8(text, length);
 }
 
 } // namespace
@@ -70,7 +98,10 @@ bool ZRServerDB::Connect()
         // is only safe while the server reads backslashes as plain
         // characters: the session asks for that from its start, whatever the
         // database's default.
-        {"options", "-c standard_conforming_strings=on"},
+        // The program's statements are short and run once each: compiling
+        // one to machine code (PostgreSQL's jit, above a planned cost most
+        // list screens reach) takes longer than running it.
+        {"options", "-c standard_conforming_strings=on -c jit=off"},
     };
     std::vector<const char*> keywords;
     std::vector<const char*> values;
@@ -160,16 +191,19 @@ RecordSet ZRServerDB::select(const QString& sql)
         return {};
     }
     QStringList columns;
+    QVector<ValueKind> kinds;
     const int columnCount = PQnfields(result);
-    for (int i = 0; i < columnCount; ++i)
+    for (int i = 0; i < columnCount; ++i) {
         columns << QString::fromUtf8(PQfname(result, i));
+        kinds << kindOf(PQftype(result, i));
+    }
     const int rowCount = PQntuples(result);
     QVector<QVector<QVariant>> rows;
     rows.reserve(rowCount);
     for (int r = 0; r < rowCount; ++r) {
         QVector<QVariant> row(columnCount);
         for (int c = 0; c < columnCount; ++c)
-            row[c] = typedValue(result, r, c);
+            row[c] = typedValue(result, r, c, kinds.at(c));
         rows.append(std::move(row));
     }
     PQclear(result);

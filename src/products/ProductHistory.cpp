@@ -56,7 +56,7 @@ QString LinesSql(qint64 code)
                           " it.campaign as linecampaign"
                           " from (select qty, invid, campaign from invoiceitems where prodcode=%1"
                           " union all select qty, invid, campaign from invoiceitems"
-                          " where specialid=%1 and prodcode is not %1) it"
+                          " where specialid=%1 and (prodcode is null or prodcode<>%1)) it"
                           " left join invoices i on it.invid=i.id"
                           " left join customers c on i.custid=c.id"
                           " order by it.campaign, i.campaign, c.name||' '||c.stnum||' '||c.stname")

@@ -1469,8 +1469,6 @@ bool generateServerDatabase(const ServerConnection& connection, const Options& o
         return fail(message);
     if (copySeconds)
         *copySeconds = timer.elapsed() / 1000.0;
-    // The planner learns the new tables' sizes at once.
-    server.source->Vacuum();
     return true;
 }
 
