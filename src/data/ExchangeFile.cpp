@@ -34,28 +34,32 @@ bool worthVacuuming(ZRDataSource& data)
 
 } // namespace
 
-Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use)
+Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
     : m_Data(data), m_Lock(&data.Mutex())
 {
     m_Data.Commit();
-    if (m_Data.Error())
+    if (m_Data.Error()) {
+        m_Failure = m_Data.ErrorMessage();
         return;
+    }
     if (m_Data.SourceType() == ZRDataSource::ServerSource) {
-        if (use == Use::Write)
-            return;
         try {
-            m_Own = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, key, file);
-        } catch (const ZRExceptionConnectionError&) {
-            return; // not a database that opens with the key
+            m_Own = std::make_unique<ZRDataSource>(ZRDataSource::MemorySource, QByteArray());
+        } catch (const ZRExceptionConnectionError& error) {
+            m_Failure = error.Message();
+            return;
         }
-    } else if (!m_Data.AttachDatabase(file, kAlias, key)) {
+    }
+    if (!this->file().AttachDatabase(file, kAlias, key)) {
+        m_Failure = this->file().ErrorMessage();
+        m_Own.reset();
         return;
     }
     m_Attached = true;
-    RecordSet rs = this->file().SQLSelect(QStringLiteral("select count(*) from %1.sqlite_master").arg(schema()));
+    RecordSet rs = this->file().SQLSelect(QStringLiteral("select count(*) from %1.sqlite_master").arg(kAlias));
     if (!rs || this->file().Error()) {
-        if (!m_Own)
-            m_Data.DetachDatabase(kAlias);
+        m_Failure = this->file().ErrorMessage();
+        this->file().DetachDatabase(kAlias);
         m_Own.reset();
         m_Attached = false;
     }
@@ -67,13 +71,14 @@ Attachment::~Attachment()
         return;
     if (m_Data.InTransaction())
         m_Data.Rollback();
-    if (!m_Own)
-        m_Data.DetachDatabase(kAlias);
+    if (m_Own && m_Own->InTransaction())
+        m_Own->Rollback();
+    file().DetachDatabase(kAlias);
 }
 
 int Attachment::UserVersion() const
 {
-    RecordSet rs = file().SQLSelect(QStringLiteral("pragma %1.user_version").arg(schema()));
+    RecordSet rs = file().SQLSelect(QStringLiteral("pragma %1.user_version").arg(kAlias));
     if (!rs || rs.atEnd() || file().Error())
         return -1;
     return static_cast<int>(rs.integer(0));
@@ -111,7 +116,7 @@ QString LastCreateFailure()
 }
 
 Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
-              const std::function<bool(ZRDataSource&)>& writeRows)
+              const std::function<bool(Attachment&)>& writeRows)
 {
     lastCreateFailure.clear();
     if (file.isEmpty())
@@ -124,22 +129,25 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
     QFile::remove(partial);
     bool written = false;
     {
-        Attachment attached(data, partial, key, Attachment::Use::Write);
+        Attachment attached(data, partial, key);
         if (!attached.isAttached()) {
-            lastCreateFailure = data.ErrorMessage();
+            lastCreateFailure = attached.failure();
             QFile::remove(partial);
             return Result::CannotCreate;
         }
-        data.StartTransaction();
-        data.SQLExecute(script);
-        written = !data.Error() && writeRows(data);
+        ZRDataSource& target = attached.file();
+        target.StartTransaction();
+        target.SQLExecute(script);
+        written = !target.Error() && writeRows(attached);
         if (written) {
-            data.Commit();
-            written = !data.Error(); // a refused commit wrote nothing
+            target.Commit();
+            written = !target.Error(); // a refused commit wrote nothing
         }
         if (!written) {
-            lastCreateFailure = data.ErrorMessage();
-            data.Rollback();
+            // The failing statement was the file's, or a read of the server.
+            lastCreateFailure = target.Error() || attached.sharesConnection() ? target.ErrorMessage()
+                                                                              : data.ErrorMessage();
+            target.Rollback();
         }
     }
     // One rename: an older file of that name stays until the new one is whole.
@@ -163,7 +171,7 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
     QMutexLocker locker(&data.Mutex());
     Result result = Result::Failed;
     {
-        Attachment attached(data, file, key, Attachment::Use::Read);
+        Attachment attached(data, file, key);
         if (!attached.isAttached())
             return Result::BadFile;
         data.StartTransaction();
@@ -187,7 +195,7 @@ Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
         return Result::BadFile;
-    Attachment attached(data, file, key, Attachment::Use::Read);
+    Attachment attached(data, file, key);
     if (!attached.isAttached() || !read(attached))
         return Result::BadFile;
     return Result::Done;
