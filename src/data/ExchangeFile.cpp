@@ -4,6 +4,7 @@
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "data/ZRExceptions.h"
+#include "platform/VectorState.h"
 
 #include <QDate>
 #include <QFile>
@@ -50,6 +51,9 @@ Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray
             return;
         }
     }
+    // The attach derives the file's key, whose hashing runs at half speed
+    // while the vector registers' upper halves are dirty (most of an export).
+    VectorState::ClearUpperHalves();
     if (!this->file().AttachDatabase(file, kAlias, key)) {
         m_Failure = this->file().ErrorMessage();
         m_Own.reset();
