@@ -36,6 +36,7 @@
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
 #include "support/ExchangeFixtures.h"
+#include "support/FullDisk.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
 #include "support/ui/DialogKeys.h"
@@ -858,6 +859,36 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("5555.00|200802.00|KC||Mum's gift box||24.95")),
                  qPrintable(shown.join(QLatin1Char('\n'))));
         sameAsOnTheFile(engine, shown);
+    }
+
+    // An export from the server that cannot be written says so and leaves
+    // nothing behind: an older file of that name stays as it was.
+    void failedExportsFromTheServerLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full disk") << "brochure.kdb" << ExchangeWindow::kExportError;
+        QTest::newRow("no such folder") << "gone/brochure.kdb" << ExchangeWindow::kCreateError;
+    }
+    void failedExportsFromTheServerLeaveNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        open(EngineApp::Server);
+        addSpecialAndPlainProduct();
+        FullDisk disk;
+        QVERIFY(disk.place(QStringLiteral("brochure.kdb"), "the older file"));
+        disk.fill();
+        wProductExchange* window = exchangeWindow<wProductExchange>("FileExportProducts", {"2008-01", "2008-02"});
+        QVERIFY(window);
+        m_Env->saveFileNames << disk.filePath(name);
+        QTest::mouseClick(window->beExport, Qt::LeftButton);
+        QCOMPARE(m_Env->messages.size(), 1);
+        QVERIFY2(m_Env->messages.first().startsWith(message + QLatin1Char('.')), qPrintable(m_Env->messages.first()));
+        QCOMPARE(disk.entries(), QStringList{"brochure.kdb"});
+        QFile older(disk.filePath(QStringLiteral("brochure.kdb")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("the older file"));
     }
 
     // The export's save dialog on a server database is the desktop's own,
