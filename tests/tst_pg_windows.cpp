@@ -861,6 +861,35 @@ private slots:
         sameAsOnTheFile(engine, shown);
     }
 
+    // Another program adds a product and its special's item while the
+    // brochure file is written: the file holds the server as it was when
+    // the export began, never the item without its product.
+    void exportReadsOneSnapshotOfTheServer()
+    {
+        open(EngineApp::Server);
+        addSpecialAndPlainProduct();
+        ZRDataSource other(data());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("brochure.kdb"));
+        bool written = false;
+        const auto otherProgramWrites = [&](int done, int) {
+            if (done == 1)
+                written = other.ExecuteInTransaction(
+                    {QStringLiteral("insert into products (prodcode,brochure,campaign,page,description,shade,price) "
+                                    "values (9999,'KC',200801,9,'Late lipstick',null,9.5)"),
+                     QStringLiteral("insert into specialitems (code,listno,prodcode,campaign,price) "
+                                    "values (1000001,2,9999,200801,null)")});
+        };
+        QCOMPARE(BrochureExchange::ExportFile(data(), file, {200801, 200802}, QString(), otherProgramWrites),
+                 ExchangeFile::Result::Done);
+        QVERIFY(written);
+        const QStringList items = ExchangeFixtures::dumpFile(file, EncryptionKeys::BrochureFileKey(),
+                                                             QStringLiteral("select prodcode from specialitemsexport "
+                                                                            "order by prodcode"));
+        QCOMPARE(items, (QStringList{"1234", "12345"}));
+        QCOMPARE(stored(QStringLiteral("select count(*) from specialitems")), QStringList{"3.00"});
+    }
+
     // An export from the server that cannot be written says so and leaves
     // nothing behind: an older file of that name stays as it was.
     void failedExportsFromTheServerLeaveNoFile_data()

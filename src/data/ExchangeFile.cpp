@@ -140,6 +140,13 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
             return Result::CannotCreate;
         }
         ZRDataSource& target = attached.file();
+        if (!attached.sharesConnection()) {
+            // Every table of the file is read from one snapshot of the
+            // server, whatever another program writes meanwhile; the
+            // attachment rolls the reading transaction back.
+            data.StartTransaction();
+            data.SQLExecute(QStringLiteral("set transaction isolation level repeatable read, read only"));
+        }
         target.StartTransaction();
         target.SQLExecute(script);
         written = !target.Error() && writeRows(attached);
