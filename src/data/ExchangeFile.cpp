@@ -142,8 +142,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
         ZRDataSource& target = attached.file();
         if (!attached.sharesConnection()) {
             // Every table of the file is read from one snapshot of the
-            // server, whatever another program writes meanwhile; the
-            // attachment rolls the reading transaction back.
+            // server, whatever another program writes meanwhile.
             data.StartTransaction();
             data.SQLExecute(QStringLiteral("set transaction isolation level repeatable read, read only"));
         }
@@ -160,6 +159,8 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
                                                                               : data.ErrorMessage();
             target.Rollback();
         }
+        if (!attached.sharesConnection())
+            data.Commit(); // the reading transaction, which wrote nothing
     }
     // One rename: an older file of that name stays until the new one is whole.
     if (written && !OwnerOnlyFiles::Replace(partial, file)) {
