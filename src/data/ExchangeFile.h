@@ -15,8 +15,9 @@ class ZRDataSource;
 
 // The two exchange files (campaign calendars and brochures) are encrypted
 // database files of their own that travel between representatives. While one
-// is read or written it is attached to the open data file as "expfile" and
-// its tables are addressed by their own names.
+// is read or written it is attached as "expfile" to the open data file (or,
+// beside a server database, to a connection of its own), and its tables are
+// addressed by their own names.
 //
 // Whatever comes out of an exchange file is outside input: it is read as
 // typed values, checked, and written back only as formatted numbers and
