@@ -5,9 +5,11 @@
 #include "app/App.h"
 #include "app/CommandDispatch.h"
 #include "app/ExchangeWindow.h"
+#include "campaigns/CampaignExchange.h"
 #include "campaigns/wCampaignExchange.h"
 #include "customers/wCustomer.h"
 #include "customers/wNewCustomer.h"
+#include "data/DataFile.h"
 #include "data/EncryptionKeys.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoCommonSQL.h"
@@ -28,11 +30,13 @@
 #include "invoices/wInvoices.h"
 #include "invoices/wNewInvoice.h"
 #include "invoices/wTallySheet.h"
+#include "products/BrochureExchange.h"
 #include "products/wProductExchange.h"
 #include "products/wProducts.h"
 #include "products/wSelectProduct.h"
 #include "reports/CStyleGridSort.h"
 #include "support/ExchangeFixtures.h"
+#include "support/FullDisk.h"
 #include "support/InvoiceFixtures.h"
 #include "support/PdfReader.h"
 #include "support/ui/DialogKeys.h"
@@ -138,10 +142,10 @@ QString withoutTimes(QString text)
 }
 
 // The rows of a query as texts, numbers as numbers whichever engine gives them.
-QStringList stored(const QString& sql)
+QStringList stored(ZRDataSource& source, const QString& sql)
 {
     QStringList rows;
-    for (RecordSet rs = data().SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext()) {
+    for (RecordSet rs = source.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext()) {
         QStringList cells;
         for (int column = 0; column < rs.columnCount(); ++column) {
             const QVariant value = rs.value(column);
@@ -152,6 +156,11 @@ QStringList stored(const QString& sql)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+QStringList stored(const QString& sql)
+{
+    return stored(data(), sql);
 }
 
 void addProduct(qint64 code, const QString& brochure, int campaign, int page, const QString& description,
@@ -265,6 +274,64 @@ class PgWindowsTest : public QObject
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), qty);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    // Opens an exchange window by its command and ticks the campaigns.
+    template<class Window>
+    static Window* exchangeWindow(const char* command, const QStringList& campaigns)
+    {
+        if (!Commands::Run(nullptr, QString::fromLatin1(command)))
+            return nullptr;
+        Window* window = shownReport<Window>();
+        if (!window)
+            return nullptr;
+        QTreeWidget* list = window->lbeCampaigns;
+        for (const QString& campaign : campaigns)
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(1) == campaign)
+                    list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        return window;
+    }
+
+    // What a new data file holds after importing the exchange files.
+    static QStringList importedIntoNewFile(const QString& calendar, const QString& brochure)
+    {
+        QTemporaryDir dir;
+        QString error;
+        const std::unique_ptr<ZRDataSource> fresh =
+            DataFile::Open(dir.filePath(QStringLiteral("fresh.kdf")), EncryptionKeys::DataFileKey(), &error);
+        if (!fresh)
+            return {error};
+        QString campaignNote, brochureNote;
+        CampaignExchange::ImportFile(*fresh, calendar, {}, &campaignNote);
+        BrochureExchange::ImportFile(*fresh, brochure, {}, &brochureNote);
+        QStringList rows{campaignNote, brochureNote};
+        rows << stored(*fresh, QStringLiteral("select id, ordernumber, orderby, delivery from campaigns "
+                                              "order by id, ordernumber"));
+        rows << stored(*fresh, QStringLiteral("select prodcode, campaign, brochure, page, description, shade, price "
+                                              "from products order by campaign, brochure, prodcode"));
+        rows << stored(*fresh, QStringLiteral("select id, buyvalue, buyoption, listoneoption, salevalue, "
+                                              "salelistoption, priceoption, price, pagestart, pageend, description, "
+                                              "shade from specials order by id"));
+        rows << stored(*fresh, QStringLiteral("select code, listno, prodcode, campaign, price from specialitems "
+                                              "order by code, listno, prodcode"));
+        fresh->Close();
+        return rows;
+    }
+
+    // A special of campaign 2008-01 with two items, and a product whose
+    // page and shade are empty and whose name has a quote.
+    static void addSpecialAndPlainProduct()
+    {
+        execute(QStringLiteral("insert into products (prodcode,brochure,campaign,page,description,shade,price) "
+                               "values (5555,'KC',200802,null,'Mum''s gift box',null,24.95)"));
+        execute(QStringLiteral("insert into specials (id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
+                               "priceoption,price,pagestart,pageend,description,shade) values "
+                               "(1000001,2,1,1,1,1,3,15.5,'4,10','5,11','Lip duo',null)"));
+        for (const char* code : {"1234", "12345"})
+            execute(QStringLiteral("insert into specialitems (code,listno,prodcode,campaign,price) "
+                                   "values (1000001,1,%1,200801,null)")
+                        .arg(QLatin1String(code)));
     }
 
     static void showActive(QWidget* window)
@@ -757,6 +824,120 @@ private slots:
                                        "order by code, listno, prodcode"));
         QVERIFY(shown.contains(QStringLiteral("1234.00|200803.00|KC|4.00|Lipstick|Rose's|13.95")));
         sameAsOnTheFile(engine, shown);
+    }
+
+    // Exchange files exported through their windows from the open database
+    // and imported into a new data file: the same rows from the server as
+    // from the file. The files are the owner's alone, with nothing left
+    // beside them.
+    void exchangeExports_data() { addEngines(); }
+    void exchangeExports()
+    {
+        QFETCH(EngineApp::Engine, engine);
+        open(engine);
+        addSpecialAndPlainProduct();
+        QTemporaryDir dir;
+        const QString calendar = dir.filePath(QStringLiteral("calendar.kdc"));
+        const QString brochure = dir.filePath(QStringLiteral("brochure.kdb"));
+        const QList<std::pair<ExchangeWindow*, QString>> exports = {
+            {exchangeWindow<wCampaignExchange>("FileExportCampaigns", {"2008-01-2", "2008-02-1"}), calendar},
+            {exchangeWindow<wProductExchange>("FileExportProducts", {"2008-01", "2008-02"}), brochure}};
+        for (const auto& [window, file] : exports) {
+            QVERIFY(window);
+            QVERIFY2(window->beExport->isEnabled(), qPrintable(treeRows(window->lbeCampaigns).join(QLatin1Char(','))));
+            m_Env->saveFileNames << file;
+            QTest::mouseClick(window->beExport, Qt::LeftButton);
+            QCOMPARE(m_Env->messages, QStringList());
+            QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                  | QFile::WriteUser),
+                     QFile::Permissions());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"brochure.kdb", "calendar.kdc"}));
+        const QStringList shown = importedIntoNewFile(calendar, brochure);
+        QCOMPARE(shown.mid(0, 2), (QStringList{"2 campaigns imported.",
+                                               "8 products of brochures 2008-01, 2008-02 and 1 special imported."}));
+        QVERIFY2(shown.contains(QStringLiteral("5555.00|200802.00|KC||Mum's gift box||24.95")),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
+        sameAsOnTheFile(engine, shown);
+    }
+
+    // Another program adds a product and its special's item while the
+    // brochure file is written: the file holds the server as it was when
+    // the export began, never the item without its product.
+    void exportReadsOneSnapshotOfTheServer()
+    {
+        open(EngineApp::Server);
+        addSpecialAndPlainProduct();
+        ZRDataSource other(data());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("brochure.kdb"));
+        bool written = false;
+        const auto otherProgramWrites = [&](int done, int) {
+            if (done == 1)
+                written = other.ExecuteInTransaction(
+                    {QStringLiteral("insert into products (prodcode,brochure,campaign,page,description,shade,price) "
+                                    "values (9999,'KC',200801,9,'Late lipstick',null,9.5)"),
+                     QStringLiteral("insert into specialitems (code,listno,prodcode,campaign,price) "
+                                    "values (1000001,2,9999,200801,null)")});
+        };
+        QCOMPARE(BrochureExchange::ExportFile(data(), file, {200801, 200802}, QString(), otherProgramWrites),
+                 ExchangeFile::Result::Done);
+        QVERIFY(written);
+        const QStringList items = ExchangeFixtures::dumpFile(file, EncryptionKeys::BrochureFileKey(),
+                                                             QStringLiteral("select prodcode from specialitemsexport "
+                                                                            "order by prodcode"));
+        QCOMPARE(items, (QStringList{"1234", "12345"}));
+        QCOMPARE(stored(QStringLiteral("select count(*) from specialitems")), QStringList{"3.00"});
+    }
+
+    // An export from the server that cannot be written says so and leaves
+    // nothing behind: an older file of that name stays as it was.
+    void failedExportsFromTheServerLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full disk") << "brochure.kdb" << ExchangeWindow::kExportError;
+        QTest::newRow("no such folder") << "gone/brochure.kdb" << ExchangeWindow::kCreateError;
+    }
+    void failedExportsFromTheServerLeaveNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        open(EngineApp::Server);
+        addSpecialAndPlainProduct();
+        FullDisk disk;
+        QVERIFY(disk.place(QStringLiteral("brochure.kdb"), "the older file"));
+        disk.fill();
+        wProductExchange* window = exchangeWindow<wProductExchange>("FileExportProducts", {"2008-01", "2008-02"});
+        QVERIFY(window);
+        m_Env->saveFileNames << disk.filePath(name);
+        QTest::mouseClick(window->beExport, Qt::LeftButton);
+        QCOMPARE(m_Env->messages.size(), 1);
+        QVERIFY2(m_Env->messages.first().startsWith(message + QLatin1Char('.')), qPrintable(m_Env->messages.first()));
+        QCOMPARE(disk.entries(), QStringList{"brochure.kdb"});
+        QFile older(disk.filePath(QStringLiteral("brochure.kdb")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("the older file"));
+    }
+
+    // The export's save dialog on a server database is the desktop's own,
+    // answered by typing the name and Return.
+    void exportFromTheServerAnswersTheRealSaveDialog()
+    {
+        open(EngineApp::Server);
+        m_Env.reset(); // the desktop's own windows
+        wProductExchange* window = exchangeWindow<wProductExchange>("FileExportProducts", {"2008-01"});
+        QVERIFY(window);
+        QTemporaryDir dir;
+        const QString brochure = dir.filePath(QStringLiteral("typed.kdb"));
+        DialogKeys keys({DialogKeys::Answer{Qt::Key_Return, brochure}});
+        QTest::mouseClick(window->beExport, Qt::LeftButton);
+        QVERIFY(keys.done());
+        QCOMPARE(keys.unanswered, QStringList());
+        QVERIFY(QFile::exists(brochure));
+        QList<int> campaigns;
+        QCOMPARE(BrochureExchange::Preview(data(), brochure, &campaigns), ExchangeFile::Result::Done);
+        QCOMPARE(campaigns, QList<int>{200801});
     }
 };
 

@@ -102,20 +102,22 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
                   const ExchangeFile::Progress& progress)
 {
     return ExchangeFile::Create(
-        data, file, EncryptionKeys::CampaignFileKey(), SchemaScripts::CampExpstruct(), [&](ZRDataSource& db) {
+        data, file, EncryptionKeys::CampaignFileKey(), SchemaScripts::CampExpstruct(),
+        [&](ExchangeFile::Attachment& attached) {
             if (chosen.isEmpty())
                 return true;
             QStringList conditions;
             for (const CampaignOrder& row : chosen)
                 conditions << QStringLiteral("(id=%1 and ordernumber=%2)").arg(row.id).arg(row.orderNumber);
-            RecordSet rs = db.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaigns where ")
-                                        + conditions.join(QStringLiteral(" or "))
-                                        + QStringLiteral(" order by orderby desc"));
-            if (!rs || db.Error())
+            RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaigns where ")
+                                          + conditions.join(QStringLiteral(" or "))
+                                          + QStringLiteral(" order by orderby desc"));
+            if (!rs || data.Error())
                 return false;
             QString error;
-            SqlBatchInsert insert(db, QStringLiteral("campaignexport (id,ordernumber,orderby,delivery)"), error,
-                                  kRowsPerStatement);
+            SqlBatchInsert insert(attached.file(),
+                                  ExchangeFile::kAlias + QStringLiteral(".campaignexport (id,ordernumber,orderby,delivery)"),
+                                  error, kRowsPerStatement);
             int done = 0;
             for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
                 insert.row();

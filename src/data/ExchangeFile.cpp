@@ -4,6 +4,7 @@
 #include "data/SqlBatchInsert.h"
 #include "data/ZRDataSource.h"
 #include "data/ZRExceptions.h"
+#include "platform/VectorState.h"
 
 #include <QDate>
 #include <QFile>
@@ -34,28 +35,35 @@ bool worthVacuuming(ZRDataSource& data)
 
 } // namespace
 
-Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use)
+Attachment::Attachment(ZRDataSource& data, const QString& file, const QByteArray& key)
     : m_Data(data), m_Lock(&data.Mutex())
 {
     m_Data.Commit();
-    if (m_Data.Error())
+    if (m_Data.Error()) {
+        m_Failure = m_Data.ErrorMessage();
         return;
+    }
     if (m_Data.SourceType() == ZRDataSource::ServerSource) {
-        if (use == Use::Write)
-            return;
         try {
-            m_Own = std::make_unique<ZRDataSource>(ZRDataSource::FileSource, key, file);
-        } catch (const ZRExceptionConnectionError&) {
-            return; // not a database that opens with the key
+            m_Own = std::make_unique<ZRDataSource>(ZRDataSource::MemorySource, QByteArray());
+        } catch (const ZRExceptionConnectionError& error) {
+            m_Failure = error.Message();
+            return;
         }
-    } else if (!m_Data.AttachDatabase(file, kAlias, key)) {
+    }
+    // The attach derives the file's key, whose hashing runs at half speed
+    // while the vector registers' upper halves are dirty (most of an export).
+    VectorState::ClearUpperHalves();
+    if (!this->file().AttachDatabase(file, kAlias, key)) {
+        m_Failure = this->file().ErrorMessage();
+        m_Own.reset();
         return;
     }
     m_Attached = true;
-    RecordSet rs = this->file().SQLSelect(QStringLiteral("select count(*) from %1.sqlite_master").arg(schema()));
+    RecordSet rs = this->file().SQLSelect(QStringLiteral("select count(*) from %1.sqlite_master").arg(kAlias));
     if (!rs || this->file().Error()) {
-        if (!m_Own)
-            m_Data.DetachDatabase(kAlias);
+        m_Failure = this->file().ErrorMessage();
+        this->file().DetachDatabase(kAlias);
         m_Own.reset();
         m_Attached = false;
     }
@@ -67,13 +75,14 @@ Attachment::~Attachment()
         return;
     if (m_Data.InTransaction())
         m_Data.Rollback();
-    if (!m_Own)
-        m_Data.DetachDatabase(kAlias);
+    if (m_Own && m_Own->InTransaction())
+        m_Own->Rollback();
+    file().DetachDatabase(kAlias);
 }
 
 int Attachment::UserVersion() const
 {
-    RecordSet rs = file().SQLSelect(QStringLiteral("pragma %1.user_version").arg(schema()));
+    RecordSet rs = file().SQLSelect(QStringLiteral("pragma %1.user_version").arg(kAlias));
     if (!rs || rs.atEnd() || file().Error())
         return -1;
     return static_cast<int>(rs.integer(0));
@@ -114,7 +123,7 @@ QString LastCreateFailure()
 }
 
 Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
-              const std::function<bool(ZRDataSource&)>& writeRows)
+              const std::function<bool(Attachment&)>& writeRows)
 {
     lastCreateFailure.clear();
     if (file.isEmpty())
@@ -127,23 +136,34 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
     QFile::remove(partial);
     bool written = false;
     {
-        Attachment attached(data, partial, key, Attachment::Use::Write);
+        Attachment attached(data, partial, key);
         if (!attached.isAttached()) {
-            lastCreateFailure = data.ErrorMessage();
+            lastCreateFailure = attached.failure();
             QFile::remove(partial);
             return Result::CannotCreate;
         }
-        data.StartTransaction();
-        data.SQLExecute(script);
-        written = !data.Error() && writeRows(data);
+        ZRDataSource& target = attached.file();
+        if (!attached.sharesConnection()) {
+            // Every table of the file is read from one snapshot of the
+            // server, whatever another program writes meanwhile.
+            data.StartTransaction();
+            data.SQLExecute(QStringLiteral("set transaction isolation level repeatable read, read only"));
+        }
+        target.StartTransaction();
+        target.SQLExecute(script);
+        written = !target.Error() && writeRows(attached);
         if (written) {
-            data.Commit();
-            written = !data.Error(); // a refused commit wrote nothing
+            target.Commit();
+            written = !target.Error(); // a refused commit wrote nothing
         }
         if (!written) {
-            lastCreateFailure = data.ErrorMessage();
-            data.Rollback();
+            // The failing statement was the file's, or a read of the server.
+            lastCreateFailure = target.Error() || attached.sharesConnection() ? target.ErrorMessage()
+                                                                              : data.ErrorMessage();
+            target.Rollback();
         }
+        if (!attached.sharesConnection())
+            data.Commit(); // the reading transaction, which wrote nothing
     }
     // One rename: an older file of that name stays until the new one is whole.
     if (written && !OwnerOnlyFiles::Replace(partial, file)) {
@@ -166,7 +186,7 @@ Result Import(ZRDataSource& data, const QString& file, const QByteArray& key,
     QMutexLocker locker(&data.Mutex());
     Result result = Result::Failed;
     {
-        Attachment attached(data, file, key, Attachment::Use::Read);
+        Attachment attached(data, file, key);
         if (!attached.isAttached())
             return Result::BadFile;
         data.StartTransaction();
@@ -190,7 +210,7 @@ Result Read(ZRDataSource& data, const QString& file, const QByteArray& key,
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0 || IsOpenDataFile(data, file))
         return Result::BadFile;
-    Attachment attached(data, file, key, Attachment::Use::Read);
+    Attachment attached(data, file, key);
     if (!attached.isAttached() || !read(attached))
         return Result::BadFile;
     return Result::Done;

@@ -15,8 +15,9 @@ class ZRDataSource;
 
 // The two exchange files (campaign calendars and brochures) are encrypted
 // database files of their own that travel between representatives. While one
-// is read or written it is attached to the open data file as "expfile" and
-// its tables are addressed by their own names.
+// is read or written it is attached as "expfile" to the open data file (or,
+// beside a server database, to a connection of its own), and its tables are
+// addressed by their own names.
 //
 // Whatever comes out of an exchange file is outside input: it is read as
 // typed values, checked, and written back only as formatted numbers and
@@ -42,46 +43,50 @@ using Progress = std::function<void(int value, int maximum)>;
 // source's lock is held throughout, so no statement of another thread lands
 // between the attach and the detach; a transaction still open at the end is
 // rolled back, then the file is detached on every path. A server database
-// cannot attach a file: there a file to read is opened on a connection of its
-// own, which reads it while the server takes the writes (a file to write is
-// not attached).
+// cannot attach a file: there the file is attached to a connection of its
+// own (an in-memory one of the file engine), which reads or writes the file
+// while the server is read or takes the writes.
 class Attachment
 {
 public:
-    enum class Use { Read, Write };
-
     // Commits what is pending (nothing can be attached inside a transaction),
     // attaches the file with the key and reads its schema once, which tells
     // a wrong key or a file that is not a database.
-    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key, Use use);
+    Attachment(ZRDataSource& data, const QString& file, const QByteArray& key);
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
     bool isAttached() const { return m_Attached; }
+    // Why the attach failed, in the engine's words.
+    QString failure() const { return m_Failure; }
     ZRDataSource& data() const { return m_Data; }
-    // Where the file's tables are read by their own names.
+    // Where the file's tables are read and written, by their own names or
+    // as "expfile.<table>".
     ZRDataSource& file() const { return m_Own ? *m_Own : m_Data; }
+    // True when the file is attached to the data source itself, so one
+    // statement can copy rows between them.
+    bool sharesConnection() const { return !m_Own; }
     // The file's user version, -1 when it cannot be read.
     int UserVersion() const;
 
 private:
-    // The schema name of the file in statements on file().
-    QString schema() const { return m_Own ? QStringLiteral("main") : kAlias; }
-
     ZRDataSource& m_Data;
     QMutexLocker<QRecursiveMutex> m_Lock;
     std::unique_ptr<ZRDataSource> m_Own; // the file's own connection beside a server
     bool m_Attached = false;
+    QString m_Failure;
 };
 
 // Writes a new exchange file: the schema script, then writeRows, in one
-// transaction. The file is made beside the chosen name and put in its place
-// only when everything was written, so a failed export leaves no file
-// behind and an older file of that name is kept. The open data file is never
-// a target (CannotCreate).
+// transaction on the file's connection. writeRows reads the rows from
+// data() and writes them to file() (one connection when sharesConnection()).
+// The file is made beside the chosen name and put in its place only when
+// everything was written, so a failed export leaves no file behind and an
+// older file of that name is kept. The open data file is never a target
+// (CannotCreate).
 Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, const QString& script,
-              const std::function<bool(ZRDataSource&)>& writeRows);
+              const std::function<bool(Attachment&)>& writeRows);
 // Why the last Create failed, in the engine's or the system's words (empty
 // after a success).
 QString LastCreateFailure();

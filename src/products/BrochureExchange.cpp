@@ -45,6 +45,81 @@ QString idList(const QList<int>& ids)
 
 // --- Export
 
+// One table of the file: the rows of select, read from the data source and
+// written to the table's columns in the same order.
+struct ExportCopy
+{
+    QString table;
+    QString columns;
+    QString select;
+};
+
+QList<ExportCopy> exportCopies(const QList<int>& campaigns, const QString& brochure)
+{
+    const QString list = idList(campaigns);
+    if (list.isEmpty())
+        return {};
+    // The order the files have always had.
+    QString products = QStringLiteral("select prodcode,brochure,campaign,page,description,shade,price "
+                                      "from products where campaign in (")
+                       + list + QLatin1Char(')');
+    if (!brochure.isEmpty())
+        products += QStringLiteral(" and brochure='") + ZRDataSource::EscapeString(brochure) + QLatin1Char('\'');
+    products += QStringLiteral(" order by campaign,lower(description),lower(shade)");
+    QList<ExportCopy> copies{
+        {QStringLiteral("productsexport"), QStringLiteral("prodcode,brochure,campaign,page,description,shade,price"),
+         products}};
+    // Specials are offers of the standard catalogue: one row per special and
+    // item, as files have always held them.
+    if (brochure.isEmpty() || brochure == QLatin1String("KC"))
+        copies << ExportCopy{QStringLiteral("specialsexport"),
+                             QStringLiteral("id,buyvalue,buyoption,listoneoption,salevalue,salelistoption,"
+                                            "priceoption,price,pagestart,pageend,description,shade"),
+                             QStringLiteral("select s.id,s.buyvalue,s.buyoption,s.listoneoption,s.salevalue,"
+                                            "s.salelistoption,s.priceoption,s.price,s.pagestart,s.pageend,"
+                                            "s.description,s.shade from specials s inner join specialitems si "
+                                            "on si.code=s.id where si.campaign in (")
+                                 + list + QStringLiteral(") order by 1")}
+               << ExportCopy{QStringLiteral("specialitemsexport"), QStringLiteral("id,code,listno,prodcode,campaign,price"),
+                             QStringLiteral("select id,code,listno,prodcode,campaign,price from specialitems "
+                                            "where campaign in (")
+                                 + list + QStringLiteral(") order by 2,1")};
+    return copies;
+}
+
+// The copy as one statement, run with the file attached to the data file.
+QString copyStatement(const ExportCopy& copy)
+{
+    return QStringLiteral("insert into %1.%2 (%3) ").arg(ExchangeFile::kAlias, copy.table, copy.columns) + copy.select;
+}
+
+// On a data file the engine copies value for value in one statement (null
+// stays null), the fast way; beside a server the rows are read from it and
+// written to the file's own connection.
+bool copyToFile(ExchangeFile::Attachment& attached, const ExportCopy& copy)
+{
+    ZRDataSource& file = attached.file();
+    if (attached.sharesConnection()) {
+        file.SQLExecute(copyStatement(copy));
+        return !file.Error();
+    }
+    ZRDataSource& data = attached.data();
+    RecordSet rs = data.SQLSelect(copy.select);
+    if (!rs || data.Error())
+        return false;
+    QString error;
+    SqlBatchInsert insert(file, QStringLiteral("%1.%2 (%3)").arg(ExchangeFile::kAlias, copy.table, copy.columns),
+                          error, kRowsPerStatement);
+    for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
+        insert.row();
+        for (int column = 0; column < rs.columnCount(); ++column)
+            ExchangeFile::AddValue(insert, rs.value(column));
+        insert.end();
+    }
+    insert.flush();
+    return !insert.failed();
+}
+
 // --- Import: reading and checking
 
 struct ProductRow
@@ -379,48 +454,24 @@ QList<int> ListCampaigns(ZRDataSource& data, bool all)
 
 QStringList ExportStatements(const QList<int>& campaigns, const QString& brochure)
 {
-    const QString list = idList(campaigns);
-    if (list.isEmpty())
-        return {};
-    // The engine copies value for value (null stays null), in the order the
-    // files have always had.
-    QString products = QStringLiteral("insert into expfile.productsexport (prodcode,brochure,campaign,page,description,"
-                                      "shade,price) select prodcode,brochure,campaign,page,description,shade,price "
-                                      "from main.products where campaign in (")
-                       + list + QLatin1Char(')');
-    if (!brochure.isEmpty())
-        products += QStringLiteral(" and brochure='") + ZRDataSource::EscapeString(brochure) + QLatin1Char('\'');
-    products += QStringLiteral(" order by campaign,lower(description),lower(shade)");
-    QStringList statements{products};
-    // Specials are offers of the standard catalogue: one row per special and
-    // item, as files have always held them.
-    if (brochure.isEmpty() || brochure == QLatin1String("KC"))
-        statements << QStringLiteral("insert into expfile.specialsexport (id,buyvalue,buyoption,listoneoption,salevalue,"
-                                     "salelistoption,priceoption,price,pagestart,pageend,description,shade) "
-                                     "select s.id,s.buyvalue,s.buyoption,s.listoneoption,s.salevalue,s.salelistoption,"
-                                     "s.priceoption,s.price,s.pagestart,s.pageend,s.description,s.shade "
-                                     "from main.specials s inner join main.specialitems si on si.code=s.id "
-                                     "where si.campaign in (")
-                          + list + QStringLiteral(") order by 1")
-                   << QStringLiteral("insert into expfile.specialitemsexport (id,code,listno,prodcode,campaign,price) "
-                                     "select id,code,listno,prodcode,campaign,price from main.specialitems "
-                                     "where campaign in (")
-                          + list + QStringLiteral(") order by 2,1");
+    QStringList statements;
+    for (const ExportCopy& copy : exportCopies(campaigns, brochure))
+        statements << copyStatement(copy);
     return statements;
 }
 
 Result ExportFile(ZRDataSource& data, const QString& file, const QList<int>& campaigns, const QString& brochure,
                   const ExchangeFile::Progress& progress)
 {
-    const QStringList statements = ExportStatements(campaigns, brochure);
+    const QList<ExportCopy> copies = exportCopies(campaigns, brochure);
     return ExchangeFile::Create(
-        data, file, EncryptionKeys::BrochureFileKey(), SchemaScripts::ProdExpstruct(), [&](ZRDataSource& db) {
-            for (int k = 0; k < statements.size(); ++k) {
-                db.SQLExecute(statements.at(k));
-                if (db.Error())
+        data, file, EncryptionKeys::BrochureFileKey(), SchemaScripts::ProdExpstruct(),
+        [&](ExchangeFile::Attachment& attached) {
+            for (int k = 0; k < copies.size(); ++k) {
+                if (!copyToFile(attached, copies.at(k)))
                     return false;
                 if (progress)
-                    progress(k + 1, int(statements.size()));
+                    progress(k + 1, int(copies.size()));
             }
             return true;
         });
