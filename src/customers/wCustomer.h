@@ -56,6 +56,8 @@ public:
     void ShowCustomerDetails();
     void UpdateCustomerName();
     void UpdateDefaultOrderOptions(int n);
+    // The total and the outstanding sales come from one statement, so each
+    // of these shows both.
     void ShowTotalSales();
     void ShowLastSale();
     void ShowOustandingSales();
@@ -137,8 +139,8 @@ private:
     void clearDetails();
     void showCustomerCount();
     void paintCustomerRow(QTreeWidgetItem* row);
-    // Money figure of a one-value query: the dollar sign and the amount.
-    QString moneyFigure(const QString& sql) const;
+    // The total and the outstanding sales of the selected customer.
+    void showSalesFigures();
     bool write(const QStringList& statements, const QString& failureMessage);
     QTreeWidgetItem* selectedInvoice() const;
     void payAndDeliver(bool pay, bool deliver);

@@ -45,3 +45,7 @@ create index if not exists products_described on products (prodcode, campaign, b
 -- Each invoice's total of its lines (printing list), read from the index
 -- alone: the lines' own rows are scattered over a long history.
 create index if not exists invoiceitems_invid_total on invoiceitems (invid, ttlprice);
+-- A customer's payments (the customer window's outstanding total), read
+-- from the index alone: the payments' own rows are scattered over a long
+-- history.
+create index if not exists payments_invid_credit on payments (invid, credit);
