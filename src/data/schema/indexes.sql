@@ -49,3 +49,6 @@ create index if not exists invoiceitems_invid_total on invoiceitems (invid, ttlp
 -- from the index alone: the payments' own rows are scattered over a long
 -- history.
 create index if not exists payments_invid_credit on payments (invid, credit);
+-- The drop tracker's "All" list, by street from the index alone, in the
+-- same order as the index of addresses (street, number, id).
+create index if not exists maildrops_address_status on maildrops (stname, stnum, id, status);
