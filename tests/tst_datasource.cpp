@@ -340,6 +340,49 @@ private slots:
         QCOMPARE(firstValue(reader, QStringLiteral("select count(*) from r")), QStringLiteral("1"));
     }
 
+    // Every value is read from its own row and column, whatever the types
+    // and nulls around it; a column that is not there reads as nothing.
+    void rowsReadValueByValue()
+    {
+        const QString path = m_Home.filePath(QStringLiteral("rows.kdf"));
+        ZRDataSource source(ZRDataSource::FileSource, kKey, path);
+        source.SQLExecute(QStringLiteral("create table r (i integer, x real, s text, b blob)"));
+        for (int row = 1; row <= 300; ++row)
+            source.SQLExecute(QStringLiteral("insert into r values (%1, %1.5, %2, x'0a0b')")
+                                  .arg(row)
+                                  .arg(row % 3 == 0 ? QStringLiteral("null") : QStringLiteral("'s%1'").arg(row)));
+        source.Commit();
+
+        RecordSet rs = source.SQLSelect(QStringLiteral("select i, x, s, b from r order by i"));
+        QVERIFY(rs);
+        QCOMPARE(rs.recordCount(), 300);
+        QCOMPARE(rs.columnCount(), 4);
+        for (int row = 1; row <= 300; ++row, rs.moveNext()) {
+            QVERIFY(!rs.atEnd());
+            QCOMPARE(rs.integer(QStringLiteral("I")), row);
+            QCOMPARE(rs.real(1), row + 0.5);
+            QCOMPARE(rs.text(1), QStringLiteral("%1.5").arg(row));
+            QCOMPARE(rs.isNull(2), row % 3 == 0);
+            QCOMPARE(rs.text(2), row % 3 == 0 ? QString() : QStringLiteral("s%1").arg(row));
+            QCOMPARE(rs.integer(2), 0);
+            QCOMPARE(rs.value(3).toByteArray(), QByteArray("\x0a\x0b"));
+            QVERIFY(rs.isNull(4));
+            QCOMPARE(rs.text(4), QString());
+            QCOMPARE(rs.integer(-1), 0);
+        }
+        QVERIFY(rs.atEnd());
+        QVERIFY(rs.isNull(0));
+        QCOMPARE(rs.integer(0), 0);
+        rs.moveFirst();
+        QCOMPARE(rs.integer(0), 1);
+
+        RecordSet none = source.SQLSelect(QStringLiteral("select i, s from r where i > 300"));
+        QVERIFY(none);
+        QCOMPARE(none.recordCount(), 0);
+        QVERIFY(none.atEnd());
+        QCOMPARE(none.columnName(1), QStringLiteral("s"));
+    }
+
     void batchInsert_data()
     {
         QTest::addColumn<int>("rows");

@@ -234,6 +234,17 @@ private slots:
                                "values (%1,'KC',202404,5678,null,0,0)")
                     .arg(addInvoice(cy, 202404, 1)));
 
+        // Lines whose customers are not in the order of their ids: a later
+        // customer whose name comes first, one without a street number (who
+        // comes before all), and an invoice whose customer is gone.
+        const qint64 abe = addCustomer("Abe Zed");
+        execute(QStringLiteral("update customers set stnum='9',stname='Ash St' where id=%1").arg(abe));
+        addLine(addInvoice(abe, 202405, 1), 1234, 202405, 4);
+        addLine(addInvoice(addCustomer("Dee Noaddress"), 202405, 1), 1234, 202405, 5);
+        const qint64 gone = addCustomer("Gone");
+        addLine(addInvoice(gone, 202403, 3), 1234, 202403, 8);
+        execute(QStringLiteral("delete from customers where id=%1").arg(gone));
+
         const QStringList blocks = resultRows(ProductHistory::BlocksSql(code, includeUnsold));
         QCOMPARE(blocks, resultRows(summedBlocks(code, includeUnsold)));
         // The customer's text: three blanks, then name, number and street
@@ -241,11 +252,17 @@ private slots:
         QStringList expectedLines;
         for (const QString& row : resultRows(linesOfEitherColumn(code))) {
             const QStringList cells = row.split(QLatin1Char('|'));
-            expectedLines << QStringList{cells[0], QStringLiteral("   ") + cells.mid(1, 3).join(QLatin1Char(' ')),
+            // A line without a quantity shows 0.
+            expectedLines << QStringList{QString::number(cells[0].toLongLong()), QStringLiteral("   ") + cells.mid(1, 3).join(QLatin1Char(' ')),
                                          cells[4], cells[5], cells[6]}
                                  .join(QLatin1Char('|'));
         }
-        QCOMPARE(resultRows(ProductHistory::LinesSql(code)), expectedLines);
+        QStringList lines;
+        for (const ProductHistory::Line& line : ProductHistory::ReadLines(*App::DataSource(), code))
+            lines << QStringList{QString::number(line.qty), line.customer, QString::number(line.campaign),
+                                 QString::number(line.orderNumber), QString::number(line.lineCampaign)}
+                         .join(QLatin1Char('|'));
+        QCOMPARE(lines, expectedLines);
         if (code == 1234 && !includeUnsold)
             QCOMPARE(blocks.size(), 2);
     }

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QSet>
 #include <QTreeWidget>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -167,23 +168,30 @@ void BM_ProductHistoryBestSeller(benchmark::State& state)
 BENCHMARK(BM_ProductHistoryBestSeller)->Unit(benchmark::kMillisecond);
 
 // The engine alone on the history's statements, every row read: the floor
-// of the window's fill (arg 0 both, 1 the blocks, 2 the lines).
+// of the window's fill (arg 0 both, 1 the blocks, 2 the lines and their
+// customers).
 void BM_ProductHistoryStatements(benchmark::State& state)
 {
     const std::unique_ptr<App> app = readingApp(state);
     if (!app)
         return;
+    ZRDataSource& data = *App::DataSource();
     const qint32 code = bestSeller();
     QStringList statements;
     if (state.range(0) != 2)
         statements << ProductHistory::BlocksSql(code, false);
-    if (state.range(0) != 1)
+    if (state.range(0) != 1) {
         statements << ProductHistory::LinesSql(code);
+        QSet<qint64> customers;
+        for (RecordSet rs = data.SQLSelect(ProductHistory::LinesSql(code)); rs && !rs.atEnd(); rs.moveNext())
+            customers.insert(rs.integer(1));
+        statements << ProductHistory::CustomersSql(customers.values());
+    }
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
         for (const QString& sql : statements)
-            for (RecordSet rs = App::DataSource()->SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
+            for (RecordSet rs = data.SQLSelect(sql); rs && !rs.atEnd(); rs.moveNext())
                 ++rows;
     }
     state.counters["rows"] = rows;

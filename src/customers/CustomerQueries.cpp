@@ -75,18 +75,12 @@ QString invoiceCount(qint64 customer)
 }
 } // namespace
 
-QString TotalSales(qint64 customer, const QString& charge)
-{
-    return QStringLiteral("select ") + itemsTotal(customer) + QLatin1Char('+') + charge + QLatin1Char('*')
-           + invoiceCount(customer) + QStringLiteral(" as total");
-}
-
-QString OutstandingSales(qint64 customer, const QString& charge)
+QString SalesFigures(qint64 customer, const QString& charge)
 {
     return QStringLiteral("select ") + itemsTotal(customer) + QLatin1Char('+') + charge + QLatin1Char('*')
            + invoiceCount(customer)
-           + QStringLiteral(" - coalesce((select sum(p.credit) from invoices i join payments p on p.invid=i.id"
-                            " where i.custid=%1),0) as total")
+           + QStringLiteral(" as total, coalesce((select sum(p.credit) from invoices i join payments p on p.invid=i.id"
+                            " where i.custid=%1),0) as paid")
                  .arg(customer);
 }
 

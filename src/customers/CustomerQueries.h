@@ -24,10 +24,11 @@ QString SetActive(qint64 customer, const QString& active);
 // column: "notes" or "delnotes"; the text is escaped here.
 QString Notes(qint64 customer, const QString& column);
 QString SaveNotes(qint64 customer, const QString& column, const QString& text);
-// All items plus one service charge per invoice; 0 without invoices.
-QString TotalSales(qint64 customer, const QString& charge);
-// What the customer still owes; an invoice without items still owes its charge.
-QString OutstandingSales(qint64 customer, const QString& charge);
+// total: all items plus one service charge per invoice (0 without
+// invoices); paid: all payments. What the customer still owes is total - paid
+// (an invoice without items still owes its charge). One statement, so the
+// customer's items are summed once for both figures.
+QString SalesFigures(qint64 customer, const QString& charge);
 QString LastSale(qint64 customer);
 
 QString BrochureList(qint64 customer);

@@ -478,8 +478,7 @@ void wCustomer::ShowCustomerDetails()
     bEditCustomer->setEnabled(true);
     bNewInvoice->setEnabled(true);
     ShowLastSale();
-    ShowTotalSales();
-    ShowOustandingSales();
+    showSalesFigures();
 }
 
 void wCustomer::UpdateCustomerName()
@@ -586,25 +585,29 @@ QString wCustomer::serviceCharge() const
     return kovoAccCommonSQL::SqlDecimal(kovoOptions::ServiceCharge(*m_DataSource()));
 }
 
-QString wCustomer::moneyFigure(const QString& sql) const
+void wCustomer::showSalesFigures()
 {
-    double amount = 0;
+    double total = 0;
+    double paid = 0;
     if (ZRDataSource* data = m_DataSource()) {
-        RecordSet rs = data->SQLSelect(sql);
-        if (rs && !rs.atEnd())
-            amount = rs.real(0);
+        RecordSet rs = data->SQLSelect(CustomerQueries::SalesFigures(currentCustomer(), serviceCharge()));
+        if (rs && !rs.atEnd()) {
+            total = rs.real(QStringLiteral("total"));
+            paid = rs.real(QStringLiteral("paid"));
+        }
     }
-    return CommonOptions::DollarSign() + NumberFormat::Money(amount);
+    stTotalSales->setText(CommonOptions::DollarSign() + NumberFormat::Money(total));
+    stOustandingTotal->setText(CommonOptions::DollarSign() + NumberFormat::Money(total - paid));
 }
 
 void wCustomer::ShowTotalSales()
 {
-    stTotalSales->setText(moneyFigure(CustomerQueries::TotalSales(currentCustomer(), serviceCharge())));
+    showSalesFigures();
 }
 
 void wCustomer::ShowOustandingSales()
 {
-    stOustandingTotal->setText(moneyFigure(CustomerQueries::OutstandingSales(currentCustomer(), serviceCharge())));
+    showSalesFigures();
 }
 
 void wCustomer::ShowLastSale()

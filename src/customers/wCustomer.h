@@ -57,6 +57,8 @@ public:
     void ShowCustomerDetails();
     void UpdateCustomerName();
     void UpdateDefaultOrderOptions(int n);
+    // The total and the outstanding sales come from one statement, so each
+    // of these shows both.
     void ShowTotalSales();
     void ShowLastSale();
     void ShowOustandingSales();
@@ -138,8 +140,8 @@ private:
     void clearDetails();
     void showCustomerCount();
     void paintCustomerRow(QTreeWidgetItem* row);
-    // Money figure of a one-value query: the dollar sign and the amount.
-    QString moneyFigure(const QString& sql) const;
+    // The total and the outstanding sales of the selected customer.
+    void showSalesFigures();
     bool write(const QStringList& statements, const QString& failureMessage);
     // A change of the shown customer's row, stored only while the row is as
     // it was shown; changed meanwhile, the user is told and the customer

@@ -8,17 +8,20 @@ class RecordSet::Data : public QSharedData
 public:
     bool valid = false;
     QStringList columnNames;
-    QVector<QVector<QVariant>> rows;
+    // One vector for all rows: a row costs no allocation of its own.
+    QVector<QVariant> cells;
+    int rowCount = 0;
 };
 
 RecordSet::RecordSet() : d(new Data) {}
 
-RecordSet::RecordSet(const QStringList& columnNames, QVector<QVector<QVariant>> rows)
+RecordSet::RecordSet(const QStringList& columnNames, QVector<QVariant> cells)
     : d(new Data)
 {
     d->valid = true;
     d->columnNames = columnNames;
-    d->rows = std::move(rows);
+    d->cells = std::move(cells);
+    d->rowCount = columnNames.isEmpty() ? 0 : int(d->cells.size() / columnNames.size());
 }
 
 RecordSet::RecordSet(const RecordSet&) = default;
@@ -26,7 +29,7 @@ RecordSet& RecordSet::operator=(const RecordSet&) = default;
 RecordSet::~RecordSet() = default;
 
 bool RecordSet::isValid() const { return d->valid; }
-int RecordSet::recordCount() const { return d->rows.size(); }
+int RecordSet::recordCount() const { return d->rowCount; }
 int RecordSet::columnCount() const { return d->columnNames.size(); }
 
 QString RecordSet::columnName(int column) const
@@ -43,29 +46,37 @@ int RecordSet::columnIndex(const QString& name) const
     return -1;
 }
 
-bool RecordSet::atEnd() const { return m_Row >= d->rows.size(); }
+bool RecordSet::atEnd() const { return m_Row >= d->rowCount; }
 void RecordSet::moveNext() { if (!atEnd()) ++m_Row; }
 void RecordSet::moveFirst() { m_Row = 0; }
 int RecordSet::position() const { return m_Row; }
 
+const QVariant* RecordSet::cell(int column) const
+{
+    const int columns = int(d->columnNames.size());
+    if (atEnd() || column < 0 || column >= columns)
+        return nullptr;
+    return &d->cells.at(qsizetype(m_Row) * columns + column);
+}
+
 QVariant RecordSet::value(int column) const
 {
-    if (atEnd() || column < 0)
-        return {};
-    const QVector<QVariant>& row = d->rows.at(m_Row);
-    return column < row.size() ? row.at(column) : QVariant();
+    const QVariant* v = cell(column);
+    return v ? *v : QVariant();
 }
 
 bool RecordSet::isNull(int column) const
 {
-    return value(column).isNull();
+    const QVariant* v = cell(column);
+    return !v || v->isNull();
 }
 
 QString RecordSet::text(int column) const
 {
-    const QVariant v = value(column);
-    if (v.isNull())
+    const QVariant* found = cell(column);
+    if (!found || found->isNull())
         return {};
+    const QVariant& v = *found;
     if (v.typeId() == QMetaType::Double) {
         // The way the database itself renders a real: 15 significant digits,
         // and a whole number keeps its ".0".
@@ -80,7 +91,10 @@ QString RecordSet::text(int column) const
 
 qint64 RecordSet::integer(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant* found = cell(column);
+    if (!found || found->isNull())
+        return 0;
+    const QVariant& v = *found;
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -94,7 +108,10 @@ qint64 RecordSet::integer(int column) const
 
 double RecordSet::real(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant* found = cell(column);
+    if (!found || found->isNull())
+        return 0;
+    const QVariant& v = *found;
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:

@@ -15,7 +15,8 @@ class RecordSet
 {
 public:
     RecordSet();
-    RecordSet(const QStringList& columnNames, QVector<QVector<QVariant>> rows);
+    // cells: the rows one after another, columnNames.size() values each.
+    RecordSet(const QStringList& columnNames, QVector<QVariant> cells);
     RecordSet(const RecordSet&);
     RecordSet& operator=(const RecordSet&);
     ~RecordSet();
@@ -48,6 +49,10 @@ public:
     QVariant value(const QString& column) const { return value(columnIndex(column)); }
 
 private:
+    // The current row's value in a column, or null past the end or the
+    // columns: read in place, so reading a value copies nothing.
+    const QVariant* cell(int column) const;
+
     class Data;
     QSharedDataPointer<Data> d;
     int m_Row = 0;

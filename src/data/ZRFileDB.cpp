@@ -167,38 +167,37 @@ RecordSet ZRFileDB::readRows(sqlite3_stmt* statement)
     for (int i = 0; i < columnCount; ++i)
         columns << QString::fromUtf8(sqlite3_column_name(statement, i));
 
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> cells;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        QVector<QVariant> row(columnCount);
         for (int i = 0; i < columnCount; ++i) {
             switch (sqlite3_column_type(statement, i)) {
             case SQLITE_INTEGER:
-                row[i] = QVariant(static_cast<qint64>(sqlite3_column_int64(statement, i)));
+                cells.emplaceBack(static_cast<qint64>(sqlite3_column_int64(statement, i)));
                 break;
             case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(statement, i));
+                cells.emplaceBack(sqlite3_column_double(statement, i));
                 break;
             case SQLITE_TEXT:
-                row[i] = QString::fromUtf8(
+                cells.emplaceBack(QString::fromUtf8(
                     reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
-                    sqlite3_column_bytes(statement, i));
+                    sqlite3_column_bytes(statement, i)));
                 break;
             case SQLITE_BLOB:
-                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                                    sqlite3_column_bytes(statement, i));
+                cells.emplaceBack(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                                             sqlite3_column_bytes(statement, i)));
                 break;
             default:
-                break; // null
+                cells.emplaceBack(); // null
+                break;
             }
         }
-        rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         setErrorFromDb();
         return {};
     }
-    return RecordSet(columns, std::move(rows));
+    return RecordSet(columns, std::move(cells));
 }
 
 RecordSet ZRFileDB::select(const QString& sql)

@@ -198,16 +198,13 @@ RecordSet ZRServerDB::select(const QString& sql)
         kinds << kindOf(PQftype(result, i));
     }
     const int rowCount = PQntuples(result);
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        QVector<QVariant> row(columnCount);
+    QVector<QVariant> cells;
+    cells.reserve(qsizetype(rowCount) * columnCount);
+    for (int r = 0; r < rowCount; ++r)
         for (int c = 0; c < columnCount; ++c)
-            row[c] = typedValue(result, r, c, kinds.at(c));
-        rows.append(std::move(row));
-    }
+            cells.append(typedValue(result, r, c, kinds.at(c)));
     PQclear(result);
-    return RecordSet(columns, std::move(rows));
+    return RecordSet(columns, std::move(cells));
 }
 
 void ZRServerDB::executeWithValues(const QString& sql, const QList<QVariant>& values)

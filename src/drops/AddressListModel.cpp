@@ -167,6 +167,7 @@ void AddressListModel::sortByStreetAndNumber()
         int end;
     };
     QList<Run> runs;
+    runs.reserve(totalCount()); // at most one a row: the list never grows by copying
     for (int row = 0; row < totalCount(); ++row) {
         if (runs.isEmpty() || m_Rows.at(row).order.street != m_Rows.at(runs.last().first).order.street)
             runs.append({row, row + 1});

@@ -8,11 +8,18 @@
 #include "data/kovoOptions.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <limits>
 
 
 namespace {
 // The "%Off" pricing of a special.
 constexpr qint64 kPricePercentOff = 3;
+// A line whose invoice is missing.
+constexpr qint64 kNoCustomer = std::numeric_limits<qint64>::min();
 } // namespace
 
 namespace ProductHistory {
@@ -50,17 +57,92 @@ QString LinesSql(qint64 code)
     const QString k = QString::number(code);
     // A product's lines come from the index of codes alone; a special's lines
     // that name another code are added from the index of specials.
-    return QStringLiteral("select it.qty as qty,"
-                          " '   '||coalesce(c.name,'')||' '||coalesce(c.stnum,'')||' '||coalesce(c.stname,'')"
-                          " as customer, i.campaign as campaign, i.ordernumber as ordernumber,"
-                          " it.campaign as linecampaign"
+    return QStringLiteral("select it.qty as qty, i.custid as custid, i.campaign as campaign,"
+                          " i.ordernumber as ordernumber, it.campaign as linecampaign"
                           " from (select qty, invid, campaign from invoiceitems where prodcode=%1"
                           " union all select qty, invid, campaign from invoiceitems"
                           " where specialid=%1 and (prodcode is null or prodcode<>%1)) it"
-                          " left join invoices i on it.invid=i.id"
-                          " left join customers c on i.custid=c.id"
-                          " order by it.campaign, i.campaign, c.name||' '||c.stnum||' '||c.stname")
+                          " left join invoices i on it.invid=i.id")
         .arg(k);
+}
+
+QString CustomersSql(const QList<qint64>& customers)
+{
+    QStringList ids;
+    ids.reserve(customers.size());
+    for (qint64 id : customers)
+        ids << QString::number(id);
+    return QStringLiteral("select id, name, stnum, stname from customers where id in (%1)")
+        .arg(ids.join(QLatin1Char(',')));
+}
+
+QVector<Line> ReadLines(ZRDataSource& data, qint64 code)
+{
+    struct Read
+    {
+        Line line;
+        qint64 customer;
+        qint32 rank; // the customer's place in the order
+    };
+    QVector<Read> read;
+    QSet<qint64> ids;
+    RecordSet rs = data.SQLSelect(LinesSql(code));
+    read.reserve(rs.recordCount());
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        const qint64 customer = rs.isNull(1) ? kNoCustomer : rs.integer(1);
+        read.append({{rs.integer(4), rs.integer(2), rs.integer(3), rs.integer(0), QString()}, customer, 0});
+        if (customer != kNoCustomer)
+            ids.insert(customer);
+    }
+    if (read.isEmpty())
+        return {};
+
+    // A customer is ordered by name, number and street joined by blanks; one
+    // with a part missing has no such text and comes first (rank 0), as does
+    // a line without a customer. Customers of equal texts share a place.
+    struct Customer
+    {
+        QString text;
+        QString key;
+        bool whole;
+        qint32 rank;
+    };
+    const QString blanks = QStringLiteral("   ");
+    const QChar blank = QLatin1Char(' ');
+    QHash<qint64, Customer> customers;
+    customers.reserve(ids.size());
+    rs = ids.isEmpty() ? RecordSet() : data.SQLSelect(CustomersSql(ids.values()));
+    for (; rs && !rs.atEnd(); rs.moveNext()) {
+        const QString address = rs.text(1) % blank % rs.text(2) % blank % rs.text(3);
+        const bool whole = !rs.isNull(1) && !rs.isNull(2) && !rs.isNull(3);
+        customers.insert(rs.integer(0), {blanks % address, whole ? address : QString(), whole, 0});
+    }
+    QVector<Customer*> ordered;
+    for (Customer& customer : customers)
+        if (customer.whole)
+            ordered.append(&customer);
+    std::sort(ordered.begin(), ordered.end(), [](const Customer* a, const Customer* b) { return a->key < b->key; });
+    for (int i = 0; i < ordered.size(); ++i)
+        ordered[i]->rank = i > 0 && ordered[i - 1]->key == ordered[i]->key ? ordered[i - 1]->rank : i + 1;
+
+    const QString noCustomer = blanks + blank + blank;
+    for (Read& r : read) {
+        const auto found = customers.constFind(r.customer);
+        r.line.customer = found == customers.cend() ? noCustomer : found->text;
+        r.rank = found == customers.cend() ? 0 : found->rank;
+    }
+    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        if (a.line.lineCampaign != b.line.lineCampaign)
+            return a.line.lineCampaign < b.line.lineCampaign;
+        if (a.line.campaign != b.line.campaign)
+            return a.line.campaign < b.line.campaign;
+        return a.rank < b.rank;
+    });
+    QVector<Line> lines;
+    lines.reserve(read.size());
+    for (Read& r : read)
+        lines.append(std::move(r.line));
+    return lines;
 }
 
 QString PriceText(double price, qint64 priceOption, bool special)
@@ -92,9 +174,9 @@ void Rows::add(ZRDataSource& data, qint32 code, bool includeUnsold)
         return;
     // The lines of all blocks are read at once, kept by the block's campaign.
     QHash<qint64, QVector<qint32>> linesOfCampaign;
-    for (RecordSet rs = data.SQLSelect(LinesSql(code)); rs && !rs.atEnd(); rs.moveNext()) {
-        linesOfCampaign[rs.integer(4)].append(qint32(m_Lines.size()));
-        m_Lines.append({rs.integer(2), rs.integer(3), rs.integer(0), rs.text(1)});
+    for (Line& line : ReadLines(data, code)) {
+        linesOfCampaign[line.lineCampaign].append(qint32(m_Lines.size()));
+        m_Lines.append(std::move(line));
     }
     for (; !blocks.atEnd(); blocks.moveNext()) {
         const qint64 blockCode = blocks.integer(0);

@@ -21,11 +21,30 @@ constexpr qint64 kFirstSpecialID = 1000000;
 // The blocks of one code, newest campaign first: prodcode, campaign,
 // description, shade, price, priceoption.
 QString BlocksSql(qint64 code, bool includeUnsold);
-// The invoice lines of every block of one code in one statement, by the
-// line's campaign (the block's), then the invoice's campaign, then customer:
-// qty, customer (three blanks, then the customer's name and street address),
-// campaign, ordernumber, linecampaign.
+// The invoice lines of every block of one code, in no order: qty, custid,
+// campaign, ordernumber (of the invoice), linecampaign (the block's).
 QString LinesSql(qint64 code);
+// The name and address of the given customers: id, name, stnum, stname.
+QString CustomersSql(const QList<qint64>& customers);
+
+// An invoice line of a block.
+struct Line
+{
+    qint64 lineCampaign; // the block's
+    qint64 campaign; // the invoice's
+    qint64 orderNumber;
+    qint64 qty;
+    // Three blanks, then the customer's name, number and street joined by
+    // blanks, a missing part as an empty one.
+    QString customer;
+};
+
+// The lines of every block of one code, by the line's campaign, then the
+// invoice's campaign, then the customer's name and address (a customer with
+// a part of it missing first). Each customer is read once, however many
+// lines name them, and the lines are ordered here instead of in a statement
+// that would join and sort every line.
+QVector<Line> ReadLines(ZRDataSource& data, qint64 code);
 
 // The price column: a "%Off" special's price as a percentage (15 is
 // 15.00%), anything else as an amount.
@@ -59,13 +78,6 @@ private:
         QString shade;
         double price;
         qint64 priceOption;
-    };
-    struct Line
-    {
-        qint64 campaign;
-        qint64 orderNumber;
-        qint64 qty;
-        QString customer;
     };
     enum class Kind : qint8 { Block, Line, Empty };
     struct Entry

@@ -45,3 +45,10 @@ create index if not exists products_described on products (prodcode, campaign, b
 -- Each invoice's total of its lines (printing list), read from the index
 -- alone: the lines' own rows are scattered over a long history.
 create index if not exists invoiceitems_invid_total on invoiceitems (invid, ttlprice);
+-- A customer's payments (the customer window's outstanding total), read
+-- from the index alone: the payments' own rows are scattered over a long
+-- history.
+create index if not exists payments_invid_credit on payments (invid, credit);
+-- The drop tracker's "All" list, by street from the index alone, in the
+-- same order as the index of addresses (street, number, id).
+create index if not exists maildrops_address_status on maildrops (stname, stnum, id, status);
