@@ -82,6 +82,9 @@ void BM_CustomerSelectTab(benchmark::State& state)
         window.SelectCustomer(customer);
     }
     state.counters["customer"] = static_cast<double>(customer);
+    // The rows the tab shows, to judge the time per row between files.
+    if (const auto* tree = window.tDetail->currentWidget()->findChild<QTreeWidget*>())
+        state.counters["rows"] = tree->topLevelItemCount();
 }
 BENCHMARK(BM_CustomerSelectTab)
     ->ArgsProduct({{0, 1}, {wCustomer::TabSummary, wCustomer::TabBrochures, wCustomer::TabInvoices,

@@ -325,6 +325,25 @@ int NewestProductCampaign(ZRDataSource& data)
     return int(firstInteger(data, QStringLiteral("select max(campaign) from products")).value_or(0));
 }
 
+QString ProductCampaignsStatement()
+{
+    // Hops from one campaign down to the next through the index of
+    // campaigns: one look-up per campaign instead of a pass over every
+    // product row.
+    return QStringLiteral("with recursive c(campaign) as (select max(campaign) from products"
+                          " union all select (select max(p.campaign) from products p where p.campaign<c.campaign)"
+                          " from c where c.campaign is not null)"
+                          " select campaign from c where campaign is not null");
+}
+
+QList<int> ProductCampaigns(ZRDataSource& data)
+{
+    QList<int> campaigns;
+    for (RecordSet rs = data.SQLSelect(ProductCampaignsStatement()); rs && !rs.atEnd(); rs.moveNext())
+        campaigns << int(rs.integer(0));
+    return campaigns;
+}
+
 std::optional<Product> NewestProductSince(ZRDataSource& data, qint64 code, int from)
 {
     return firstProduct(data, QStringLiteral("select p.prodcode as prodcode, p.campaign as campaign, p.brochure as brochure, "

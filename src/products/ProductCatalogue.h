@@ -113,6 +113,11 @@ struct Product
 // The newest campaign that has products; 0 without products.
 int NewestProductCampaign(ZRDataSource& data);
 
+// The campaigns that have products, newest first, and the statement that
+// reads them.
+QString ProductCampaignsStatement();
+QList<int> ProductCampaigns(ZRDataSource& data);
+
 // The newest row of the code at or after campaign `from` (any brochure).
 std::optional<Product> NewestProductSince(ZRDataSource& data, qint64 code, int from);
 

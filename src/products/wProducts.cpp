@@ -257,12 +257,8 @@ void wProducts::BuildCampaignMenu()
     mCampaign->clear();
     mCampaign->addItem(kovoOptions::kOptionAll, 0);
     if (ZRDataSource* data = m_DataSource()) {
-        RecordSet rs = data->SQLSelect(
-            QStringLiteral("select distinct(p.campaign) as campaign from products p order by 1 desc"));
-        for (; rs && !rs.atEnd(); rs.moveNext()) {
-            const int campaign = int(rs.integer(0));
+        for (const int campaign : ProductCatalogue::ProductCampaigns(*data))
             mCampaign->addItem(kovoCommonSQL::FormatCampaignID(campaign, 0), campaign);
-        }
     }
     if (mCampaign->count() == 1) {
         const int current = kovoCommonSQL::GetCampaignIDCurrent(*m_DataSource());

@@ -52,3 +52,8 @@ create index if not exists payments_invid_credit on payments (invid, credit);
 -- The drop tracker's "All" list, by street from the index alone, in the
 -- same order as the index of addresses (street, number, id).
 create index if not exists maildrops_address_status on maildrops (stname, stnum, id, status);
+-- A customer's payments with their dates and amounts (the customer window's
+-- payments tab), read from the index alone.
+create index if not exists payments_invid_received on payments (invid, rcvd, debit, credit);
+-- The customer chooser's list in name order, read from the index alone.
+create index if not exists customers_lower_name on customers (lower(name), name, stnum, stname, active);
