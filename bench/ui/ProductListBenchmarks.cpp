@@ -174,6 +174,23 @@ void BM_ProductListCampaignMenu(benchmark::State& state)
 }
 BENCHMARK(BM_ProductListCampaignMenu)->Unit(benchmark::kMillisecond);
 
+// The menu's statement alone in the engine: arg 0 a pass over every product
+// row (as it was read before), 1 the hop through the index of campaigns.
+void BM_ProductListCampaignStatement(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = productApp(state);
+    if (!app)
+        return;
+    const QString sql =
+        state.range(0) == 0 ? QStringLiteral("select distinct(p.campaign) as campaign from products p order by 1 desc")
+                            : ProductCatalogue::ProductCampaignsStatement();
+    int campaigns = 0;
+    for (auto _ : state)
+        campaigns = App::DataSource()->SQLSelect(sql).recordCount();
+    state.counters["campaigns"] = campaigns;
+}
+BENCHMARK(BM_ProductListCampaignStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The search as the entry form runs it (nine campaigns), or as the invoice
 // editor does (two campaigns, with specials).
 void searchBenchmark(benchmark::State& state, bool entryForm, const ProductCatalogue::Filters& filters)
