@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "app/App.h"
+#include "customers/CustomerQueries.h"
 #include "customers/wCustomer.h"
 #include "customers/wCustomersList.h"
 #include "customers/wSelectCustomer.h"
@@ -105,6 +106,24 @@ void BM_ChooserFill(benchmark::State& state)
     state.counters["customers"] = chooser.lbCustomers->topLevelItemCount();
 }
 BENCHMARK(BM_ChooserFill)->Unit(benchmark::kMillisecond);
+
+// The statements of the chooser's full list (arg 0) and of the busiest
+// customer's payments tab (arg 1) alone in the engine, beside the fills.
+void BM_CustomerListStatement(benchmark::State& state)
+{
+    const std::unique_ptr<App> app = customerApp(state);
+    if (!app)
+        return;
+    const QString sql = state.range(0) == 0
+                            ? QStringLiteral("select id,name,stnum||' '||stname as address from customers "
+                                             " order by lower(name)")
+                            : CustomerQueries::PaymentList(KovoBench::customerWithInvoices(*App::DataSource(), true));
+    int rows = 0;
+    for (auto _ : state)
+        rows = App::DataSource()->SQLSelect(sql).recordCount();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CustomerListStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One letter typed into the full list (the worst case: a letter late in the
 // alphabet that no name begins with is searched to the end).
