@@ -118,7 +118,7 @@ qint64 reportRows(ZRDataSource& data, KovoBench::Report report, qint32 campaign)
     return model.RowCount();
 }
 
-ProductCatalogue::ListQuery productList(ZRDataSource& data, int campaign, const QString& words)
+QString productListSql(ZRDataSource& data, int campaign, const QString& words)
 {
     ProductCatalogue::ListQuery query;
     query.campaign = campaign;
@@ -126,8 +126,7 @@ ProductCatalogue::ListQuery productList(ZRDataSource& data, int campaign, const 
     query.onlySold = campaign == 0;
     query.filters.description = words;
     query.soldSummary = SoldSummary::Present(data);
-    query.onServer = ProductCatalogue::OnServer(data);
-    return query;
+    return ProductCatalogue::ProductListSql(data, query);
 }
 
 // A screen: what it reads, the number of rows (or figures) it shows.
@@ -168,8 +167,7 @@ const QList<Screen>& readingScreens()
          [](ZRDataSource& data, const Subjects& s) {
              const qint64 c = s.busiestCustomer;
              return rowsOf(data, CustomerQueries::CustomerDetails(c)) + rowsOf(data, CustomerQueries::LastSale(c))
-                    + rowsOf(data, CustomerQueries::TotalSales(c, s.chargeSql))
-                    + rowsOf(data, CustomerQueries::OutstandingSales(c, s.chargeSql));
+                    + rowsOf(data, CustomerQueries::SalesFigures(c, s.chargeSql));
          }},
         {"customer_invoices",
          [](ZRDataSource& data, const Subjects& s) { return rowsOf(data, CustomerQueries::InvoiceList(s.busiestCustomer)); }},
@@ -189,21 +187,19 @@ const QList<Screen>& readingScreens()
          }},
         {"product_list_campaign",
          [](ZRDataSource& data, const Subjects& s) {
-             return rowsOf(data, ProductCatalogue::ProductListSql(productList(data, s.productCampaign, QString())));
+             return rowsOf(data, productListSql(data, s.productCampaign, QString()));
          }},
         {"product_list_all",
          [](ZRDataSource& data, const Subjects&) {
-             return rowsOf(data, ProductCatalogue::ProductListSql(productList(data, 0, QString())));
+             return rowsOf(data, productListSql(data, 0, QString()));
          }},
         {"product_list_all_words",
          [](ZRDataSource& data, const Subjects&) {
-             return rowsOf(data, ProductCatalogue::ProductListSql(productList(data, 0, QStringLiteral("cream"))));
+             return rowsOf(data, productListSql(data, 0, QStringLiteral("cream")));
          }},
         {"product_search_words",
          [](ZRDataSource& data, const Subjects& s) {
-             ProductCatalogue::SearchQuery query = s.search;
-             query.onServer = ProductCatalogue::OnServer(data);
-             return rowsOf(data, ProductCatalogue::ProductSearchSql(query));
+             return rowsOf(data, ProductCatalogue::ProductSearchSql(data, s.search));
          }},
         {"product_history",
          [](ZRDataSource& data, const Subjects& s) {
@@ -331,7 +327,7 @@ void BM_ScreenInvoiceSave(benchmark::State& state, bool insert, Engine engine)
                 line.id = 0;
             saved = store.Insert(copy);
         } else {
-            saved = store.Update(invoice, {});
+            saved = store.Update(invoice, {}) == ChangeCounter::Outcome::Stored;
         }
         if (!saved)
             state.SkipWithError("The invoice was not saved.");

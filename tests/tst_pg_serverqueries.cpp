@@ -1,7 +1,9 @@
 #include "customers/CustomerReportRows.h"
 #include "dashboard/DashboardFigures.h"
 #include "data/CustomerProducts.h"
+#include "data/DataCopy.h"
 #include "data/NumberFormat.h"
+#include "data/ServerDatabase.h"
 #include "data/SoldSummary.h"
 #include "data/ZRDataSource.h"
 #include "data/kovoOptions.h"
@@ -423,6 +425,45 @@ private slots:
         inputs.serviceCharge = kovoOptions::ServiceCharge(file());
         const QStringList expected = figureTexts(Dashboard::Read(file(), inputs));
         QCOMPARE(figureTexts(Dashboard::Read(*m_Server, inputs)), expected);
+    }
+
+    // The commission amounts agree to the cent: by campaign, by order
+    // numbers, by invoices of two campaigns (each at its own band).
+    void commissionFiguresAreTheSame_data()
+    {
+        QTest::addColumn<QString>("brochure");
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<bool>("byInvoices");
+        QTest::newRow("KC and CL, the campaign") << QStringLiteral("KC") << QString() << false;
+        QTest::newRow("WB, the campaign") << QStringLiteral("WB") << QString() << false;
+        QTest::newRow("CL, orders 1 to 3") << QStringLiteral("CL") << QStringLiteral("1,2,3") << false;
+        QTest::newRow("KC and CL, invoices of two campaigns") << QStringLiteral("KC") << QString() << true;
+    }
+
+    void commissionFiguresAreTheSame()
+    {
+        QFETCH(QString, brochure);
+        QFETCH(QString, orders);
+        QFETCH(bool, byInvoices);
+        const QString invoices =
+            file()
+                .SQLSelect(QStringLiteral("select group_concat(id) from invoices where"
+                                          " id in (select id from invoices where campaign=%1 order by id limit 20)"
+                                          " or id in (select id from invoices where campaign=%2 order by id limit 20)")
+                               .arg(m_Campaign)
+                               .arg(m_Previous))
+                .text(0);
+        auto amount = [&](ZRDataSource& data) {
+            const double value = byInvoices
+                                     ? kovoAccCommonSQL::GetCommissionAmountForInvoices(data, brochure, invoices)
+                                     : kovoAccCommonSQL::GetCommissionAmount(data, brochure, m_Campaign, orders);
+            return qRound64(value * 100);
+        };
+        const qint64 expected = amount(file());
+        QVERIFY(expected > 0);
+        QCOMPARE(amount(*m_Server), expected);
+        const double level = kovoAccCommonSQL::GetCommissionLevel(file(), m_Campaign, orders, true);
+        QCOMPARE(kovoAccCommonSQL::GetCommissionLevel(*m_Server, m_Campaign, orders, true), level);
     }
 };
 

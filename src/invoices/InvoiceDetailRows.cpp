@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +84,11 @@ ItemsByKey itemsOf(ZRDataSource& data, const QString& invoiceIds, bool undeliver
 }
 
 // The customers' undelivered lines on invoices not listed, of campaigns
-// before the customer's latest listed one, by customer.
+// before the customer's latest listed one, by customer. The listed invoices
+// are left out here rather than by a "not in" list, which the server tests
+// item by item against every invoice of the customers.
 ItemsByKey earlierLinesOf(ZRDataSource& data, const QHash<qint64, qint32>& latestCampaignOf,
-                          const QString& listedIds)
+                          const QSet<qint64>& listed)
 {
     ItemsByKey lines;
     if (latestCampaignOf.isEmpty())
@@ -100,13 +103,13 @@ ItemsByKey earlierLinesOf(ZRDataSource& data, const QHash<qint64, qint32>& lates
                                                    " join invoices i on i.id=it.invid")
                                   + kProductJoin
                                   + QStringLiteral(" where it.delivered is null and i.custid in (%1) and i.campaign<%2"
-                                                   " and i.id not in (%3) order by it.invid, it.id")
+                                                   " order by it.invid, it.id")
                                         .arg(idList(customers))
-                                        .arg(latest)
-                                        .arg(listedIds));
+                                        .arg(latest));
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const qint64 customer = rs.integer(QStringLiteral("cid"));
-        if (rs.integer(QStringLiteral("invcampaign")) < latestCampaignOf.value(customer))
+        if (rs.integer(QStringLiteral("invcampaign")) < latestCampaignOf.value(customer)
+            && !listed.contains(rs.integer(QStringLiteral("invid"))))
             lines[customer].append(itemLine(rs));
     }
     return lines;
@@ -243,7 +246,8 @@ CustomerWidths Fill(ReportGridWriter& grid, ZRDataSource& data, const QString& s
     }
     const QString listedIds = idList(listed);
     const ItemsByKey own = itemsOf(data, listedIds, packingSlips);
-    ItemsByKey earlier = packingSlips ? earlierLinesOf(data, latestCampaignOf, listedIds) : ItemsByKey();
+    ItemsByKey earlier = packingSlips ? earlierLinesOf(data, latestCampaignOf, QSet<qint64>(listed.begin(), listed.end()))
+                                      : ItemsByKey();
     const int codeLength = kovoOptions::ProdcodeLength(data);
 
     QList<int> headerRows;

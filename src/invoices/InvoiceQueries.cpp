@@ -12,14 +12,14 @@ namespace InvoiceQueries {
 
 namespace {
 
-// "true" when every item of invoice i has the stamp (also without items).
+// "true" when every item of invoice i has the stamp (also without items):
+// when no item lacks it, which both engines answer from the stamp's index
+// with one probe instead of counting the invoice's items twice.
 QString allItemsStamped(const QString& column)
 {
-    return QStringLiteral(" (select case when ")
-           + QStringLiteral(" (select count(%1) from invoiceitems where invid=i.id and %1 is not null)")
-                 .arg(column)
-           + QStringLiteral(" = (select count(*) from invoiceitems where invid=i.id)")
-           + QStringLiteral(" then 'true' else 'false' end) as %1").arg(column);
+    return QStringLiteral(" (case when exists (select 1 from invoiceitems where invid=i.id and %1 is null)"
+                          " then 'false' else 'true' end) as %1")
+        .arg(column);
 }
 
 // The number a page text starts with ("12" of "12,13"), null when it starts

@@ -51,43 +51,38 @@ double firstReal(ZRDataSource& data, const QString& sql, const QString& column =
     return std::isfinite(value) ? value : 0.0;
 }
 
-// The commission amount over the invoices that scope selects (a condition on
-// invoices i), each (invoice, brochure) group at its brochure's rate for the
-// band its campaign's sales reach. bandCampaigns selects the campaigns whose
-// sales are banded (a condition on invoices i2).
+// The commission amount over the campaign's invoices that restriction
+// narrows (" and ..." on invoices i, or nothing), each brochure's sales at
+// its rate for the band the campaign's sales reach.
 //
-// The sales of each campaign are summed once in a derived table and joined,
-// rather than summed again for every group by a correlated subquery: on a
-// file of some thousands of invoices per campaign that is the difference
-// between milliseconds and seconds, and the result is the same.
-double commissionAmount(ZRDataSource& data, const QString& brochure, const QString& scope,
-                        const QString& bandCampaigns)
+// The campaign's banded sales are summed first and go into the statement as
+// one value: joined as a grouped derived table the server misjudges them
+// (as many groups as campaigns, where there is one) and walks every invoice
+// of the file. With the band known the rate only depends on the brochure,
+// so it is looked up once per brochure, not once per invoice.
+double commissionAmount(ZRDataSource& data, const QString& brochure, qint32 campaign, const QString& restriction)
 {
-    QString itemBrochures;
-    QString bandBrochures;
-    if (isCombinedMode(brochure)) {
-        itemBrochures = QStringLiteral(" and it.brochure in ('KC','CL')");
-        bandBrochures = QStringLiteral(" and it2.brochure in ('KC','CL')");
-    } else {
-        const QString code = ZRDataSource::EscapeString(brochure);
-        itemBrochures = QStringLiteral(" and it.brochure='%1'").arg(code);
-        bandBrochures = QStringLiteral(" and it2.brochure='%1'").arg(code);
-    }
+    QString brochures;
+    if (isCombinedMode(brochure))
+        brochures = QStringLiteral(" and it.brochure in ('KC','CL')");
+    else
+        brochures = QStringLiteral(" and it.brochure='%1'").arg(ZRDataSource::EscapeString(brochure));
+    const double bandSales = firstReal(data, QStringLiteral("select sum(it.ttlprice) from invoices i"
+                                                            " join invoiceitems it on i.id=it.invid"
+                                                            " where i.campaign=%1")
+                                                 .arg(campaign)
+                                                 + brochures);
     const QString sql =
         QStringLiteral("select sum(ct.profit) as profit")
         + QStringLiteral(" from (")
-        + QStringLiteral(" select i.id, it.brochure, sum(it.ttlprice) as sales")
-        + QStringLiteral(" , sum(it.ttlprice)*(select rate/100 as comm from commissions"
-                         " where brochure=it.brochure and low<=band.sales"
+        + QStringLiteral(" select it.brochure, sum(it.ttlprice)*(select rate/100 as comm from commissions"
+                         " where brochure=it.brochure and low<=%1"
                          " order by low desc, rate asc limit 1) as profit")
+              .arg(SqlDecimal(bandSales))
         + QStringLiteral(" from invoices i")
         + QStringLiteral(" join invoiceitems it on i.id=it.invid")
-        + QStringLiteral(" join (select i2.campaign as campaign, sum(it2.ttlprice) as sales"
-                         " from invoices i2 join invoiceitems it2 on i2.id=it2.invid")
-        + QStringLiteral(" where ") + bandCampaigns + bandBrochures
-        + QStringLiteral(" group by i2.campaign) band on band.campaign=i.campaign")
-        + QStringLiteral(" where ") + scope + itemBrochures
-        + QStringLiteral(" group by i.campaign, i.id, it.brochure, band.sales")
+        + QStringLiteral(" where i.campaign=%1").arg(campaign) + restriction + brochures
+        + QStringLiteral(" group by it.brochure")
         + QStringLiteral(" ) as ct");
     return firstReal(data, sql, QStringLiteral("profit"));
 }
@@ -265,20 +260,24 @@ double campaignAmount(ZRDataSource& data, const QString& brochure, qint32 campai
     if (!NormalisedIdList(orderNumbers, &orders))
         return 0.0;
     const qint32 id = campaignOrCurrent(data, campaign);
-    return commissionAmount(data, brochure,
-                            QStringLiteral("i.campaign=%1").arg(id)
-                                + orderRestriction(orders, QStringLiteral("i.ordernumber")),
-                            QStringLiteral("i2.campaign=%1").arg(id));
+    return commissionAmount(data, brochure, id, orderRestriction(orders, QStringLiteral("i.ordernumber")));
 }
 
+// Invoices of several campaigns: each campaign's share at its own band.
 double invoicesAmount(ZRDataSource& data, const QString& brochure, const QString& invoiceIds)
 {
     QString ids;
     if (!NormalisedIdList(invoiceIds, &ids) || ids.isEmpty())
         return 0.0;
-    return commissionAmount(
-        data, brochure, QStringLiteral("i.id in (%1)").arg(ids),
-        QStringLiteral("i2.campaign in (select campaign from invoices where id in (%1))").arg(ids));
+    QList<qint32> campaigns;
+    for (RecordSet rs = data.SQLSelect(
+             QStringLiteral("select distinct campaign from invoices where id in (%1) and campaign is not null").arg(ids));
+         rs && !rs.atEnd(); rs.moveNext())
+        campaigns << qint32(rs.integer(0));
+    double amount = 0.0;
+    for (qint32 campaign : campaigns)
+        amount += commissionAmount(data, brochure, campaign, QStringLiteral(" and i.id in (%1)").arg(ids));
+    return amount;
 }
 
 // The estimate from the commission amount of a brochure over the selection.
