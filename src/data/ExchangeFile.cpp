@@ -163,7 +163,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
             target.Rollback();
         }
         if (!attached.sharesConnection())
-            data.Commit(); // the reading transaction, which wrote nothing
+            data.Rollback(); // the read-only snapshot wrote nothing to keep
     }
     // One rename: an older file of that name stays until the new one is whole.
     if (written && !OwnerOnlyFiles::Replace(partial, file)) {
