@@ -122,7 +122,7 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
             for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
                 insert.row();
                 for (int column = 0; column < 4; ++column)
-                    ExchangeFile::AddValue(insert, rs.value(column));
+                    ExchangeFile::CopyValue(insert, rs.value(column));
                 insert.end();
                 if (progress)
                     progress(++done, rs.recordCount());

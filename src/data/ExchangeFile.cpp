@@ -310,4 +310,13 @@ void AddValue(SqlBatchInsert& insert, const QVariant& value)
     }
 }
 
+void CopyValue(SqlBatchInsert& insert, const QVariant& value)
+{
+    const bool number = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
+    if (value.isNull() || number)
+        AddValue(insert, value);
+    else
+        insert.exactText(value.toString());
+}
+
 } // namespace ExchangeFile
