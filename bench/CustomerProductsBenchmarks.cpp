@@ -35,7 +35,7 @@ void BM_CustomerProductsStatement(benchmark::State& state)
     if (!data)
         return;
     const qint64 customer = KovoBench::customerWithInvoices(*data, state.range(1) == 1);
-    const QString sql = CustomerQueries::ProductList(customer, summary);
+    const QString sql = CustomerQueries::ProductList(*data, customer, summary);
     int rows = 0;
     for (auto _ : state) {
         rows = 0;

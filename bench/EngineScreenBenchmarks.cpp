@@ -174,7 +174,7 @@ const QList<Screen>& readingScreens()
         {"customer_products",
          [](ZRDataSource& data, const Subjects& s) {
              const bool summary = CustomerProducts::Supported(data) && CustomerProducts::Present(data);
-             return rowsOf(data, CustomerQueries::ProductList(s.busiestCustomer, summary));
+             return rowsOf(data, CustomerQueries::ProductList(data, s.busiestCustomer, summary));
          }},
         {"customers_list",
          [](ZRDataSource& data, const Subjects&) {

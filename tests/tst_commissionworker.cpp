@@ -139,9 +139,9 @@ private slots:
             do {
                 QVERIFY(InvoicePay(*App::DataSource(), first, 1.25));
                 ++pays;
-                QVERIFY(InvoiceItemDeliver(*App::DataSource(), item));
+                QVERIFY(InvoiceFixtures::setLineDelivered(item, true));
                 QVERIFY(InvoicePersonal(*App::DataSource(), second));
-                QVERIFY(InvoiceItemDeliverUndo(*App::DataSource(), item));
+                QVERIFY(InvoiceFixtures::setLineDelivered(item, false));
                 QVERIFY(InvoiceToCustomer(*App::DataSource(), second));
                 // A failed statement of this thread stays this thread's
                 // result while the worker's statements succeed.

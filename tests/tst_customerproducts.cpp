@@ -94,7 +94,8 @@ class CustomerProductsTest : public QObject
         RecordSet rs = App::DataSource()->SQLSelect(QStringLiteral("select id from customers order by id"));
         for (; rs && !rs.atEnd(); rs.moveNext()) {
             const qint64 customer = rs.integer(0);
-            QCOMPARE(dump(CustomerProducts::TableSql(customer)), dump(CustomerProducts::PlainSql(customer)));
+            QCOMPARE(dump(CustomerProducts::TableSql(*App::DataSource(), customer)),
+                     dump(CustomerProducts::PlainSql(*App::DataSource(), customer)));
         }
         QVERIFY(scalar(QStringLiteral("select count(*) from customerproducts")).toInt() > 0);
         QVERIFY(CustomerProducts::Disagreeing(*App::DataSource(), 10).isEmpty());
@@ -113,7 +114,7 @@ private slots:
         // Campaign, code, quantity, description, shade; the 2024-03 and
         // 2024-04 lipstick lines are apart because their names differ, the
         // two brochures of 2024-03 are one row.
-        QCOMPARE(dump(CustomerProducts::TableSql(ann)),
+        QCOMPARE(dump(CustomerProducts::TableSql(*App::DataSource(), ann)),
                  QStringList({"202403|77|4|<null>|<null>", "202404|10000001|1|Duo|Mixed", "202404|1234|5|Lip Colour|Ruby",
                               "202403|1234|5|Lipstick|Ruby", "202404|555|1|Mascara|"}));
     }
@@ -198,7 +199,7 @@ private slots:
              "insert into productsexport values (77,'CL',202403,5,'Brush','Soft',4.95)"});
         QCOMPARE(BrochureExchange::ImportFile(*App::DataSource(), file), ExchangeFile::Result::Done);
         const qint64 bob = customerNamed("Bob");
-        QCOMPARE(dump(CustomerProducts::TableSql(bob)),
+        QCOMPARE(dump(CustomerProducts::TableSql(*App::DataSource(), bob)),
                  QStringList({"202404|1234|6|Lip Gloss|Rose", "202404|555|2|Mascara|Black"}));
         QCOMPARE(scalar("select shade from customerproducts where code=77").toString(), QStringLiteral("Soft"));
         verifyAgrees();

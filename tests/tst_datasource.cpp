@@ -106,8 +106,14 @@ private slots:
             QVERIFY(source.Error());
             source.Rollback(QStringLiteral("named")); // the name means nothing to a file
             QVERIFY(!source.Error());
-            QVERIFY(source.InTransaction()); // a rollback leaves the flag set
+            QVERIFY(!source.InTransaction());
             QCOMPARE(firstValue(source, QStringLiteral("select count(*) from t")), QStringLiteral("1"));
+            // After a rollback a new change is again all-or-nothing.
+            source.EnsureTransaction();
+            QVERIFY(source.InTransaction());
+            source.SQLExecute(QStringLiteral("insert into t values ('lost')"));
+            source.Rollback();
+            QVERIFY(!source.InTransaction());
             source.StartTransaction();
             source.SQLExecute(QStringLiteral("insert into t values ('three')"));
             source.Commit();

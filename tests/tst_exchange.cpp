@@ -256,17 +256,42 @@ private slots:
         QCOMPARE(dump(calendar), expected);
     }
 
+    // Thirty years of two orders a campaign is more orders than the engine
+    // takes conditions in one expression.
+    void campaignRoundTripChangesNothing_data()
+    {
+        QTest::addColumn<int>("years");
+        QTest::addColumn<int>("orders");
+        QTest::newRow("twenty campaigns") << 1 << 1;
+        QTest::newRow("thirty years") << 30 << 2;
+    }
+
     void campaignRoundTripChangesNothing()
     {
-        for (int number = 1; number <= 20; ++number)
-            addCampaign(200700 + number, 1 + number % 2, QDate(2007, 1, 1).addDays(number * 20),
-                        QDate(2007, 1, 12).addDays(number * 20));
+        QFETCH(int, years);
+        QFETCH(int, orders);
+        const int perYear = years == 1 ? 20 : 18;
+        QStringList rows;
+        for (int year = 0; year < years; ++year) {
+            for (int number = 1; number <= perYear; ++number) {
+                const QDate start = QDate(2000 + year, 1, 1).addDays(number * 20);
+                for (int order = 1; order <= orders; ++order)
+                    rows << QStringLiteral("(%1,%2,'%3','%4')")
+                                .arg((2000 + year) * 100 + number)
+                                .arg(order)
+                                .arg(start.addDays(order * 9).toString(Qt::ISODate),
+                                     start.addDays(order * 9 + 12).toString(Qt::ISODate));
+            }
+        }
+        execute("insert into campaigns (id,ordernumber,orderby,delivery) values " + rows.join(','));
         const QString calendar = "select id,ordernumber,orderby,delivery from campaigns order by id,ordernumber";
         const QStringList before = dump(calendar);
         QList<CampaignExchange::CampaignOrder> all = CampaignExchange::ListCampaigns(*App::DataSource(), true);
-        QCOMPARE(all.size(), 20);
+        QCOMPARE(all.size(), rows.size());
         const QString file = path("all.kdc");
         QCOMPARE(CampaignExchange::ExportFile(*App::DataSource(), file, all), ExchangeFile::Result::Done);
+        QCOMPARE(dumpFile(file, EncryptionKeys::CampaignFileKey(), "select count(*) from campaignexport"),
+                 QStringList{QString::number(rows.size())});
         QCOMPARE(CampaignExchange::ImportFile(*App::DataSource(), file), ExchangeFile::Result::Done);
         QCOMPARE(dump(calendar), before);
     }

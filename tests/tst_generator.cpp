@@ -353,9 +353,9 @@ void tst_Generator::dataHangsTogether()
         rows(m_File, QStringLiteral("select custid from invoices group by custid order by count(*) desc limit 1"))
             .first()
             .toLongLong();
-    const QStringList products = rows(m_File, CustomerProducts::TableSql(busiest));
+    const QStringList products = rows(m_File, CustomerProducts::TableSql(*m_Data, busiest));
     QVERIFY(!products.isEmpty());
-    QCOMPARE(products, rows(m_File, CustomerProducts::PlainSql(busiest)));
+    QCOMPARE(products, rows(m_File, CustomerProducts::PlainSql(*m_Data, busiest)));
     QVERIFY(CustomerProducts::Present(*m_Data));
 }
 

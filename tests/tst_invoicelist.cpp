@@ -449,7 +449,7 @@ private slots:
         const qint64 partly = addInvoice(addCustomer(QStringLiteral("Partly")), 200801);
         const qint64 first = addItem(partly, 1.0);
         addItem(partly, 2.0);
-        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(first)));
+        QVERIFY(InvoiceFixtures::setLineDelivered(first, true));
 
         wInvoicePayment* payments = m_File.app().ShowInvoicePayments(0);
         QCOMPARE(column(payments->lbInvoices, wInvoicePayment::ColumnName),
@@ -663,7 +663,7 @@ private slots:
         const qint64 invoice = addInvoice(addCustomer(QStringLiteral("Alice")), 200801);
         const qint64 item = addItem(invoice, 10.0);
         addItem(invoice, 20.0);
-        QVERIFY(kovoAccCommonSQL::InvoiceItemDeliver(*App::DataSource(), static_cast<qint32>(item)));
+        QVERIFY(InvoiceFixtures::setLineDelivered(item, true));
         wPartialDelivery window(*App::DataSource());
         QVERIFY(window.EditInvoice(static_cast<qint32>(invoice)));
         QCOMPARE(window.lbItems->item(0, InvoiceItemsGrid::ColumnDescription)->background().color(),

@@ -201,10 +201,10 @@ private slots:
         QVERIFY2(isStampOfNow(delivered(early), before), qPrintable(delivered(early)));
         QVERIFY2(isStampOfNow(delivered(late), before), qPrintable(delivered(late)));
 
-        QVERIFY(InvoiceItemDeliverUndo(InvoiceFixtures::data(), static_cast<qint32>(late)));
+        QVERIFY(setLineDelivered(late, false));
         QVERIFY(scalar(QStringLiteral("select delivered from invoiceitems where id=%1").arg(late)).isNull());
         QVERIFY(isStampOfNow(delivered(early), before));
-        QVERIFY(InvoiceItemDeliver(InvoiceFixtures::data(), static_cast<qint32>(late)));
+        QVERIFY(setLineDelivered(late, true));
         QVERIFY(isStampOfNow(delivered(late), before));
     }
 
@@ -217,8 +217,8 @@ private slots:
         QTest::newRow("InvoicePay in full") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 0); });
         QTest::newRow("InvoicePay in part") << Operation([](qint32 id) { return InvoicePay(InvoiceFixtures::data(), id, 5); });
         QTest::newRow("InvoiceDeliver") << onOpenFile(InvoiceDeliver);
-        QTest::newRow("InvoiceItemDeliver") << onOpenFile(InvoiceItemDeliver);
-        QTest::newRow("InvoiceItemDeliverUndo") << onOpenFile(InvoiceItemDeliverUndo);
+        QTest::newRow("deliver a line") << Operation([](qint32 id) { return setLineDelivered(id, true); });
+        QTest::newRow("clear a line's delivery") << Operation([](qint32 id) { return setLineDelivered(id, false); });
         QTest::newRow("InvoicePartialDeliver") << onOpenFile(InvoicePartialDeliver);
     }
 

@@ -50,7 +50,14 @@ private slots:
         m_Source->StartTransaction();
         m_Source->SQLExecute(QStringLiteral("insert into t (v) values ('dropped')"));
         m_Source->Rollback();
+        QVERIFY(!m_Source->InTransaction());
+        QCOMPARE(value(*m_Source, QStringLiteral("select string_agg(v, ',') from t")), QStringLiteral("kept"));
+        // The next change begins its own transaction, which a rollback ends too.
+        m_Source->EnsureTransaction();
         QVERIFY(m_Source->InTransaction());
+        m_Source->SQLExecute(QStringLiteral("insert into t (v) values ('dropped too')"));
+        m_Source->Rollback();
+        QVERIFY(!m_Source->InTransaction());
         QCOMPARE(value(*m_Source, QStringLiteral("select string_agg(v, ',') from t")), QStringLiteral("kept"));
 
         // Auto-commit is off: a change outside a transaction waits for Commit,
@@ -87,6 +94,7 @@ private slots:
         m_Source->SQLExecute(QStringLiteral("insert into t (v) values ('after')"));
         m_Source->Rollback(QStringLiteral("sp1"));
         QVERIFY2(!m_Source->Error(), qPrintable(m_Source->ErrorMessage()));
+        QVERIFY(m_Source->InTransaction()); // back to the savepoint, still inside
         m_Source->ReleaseSavepoint(QStringLiteral("sp1"));
         QVERIFY(!m_Source->Error());
         m_Source->Commit();

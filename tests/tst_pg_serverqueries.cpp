@@ -115,7 +115,12 @@ QStringList figureTexts(const Dashboard::Figures& figures)
     return texts;
 }
 
+// A statement built for the engine it runs on.
+using ListSql = std::function<QString(const ZRDataSource&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ListSql)
 
 class PgServerQueriesTest : public QObject
 {
@@ -129,6 +134,7 @@ class PgServerQueriesTest : public QObject
     qint32 m_NewCustomers = 0; // a campaign in which customers ordered for the first time
     QString m_Word;            // a word of a product's description, in lower case
     qint64 m_Customer = 0;
+    qint64 m_MixedCaseCustomer = 0;
     qint32 m_Invoice = 0;
     QString m_ServiceCharge;
 
@@ -190,6 +196,16 @@ private slots:
                      .arg(mixedCase[i])
                      .arg(m_Campaign)
                      .arg(i + 1)}));
+        // A customer who bought them long ago (the figures of today stay as
+        // they were), for the order of the Products tab.
+        QVERIFY(file().ExecuteInTransaction(
+            {QStringLiteral("insert into customers (name) values ('Mixed Case')"),
+             QStringLiteral("insert into invoices (custid,campaign,ordernumber) "
+                            "select max(id),(select min(campaign) from invoices),1 from customers"),
+             QStringLiteral("insert into invoiceitems (invid,brochure,campaign,prodcode,qty,price,ttlprice) "
+                            "select (select max(id) from invoices),brochure,campaign,prodcode,1,price,price "
+                            "from products where campaign=%1 order by prodcode limit 6").arg(m_Campaign)}));
+        m_MixedCaseCustomer = file().SQLSelect(QStringLiteral("select max(id) from customers")).integer(0);
         m_Server = m_Database.copyOf(file());
         QVERIFY2(m_Server, qPrintable(m_Database.error()));
     }
@@ -232,8 +248,10 @@ private slots:
             {"customers: new", CustomerReportRows::Kind::New}};
         for (const auto& [name, kind] : kinds)
             row(name, CustomerReportRows::Sql(kind, kind == CustomerReportRows::Kind::New ? m_NewCustomers : m_Campaign));
-        row("customer's products", CustomerProducts::PlainSql(m_Customer));
-        row("customer's products, kept", CustomerProducts::TableSql(m_Customer));
+        QTest::newRow("customer's products") << CustomerProducts::PlainSql(file(), m_Customer)
+                                             << CustomerProducts::PlainSql(*m_Server, m_Customer);
+        QTest::newRow("customer's products, kept") << CustomerProducts::TableSql(file(), m_Customer)
+                                                   << CustomerProducts::TableSql(*m_Server, m_Customer);
         row("quantities sold", SoldSummary::PlainSql());
         row("quantities sold, kept", SoldSummary::TableSql());
         ProductCatalogue::ListQuery list;
@@ -310,16 +328,27 @@ private slots:
     // the products in the same order as the file.
     void productListInTheSameOrderWhateverTheCollation_data()
     {
-        QTest::addColumn<int>("campaign");
-        QTest::addColumn<bool>("onlySold");
-        QTest::newRow("one campaign") << m_Campaign << false;
-        QTest::newRow("all campaigns, sold") << 0 << true;
+        QTest::addColumn<ListSql>("sql");
+        const auto productList = [](int campaign, bool onlySold) {
+            return ListSql([campaign, onlySold](const ZRDataSource& data) {
+                ProductCatalogue::ListQuery list;
+                list.campaign = campaign;
+                list.onlySold = onlySold;
+                return ProductCatalogue::ProductListSql(data, list);
+            });
+        };
+        QTest::newRow("one campaign") << productList(m_Campaign, false);
+        QTest::newRow("all campaigns, sold") << productList(0, true);
+        const qint64 customer = m_MixedCaseCustomer;
+        QTest::newRow("customer's products")
+            << ListSql([customer](const ZRDataSource& data) { return CustomerProducts::PlainSql(data, customer); });
+        QTest::newRow("customer's products, kept")
+            << ListSql([customer](const ZRDataSource& data) { return CustomerProducts::TableSql(data, customer); });
     }
 
     void productListInTheSameOrderWhateverTheCollation()
     {
-        QFETCH(int, campaign);
-        QFETCH(bool, onlySold);
+        QFETCH(ListSql, sql);
         ServerConnection connection = PgSettings::fromEnvironment().connection();
         {
             ServerDatabase::Connection admin = ServerDatabase::Connect(connection);
@@ -336,12 +365,9 @@ private slots:
         QString error;
         QVERIFY2(DataCopy::FileToServer(file(), *collated.source, {}, &error), qPrintable(error));
 
-        ProductCatalogue::ListQuery list;
-        list.campaign = campaign;
-        list.onlySold = onlySold;
-        const QStringList expected = rows(file(), ProductCatalogue::ProductListSql(file(), list));
+        const QStringList expected = rows(file(), sql(file()));
         QVERIFY(expected.size() > 4);
-        const QStringList actual = rows(*collated.source, ProductCatalogue::ProductListSql(*collated.source, list));
+        const QStringList actual = rows(*collated.source, sql(*collated.source));
         QVERIFY2(actual.size() > 1, qPrintable(actual.join(QLatin1Char('\n'))));
         QCOMPARE(actual, expected);
     }

@@ -836,6 +836,11 @@ private slots:
         QFETCH(EngineApp::Engine, engine);
         open(engine);
         addSpecialAndPlainProduct();
+        // A text typed with a line break, a quote and a backslash is copied
+        // as it stands.
+        const QString description = QStringLiteral("Mum's gift\nbox \\ set");
+        execute(QStringLiteral("update products set description='%1' where prodcode=5555")
+                    .arg(QString(description).replace(QLatin1Char('\''), QStringLiteral("''"))));
         QTemporaryDir dir;
         const QString calendar = dir.filePath(QStringLiteral("calendar.kdc"));
         const QString brochure = dir.filePath(QStringLiteral("brochure.kdb"));
@@ -853,10 +858,14 @@ private slots:
                      QFile::Permissions());
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"brochure.kdb", "calendar.kdc"}));
+        QCOMPARE(ExchangeFixtures::dumpFile(brochure, EncryptionKeys::BrochureFileKey(),
+                                            QStringLiteral("select description from productsexport where prodcode=5555")),
+                 QStringList{description});
         const QStringList shown = importedIntoNewFile(calendar, brochure);
         QCOMPARE(shown.mid(0, 2), (QStringList{"2 campaigns imported.",
                                                "8 products of brochures 2008-01, 2008-02 and 1 special imported."}));
-        QVERIFY2(shown.contains(QStringLiteral("5555.00|200802.00|KC||Mum's gift box||24.95")),
+        // An import stores a line break as typed text does.
+        QVERIFY2(shown.contains(QStringLiteral("5555.00|200802.00|KC||Mum's gift|box \\ set||24.95")),
                  qPrintable(shown.join(QLatin1Char('\n'))));
         sameAsOnTheFile(engine, shown);
     }

@@ -78,7 +78,7 @@ QStringList productsTab(qint64 customer)
 QStringList plainProducts(qint64 customer)
 {
     QStringList rows;
-    for (const QString& row : dump(CustomerProducts::PlainSql(customer)))
+    for (const QString& row : dump(CustomerProducts::PlainSql(*App::DataSource(), customer)))
         rows << row.split(QLatin1Char('|')).mid(2).join(QLatin1Char('|'));
     return rows;
 }

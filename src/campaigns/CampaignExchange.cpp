@@ -106,12 +106,21 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
         [&](ExchangeFile::Attachment& attached) {
             if (chosen.isEmpty())
                 return true;
-            QStringList conditions;
-            for (const CampaignOrder& row : chosen)
-                conditions << QStringLiteral("(id=%1 and ordernumber=%2)").arg(row.id).arg(row.orderNumber);
-            RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaigns where ")
-                                          + conditions.join(QStringLiteral(" or "))
-                                          + QStringLiteral(" order by orderby desc"));
+            // The campaigns are chosen in the statement and their orders here:
+            // a condition per order would outgrow the engine's expression
+            // depth on a long calendar.
+            QSet<quint64> orders;
+            QSet<int> campaigns;
+            for (const CampaignOrder& row : chosen) {
+                orders.insert(key(row.id, row.orderNumber));
+                campaigns.insert(row.id);
+            }
+            QStringList ids;
+            for (int id : std::as_const(campaigns))
+                ids << QString::number(id);
+            RecordSet rs = data.SQLSelect(QStringLiteral("select id,ordernumber,orderby,delivery from campaigns where id in (")
+                                          + ids.join(QLatin1Char(','))
+                                          + QStringLiteral(") order by orderby desc"));
             if (!rs || data.Error())
                 return false;
             QString error;
@@ -120,12 +129,14 @@ Result ExportFile(ZRDataSource& data, const QString& file, const QList<CampaignO
                                   error, kRowsPerStatement);
             int done = 0;
             for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
+                if (!orders.contains(key(rs.integer(0), rs.integer(1))))
+                    continue;
                 insert.row();
                 for (int column = 0; column < 4; ++column)
-                    ExchangeFile::AddValue(insert, rs.value(column));
+                    ExchangeFile::CopyValue(insert, rs.value(column));
                 insert.end();
                 if (progress)
-                    progress(++done, rs.recordCount());
+                    progress(++done, orders.size());
             }
             insert.flush();
             return !insert.failed();

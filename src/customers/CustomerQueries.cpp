@@ -174,9 +174,9 @@ QString InvoiceList(qint64 customer)
         .arg(customer);
 }
 
-QString ProductList(qint64 customer, bool summary)
+QString ProductList(const ZRDataSource& data, qint64 customer, bool summary)
 {
-    return summary ? CustomerProducts::TableSql(customer) : CustomerProducts::PlainSql(customer);
+    return summary ? CustomerProducts::TableSql(data, customer) : CustomerProducts::PlainSql(data, customer);
 }
 
 QString PaymentList(qint64 customer)

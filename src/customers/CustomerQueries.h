@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class ZRDataSource;
+
 // The SQL of the customer window, one function per list or figure, so the
 // window, its tests and the benchmarks run the same statements. `charge` is
 // the service charge as SQL text (SqlDecimal).
@@ -47,7 +49,7 @@ QString InvoiceList(qint64 customer);
 // The Products tab: campaign, code, qty, description, shade; read from the
 // data file's table of customers' products when it keeps one
 // (CustomerProducts), else grouped from the lines.
-QString ProductList(qint64 customer, bool summary);
+QString ProductList(const ZRDataSource& data, qint64 customer, bool summary);
 QString PaymentList(qint64 customer);
 
 // The five customer reports. `campaign` is the campaign identifier the

@@ -380,7 +380,7 @@ void wCustomer::ShowProductList()
     const int codeLength = kovoOptions::ProdcodeLength(*data);
     const bool summary = CustomerProducts::Supported(*data) && CustomerProducts::Present(*data);
     QList<QTreeWidgetItem*> rows;
-    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(customer, summary)); rs && !rs.atEnd(); rs.moveNext()) {
+    for (RecordSet rs = data->SQLSelect(CustomerQueries::ProductList(*data, customer, summary)); rs && !rs.atEnd(); rs.moveNext()) {
         const QString campaign = rs.text(QStringLiteral("campaign")).right(2);
         const qint64 code = rs.integer(QStringLiteral("code"));
         const qint64 qty = rs.integer(QStringLiteral("qty"));

@@ -68,19 +68,30 @@ const SummaryTable& summary()
     return table;
 }
 
-} // namespace
-
-QString PlainSql(qint64 customer)
+// The tab's order, the same on every engine whatever a server's collation:
+// description, shade (a missing one first), code.
+QString tabOrder(const ZRDataSource& data)
 {
-    return QStringLiteral("select campaign , code , qty , description , shade from (%1) as f order by 4,5,2")
-        .arg(grouping(customer));
+    return QStringLiteral(" order by %1, %2, code")
+        .arg(data.TextOrder(QStringLiteral("coalesce(description,'')")),
+             data.TextOrder(QStringLiteral("coalesce(shade,'')")));
 }
 
-QString TableSql(qint64 customer)
+} // namespace
+
+QString PlainSql(const ZRDataSource& data, qint64 customer)
+{
+    return QStringLiteral("select campaign , code , qty , description , shade from (%1) as f")
+               .arg(grouping(customer))
+           + tabOrder(data);
+}
+
+QString TableSql(const ZRDataSource& data, qint64 customer)
 {
     return QStringLiteral("select campaign , code , qty , description , shade from customerproducts"
-                          " where custid=%1 order by 4,5,2")
-        .arg(customer);
+                          " where custid=%1")
+               .arg(customer)
+           + tabOrder(data);
 }
 
 bool Supported(const ZRDataSource& data)
@@ -95,7 +106,7 @@ bool Present(ZRDataSource& data)
 
 bool Agrees(ZRDataSource& data, qint64 customer)
 {
-    return SummaryTable::SameRows(data, TableSql(customer), PlainSql(customer));
+    return SummaryTable::SameRows(data, TableSql(data, customer), PlainSql(data, customer));
 }
 
 QList<qint64> Disagreeing(ZRDataSource& data, int limit)

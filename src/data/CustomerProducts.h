@@ -18,10 +18,10 @@ namespace CustomerProducts {
 
 // The customer's products grouped from the lines, in the tab's order:
 // columns campaign, code, qty, description, shade.
-QString PlainSql(qint64 customer);
+QString PlainSql(const ZRDataSource& data, qint64 customer);
 
 // The same rows read from the table.
-QString TableSql(qint64 customer);
+QString TableSql(const ZRDataSource& data, qint64 customer);
 
 // Whether the source keeps the table (every engine does).
 bool Supported(const ZRDataSource& data);

@@ -163,7 +163,7 @@ Result Create(ZRDataSource& data, const QString& file, const QByteArray& key, co
             target.Rollback();
         }
         if (!attached.sharesConnection())
-            data.Commit(); // the reading transaction, which wrote nothing
+            data.Rollback(); // the read-only snapshot wrote nothing to keep
     }
     // One rename: an older file of that name stays until the new one is whole.
     if (written && !OwnerOnlyFiles::Replace(partial, file)) {
@@ -308,6 +308,15 @@ void AddValue(SqlBatchInsert& insert, const QVariant& value)
         insert.text(value.toString());
         break;
     }
+}
+
+void CopyValue(SqlBatchInsert& insert, const QVariant& value)
+{
+    const bool number = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
+    if (value.isNull() || number)
+        AddValue(insert, value);
+    else
+        insert.exactText(value.toString());
 }
 
 } // namespace ExchangeFile

@@ -133,5 +133,8 @@ bool IsSqlDate(const QVariant& value);
 QString SqlValue(const QVariant& value);
 // A checked value added to a batch row (null stays null).
 void AddValue(SqlBatchInsert& insert, const QVariant& value);
+// A value read from the data added to a batch row of an exchange file as it
+// was stored (texts keep their line breaks).
+void CopyValue(SqlBatchInsert& insert, const QVariant& value);
 
 } // namespace ExchangeFile

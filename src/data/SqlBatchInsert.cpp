@@ -57,6 +57,17 @@ SqlBatchInsert& SqlBatchInsert::text(const QString& value)
     return *this;
 }
 
+SqlBatchInsert& SqlBatchInsert::exactText(const QString& value)
+{
+    // Both engines take a line break and a backslash inside a quoted
+    // literal as they are; only the quote is doubled.
+    separate();
+    m_Sql += QLatin1Char('\'');
+    m_Sql += QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
+    m_Sql += QLatin1Char('\'');
+    return *this;
+}
+
 SqlBatchInsert& SqlBatchInsert::textOrNull(const QString& value)
 {
     return value.isEmpty() ? null() : text(value);

@@ -30,6 +30,9 @@ public:
     SqlBatchInsert& num(qint64 value);
     SqlBatchInsert& real(double value);
     SqlBatchInsert& text(const QString& value);
+    // The text as it stands (line breaks too), for a copy that must equal
+    // the row it was read from.
+    SqlBatchInsert& exactText(const QString& value);
     // An empty text goes in as null.
     SqlBatchInsert& textOrNull(const QString& value);
     // The texts "true" and "false" that flags are stored as.

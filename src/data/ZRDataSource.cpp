@@ -288,10 +288,14 @@ void ZRDataSource::Rollback(const QString& savepoint)
     ZRDatabase* db = engine();
     if (!db)
         return;
-    if (mSourceType == ServerSource && !savepoint.isEmpty())
+    // Rolling back to a savepoint keeps the server's transaction open; any
+    // other rollback ends it, so the next EnsureTransaction begins a new one.
+    if (mSourceType == ServerSource && !savepoint.isEmpty()) {
         db->SQLExecute(QStringLiteral("rollback to savepoint ") + savepoint);
-    else
-        db->Rollback();
+        return;
+    }
+    db->Rollback();
+    mTranstate = false;
 }
 
 QString ZRDataSource::GetProperty(const QString&) const

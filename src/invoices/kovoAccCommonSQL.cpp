@@ -186,19 +186,6 @@ bool InvoiceDeliver(ZRDataSource& data, qint32 invoiceId)
         {QStringLiteral("update invoiceitems set delivered='%1' where invid=%2").arg(SqlNow()).arg(invoiceId)});
 }
 
-bool InvoiceItemDeliver(ZRDataSource& data, qint32 invoiceItemId)
-{
-    return runTransaction(data, 
-        invoiceItemId,
-        {QStringLiteral("update invoiceitems set delivered='%1' where id=%2").arg(SqlNow()).arg(invoiceItemId)});
-}
-
-bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId)
-{
-    return runTransaction(data, invoiceItemId,
-                          {QStringLiteral("update invoiceitems set delivered=NULL where id=%1").arg(invoiceItemId)});
-}
-
 bool InvoicePartialDeliver(ZRDataSource& data, qint32 invoiceId)
 {
     if (invoiceId == 0)

@@ -35,8 +35,6 @@ bool InvoiceToCustomer(ZRDataSource& data, qint32 invoiceId);
 bool InvoicePay(ZRDataSource& data, qint32 invoiceId, double amount);
 // Stamps every item of the invoice delivered now, also items delivered before.
 bool InvoiceDeliver(ZRDataSource& data, qint32 invoiceId);
-bool InvoiceItemDeliver(ZRDataSource& data, qint32 invoiceItemId);
-bool InvoiceItemDeliverUndo(ZRDataSource& data, qint32 invoiceItemId);
 
 // Lets the user deliver and pay part of an invoice item by item in the
 // partial-delivery window, shown modally; true unless the user cancelled.

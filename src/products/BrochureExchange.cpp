@@ -113,7 +113,7 @@ bool copyToFile(ExchangeFile::Attachment& attached, const ExportCopy& copy)
     for (; !rs.atEnd() && !insert.failed(); rs.moveNext()) {
         insert.row();
         for (int column = 0; column < rs.columnCount(); ++column)
-            ExchangeFile::AddValue(insert, rs.value(column));
+            ExchangeFile::CopyValue(insert, rs.value(column));
         insert.end();
     }
     insert.flush();

@@ -1,6 +1,7 @@
 #include "support/InvoiceFixtures.h"
 
 #include "data/ZRDataSource.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/kovoAccCommonSQL.h"
 
 #include <QtTest>
@@ -88,6 +89,14 @@ qint64 addItem(qint64 invoice, double total, const QString& brochure)
 void addPayment(qint64 invoice, double credit)
 {
     execute(QStringLiteral("insert into payments (invid,credit) values (%1,%2)").arg(invoice).arg(SqlDecimal(credit)));
+}
+
+bool setLineDelivered(qint64 item, bool delivered)
+{
+    const qint32 invoiceId = scalar(QStringLiteral("select invid from invoiceitems where id=%1").arg(item)).toInt();
+    InvoiceStore store(data());
+    std::optional<Invoice> invoice = store.Load(invoiceId);
+    return invoice && store.SetLineDelivered(*invoice, static_cast<qint32>(item), delivered) == ChangeCounter::Outcome::Stored;
 }
 
 } // namespace InvoiceFixtures

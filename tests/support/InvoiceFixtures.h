@@ -35,5 +35,9 @@ qint64 addInvoice(qint64 customer, int campaign, int order = 1);
 // One piece at the given total, of the invoice's campaign.
 qint64 addItem(qint64 invoice, double total, const QString& brochure = QStringLiteral("KC"));
 void addPayment(qint64 invoice, double credit);
+// Stamps one item delivered now, or clears the stamp, as the invoice editor
+// does: its invoice is read and written through the invoice's change counter.
+// True when the change was stored.
+bool setLineDelivered(qint64 item, bool delivered);
 
 } // namespace InvoiceFixtures
