@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 
 namespace {
 constexpr int kPollMs = 20;
+constexpr int kFocusPatienceMs = 1000;
 }
 
 DialogKeys::DialogKeys(const QList<Answer>& answers, int patienceMs)
@@ -35,6 +37,17 @@ void DialogKeys::poll()
     }
     if (!modal || done())
         return;
+    // A file dialog that has just opened may not have focused its name field
+    // yet (on a loaded machine): typed keys would land on the dialog itself
+    // and Return accept another name, so wait for its focus, as the user
+    // would. Progress windows are answered at once: their job runs on.
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QFileDialog*>(modal) && (!focused || focused->window() != modal)
+        && m_FocusWaited < kFocusPatienceMs) {
+        m_FocusWaited += kPollMs;
+        return;
+    }
+    m_FocusWaited = 0;
     const auto* box = qobject_cast<QMessageBox*>(modal);
     texts << (box ? box->text() : modal->windowTitle());
     if (onShown)

@@ -48,6 +48,7 @@ private:
     QTimer m_Timer;
     QPointer<QWidget> m_Answered; // the window the last answer went to
     int m_Waited = 0;
+    int m_FocusWaited = 0; // while a new window has not taken the focus
 };
 
 // The object names of the windows shown while it stands, so a test can tell
