@@ -3,6 +3,7 @@
 #include "data/ZRDataSource.h"
 #include "invoices/InvoiceStore.h"
 #include "products/ProductCatalogue.h"
+#include "support/ServerTestDatabase.h"
 #include "support/TestData.h"
 #include "support/TestDataFile.h"
 
@@ -39,17 +40,6 @@ InvoiceLine line(qint64 code, qint64 qty, double price)
     return item;
 }
 
-ServerConnection connectionTo(const QString& database)
-{
-    const PgSettings pg = PgSettings::fromEnvironment();
-    ServerConnection connection;
-    connection.host = pg.host;
-    connection.port = pg.port;
-    connection.user = pg.user;
-    connection.database = database;
-    return connection;
-}
-
 } // namespace
 
 class TwoProgramsTest : public QObject
@@ -59,28 +49,21 @@ class TwoProgramsTest : public QObject
     TestDataFile m_File{QStringLiteral("twoprograms.kdf")};
     std::unique_ptr<ZRDataSource> m_Admin;
     // Program A and program B; on a file both are the file's one connection.
+    std::unique_ptr<ServerTestDatabase> m_Database;
     std::unique_ptr<ZRDataSource> m_Server;
     std::unique_ptr<ZRDataSource> m_ServerB;
     ZRDataSource* m_A = nullptr;
     ZRDataSource* m_B = nullptr;
-    int m_Databases = 0;
     qint64 m_Customer = 0;
     qint32 m_Invoice = 0;
 
     // A new database at the current schema, with program B's connection.
     void useNewServerDatabase()
     {
-        const QString name = QStringLiteral("kovo_twoprograms_%1").arg(++m_Databases);
-        m_Admin->setAutoCommit(true); // databases are made outside transactions
-        m_Admin->SQLExecute(QStringLiteral("drop database if exists ") + name);
-        m_Admin->SQLExecute(QStringLiteral("create database ") + name);
-        m_Admin->setAutoCommit(false);
-        QVERIFY2(!m_Admin->Error(), qPrintable(m_Admin->ErrorMessage()));
-        ServerDatabase::Connection connection = ServerDatabase::Connect(connectionTo(name));
-        QVERIFY2(connection.source, qPrintable(connection.error));
-        QString error;
-        QVERIFY2(ServerDatabase::Prepare(*connection.source, &error), qPrintable(error));
-        m_Server = std::move(connection.source);
+        m_Database = std::make_unique<ServerTestDatabase>();
+        std::unique_ptr<ZRDataSource> connection = m_Database->prepared();
+        QVERIFY2(connection, qPrintable(m_Database->error()));
+        m_Server = std::move(connection);
         m_ServerB = std::make_unique<ZRDataSource>(*m_Server);
         m_A = m_Server.get();
         m_B = m_ServerB.get();
@@ -128,7 +111,7 @@ private slots:
         const PgSettings settings = PgSettings::fromEnvironment();
         QVERIFY2(!settings.host.isEmpty(),
                  "no PostgreSQL server: run the tests through scripts/with-postgres.sh (make test)");
-        ServerDatabase::Connection admin = ServerDatabase::Connect(connectionTo(settings.database));
+        ServerDatabase::Connection admin = ServerDatabase::Connect(settings.connection());
         QVERIFY2(admin.source, qPrintable(admin.error));
         m_Admin = std::move(admin.source);
     }
@@ -137,6 +120,7 @@ private slots:
     {
         m_ServerB.reset();
         m_Server.reset();
+        m_Database.reset();
         m_A = m_B = nullptr;
     }
 
@@ -304,7 +288,8 @@ private slots:
                 QElapsedTimer waited;
                 waited.start();
                 while (value(*m_Admin, QStringLiteral("select count(*) from pg_stat_activity where wait_event_type="
-                                                      "'Lock' and datname like 'kovo_twoprograms_%'"))
+                                                      "'Lock' and datname='%1'")
+                                           .arg(m_Database->name()))
                            != QLatin1String("1")
                        && waited.elapsed() < 10000)
                     QThread::msleep(20);

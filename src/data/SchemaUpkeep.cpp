@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -29,14 +30,11 @@ struct Catalogue
     QSet<QString> countedTables; // tables that have the column "changes"
 };
 
-Catalogue readFile(ZRDataSource& data)
+// Rows of (type, name) from the engine's catalogue; a table row counts when
+// hasCounter says its definition has the column "changes".
+Catalogue collect(RecordSet rs, const std::function<bool(const RecordSet&)>& hasCounter)
 {
     Catalogue catalogue;
-    static const QRegularExpression countColumn(QStringLiteral("[(,]\\s*changes\\s+integer"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    RecordSet rs = data.SQLSelect(QStringLiteral("select type, name, sql from sqlite_master where type in "
-                                                 "('index','trigger') or (type='table' and name in "
-                                                 "('invoices','customers','products'))"));
     for (; rs && !rs.atEnd(); rs.moveNext()) {
         const QString type = rs.text(0);
         const QString name = rs.text(1).toLower();
@@ -44,33 +42,33 @@ Catalogue readFile(ZRDataSource& data)
             catalogue.indexes.insert(name);
         else if (type == QLatin1String("trigger"))
             catalogue.triggers.insert(name);
-        else if (countColumn.match(rs.text(2)).hasMatch())
+        else if (hasCounter(rs))
             catalogue.countedTables.insert(name);
     }
     return catalogue;
 }
 
+Catalogue readFile(ZRDataSource& data)
+{
+    static const QRegularExpression countColumn(QStringLiteral("[(,]\\s*changes\\s+integer"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return collect(data.SQLSelect(QStringLiteral("select type, name, sql from sqlite_master where type in "
+                                                 "('index','trigger') or (type='table' and name in "
+                                                 "('invoices','customers','products'))")),
+                   [](const RecordSet& table) { return countColumn.match(table.text(2)).hasMatch(); });
+}
+
+// The server lists only the tables that have the column.
 Catalogue readServer(ZRDataSource& data)
 {
-    Catalogue catalogue;
-    RecordSet rs = data.SQLSelect(QStringLiteral(
-        "select 'index', indexname from pg_indexes where schemaname=current_schema()"
-        " union all select 'trigger', t.tgname from pg_trigger t join pg_class c on c.oid=t.tgrelid"
-        " where not t.tgisinternal and c.relnamespace=current_schema()::regnamespace"
-        " union all select 'table', table_name from information_schema.columns"
-        " where table_schema=current_schema() and column_name='changes'"
-        " and table_name in ('invoices','customers','products')"));
-    for (; rs && !rs.atEnd(); rs.moveNext()) {
-        const QString type = rs.text(0);
-        const QString name = rs.text(1).toLower();
-        if (type == QLatin1String("index"))
-            catalogue.indexes.insert(name);
-        else if (type == QLatin1String("trigger"))
-            catalogue.triggers.insert(name);
-        else
-            catalogue.countedTables.insert(name);
-    }
-    return catalogue;
+    return collect(data.SQLSelect(QStringLiteral(
+                       "select 'index', indexname from pg_indexes where schemaname=current_schema()"
+                       " union all select 'trigger', t.tgname from pg_trigger t join pg_class c on c.oid=t.tgrelid"
+                       " where not t.tgisinternal and c.relnamespace=current_schema()::regnamespace"
+                       " union all select 'table', table_name from information_schema.columns"
+                       " where table_schema=current_schema() and column_name='changes'"
+                       " and table_name in ('invoices','customers','products')")),
+                   [](const RecordSet&) { return true; });
 }
 
 } // namespace

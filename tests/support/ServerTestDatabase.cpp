@@ -51,13 +51,9 @@ bool ServerTestDatabase::serverAvailable()
 
 ServerConnection ServerTestDatabase::connectionTo(const QString& database)
 {
-    const PgSettings pg = PgSettings::fromEnvironment();
-    ServerConnection connection;
-    connection.host = pg.host;
-    connection.port = pg.port;
-    connection.user = pg.user;
-    connection.database = database;
-    return connection;
+    PgSettings pg = PgSettings::fromEnvironment();
+    pg.database = database;
+    return pg.connection();
 }
 
 bool ServerTestDatabase::create()
